@@ -1,0 +1,405 @@
+#include "mainwindow.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTranslator>
+
+#include "ui_mainwindow.h"
+
+namespace {
+
+const char *const titleStyle = "QGroupBox::title{color: rgb(6, 64, 255);}";
+const char *const buttonStyle =
+    "QPushButton{border-width: 1px ;border-style:outset;border-radius: 5px;"
+    "border-color:#000000;background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, "
+    "y2:0, stop:0 rgba(189, 189, 189, 255), stop:1 rgba(255, 255, 255, 255));}"
+    "QPushButton:pressed { background-color: white;}";
+
+// Starting values that the input checks also put back.
+const quint64 defaultPaths = 36;
+const quint64 defaultDays = 30;
+const quint64 noRedundancy = 100;
+const quint64 defaultBays = 16;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindowUi)
+{
+    ui->setupUi(this);
+
+    // The translator lives until the process ends. The form keeps the texts
+    // that setupUi gave it; only the error messages are looked up from here on.
+    auto *translator = new QTranslator;
+    (void)translator->load(QStringLiteral(":/new/prefix1/resource/gui_zh_CN.qm"));
+    QCoreApplication::installTranslator(translator);
+
+    for (QGroupBox *box : {ui->groupBox, ui->groupBox_2, ui->groupBox_3})
+        box->setStyleSheet(QString::fromLatin1(titleStyle));
+    ui->C_Volume_B->setStyleSheet(QString::fromLatin1(buttonStyle));
+    ui->C_Disk_Button->setStyleSheet(QString::fromLatin1(buttonStyle));
+
+    InstallValidators();
+    setFixedSize(858, 493);
+}
+
+MainWindow::~MainWindow() { delete ui; }
+
+void MainWindow::InstallValidators()
+{
+    const QRegularExpression digits(QStringLiteral("[0-9]+$"));
+    for (QLineEdit *field : {ui->Path_Number, ui->Day_Number, ui->CBR_Number, ui->Input_CodStream,
+                             ui->Input_DiskCa, ui->PanWei, ui->Unit_Expand})
+        field->setValidator(new QRegularExpressionValidator(digits, field));
+    SetInitialState();
+    ConnectSignals();
+}
+
+void MainWindow::SetInitialState()
+{
+    ui->P720_4M->setChecked(true);
+    streamMbpsReal = 0.0;
+    streamMbps = 4;
+    streamKbps = 0;
+    ui->Input_CodStream->setEnabled(false);
+
+    ui->Path_Number->setText(QString::number(defaultPaths));
+    pathNumber = defaultPaths;
+    ui->Day_Number->setText(QString::number(defaultDays));
+    dayNumber = defaultDays;
+    ui->CBR_Number->setText(QString::number(noRedundancy));
+    cbrPercent = noRedundancy;
+    ui->CBR_Number->setEnabled(false);
+
+    ui->DiskCa_2T->setChecked(true);
+    diskCapacityTB = 2;
+    diskCapacityOtherGB = 0;
+    ui->PanWei->setText(QString::number(defaultBays));
+    panWei = defaultBays;
+    ui->RAID51_RAID6->setChecked(true);
+    dataDiskNumber = sizing::dataDisksPerArray(sizing::Raid::Raid5_1_6, panWei);
+    ui->Server->setChecked(true);
+    ui->Unit_Expand->setText(QStringLiteral("3"));
+    unitExpand = 3;
+    ui->Unit_Expand->setEnabled(false);
+
+    for (QLineEdit *result : {ui->Total_Capacity, ui->HardDisk_Number, ui->Server_Number,
+                              ui->Head_Number, ui->Expand_Number})
+        result->setEnabled(false);
+
+    ui->logo->setPixmap(QPixmap(QStringLiteral(":/new/prefix1/resource/image/LOGO.png")));
+    ui->logo->setScaledContents(true);
+}
+
+void MainWindow::ConnectSignals()
+{
+    connect(ui->CIF_512K, &QRadioButton::clicked, this, &MainWindow::SetStream512K);
+    connect(ui->D1_1M, &QRadioButton::clicked, this, &MainWindow::SetStream1M);
+    connect(ui->D1_15M, &QRadioButton::clicked, this, &MainWindow::SetStream1_5M);
+    connect(ui->D1_2M, &QRadioButton::clicked, this, &MainWindow::SetStream2M);
+    connect(ui->P720_3M, &QRadioButton::clicked, this, &MainWindow::SetStream3M);
+    connect(ui->P720_4M, &QRadioButton::clicked, this, &MainWindow::SetStream4M);
+    connect(ui->P1080_5M, &QRadioButton::clicked, this, &MainWindow::SetStream5M);
+    connect(ui->P1080_6M, &QRadioButton::clicked, this, &MainWindow::SetStream6M);
+    connect(ui->P1080_8M, &QRadioButton::clicked, this, &MainWindow::SetStream8M);
+    connect(ui->Handle, &QRadioButton::clicked, this, &MainWindow::OtherStreamChecked);
+    connect(ui->Input_CodStream, &QLineEdit::editingFinished, this, &MainWindow::SetStreamOther);
+    connect(ui->Path_Number, &QLineEdit::editingFinished, this, &MainWindow::SetPathNumber);
+    connect(ui->Day_Number, &QLineEdit::editingFinished, this, &MainWindow::SetDayNumber);
+    connect(ui->CBR_Check, &QCheckBox::toggled, this, &MainWindow::SelectCBR);
+    connect(ui->CBR_Number, &QLineEdit::editingFinished, this, &MainWindow::EditCBR);
+    connect(ui->DiskCa_1T, &QRadioButton::clicked, this, &MainWindow::SetDiskCapacity1T);
+    connect(ui->DiskCa_2T, &QRadioButton::clicked, this, &MainWindow::SetDiskCapacity2T);
+    connect(ui->Input_DiskCa, &QLineEdit::editingFinished, this, &MainWindow::SetDiskCapacityOther);
+    connect(ui->PanWei, &QLineEdit::editingFinished, this, &MainWindow::SetPanWei);
+    connect(ui->RAID0_NORAID, &QRadioButton::clicked, this, &MainWindow::SetRAID0_NO);
+    connect(ui->RAID1_RAID10, &QRadioButton::clicked, this, &MainWindow::SetRAID1_10);
+    connect(ui->RAID3_RAID5, &QRadioButton::clicked, this, &MainWindow::SetRAID3_5);
+    connect(ui->RAID51_RAID6, &QRadioButton::clicked, this, &MainWindow::SetRAID5_1_6);
+    connect(ui->RAID61, &QRadioButton::clicked, this, &MainWindow::SetRAID6_1);
+    connect(ui->IPSAN, &QRadioButton::clicked, this, &MainWindow::SetIPSAN);
+    connect(ui->Server, &QRadioButton::clicked, this, &MainWindow::DisableIPSAN);
+    connect(ui->Unit_Expand, &QLineEdit::editingFinished, this, &MainWindow::SetUnitExpand);
+    connect(ui->C_Volume_B, &QPushButton::clicked, this, &MainWindow::CalculateCapacity);
+    connect(ui->C_Disk_Button, &QPushButton::clicked, this, &MainWindow::CalculateDisk);
+}
+
+// --- Stream rate ---------------------------------------------------------
+
+void MainWindow::SetStreamPreset(quint64 mbps, double mbpsReal, quint64 kbps)
+{
+    streamMbps = mbps;
+    streamMbpsReal = mbpsReal;
+    streamKbps = kbps;
+    ui->Input_CodStream->setEnabled(false);
+}
+
+void MainWindow::SetStream512K() { SetStreamPreset(0, 0.0, 512); }
+void MainWindow::SetStream1M() { SetStreamPreset(1, 0.0, 0); }
+void MainWindow::SetStream1_5M() { SetStreamPreset(0, 1.5, 0); }
+void MainWindow::SetStream2M() { SetStreamPreset(2, 0.0, 0); }
+void MainWindow::SetStream3M() { SetStreamPreset(3, 0.0, 0); }
+void MainWindow::SetStream4M() { SetStreamPreset(4, 0.0, 0); }
+void MainWindow::SetStream5M() { SetStreamPreset(5, 0.0, 0); }
+void MainWindow::SetStream6M() { SetStreamPreset(6, 0.0, 0); }
+void MainWindow::SetStream8M() { SetStreamPreset(8, 0.0, 0); }
+
+// Only the typed rate changes here; a 1.5 Mbit/s preset still wins over it
+// until the field's editing is finished.
+void MainWindow::OtherStreamChecked()
+{
+    ui->Input_CodStream->setEnabled(true);
+    if (!ui->Input_CodStream->text().isEmpty())
+        streamKbps = ParseField(ui->Input_CodStream->text());
+}
+
+void MainWindow::SetStreamOther()
+{
+    streamKbps = ParseField(ui->Input_CodStream->text());
+    streamMbpsReal = 0.0;
+    streamMbps = 0;
+}
+
+// --- Channels, days, CBR -------------------------------------------------
+
+void MainWindow::SetPathNumber() { pathNumber = ParseField(ui->Path_Number->text()); }
+void MainWindow::SetDayNumber() { dayNumber = ParseField(ui->Day_Number->text()); }
+
+void MainWindow::SelectCBR()
+{
+    if (ui->CBR_Check->isChecked()) {
+        ui->CBR_Number->setText(QStringLiteral("110"));
+        cbrPercent = ParseField(ui->CBR_Number->text());
+        ui->CBR_Number->setEnabled(true);
+    } else {
+        ui->CBR_Number->setText(QString::number(noRedundancy));
+        cbrPercent = noRedundancy;
+        ui->CBR_Number->setEnabled(false);
+    }
+}
+
+void MainWindow::EditCBR() { cbrPercent = ParseField(ui->CBR_Number->text()); }
+
+// --- Disks and arrays ----------------------------------------------------
+
+void MainWindow::SetDiskCapacity2T()
+{
+    diskCapacityTB = 2;
+    diskCapacityOtherGB = 0;
+}
+
+void MainWindow::SetDiskCapacity1T()
+{
+    diskCapacityTB = 1;
+    diskCapacityOtherGB = 0;
+}
+
+void MainWindow::SetDiskCapacityOther()
+{
+    diskCapacityOtherGB = ParseField(ui->Input_DiskCa->text());
+    diskCapacityTB = 0;
+    // An auto-exclusive pair refuses to uncheck its checked member, so the
+    // exclusivity is lifted for the change.
+    for (QRadioButton *preset : {ui->DiskCa_1T, ui->DiskCa_2T}) {
+        preset->setAutoExclusive(false);
+        preset->setChecked(false);
+        preset->setAutoExclusive(true);
+    }
+}
+
+sizing::Raid MainWindow::CheckedRaid() const
+{
+    if (ui->RAID0_NORAID->isChecked())
+        return sizing::Raid::Raid0;
+    if (ui->RAID1_RAID10->isChecked())
+        return sizing::Raid::Raid1_10;
+    if (ui->RAID3_RAID5->isChecked())
+        return sizing::Raid::Raid3_5;
+    if (ui->RAID51_RAID6->isChecked())
+        return sizing::Raid::Raid5_1_6;
+    return sizing::Raid::Raid6_1;
+}
+
+void MainWindow::SetPanWei()
+{
+    panWei = ParseField(ui->PanWei->text());
+    SetRaid(CheckedRaid());
+}
+
+void MainWindow::SetRaid(sizing::Raid raid) { dataDiskNumber = sizing::dataDisksPerArray(raid, panWei); }
+void MainWindow::SetRAID0_NO() { SetRaid(sizing::Raid::Raid0); }
+void MainWindow::SetRAID1_10() { SetRaid(sizing::Raid::Raid1_10); }
+void MainWindow::SetRAID3_5() { SetRaid(sizing::Raid::Raid3_5); }
+void MainWindow::SetRAID5_1_6() { SetRaid(sizing::Raid::Raid5_1_6); }
+void MainWindow::SetRAID6_1() { SetRaid(sizing::Raid::Raid6_1); }
+
+void MainWindow::SetIPSAN() { ui->Unit_Expand->setEnabled(true); }
+void MainWindow::DisableIPSAN() { ui->Unit_Expand->setEnabled(false); }
+void MainWindow::SetUnitExpand() { unitExpand = ParseField(ui->Unit_Expand->text()); }
+
+// --- Capacity calculation ------------------------------------------------
+
+bool MainWindow::CheckCapacityInputs()
+{
+    if (TextIsZero(ui->Path_Number->text())) {
+        ShowError(QT_TR_NOOP("Path_Number"));
+        ui->Path_Number->setText(QString::number(defaultPaths));
+        pathNumber = defaultPaths;
+        return true;
+    }
+    if (TextIsZero(ui->Day_Number->text())) {
+        ShowError(QT_TR_NOOP("day_number"));
+        ui->Day_Number->setText(QString::number(defaultDays));
+        dayNumber = defaultDays;
+        return true;
+    }
+    if (TextIsZero(ui->CBR_Number->text())) {
+        ShowError(QT_TR_NOOP("CBR"));
+        ui->CBR_Number->setText(QString::number(noRedundancy));
+        cbrPercent = noRedundancy;
+        return true;
+    }
+    const QString typedRate = ui->Input_CodStream->text();
+    if (!typedRate.isEmpty()) {
+        if (!TextIsZero(typedRate))
+            return false;
+        ShowError(QT_TR_NOOP("input_codestream"));
+        ui->Input_CodStream->clear();
+        return true;
+    }
+    for (QRadioButton *preset : {ui->CIF_512K, ui->D1_15M, ui->D1_1M, ui->D1_2M, ui->P720_3M,
+                                 ui->P720_4M, ui->P1080_5M, ui->P1080_6M, ui->P1080_8M})
+        if (preset->isChecked())
+            return false;
+    ShowError(QT_TR_NOOP("mei you she zhi ma liu"));
+    return true;
+}
+
+void MainWindow::CalculateCapacity()
+{
+    if (CheckCapacityInputs())
+        return;
+    const auto capacity = sizing::totalCapacity({streamMbps, streamMbpsReal, streamKbps},
+                                                pathNumber, dayNumber, cbrPercent);
+    if (!capacity) {
+        ShowError(QT_TR_NOOP("too_large"));
+        return;
+    }
+    totalCapacityTB = capacity->terabytes;
+    totalCapacityCeilTB = capacity->wholeTerabytes;
+    ShowResult(ui->Total_Capacity, QString::number(totalCapacityCeilTB));
+    ShowResult(ui->Total_Capacity_zzz, QString::number(totalCapacityTB, 'f', 4));
+}
+
+// --- Disk and array calculation ------------------------------------------
+
+bool MainWindow::CheckDiskInputs()
+{
+    if (ui->Total_Capacity->text().isEmpty() || ui->Total_Capacity_zzz->text().isEmpty()) {
+        ShowError(QT_TR_NOOP("total_capa"));
+        return true;
+    }
+    const QString typedSize = ui->Input_DiskCa->text();
+    if (!typedSize.isEmpty() && TextIsZero(typedSize)) {
+        ShowError(QT_TR_NOOP("yingpanrongliang"));
+        ui->Input_DiskCa->clear();
+        return true;
+    }
+    if (!ui->DiskCa_2T->isChecked() && !ui->DiskCa_1T->isChecked() && typedSize.isEmpty()) {
+        ShowError(QT_TR_NOOP("Mei you she zhi Disk Capacity"));
+        return true;
+    }
+    if (ui->IPSAN->isChecked() && TextIsZero(ui->Unit_Expand->text())) {
+        ShowError(QT_TR_NOOP("jitoulianjiedekuozhanguishu"));
+        ui->Unit_Expand->setText(QStringLiteral("0"));
+        return true;
+    }
+    if (TextIsZero(ui->PanWei->text())) {
+        ShowError(QT_TR_NOOP("PanWei"));
+        ui->PanWei->setText(QString::number(defaultBays));
+        panWei = defaultBays;
+        SetRaid(CheckedRaid());
+        return true;
+    }
+    return false;
+}
+
+sizing::DiskSize MainWindow::DiskSize() const { return {diskCapacityTB, diskCapacityOtherGB}; }
+
+// Refuses, before any result changes, the inputs for which the numbers would
+// be meaningless or would not fit in 64 bits.
+bool MainWindow::CheckDiskSizing()
+{
+    if (!sizing::raidFitsBays(panWei, dataDiskNumber)) {
+        ShowError(QT_TR_NOOP("raid_bays"));
+        return true;
+    }
+    const auto disks = sizing::diskCount(totalCapacityCeilTB, DiskSize(), panWei, dataDiskNumber);
+    if (!disks || (!ui->Server->isChecked() && !sizing::ipSanHeadCount(*disks, panWei, unitExpand))) {
+        ShowError(QT_TR_NOOP("too_large"));
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::CalculateDisk()
+{
+    if (CheckDiskInputs() || CheckDiskSizing())
+        return;
+    CalculateHardDiskNumber();
+    if (ui->Server->isChecked()) {
+        CalculateServerNumber();
+        return;
+    }
+    CalculateHeadNumber();
+    CalculateExpandNumber();
+}
+
+void MainWindow::CalculateHardDiskNumber()
+{
+    hardDiskNumber =
+        sizing::diskCount(totalCapacityCeilTB, DiskSize(), panWei, dataDiskNumber).value_or(0);
+    ShowResult(ui->HardDisk_Number, QString::number(hardDiskNumber));
+}
+
+void MainWindow::CalculateServerNumber()
+{
+    arrayNumber = sizing::storageServerCount(hardDiskNumber, panWei);
+    ShowResult(ui->Server_Number, QString::number(arrayNumber));
+}
+
+void MainWindow::CalculateHeadNumber()
+{
+    arrayNumber = sizing::ipSanHeadCount(hardDiskNumber, panWei, unitExpand).value_or(0);
+    ShowResult(ui->Head_Number, QString::number(arrayNumber));
+}
+
+void MainWindow::CalculateExpandNumber()
+{
+    const quint64 shelves = sizing::expansionShelfCount(hardDiskNumber, panWei, arrayNumber);
+    ShowResult(ui->Expand_Number, QString::number(shelves));
+}
+
+// --- Helpers -------------------------------------------------------------
+
+void MainWindow::ShowError(const char *key)
+{
+    QMessageBox::information(this, tr("error"), tr(key), QMessageBox::Close, QMessageBox::NoButton);
+}
+
+// Result fields stay disabled and are enabled only while their text is written.
+void MainWindow::ShowResult(QLineEdit *field, const QString &text)
+{
+    field->setEnabled(true);
+    field->clear();
+    field->setText(text);
+    field->setEnabled(false);
+}
+
+// Digits as an unsigned 64-bit number; text that does not convert (empty, or
+// above 2^64 - 1) gives 0.
+quint64 MainWindow::ParseField(const QString &text) { return text.toULongLong(nullptr, 10); }
+
+bool MainWindow::TextIsZero(QString text) { return ParseField(text) == 0; }

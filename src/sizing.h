@@ -1,0 +1,69 @@
+// Sizing arithmetic of the storage calculator: from stream rate, channels and
+// days to net capacity, and from capacity to disks, arrays, heads and shelves.
+// Plain integers and doubles only; the window calls these with its state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace sizing {
+
+// The stream rate as the window keeps it. The first kind that applies wins:
+// exactly 1.5 Mbit/s, then a non-zero rate in Kbit/s, then whole Mbit/s.
+struct StreamRate {
+    std::uint64_t mbps = 0;
+    double mbpsReal = 0.0;
+    std::uint64_t kbps = 0;
+};
+
+struct Capacity {
+    std::uint64_t megabits = 0;       // net capacity in Mbit
+    double terabytes = 0.0;           // the same in TB of 2^23 Mbit
+    std::uint64_t wholeTerabytes = 0; // rounded up to whole TB
+};
+
+// Net capacity for the given channels, days and CBR redundancy (100 = none).
+// Empty when the count of Mbit does not fit in 64 bits.
+std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t channels,
+                                      std::uint64_t days, std::uint64_t cbrPercent);
+
+// Mbit divided by 2^23, rounded up.
+std::uint64_t wholeTerabytes(std::uint64_t megabits);
+
+enum class Raid { Raid0, Raid1_10, Raid3_5, Raid5_1_6, Raid6_1 };
+
+// Data disks of one array after the RAID overhead. Bays below the overhead
+// wrap modulo 2^64; raidFitsBays() tells whether the pair is usable.
+std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays);
+
+// True when an array of the given bays keeps at least one data disk and room
+// for the RAID overhead.
+bool raidFitsBays(std::uint64_t bays, std::uint64_t dataDisks);
+
+// Size of one disk as sold: a preset in decimal TB, or a typed size in decimal
+// GB, which takes precedence when it is not 0.
+struct DiskSize {
+    std::uint64_t presetTB = 0;
+    std::uint64_t typedGB = 0;
+};
+
+// Disks needed for a capacity in whole TB: full arrays, plus a partial array
+// with just enough data disks and the whole RAID overhead. Empty when an
+// intermediate product or the count does not fit in 64 bits, or when the
+// inputs leave an array without capacity.
+std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size,
+                                       std::uint64_t bays, std::uint64_t dataDisks);
+
+// Storage servers (heads without expansion) for the disks; bays must not be 0.
+std::uint64_t storageServerCount(std::uint64_t disks, std::uint64_t bays);
+
+// IP SAN heads, each holding its own bays and shelvesPerHead shelves of the
+// same bays. Empty when the bays of one head do not fit in 64 bits (or are 0).
+std::optional<std::uint64_t> ipSanHeadCount(std::uint64_t disks, std::uint64_t bays,
+                                            std::uint64_t shelvesPerHead);
+
+// Expansion shelves for the disks that the heads' own bays do not hold;
+// bays must not be 0.
+std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::uint64_t heads);
+
+} // namespace sizing
