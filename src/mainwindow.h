@@ -49,6 +49,7 @@ private slots:
     void CalculateDisk();
 
 private:
+    void GroupDiskSizeChoices();
     void InstallValidators();
     void SetInitialState();
     void ConnectSignals();

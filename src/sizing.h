@@ -51,8 +51,8 @@ struct DiskSize {
 // with just enough data disks and the whole RAID overhead. Empty when an
 // intermediate product or the count does not fit in 64 bits, or when the
 // inputs leave an array without capacity.
-std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size,
-                                       std::uint64_t bays, std::uint64_t dataDisks);
+std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
+                                       std::uint64_t dataDisks);
 
 // Storage servers (heads without expansion) for the disks; bays must not be 0.
 std::uint64_t storageServerCount(std::uint64_t disks, std::uint64_t bays);

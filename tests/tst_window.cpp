@@ -47,8 +47,7 @@ private:
     std::unique_ptr<WindowDriver> driver;
 };
 
-void WindowTest::sizeIsFixed()
-{
+void WindowTest::sizeIsFixed() {
     MainWindow *w = driver->window.get();
     QCOMPARE(w->size(), QSize(858, 493));
     QCOMPARE(w->minimumSize(), QSize(858, 493));
@@ -57,8 +56,7 @@ void WindowTest::sizeIsFixed()
     QCOMPARE(w->size(), QSize(858, 493));
 }
 
-void WindowTest::titleIconAndBars()
-{
+void WindowTest::titleIconAndBars() {
     MainWindow *w = driver->window.get();
     QCOMPARE(w->objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(w->windowTitle(),
@@ -76,8 +74,7 @@ void WindowTest::titleIconAndBars()
     QCOMPARE(w->centralWidget()->objectName(), QStringLiteral("centralWidget"));
 }
 
-void WindowTest::stackingOfCentralWidget()
-{
+void WindowTest::stackingOfCentralWidget() {
     QStringList order;
     for (QObject *child : driver->window->centralWidget()->children())
         if (child->isWidgetType())
@@ -87,14 +84,13 @@ void WindowTest::stackingOfCentralWidget()
     QCOMPARE(order, expected);
 }
 
-void WindowTest::widgets_data()
-{
+void WindowTest::widgets_data() {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("parentName");
     QTest::addColumn<QRect>("geometry");
 
-    const auto row = [](const char *name, const char *cls, const char *parent, int x, int y,
-                        int w, int h) {
+    const auto row = [](const char *name, const char *cls, const char *parent, int x, int y, int w,
+                        int h) {
         QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromLatin1(parent)
                             << QRect(x, y, w, h);
     };
@@ -182,8 +178,7 @@ void WindowTest::widgets_data()
     row("label_33", "QLabel", "centralWidget", 500, 40, 351, 21);
 }
 
-void WindowTest::widgets()
-{
+void WindowTest::widgets() {
     QFETCH(QString, className);
     QFETCH(QString, parentName);
     QFETCH(QRect, geometry);
@@ -193,8 +188,7 @@ void WindowTest::widgets()
     QCOMPARE(w->geometry(), geometry);
 }
 
-void WindowTest::layoutColumns_data()
-{
+void WindowTest::layoutColumns_data() {
     QTest::addColumn<QString>("layoutName");
     QTest::addColumn<QStringList>("buttons");
     QTest::newRow("layoutWidget") << "verticalLayout" << QStringList{"Server", "IPSAN"};
@@ -203,8 +197,7 @@ void WindowTest::layoutColumns_data()
         << QStringList{"RAID0_NORAID", "RAID1_RAID10", "RAID3_RAID5", "RAID51_RAID6", "RAID61"};
 }
 
-void WindowTest::layoutColumns()
-{
+void WindowTest::layoutColumns() {
     QFETCH(QString, layoutName);
     QFETCH(QStringList, buttons);
     QWidget *holder = driver->find(QTest::currentDataTag());
@@ -222,14 +215,14 @@ void WindowTest::layoutColumns()
     }
 }
 
-void WindowTest::constructorStyles()
-{
+void WindowTest::constructorStyles() {
     const QString title = QStringLiteral("QGroupBox::title{color: rgb(6, 64, 255);}");
     for (const char *box : {"groupBox", "groupBox_2", "groupBox_3"})
         QCOMPARE(driver->find(box)->styleSheet(), title);
     QVERIFY(driver->find("groupBox_4")->styleSheet().isEmpty());
     const QString button = QStringLiteral(
-        "QPushButton{border-width: 1px ;border-style:outset;border-radius: 5px;border-color:#000000;"
+        "QPushButton{border-width: 1px ;border-style:outset;border-radius: "
+        "5px;border-color:#000000;"
         "background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, stop:0 rgba(189, "
         "189, 189, 255), stop:1 rgba(255, 255, 255, 255));}QPushButton:pressed { "
         "background-color: white;}");
@@ -237,13 +230,12 @@ void WindowTest::constructorStyles()
     QCOMPARE(driver->find("C_Disk_Button")->styleSheet(), button);
 }
 
-void WindowTest::formStyles_data()
-{
+void WindowTest::formStyles_data() {
     QTest::addColumn<QString>("sheet");
     const QString caption = QStringLiteral("color: rgb(0, 0, 127);");
     const QString field = QStringLiteral("border:1px solid;\nborder-color: #000000;");
-    for (const char *name : {"label_24", "label_28", "label_11", "label_12", "label_31", "label_32",
-                             "label_33"})
+    for (const char *name :
+         {"label_24", "label_28", "label_11", "label_12", "label_31", "label_32", "label_33"})
         QTest::newRow(name) << caption;
     QTest::newRow("label_20") << QStringLiteral("color:rgb(0, 0, 127);");
     QTest::newRow("label_23") << QStringLiteral("color:rgb(0, 0, 127)");
@@ -255,14 +247,12 @@ void WindowTest::formStyles_data()
         QTest::newRow(name) << QString();
 }
 
-void WindowTest::formStyles()
-{
+void WindowTest::formStyles() {
     QFETCH(QString, sheet);
     QCOMPARE(driver->find(QTest::currentDataTag())->styleSheet(), sheet);
 }
 
-void WindowTest::fonts_data()
-{
+void WindowTest::fonts_data() {
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<bool>("bold");
     for (const char *name : {"groupBox", "groupBox_2", "groupBox_3"})
@@ -273,8 +263,7 @@ void WindowTest::fonts_data()
     QTest::newRow("label_33") << 9 << false;
 }
 
-void WindowTest::fonts()
-{
+void WindowTest::fonts() {
     QFETCH(int, pointSize);
     QFETCH(bool, bold);
     const QFont font = driver->find(QTest::currentDataTag())->font();
@@ -284,8 +273,7 @@ void WindowTest::fonts()
         QCOMPARE(font.family(), QStringLiteral("Andalus"));
 }
 
-void WindowTest::readOnlyAndEnabled()
-{
+void WindowTest::readOnlyAndEnabled() {
     QVERIFY(driver->field("Total_Capacity")->isReadOnly());
     QVERIFY(driver->field("Total_Capacity_zzz")->isReadOnly());
     QVERIFY(!driver->field("HardDisk_Number")->isReadOnly());
@@ -305,8 +293,7 @@ void WindowTest::readOnlyAndEnabled()
     QCOMPARE(driver->find<QGroupBox>("groupBox")->alignment(), Qt::AlignCenter);
 }
 
-void WindowTest::richTexts()
-{
+void WindowTest::richTexts() {
     auto *notice = driver->find<QLabel>("label_33");
     QVERIFY(notice->text().startsWith(
         QStringLiteral("<html><head/><body><p>计算结果仅供参考,意见和建议 <a href=\"mailto:")));
@@ -328,16 +315,14 @@ void WindowTest::richTexts()
     QVERIFY(Qt::mightBeRichText(notice->text()));
 }
 
-void WindowTest::banner()
-{
+void WindowTest::banner() {
     auto *logo = driver->find<QLabel>("logo");
     QVERIFY(logo->text().isEmpty());
     QCOMPARE(logo->pixmap().size(), QSize(450, 25));
     QVERIFY(logo->hasScaledContents());
 }
 
-void WindowTest::validatorsOnGuardedFields()
-{
+void WindowTest::validatorsOnGuardedFields() {
     for (const char *name : {"Path_Number", "Day_Number", "CBR_Number", "Input_CodStream",
                              "Input_DiskCa", "PanWei", "Unit_Expand"}) {
         QLineEdit *field = driver->field(name);
@@ -351,23 +336,34 @@ void WindowTest::validatorsOnGuardedFields()
         QVERIFY2(!driver->field(name)->validator(), name);
 }
 
-void WindowTest::typingIsFiltered_data()
-{
+void WindowTest::typingIsFiltered_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("decimal point") << "Path_Number" << "3.5" << "35";
-    QTest::newRow("minus") << "Day_Number" << "-7" << "7";
-    QTest::newRow("letters") << "PanWei" << "1a6b" << "16";
-    QTest::newRow("space") << "Input_DiskCa" << "40 00" << "4000";
-    QTest::newRow("full-width digits") << "Path_Number" << "１２" << "";
-    QTest::newRow("plus sign") << "Path_Number" << "+9" << "9";
-    QTest::newRow("many digits") << "Path_Number" << "123456789012345678901234"
+    QTest::newRow("decimal point") << "Path_Number"
+                                   << "3.5"
+                                   << "35";
+    QTest::newRow("minus") << "Day_Number"
+                           << "-7"
+                           << "7";
+    QTest::newRow("letters") << "PanWei"
+                             << "1a6b"
+                             << "16";
+    QTest::newRow("space") << "Input_DiskCa"
+                           << "40 00"
+                           << "4000";
+    QTest::newRow("full-width digits") << "Path_Number"
+                                       << "１２"
+                                       << "";
+    QTest::newRow("plus sign") << "Path_Number"
+                               << "+9"
+                               << "9";
+    QTest::newRow("many digits") << "Path_Number"
+                                 << "123456789012345678901234"
                                  << "123456789012345678901234";
 }
 
-void WindowTest::typingIsFiltered()
-{
+void WindowTest::typingIsFiltered() {
     QFETCH(QString, field);
     QFETCH(QString, keys);
     QFETCH(QString, shown);
@@ -375,8 +371,7 @@ void WindowTest::typingIsFiltered()
     QCOMPARE(driver->text(field.toLatin1().constData()), shown);
 }
 
-void WindowTest::emptiedFieldDoesNotFinishEditing()
-{
+void WindowTest::emptiedFieldDoesNotFinishEditing() {
     QLineEdit *field = driver->field("Path_Number");
     QSignalSpy finished(field, &QLineEdit::editingFinished);
     driver->type("Path_Number", QString());
@@ -387,8 +382,7 @@ void WindowTest::emptiedFieldDoesNotFinishEditing()
     QCOMPARE(finished.count(), 1);
 }
 
-void WindowTest::catalogue_data()
-{
+void WindowTest::catalogue_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("translation");
     const auto row = [](const char *key, const char *text) {
@@ -416,8 +410,7 @@ void WindowTest::catalogue_data()
     row("anything else", "anything else");
 }
 
-void WindowTest::catalogue()
-{
+void WindowTest::catalogue() {
     QFETCH(QString, key);
     QFETCH(QString, translation);
     const QByteArray source = key.toUtf8();
@@ -425,8 +418,7 @@ void WindowTest::catalogue()
     QCOMPARE(QCoreApplication::translate("OtherContext", source.constData()), key);
 }
 
-void WindowTest::closingEndsWithStatusZero()
-{
+void WindowTest::closingEndsWithStatusZero() {
     driver.reset();
     MainWindow window;
     window.show();

@@ -1,0 +1,356 @@
+// The sizing arithmetic on its own: capacity from stream rate, channels,
+// days and redundancy; disks, arrays, heads and shelves from capacity.
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+#include "sizing.h"
+
+using sizing::Raid;
+
+Q_DECLARE_METATYPE(sizing::Raid)
+
+namespace {
+constexpr quint64 max64 = std::numeric_limits<quint64>::max();
+const sizing::StreamRate at1_5Mbps{0, 1.5, 0};
+sizing::StreamRate mbps(quint64 rate) {
+    return {rate, 0.0, 0};
+}
+sizing::StreamRate kbps(quint64 rate) {
+    return {0, 0.0, rate};
+}
+} // namespace
+
+class SizingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void capacity_data();
+    void capacity();
+    void ratePrecedence_data();
+    void ratePrecedence();
+    void capacityTooLarge_data();
+    void capacityTooLarge();
+    void wholeTerabytes_data();
+    void wholeTerabytes();
+    void dataDisks_data();
+    void dataDisks();
+    void raidFitsBays_data();
+    void raidFitsBays();
+    void hardware_data();
+    void hardware();
+    void exactMultipleNeedsNoPartialArray_data();
+    void exactMultipleNeedsNoPartialArray();
+    void diskCountRefusals_data();
+    void diskCountRefusals();
+    void headRefusals_data();
+    void headRefusals();
+    void shelves_data();
+    void shelves();
+};
+
+void SizingTest::capacity_data() {
+    QTest::addColumn<sizing::StreamRate>("rate");
+    QTest::addColumn<quint64>("channels");
+    QTest::addColumn<quint64>("days");
+    QTest::addColumn<quint64>("cbr");
+    QTest::addColumn<quint64>("megabits");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<quint64>("whole");
+
+    const auto row = [](const char *name, sizing::StreamRate rate, quint64 channels, quint64 days,
+                        quint64 cbr, quint64 megabits, const char *shown, quint64 whole) {
+        QTest::newRow(name) << rate << channels << days << cbr << megabits
+                            << QString::fromLatin1(shown) << whole;
+    };
+    row("defaults 4 Mbit/s", mbps(4), 36, 30, 100, 373248000, "44.4946", 45);
+    row("4 Mbit/s CBR 110", mbps(4), 36, 30, 110, 410572800, "48.9441", 49);
+    row("1.5 Mbit/s CBR 110", at1_5Mbps, 36, 30, 110, 153964800, "18.3540", 19);
+    row("512 Kbit/s", kbps(512), 36, 30, 100, 46656000, "5.5618", 6);
+    row("typed 300 Kbit/s", kbps(300), 10, 15, 110, 4176562, "0.4979", 1);
+    row("8 Mbit/s", mbps(8), 100, 90, 110, 6842880000, "815.7349", 816);
+    row("exactly 27 TB", mbps(1), 64, 32, 128, 226492416, "27.0000", 27);
+    row("zero capacity", kbps(1), 1, 1, 1, 0, "0.0000", 0);
+    row("largest 8 Mbit/s that fits", mbps(8), 889599926394, 30, 100, 18446744073705984000u,
+        "2199023255551.5747", 2199023255552);
+    row("largest 1.5 Mbit/s that fits", at1_5Mbps, 4744532940768, 30, 100, 18446744073705984000u,
+        "2199023255551.5747", 2199023255552);
+}
+
+void SizingTest::capacity() {
+    QFETCH(sizing::StreamRate, rate);
+    QFETCH(quint64, channels);
+    QFETCH(quint64, days);
+    QFETCH(quint64, cbr);
+    QFETCH(quint64, megabits);
+    QFETCH(QString, shown);
+    QFETCH(quint64, whole);
+    const auto capacity = sizing::totalCapacity(rate, channels, days, cbr);
+    QVERIFY(capacity);
+    QCOMPARE(capacity->megabits, megabits);
+    QCOMPARE(QString::number(capacity->terabytes, 'f', 4), shown);
+    QCOMPARE(capacity->wholeTerabytes, whole);
+}
+
+void SizingTest::ratePrecedence_data() {
+    QTest::addColumn<sizing::StreamRate>("rate");
+    QTest::addColumn<quint64>("megabits");
+    // 36 channels, 30 days, no redundancy: 933120 Mbit per Mbit/s.
+    QTest::newRow("1.5 wins over a typed rate") << sizing::StreamRate{4, 1.5, 300} << 1399680ull;
+    QTest::newRow("typed rate wins over whole Mbit/s")
+        << sizing::StreamRate{4, 0.0, 300} << 273375ull;
+    QTest::newRow("whole Mbit/s") << sizing::StreamRate{4, 0.0, 0} << 3732480ull;
+    QTest::newRow("nothing set") << sizing::StreamRate{0, 0.0, 0} << 0ull;
+}
+
+void SizingTest::ratePrecedence() {
+    QFETCH(sizing::StreamRate, rate);
+    QFETCH(quint64, megabits);
+    const auto capacity = sizing::totalCapacity(rate, 36, 30, 1);
+    QVERIFY(capacity);
+    QCOMPARE(capacity->megabits, megabits);
+}
+
+void SizingTest::capacityTooLarge_data() {
+    QTest::addColumn<sizing::StreamRate>("rate");
+    QTest::addColumn<quint64>("channels");
+    QTest::addColumn<quint64>("days");
+    QTest::addColumn<quint64>("cbr");
+    QTest::newRow("8 Mbit/s, one channel too many")
+        << mbps(8) << 889599926395ull << 30ull << 100ull;
+    QTest::newRow("512 Kbit/s, one channel too many")
+        << kbps(512) << 13899998850ull << 30ull << 100ull;
+    QTest::newRow("1.5 Mbit/s, one channel too many")
+        << at1_5Mbps << 4744532940769ull << 30ull << 100ull;
+    QTest::newRow("largest inputs") << mbps(8) << max64 << max64 << max64;
+    QTest::newRow("largest inputs at 1.5") << at1_5Mbps << max64 << max64 << max64;
+    // A product that wraps to exactly 0 modulo 2^64 is refused, not shown as 0.
+    QTest::newRow("wraps to zero")
+        << kbps(quint64{1} << 40) << quint64{1} << quint64{1} << (quint64{1} << 30);
+}
+
+void SizingTest::capacityTooLarge() {
+    QFETCH(sizing::StreamRate, rate);
+    QFETCH(quint64, channels);
+    QFETCH(quint64, days);
+    QFETCH(quint64, cbr);
+    QVERIFY(!sizing::totalCapacity(rate, channels, days, cbr));
+}
+
+void SizingTest::wholeTerabytes_data() {
+    QTest::addColumn<quint64>("megabits");
+    QTest::addColumn<quint64>("whole");
+    QTest::newRow("zero") << 0ull << 0ull;
+    QTest::newRow("one Mbit") << 1ull << 1ull;
+    QTest::newRow("exactly 1 TB") << (1ull << 23) << 1ull;
+    QTest::newRow("1 TB and 1 Mbit") << (1ull << 23) + 1 << 2ull;
+    QTest::newRow("largest") << max64 << (1ull << 41);
+}
+
+void SizingTest::wholeTerabytes() {
+    QFETCH(quint64, megabits);
+    QFETCH(quint64, whole);
+    QCOMPARE(sizing::wholeTerabytes(megabits), whole);
+}
+
+void SizingTest::dataDisks_data() {
+    QTest::addColumn<Raid>("raid");
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<quint64>("dataDisks");
+    QTest::newRow("RAID0, 16") << Raid::Raid0 << 16ull << 16ull;
+    QTest::newRow("RAID1/10, 16") << Raid::Raid1_10 << 16ull << 8ull;
+    QTest::newRow("RAID1/10, 17") << Raid::Raid1_10 << 17ull << 8ull;
+    QTest::newRow("RAID1/10, 9") << Raid::Raid1_10 << 9ull << 4ull;
+    QTest::newRow("RAID3/5, 16") << Raid::Raid3_5 << 16ull << 15ull;
+    QTest::newRow("RAID5+1/6, 16") << Raid::Raid5_1_6 << 16ull << 14ull;
+    QTest::newRow("RAID6+1, 16") << Raid::Raid6_1 << 16ull << 13ull;
+    QTest::newRow("RAID5+1/6, 1 wraps") << Raid::Raid5_1_6 << 1ull << max64;
+    QTest::newRow("RAID6+1, 0 wraps") << Raid::Raid6_1 << 0ull << max64 - 2;
+}
+
+void SizingTest::dataDisks() {
+    QFETCH(Raid, raid);
+    QFETCH(quint64, bays);
+    QFETCH(quint64, dataDisks);
+    QCOMPARE(sizing::dataDisksPerArray(raid, bays), dataDisks);
+}
+
+void SizingTest::raidFitsBays_data() {
+    QTest::addColumn<Raid>("raid");
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("RAID0, 1 bay") << Raid::Raid0 << 1ull << true;
+    QTest::newRow("RAID1/10, 1 bay") << Raid::Raid1_10 << 1ull << false;
+    QTest::newRow("RAID1/10, 2 bays") << Raid::Raid1_10 << 2ull << true;
+    QTest::newRow("RAID3/5, 1 bay") << Raid::Raid3_5 << 1ull << false;
+    QTest::newRow("RAID3/5, 2 bays") << Raid::Raid3_5 << 2ull << true;
+    QTest::newRow("RAID5+1/6, 1 bay") << Raid::Raid5_1_6 << 1ull << false;
+    QTest::newRow("RAID5+1/6, 2 bays") << Raid::Raid5_1_6 << 2ull << false;
+    QTest::newRow("RAID6+1, 2 bays") << Raid::Raid6_1 << 2ull << false;
+    QTest::newRow("RAID6+1, 4 bays") << Raid::Raid6_1 << 4ull << true;
+    QTest::newRow("RAID0, 0 bays") << Raid::Raid0 << 0ull << false;
+    QTest::newRow("RAID0, largest") << Raid::Raid0 << max64 << true;
+}
+
+void SizingTest::raidFitsBays() {
+    QFETCH(Raid, raid);
+    QFETCH(quint64, bays);
+    QFETCH(bool, fits);
+    QCOMPARE(sizing::raidFitsBays(bays, sizing::dataDisksPerArray(raid, bays)), fits);
+}
+
+void SizingTest::hardware_data() {
+    QTest::addColumn<quint64>("capacity");
+    QTest::addColumn<quint64>("presetTB");
+    QTest::addColumn<quint64>("typedGB");
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<Raid>("raid");
+    QTest::addColumn<quint64>("disks");
+    QTest::addColumn<quint64>("servers");
+    QTest::addColumn<quint64>("shelvesPerHead");
+    QTest::addColumn<quint64>("heads");
+    QTest::addColumn<quint64>("shelves");
+
+    const auto row = [](const char *name, quint64 capacity, quint64 presetTB, quint64 typedGB,
+                        quint64 bays, Raid raid, quint64 disks, quint64 servers, quint64 e,
+                        quint64 heads, quint64 shelves) {
+        QTest::newRow(name) << capacity << presetTB << typedGB << bays << raid << disks << servers
+                            << e << heads << shelves;
+    };
+    const auto twoTBRows = [&row](const char *suffix, quint64 presetTB, quint64 typedGB) {
+        const auto name = [suffix](const char *base) {
+            static QList<QByteArray> names;
+            names.append(QByteArray(base) + suffix);
+            return names.last().constData();
+        };
+        row(name("100 TB"), 100, presetTB, typedGB, 16, Raid::Raid5_1_6, 63, 4, 3, 1, 3);
+        row(name("1 TB"), 1, presetTB, typedGB, 16, Raid::Raid5_1_6, 3, 1, 3, 1, 0);
+        row(name("25 TB"), 25, presetTB, typedGB, 16, Raid::Raid5_1_6, 16, 1, 3, 1, 0);
+        row(name("26 TB"), 26, presetTB, typedGB, 16, Raid::Raid5_1_6, 19, 2, 3, 1, 1);
+        row(name("1000 TB"), 1000, presetTB, typedGB, 16, Raid::Raid5_1_6, 630, 40, 3, 10, 30);
+        row(name("100 TB, 15 bays RAID1/10"), 100, presetTB, typedGB, 15, Raid::Raid1_10, 119, 8, 1,
+            4, 4);
+        row(name("500 TB, 24 bays RAID6+1"), 500, presetTB, typedGB, 24, Raid::Raid6_1, 317, 14, 4,
+            3, 11);
+    };
+    twoTBRows(", 2TB", 2, 0);
+    twoTBRows(", typed 2000 GB", 0, 2000);
+    row("100 TB, typed 4000 GB, RAID3/5", 100, 0, 4000, 16, Raid::Raid3_5, 30, 2, 3, 1, 1);
+    row("100 TB, 1TB, 12 bays RAID0", 100, 1, 0, 12, Raid::Raid0, 110, 10, 2, 4, 6);
+    row("typed size wins over preset", 100, 1, 4000, 16, Raid::Raid3_5, 30, 2, 3, 1, 1);
+    row("zero capacity", 0, 2, 0, 16, Raid::Raid5_1_6, 0, 0, 3, 0, 0);
+}
+
+void SizingTest::hardware() {
+    QFETCH(quint64, capacity);
+    QFETCH(quint64, presetTB);
+    QFETCH(quint64, typedGB);
+    QFETCH(quint64, bays);
+    QFETCH(Raid, raid);
+    QFETCH(quint64, disks);
+    QFETCH(quint64, servers);
+    QFETCH(quint64, shelvesPerHead);
+    QFETCH(quint64, heads);
+    QFETCH(quint64, shelves);
+
+    const quint64 dataDisks = sizing::dataDisksPerArray(raid, bays);
+    const auto count = sizing::diskCount(capacity, {presetTB, typedGB}, bays, dataDisks);
+    QVERIFY(count);
+    QCOMPARE(*count, disks);
+    QCOMPARE(sizing::storageServerCount(disks, bays), servers);
+    const auto headCount = sizing::ipSanHeadCount(disks, bays, shelvesPerHead);
+    QVERIFY(headCount);
+    QCOMPARE(*headCount, heads);
+    QCOMPARE(sizing::expansionShelfCount(disks, bays, heads), shelves);
+}
+
+void SizingTest::exactMultipleNeedsNoPartialArray_data() {
+    QTest::addColumn<quint64>("arrays");
+    QTest::newRow("one array") << 1ull;
+    QTest::newRow("two arrays") << 2ull;
+}
+
+// With 2^59 GB disks and 16 data disks an array holds K x 2^53 TB, a whole
+// number, so a capacity of a few such arrays leaves no remainder at all.
+void SizingTest::exactMultipleNeedsNoPartialArray() {
+    QFETCH(quint64, arrays);
+    const double perArray = std::ldexp(0.931322575, 53);
+    QCOMPARE(perArray, std::floor(perArray));
+    const auto capacity = static_cast<quint64>(perArray) * arrays;
+    QCOMPARE(std::fmod(static_cast<double>(capacity), perArray), 0.0);
+    const auto disks = sizing::diskCount(capacity, {0, quint64{1} << 59}, 16, 16);
+    QVERIFY(disks);
+    QCOMPARE(*disks, 16 * arrays);
+    // A TB or two more needs a partial array: one more data disk.
+    QCOMPARE(sizing::diskCount(capacity + arrays, {0, quint64{1} << 59}, 16, 16).value_or(0),
+             16 * arrays + 1);
+}
+
+void SizingTest::diskCountRefusals_data() {
+    QTest::addColumn<quint64>("capacity");
+    QTest::addColumn<quint64>("presetTB");
+    QTest::addColumn<quint64>("typedGB");
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<quint64>("dataDisks");
+    QTest::addColumn<bool>("refused");
+    const quint64 half = quint64{1} << 63;
+    QTest::newRow("typed size x data disks just fits")
+        << 100ull << 0ull << half - 1 << 2ull << 2ull << false;
+    QTest::newRow("typed size x data disks reaches 2^64")
+        << 100ull << 0ull << half << 2ull << 2ull << true;
+    QTest::newRow("preset x data disks reaches 2^64")
+        << 100ull << 2ull << 0ull << half << half << true;
+    QTest::newRow("disk count reaches 2^64") << max64 << 1ull << 0ull << max64 << 1ull << true;
+    QTest::newRow("no data disk") << 100ull << 2ull << 0ull << 16ull << 0ull << true;
+    QTest::newRow("no disk size") << 100ull << 0ull << 0ull << 16ull << 14ull << true;
+}
+
+void SizingTest::diskCountRefusals() {
+    QFETCH(quint64, capacity);
+    QFETCH(quint64, presetTB);
+    QFETCH(quint64, typedGB);
+    QFETCH(quint64, bays);
+    QFETCH(quint64, dataDisks);
+    QFETCH(bool, refused);
+    QCOMPARE(!sizing::diskCount(capacity, {presetTB, typedGB}, bays, dataDisks), refused);
+}
+
+void SizingTest::headRefusals_data() {
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<quint64>("shelvesPerHead");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("shelves + 1 wraps to 0") << 16ull << max64 << true;
+    QTest::newRow("head bays reach 2^64") << (1ull << 32) << (1ull << 32) - 1 << true;
+    QTest::newRow("head bays just fit") << (1ull << 32) << (1ull << 32) - 2 << false;
+    QTest::newRow("one bay, largest shelves") << 1ull << max64 - 1 << false;
+}
+
+void SizingTest::headRefusals() {
+    QFETCH(quint64, bays);
+    QFETCH(quint64, shelvesPerHead);
+    QFETCH(bool, refused);
+    QCOMPARE(!sizing::ipSanHeadCount(1000, bays, shelvesPerHead), refused);
+}
+
+void SizingTest::shelves_data() {
+    QTest::addColumn<quint64>("disks");
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<quint64>("heads");
+    QTest::addColumn<quint64>("shelves");
+    QTest::newRow("fits in the heads") << 10ull << 16ull << 1ull << 0ull;
+    QTest::newRow("exactly the heads") << 32ull << 16ull << 2ull << 0ull;
+    QTest::newRow("one disk over") << 33ull << 16ull << 2ull << 1ull;
+    QTest::newRow("heads' own bays beyond 2^64") << max64 << (1ull << 63) << 2ull << 0ull;
+}
+
+void SizingTest::shelves() {
+    QFETCH(quint64, disks);
+    QFETCH(quint64, bays);
+    QFETCH(quint64, heads);
+    QFETCH(quint64, shelves);
+    QCOMPARE(sizing::expansionShelfCount(disks, bays, heads), shelves);
+}
+
+QTEST_APPLESS_MAIN(SizingTest)
+#include "tst_sizing.moc"
