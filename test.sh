@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")"
 . scripts/packages.sh
 # shellcheck disable=SC2086
-scripts/deps.sh $build_packages
+scripts/deps.sh $build_packages $test_packages
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$(nproc)"

@@ -1,0 +1,53 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and packs it as a .deb, then
+# checks the files, the desktop metadata and the package's control fields.
+# Usage: package_test.sh <build dir>
+set -eu
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+id=example.quenvar.StorageCalculator
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expected_files="bin/storage-calculator
+share/applications/$id.desktop
+share/icons/hicolor/512x512/apps/$id.png
+share/metainfo/$id.metainfo.xml"
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+installed=$(cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+[ "$installed" = "$expected_files" ] || fail "installed files differ:
+$installed"
+[ -x "$work/prefix/bin/storage-calculator" ] || fail "program is not executable"
+file "$work/prefix/share/icons/hicolor/512x512/apps/$id.png" | grep -q "512 x 512" ||
+    fail "icon is not 512 x 512"
+grep -qx "Exec=storage-calculator" "$work/prefix/share/applications/$id.desktop" ||
+    fail "Exec line must name the program without options"
+
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$work/prefix/share/applications/$id.desktop" || fail "desktop entry"
+else
+    echo "desktop-file-validate not installed; desktop entry not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$work/prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
+        fail "metainfo"
+else
+    echo "appstreamcli not installed; metainfo not validated"
+fi
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null
+deb=$(ls "$work"/deb/storage-calculator_*_*.deb)
+packed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort)
+[ "$packed" = "$expected_files" ] || fail "packed files differ:
+$packed"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = storage-calculator ] || fail "Package"
+[ "$(field Maintainer)" = "Quenvar <qv@quenvar.example>" ] || fail "Maintainer"
+[ "$(field Recommends)" = fonts-noto-cjk ] || fail "Recommends"
+# Dependencies come from dpkg-shlibdeps: the Qt libraries the program links.
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
+    field Depends | tr ',' '\n' | grep -q "^ *$lib " || fail "Depends lacks $lib: $(field Depends)"
+done
+field Description | grep -q "video surveillance" || fail "Description"
+echo "install and package: ok"
