@@ -30,12 +30,7 @@ const quint64 defaultBays = 16;
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindowUi) {
     ui->setupUi(this);
     GroupDiskSizeChoices();
-
-    // The translator lives until the process ends. The form keeps the texts
-    // that setupUi gave it; only the error messages are looked up from here on.
-    auto *translator = new QTranslator;
-    (void)translator->load(QStringLiteral(":/new/prefix1/resource/gui_zh_CN.qm"));
-    QCoreApplication::installTranslator(translator);
+    InstallCatalogue();
 
     for (QGroupBox *box : {ui->groupBox, ui->groupBox_2, ui->groupBox_3})
         box->setStyleSheet(QString::fromLatin1(titleStyle));
@@ -47,7 +42,19 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
 }
 
 MainWindow::~MainWindow() {
+    // A field that still has the focus reports editing finished when the
+    // dying window hides it; by then no slot of this window may run.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     delete ui;
+}
+
+// The translator lives until the process ends. The form keeps the texts that
+// setupUi gave it; only the error messages are looked up from here on.
+void MainWindow::InstallCatalogue() {
+    auto *translator = new QTranslator;
+    (void)translator->load(QStringLiteral(":/new/prefix1/resource/gui_zh_CN.qm"));
+    QCoreApplication::installTranslator(translator);
 }
 
 // Auto-exclusive radio buttons exclude every auto-exclusive button below their

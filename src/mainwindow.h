@@ -50,6 +50,7 @@ private slots:
 
 private:
     void GroupDiskSizeChoices();
+    void InstallCatalogue();
     void InstallValidators();
     void SetInitialState();
     void ConnectSignals();
