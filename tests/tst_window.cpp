@@ -21,6 +21,7 @@ private slots:
     void cleanup() { driver.reset(); }
 
     void sizeIsFixed();
+    void slotsInDeclarationOrder();
     void titleIconAndBars();
     void stackingOfCentralWidget();
     void widgets_data();
@@ -54,6 +55,30 @@ void WindowTest::sizeIsFixed() {
     QCOMPARE(w->maximumSize(), QSize(858, 493));
     w->resize(1000, 700);
     QCOMPARE(w->size(), QSize(858, 493));
+}
+
+void WindowTest::slotsInDeclarationOrder() {
+    const QStringList expected{"SetStream512K",        "SetStream1M",       "SetStream1_5M",
+                               "SetStream2M",          "SetStream3M",       "SetStream4M",
+                               "SetStream5M",          "SetStream6M",       "SetStream8M",
+                               "OtherStreamChecked",   "SetStreamOther",    "SetPathNumber",
+                               "SetDayNumber",         "SelectCBR",         "EditCBR",
+                               "CalculateCapacity",    "SetDiskCapacity2T", "SetDiskCapacity1T",
+                               "SetDiskCapacityOther", "SetPanWei",         "SetRAID0_NO",
+                               "SetRAID1_10",          "SetRAID3_5",        "SetRAID5_1_6",
+                               "SetRAID6_1",           "SetIPSAN",          "DisableIPSAN",
+                               "SetUnitExpand",        "CalculateDisk"};
+    const QMetaObject *meta = driver->window->metaObject();
+    QCOMPARE(QString::fromLatin1(meta->className()), QStringLiteral("MainWindow"));
+    QStringList found;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Private);
+        QCOMPARE(method.parameterCount(), 0);
+        found << QString::fromLatin1(method.name());
+    }
+    QCOMPARE(found, expected);
 }
 
 void WindowTest::titleIconAndBars() {
