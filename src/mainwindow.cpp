@@ -374,56 +374,48 @@ bool MainWindow::CheckDiskInputs() {
     return false;
 }
 
-sizing::DiskSize MainWindow::DiskSize() const {
-    return {diskCapacityTB, diskCapacityOtherGB};
-}
-
-// Refuses, before any result changes, the inputs for which the numbers would
-// be meaningless or would not fit in 64 bits.
-bool MainWindow::CheckDiskSizing() {
+// Every count is computed before any is shown, so that a refusal changes no
+// result and no member.
+void MainWindow::CalculateDisk() {
+    if (CheckDiskInputs())
+        return;
     if (!sizing::raidFitsBays(panWei, dataDiskNumber)) {
         ShowError(QT_TR_NOOP("raid_bays"));
-        return true;
+        return;
     }
-    const auto disks = sizing::diskCount(totalCapacityCeilTB, DiskSize(), panWei, dataDiskNumber);
-    if (!disks ||
-        (!ui->Server->isChecked() && !sizing::ipSanHeadCount(*disks, panWei, unitExpand))) {
+    const bool server = ui->Server->isChecked();
+    const auto plan = sizing::hardware(
+        totalCapacityCeilTB, {diskCapacityTB, diskCapacityOtherGB}, panWei, dataDiskNumber,
+        server ? sizing::Head::StorageServer : sizing::Head::IpSan, unitExpand);
+    if (!plan) {
         ShowError(QT_TR_NOOP("too_large"));
-        return true;
-    }
-    return false;
-}
-
-void MainWindow::CalculateDisk() {
-    if (CheckDiskInputs() || CheckDiskSizing())
-        return;
-    CalculateHardDiskNumber();
-    if (ui->Server->isChecked()) {
-        CalculateServerNumber();
         return;
     }
-    CalculateHeadNumber();
-    CalculateExpandNumber();
+    CalculateHardDiskNumber(plan->disks);
+    if (server) {
+        CalculateServerNumber(plan->arrays);
+        return;
+    }
+    CalculateHeadNumber(plan->arrays);
+    CalculateExpandNumber(plan->shelves);
 }
 
-void MainWindow::CalculateHardDiskNumber() {
-    hardDiskNumber =
-        sizing::diskCount(totalCapacityCeilTB, DiskSize(), panWei, dataDiskNumber).value_or(0);
+void MainWindow::CalculateHardDiskNumber(quint64 disks) {
+    hardDiskNumber = disks;
     ShowResult(ui->HardDisk_Number, QString::number(hardDiskNumber));
 }
 
-void MainWindow::CalculateServerNumber() {
-    arrayNumber = sizing::storageServerCount(hardDiskNumber, panWei);
+void MainWindow::CalculateServerNumber(quint64 arrays) {
+    arrayNumber = arrays;
     ShowResult(ui->Server_Number, QString::number(arrayNumber));
 }
 
-void MainWindow::CalculateHeadNumber() {
-    arrayNumber = sizing::ipSanHeadCount(hardDiskNumber, panWei, unitExpand).value_or(0);
+void MainWindow::CalculateHeadNumber(quint64 heads) {
+    arrayNumber = heads;
     ShowResult(ui->Head_Number, QString::number(arrayNumber));
 }
 
-void MainWindow::CalculateExpandNumber() {
-    const quint64 shelves = sizing::expansionShelfCount(hardDiskNumber, panWei, arrayNumber);
+void MainWindow::CalculateExpandNumber(quint64 shelves) {
     ShowResult(ui->Expand_Number, QString::number(shelves));
 }
 

@@ -58,15 +58,13 @@ private:
     void SetStreamPreset(quint64 mbps, double mbpsReal, quint64 kbps);
     void SetRaid(sizing::Raid raid);
     sizing::Raid CheckedRaid() const;
-    sizing::DiskSize DiskSize() const;
 
     bool CheckCapacityInputs();
     bool CheckDiskInputs();
-    bool CheckDiskSizing();
-    void CalculateHardDiskNumber();
-    void CalculateServerNumber();
-    void CalculateHeadNumber();
-    void CalculateExpandNumber();
+    void CalculateHardDiskNumber(quint64 disks);
+    void CalculateServerNumber(quint64 arrays);
+    void CalculateHeadNumber(quint64 heads);
+    void CalculateExpandNumber(quint64 shelves);
 
     void ShowError(const char *key);
     static void ShowResult(QLineEdit *field, const QString &text);

@@ -150,4 +150,17 @@ std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::
     return divideRoundingUp(disks - *ownBays, bays);
 }
 
+std::optional<Hardware> hardware(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
+                                 std::uint64_t dataDisks, Head head, std::uint64_t shelvesPerHead) {
+    const auto disks = diskCount(capacityTB, size, bays, dataDisks);
+    if (!disks)
+        return std::nullopt;
+    if (head == Head::StorageServer)
+        return Hardware{*disks, storageServerCount(*disks, bays), 0};
+    const auto heads = ipSanHeadCount(*disks, bays, shelvesPerHead);
+    if (!heads)
+        return std::nullopt;
+    return Hardware{*disks, *heads, expansionShelfCount(*disks, bays, *heads)};
+}
+
 } // namespace sizing

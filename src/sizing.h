@@ -66,4 +66,19 @@ std::optional<std::uint64_t> ipSanHeadCount(std::uint64_t disks, std::uint64_t b
 // bays must not be 0.
 std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::uint64_t heads);
 
+enum class Head { StorageServer, IpSan };
+
+// The hardware for a capacity: the disks, and either the storage servers or
+// the IP SAN heads with their expansion shelves.
+struct Hardware {
+    std::uint64_t disks = 0;
+    std::uint64_t arrays = 0;  // storage servers, or IP SAN heads
+    std::uint64_t shelves = 0; // expansion shelves; 0 for storage servers
+};
+
+// The counts above for one head kind; the bays must fit the RAID level
+// (raidFitsBays). Empty when diskCount or, for IP SAN, ipSanHeadCount refuses.
+std::optional<Hardware> hardware(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
+                                 std::uint64_t dataDisks, Head head, std::uint64_t shelvesPerHead);
+
 } // namespace sizing

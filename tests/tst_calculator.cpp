@@ -54,9 +54,10 @@ private slots:
     void failedCheckKeepsResults();
 
 private:
-    void capacity() const { QVERIFY(d->clickWithoutBox(capacityButton)); }
-    void disks() const {
-        const auto boxes = d->clickAndCatch(diskButton);
+    void capacity() const { clickExpectingNoBox(capacityButton); }
+    void disks() const { clickExpectingNoBox(diskButton); }
+    void clickExpectingNoBox(const char *button) const {
+        const auto boxes = d->clickAndCatch(button);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
     }
     void compareCapacity(const char *exact, const char *whole) const {

@@ -98,8 +98,5 @@ public:
         return seen.first().text;
     }
 
-    // Clicks the button and fails unless no box opened.
-    bool clickWithoutBox(const char *name) const { return clickAndCatch(name).isEmpty(); }
-
     std::unique_ptr<MainWindow> window;
 };

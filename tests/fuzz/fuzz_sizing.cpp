@@ -150,12 +150,21 @@ void checkHardware(Bytes &in) {
     if (!sizing::raidFitsBays(bays, dataDisks) || (size.presetTB == 0 && size.typedGB == 0))
         return; // the window refuses these before it computes
 
-    const auto disks = sizing::diskCount(capacityTB, size, bays, dataDisks);
-    if (!disks)
+    // What the window computes for each head kind.
+    const auto servers = sizing::hardware(capacityTB, size, bays, dataDisks,
+                                          sizing::Head::StorageServer, shelvesPerHead);
+    const auto ipSan =
+        sizing::hardware(capacityTB, size, bays, dataDisks, sizing::Head::IpSan, shelvesPerHead);
+    if (!servers) {
+        if (ipSan)
+            broken("IP SAN computed where the disk count was refused", capacityTB, bays, dataDisks,
+                   shelvesPerHead);
         return;
-    const u64 d = *disks;
-
-    const u64 arrays = sizing::storageServerCount(d, bays);
+    }
+    const u64 d = servers->disks;
+    const u64 arrays = servers->arrays;
+    if (servers->shelves != 0)
+        broken("storage servers take no shelves", d, arrays, servers->shelves, 0);
     if (u128{arrays} * bays < d)
         broken("the arrays hold the disks", d, bays, arrays, 0);
 
@@ -179,16 +188,18 @@ void checkHardware(Bytes &in) {
                      static_cast<long double>(capacityTB) * (1 - 1e-12L))
         broken("the data disks hold the capacity", capacityTB, d, bays, dataDisks);
 
-    const auto heads = sizing::ipSanHeadCount(d, bays, shelvesPerHead);
-    if (!heads)
+    if (!ipSan)
         return;
-    if (u128{*heads} * (u128{shelvesPerHead} + 1) * bays < d)
-        broken("the heads and their shelves hold the disks", d, *heads, shelvesPerHead, bays);
-    const u64 shelves = sizing::expansionShelfCount(d, bays, *heads);
-    if (u128{shelves} > u128{*heads} * shelvesPerHead)
-        broken("at most the shelves the heads take", shelves, *heads, shelvesPerHead, d);
-    if ((u128{*heads} + shelves) * bays < d)
-        broken("heads and shown shelves hold the disks", d, *heads, shelves, bays);
+    if (ipSan->disks != d)
+        broken("both head kinds need the same disks", d, ipSan->disks, bays, dataDisks);
+    const u64 heads = ipSan->arrays;
+    const u64 shelves = ipSan->shelves;
+    if (u128{heads} * (u128{shelvesPerHead} + 1) * bays < d)
+        broken("the heads and their shelves hold the disks", d, heads, shelvesPerHead, bays);
+    if (u128{shelves} > u128{heads} * shelvesPerHead)
+        broken("at most the shelves the heads take", shelves, heads, shelvesPerHead, d);
+    if ((u128{heads} + shelves) * bays < d)
+        broken("heads and shown shelves hold the disks", d, heads, shelves, bays);
 }
 
 } // namespace
