@@ -27,7 +27,8 @@ const quint64 defaultBays = 16;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindowUi) {
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindowUi)
+{
     ui->setupUi(this);
     GroupDiskSizeChoices();
     InstallCatalogue();
@@ -41,7 +42,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     setFixedSize(858, 493);
 }
 
-MainWindow::~MainWindow() {
+MainWindow::~MainWindow()
+{
     // A field that still has the focus reports editing finished when the
     // dying window hides it; by then no slot of this window may run.
     for (QObject *child : findChildren<QObject *>())
@@ -51,7 +53,8 @@ MainWindow::~MainWindow() {
 
 // The translator lives until the process ends. The form keeps the texts that
 // setupUi gave it; only the error messages are looked up from here on.
-void MainWindow::InstallCatalogue() {
+void MainWindow::InstallCatalogue()
+{
     auto *translator = new QTranslator;
     (void)translator->load(QStringLiteral(":/new/prefix1/resource/gui_zh_CN.qm"));
     QCoreApplication::installTranslator(translator);
@@ -62,13 +65,15 @@ void MainWindow::InstallCatalogue() {
 // head-kind and RAID columns, so clicking the checked "2TB" would uncheck it
 // and choosing a size after a typed one would uncheck the head kind. An
 // exclusive group of its own keeps the three choices independent.
-void MainWindow::GroupDiskSizeChoices() {
+void MainWindow::GroupDiskSizeChoices()
+{
     auto *diskSizes = new QButtonGroup(this);
     diskSizes->addButton(ui->DiskCa_2T);
     diskSizes->addButton(ui->DiskCa_1T);
 }
 
-void MainWindow::InstallValidators() {
+void MainWindow::InstallValidators()
+{
     const QRegularExpression digits(QStringLiteral("[0-9]+$"));
     for (QLineEdit *field : {ui->Path_Number, ui->Day_Number, ui->CBR_Number, ui->Input_CodStream,
                              ui->Input_DiskCa, ui->PanWei, ui->Unit_Expand})
@@ -77,7 +82,8 @@ void MainWindow::InstallValidators() {
     ConnectSignals();
 }
 
-void MainWindow::SetInitialState() {
+void MainWindow::SetInitialState()
+{
     ui->P720_4M->setChecked(true);
     streamMbpsReal = 0.0;
     streamMbps = 4;
@@ -112,7 +118,8 @@ void MainWindow::SetInitialState() {
     ui->logo->setScaledContents(true);
 }
 
-void MainWindow::ConnectSignals() {
+void MainWindow::ConnectSignals()
+{
     connect(ui->CIF_512K, &QRadioButton::clicked, this, &MainWindow::SetStream512K);
     connect(ui->D1_1M, &QRadioButton::clicked, this, &MainWindow::SetStream1M);
     connect(ui->D1_15M, &QRadioButton::clicked, this, &MainWindow::SetStream1_5M);
@@ -146,50 +153,35 @@ void MainWindow::ConnectSignals() {
 
 // --- Stream rate ---------------------------------------------------------
 
-void MainWindow::SetStreamPreset(quint64 mbps, double mbpsReal, quint64 kbps) {
+void MainWindow::SetStreamPreset(quint64 mbps, double mbpsReal, quint64 kbps)
+{
     streamMbps = mbps;
     streamMbpsReal = mbpsReal;
     streamKbps = kbps;
     ui->Input_CodStream->setEnabled(false);
 }
 
-void MainWindow::SetStream512K() {
-    SetStreamPreset(0, 0.0, 512);
-}
-void MainWindow::SetStream1M() {
-    SetStreamPreset(1, 0.0, 0);
-}
-void MainWindow::SetStream1_5M() {
-    SetStreamPreset(0, 1.5, 0);
-}
-void MainWindow::SetStream2M() {
-    SetStreamPreset(2, 0.0, 0);
-}
-void MainWindow::SetStream3M() {
-    SetStreamPreset(3, 0.0, 0);
-}
-void MainWindow::SetStream4M() {
-    SetStreamPreset(4, 0.0, 0);
-}
-void MainWindow::SetStream5M() {
-    SetStreamPreset(5, 0.0, 0);
-}
-void MainWindow::SetStream6M() {
-    SetStreamPreset(6, 0.0, 0);
-}
-void MainWindow::SetStream8M() {
-    SetStreamPreset(8, 0.0, 0);
-}
+void MainWindow::SetStream512K() { SetStreamPreset(0, 0.0, 512); }
+void MainWindow::SetStream1M() { SetStreamPreset(1, 0.0, 0); }
+void MainWindow::SetStream1_5M() { SetStreamPreset(0, 1.5, 0); }
+void MainWindow::SetStream2M() { SetStreamPreset(2, 0.0, 0); }
+void MainWindow::SetStream3M() { SetStreamPreset(3, 0.0, 0); }
+void MainWindow::SetStream4M() { SetStreamPreset(4, 0.0, 0); }
+void MainWindow::SetStream5M() { SetStreamPreset(5, 0.0, 0); }
+void MainWindow::SetStream6M() { SetStreamPreset(6, 0.0, 0); }
+void MainWindow::SetStream8M() { SetStreamPreset(8, 0.0, 0); }
 
 // Only the typed rate changes here; a 1.5 Mbit/s preset still wins over it
 // until the field's editing is finished.
-void MainWindow::OtherStreamChecked() {
+void MainWindow::OtherStreamChecked()
+{
     ui->Input_CodStream->setEnabled(true);
     if (!ui->Input_CodStream->text().isEmpty())
         streamKbps = ParseField(ui->Input_CodStream->text());
 }
 
-void MainWindow::SetStreamOther() {
+void MainWindow::SetStreamOther()
+{
     streamKbps = ParseField(ui->Input_CodStream->text());
     streamMbpsReal = 0.0;
     streamMbps = 0;
@@ -197,14 +189,11 @@ void MainWindow::SetStreamOther() {
 
 // --- Channels, days, CBR -------------------------------------------------
 
-void MainWindow::SetPathNumber() {
-    pathNumber = ParseField(ui->Path_Number->text());
-}
-void MainWindow::SetDayNumber() {
-    dayNumber = ParseField(ui->Day_Number->text());
-}
+void MainWindow::SetPathNumber() { pathNumber = ParseField(ui->Path_Number->text()); }
+void MainWindow::SetDayNumber() { dayNumber = ParseField(ui->Day_Number->text()); }
 
-void MainWindow::SelectCBR() {
+void MainWindow::SelectCBR()
+{
     if (ui->CBR_Check->isChecked()) {
         ui->CBR_Number->setText(QStringLiteral("110"));
         cbrPercent = ParseField(ui->CBR_Number->text());
@@ -216,23 +205,24 @@ void MainWindow::SelectCBR() {
     }
 }
 
-void MainWindow::EditCBR() {
-    cbrPercent = ParseField(ui->CBR_Number->text());
-}
+void MainWindow::EditCBR() { cbrPercent = ParseField(ui->CBR_Number->text()); }
 
 // --- Disks and arrays ----------------------------------------------------
 
-void MainWindow::SetDiskCapacity2T() {
+void MainWindow::SetDiskCapacity2T()
+{
     diskCapacityTB = 2;
     diskCapacityOtherGB = 0;
 }
 
-void MainWindow::SetDiskCapacity1T() {
+void MainWindow::SetDiskCapacity1T()
+{
     diskCapacityTB = 1;
     diskCapacityOtherGB = 0;
 }
 
-void MainWindow::SetDiskCapacityOther() {
+void MainWindow::SetDiskCapacityOther()
+{
     diskCapacityOtherGB = ParseField(ui->Input_DiskCa->text());
     diskCapacityTB = 0;
     // An exclusive pair refuses to uncheck its checked member, so the
@@ -244,7 +234,8 @@ void MainWindow::SetDiskCapacityOther() {
     presets->setExclusive(true);
 }
 
-sizing::Raid MainWindow::CheckedRaid() const {
+sizing::Raid MainWindow::CheckedRaid() const
+{
     if (ui->RAID0_NORAID->isChecked())
         return sizing::Raid::Raid0;
     if (ui->RAID1_RAID10->isChecked())
@@ -256,43 +247,30 @@ sizing::Raid MainWindow::CheckedRaid() const {
     return sizing::Raid::Raid6_1;
 }
 
-void MainWindow::SetPanWei() {
+void MainWindow::SetPanWei()
+{
     panWei = ParseField(ui->PanWei->text());
     SetRaid(CheckedRaid());
 }
 
-void MainWindow::SetRaid(sizing::Raid raid) {
+void MainWindow::SetRaid(sizing::Raid raid)
+{
     dataDiskNumber = sizing::dataDisksPerArray(raid, panWei);
 }
-void MainWindow::SetRAID0_NO() {
-    SetRaid(sizing::Raid::Raid0);
-}
-void MainWindow::SetRAID1_10() {
-    SetRaid(sizing::Raid::Raid1_10);
-}
-void MainWindow::SetRAID3_5() {
-    SetRaid(sizing::Raid::Raid3_5);
-}
-void MainWindow::SetRAID5_1_6() {
-    SetRaid(sizing::Raid::Raid5_1_6);
-}
-void MainWindow::SetRAID6_1() {
-    SetRaid(sizing::Raid::Raid6_1);
-}
+void MainWindow::SetRAID0_NO() { SetRaid(sizing::Raid::Raid0); }
+void MainWindow::SetRAID1_10() { SetRaid(sizing::Raid::Raid1_10); }
+void MainWindow::SetRAID3_5() { SetRaid(sizing::Raid::Raid3_5); }
+void MainWindow::SetRAID5_1_6() { SetRaid(sizing::Raid::Raid5_1_6); }
+void MainWindow::SetRAID6_1() { SetRaid(sizing::Raid::Raid6_1); }
 
-void MainWindow::SetIPSAN() {
-    ui->Unit_Expand->setEnabled(true);
-}
-void MainWindow::DisableIPSAN() {
-    ui->Unit_Expand->setEnabled(false);
-}
-void MainWindow::SetUnitExpand() {
-    unitExpand = ParseField(ui->Unit_Expand->text());
-}
+void MainWindow::SetIPSAN() { ui->Unit_Expand->setEnabled(true); }
+void MainWindow::DisableIPSAN() { ui->Unit_Expand->setEnabled(false); }
+void MainWindow::SetUnitExpand() { unitExpand = ParseField(ui->Unit_Expand->text()); }
 
 // --- Capacity calculation ------------------------------------------------
 
-bool MainWindow::CheckCapacityInputs() {
+bool MainWindow::CheckCapacityInputs()
+{
     if (TextIsZero(ui->Path_Number->text())) {
         ShowError(QT_TR_NOOP("Path_Number"));
         ui->Path_Number->setText(QString::number(defaultPaths));
@@ -327,7 +305,8 @@ bool MainWindow::CheckCapacityInputs() {
     return true;
 }
 
-void MainWindow::CalculateCapacity() {
+void MainWindow::CalculateCapacity()
+{
     if (CheckCapacityInputs())
         return;
     const auto capacity = sizing::totalCapacity({streamMbps, streamMbpsReal, streamKbps},
@@ -344,7 +323,8 @@ void MainWindow::CalculateCapacity() {
 
 // --- Disk and array calculation ------------------------------------------
 
-bool MainWindow::CheckDiskInputs() {
+bool MainWindow::CheckDiskInputs()
+{
     if (ui->Total_Capacity->text().isEmpty() || ui->Total_Capacity_zzz->text().isEmpty()) {
         ShowError(QT_TR_NOOP("total_capa"));
         return true;
@@ -376,7 +356,8 @@ bool MainWindow::CheckDiskInputs() {
 
 // Every count is computed before any is shown, so that a refusal changes no
 // result and no member.
-void MainWindow::CalculateDisk() {
+void MainWindow::CalculateDisk()
+{
     if (CheckDiskInputs())
         return;
     if (!sizing::raidFitsBays(panWei, dataDiskNumber)) {
@@ -400,33 +381,39 @@ void MainWindow::CalculateDisk() {
     CalculateExpandNumber(plan->shelves);
 }
 
-void MainWindow::CalculateHardDiskNumber(quint64 disks) {
+void MainWindow::CalculateHardDiskNumber(quint64 disks)
+{
     hardDiskNumber = disks;
     ShowResult(ui->HardDisk_Number, QString::number(hardDiskNumber));
 }
 
-void MainWindow::CalculateServerNumber(quint64 arrays) {
+void MainWindow::CalculateServerNumber(quint64 arrays)
+{
     arrayNumber = arrays;
     ShowResult(ui->Server_Number, QString::number(arrayNumber));
 }
 
-void MainWindow::CalculateHeadNumber(quint64 heads) {
+void MainWindow::CalculateHeadNumber(quint64 heads)
+{
     arrayNumber = heads;
     ShowResult(ui->Head_Number, QString::number(arrayNumber));
 }
 
-void MainWindow::CalculateExpandNumber(quint64 shelves) {
+void MainWindow::CalculateExpandNumber(quint64 shelves)
+{
     ShowResult(ui->Expand_Number, QString::number(shelves));
 }
 
 // --- Helpers -------------------------------------------------------------
 
-void MainWindow::ShowError(const char *key) {
+void MainWindow::ShowError(const char *key)
+{
     QMessageBox::information(this, tr("error"), tr(key), QMessageBox::Close, QMessageBox::NoButton);
 }
 
 // Result fields stay disabled and are enabled only while their text is written.
-void MainWindow::ShowResult(QLineEdit *field, const QString &text) {
+void MainWindow::ShowResult(QLineEdit *field, const QString &text)
+{
     field->setEnabled(true);
     field->clear();
     field->setText(text);
@@ -435,10 +422,6 @@ void MainWindow::ShowResult(QLineEdit *field, const QString &text) {
 
 // Digits as an unsigned 64-bit number; text that does not convert (empty, or
 // above 2^64 - 1) gives 0.
-quint64 MainWindow::ParseField(const QString &text) {
-    return text.toULongLong(nullptr, 10);
-}
+quint64 MainWindow::ParseField(const QString &text) { return text.toULongLong(nullptr, 10); }
 
-bool MainWindow::TextIsZero(QString text) {
-    return ParseField(text) == 0;
-}
+bool MainWindow::TextIsZero(QString text) { return ParseField(text) == 0; }

@@ -15,7 +15,8 @@ constexpr std::uint64_t secondsPerDayPerPercent = 864; // 86400 s / 100 %
 constexpr double decimalToBinaryGB = 0.931322575;
 constexpr double perBinaryTB = 0.0009765625; // 1 / 1024
 
-std::optional<std::uint64_t> multiply(std::uint64_t a, std::uint64_t b) {
+std::optional<std::uint64_t> multiply(std::uint64_t a, std::uint64_t b)
+{
     std::uint64_t product = 0;
     if (__builtin_mul_overflow(a, b, &product))
         return std::nullopt;
@@ -23,7 +24,8 @@ std::optional<std::uint64_t> multiply(std::uint64_t a, std::uint64_t b) {
 }
 
 // The exact product, which is 0 when a factor is 0 even if the others overflow.
-std::optional<std::uint64_t> multiply(std::initializer_list<std::uint64_t> factors) {
+std::optional<std::uint64_t> multiply(std::initializer_list<std::uint64_t> factors)
+{
     for (std::uint64_t f : factors)
         if (f == 0)
             return 0;
@@ -36,29 +38,31 @@ std::optional<std::uint64_t> multiply(std::initializer_list<std::uint64_t> facto
     return product;
 }
 
-std::uint64_t divideRoundingUp(std::uint64_t a, std::uint64_t b) {
-    return a / b + (a % b != 0);
-}
+std::uint64_t divideRoundingUp(std::uint64_t a, std::uint64_t b) { return a / b + (a % b != 0); }
 
-std::optional<std::uint64_t> toCount(double value) {
+std::optional<std::uint64_t> toCount(double value)
+{
     if (!(value >= 0.0 && value < twoTo64))
         return std::nullopt;
     return static_cast<std::uint64_t>(value);
 }
 
-Capacity fromMegabits(std::uint64_t megabits, double terabytes) {
+Capacity fromMegabits(std::uint64_t megabits, double terabytes)
+{
     return {megabits, terabytes, wholeTerabytes(megabits)};
 }
 
 } // namespace
 
-std::uint64_t wholeTerabytes(std::uint64_t megabits) {
+std::uint64_t wholeTerabytes(std::uint64_t megabits)
+{
     const std::uint64_t lowBits = (std::uint64_t{1} << terabyteShift) - 1;
     return (megabits >> terabyteShift) + ((megabits & lowBits) != 0);
 }
 
 std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t channels,
-                                      std::uint64_t days, std::uint64_t cbrPercent) {
+                                      std::uint64_t days, std::uint64_t cbrPercent)
+{
     if (rate.mbpsReal == 1.5) {
         // 864 applied as 36 and 24 keeps every step a whole number.
         double d = static_cast<double>(days) * rate.mbpsReal;
@@ -80,7 +84,8 @@ std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t chan
     return fromMegabits(megabits, static_cast<double>(megabits) * megabitToTerabyte);
 }
 
-std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays) {
+std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays)
+{
     switch (raid) {
     case Raid::Raid0:
         return bays;
@@ -96,12 +101,14 @@ std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays) {
     return bays - 3;
 }
 
-bool raidFitsBays(std::uint64_t bays, std::uint64_t dataDisks) {
+bool raidFitsBays(std::uint64_t bays, std::uint64_t dataDisks)
+{
     return dataDisks != 0 && dataDisks <= bays;
 }
 
 std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
-                                       std::uint64_t dataDisks) {
+                                       std::uint64_t dataDisks)
+{
     const bool typed = size.typedGB != 0;
     const auto sizeTimesData = multiply(typed ? size.typedGB : size.presetTB, dataDisks);
     const auto presetGB = multiply(typed ? 0 : size.presetTB, 1000);
@@ -128,12 +135,14 @@ std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size, 
     return toCount(((partialData + p) - static_cast<double>(dataDisks)) + p * wholeArrays);
 }
 
-std::uint64_t storageServerCount(std::uint64_t disks, std::uint64_t bays) {
+std::uint64_t storageServerCount(std::uint64_t disks, std::uint64_t bays)
+{
     return divideRoundingUp(disks, bays);
 }
 
 std::optional<std::uint64_t> ipSanHeadCount(std::uint64_t disks, std::uint64_t bays,
-                                            std::uint64_t shelvesPerHead) {
+                                            std::uint64_t shelvesPerHead)
+{
     if (shelvesPerHead == UINT64_MAX)
         return std::nullopt;
     const auto headBays = multiply(shelvesPerHead + 1, bays);
@@ -142,7 +151,8 @@ std::optional<std::uint64_t> ipSanHeadCount(std::uint64_t disks, std::uint64_t b
     return divideRoundingUp(disks, *headBays);
 }
 
-std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::uint64_t heads) {
+std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::uint64_t heads)
+{
     // Heads whose own bays do not even fit in 64 bits hold every disk.
     const auto ownBays = multiply(bays, heads);
     if (!ownBays || disks < *ownBays)
@@ -151,7 +161,8 @@ std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::
 }
 
 std::optional<Hardware> hardware(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
-                                 std::uint64_t dataDisks, Head head, std::uint64_t shelvesPerHead) {
+                                 std::uint64_t dataDisks, Head head, std::uint64_t shelvesPerHead)
+{
     const auto disks = diskCount(capacityTB, size, bays, dataDisks);
     if (!disks)
         return std::nullopt;

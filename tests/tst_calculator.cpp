@@ -56,15 +56,18 @@ private slots:
 private:
     void capacity() const { clickExpectingNoBox(capacityButton); }
     void disks() const { clickExpectingNoBox(diskButton); }
-    void clickExpectingNoBox(const char *button) const {
+    void clickExpectingNoBox(const char *button) const
+    {
         const auto boxes = d->clickAndCatch(button);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
     }
-    void compareCapacity(const char *exact, const char *whole) const {
+    void compareCapacity(const char *exact, const char *whole) const
+    {
         QCOMPARE(d->text("Total_Capacity_zzz"), QString::fromLatin1(exact));
         QCOMPARE(d->text("Total_Capacity"), QString::fromLatin1(whole));
     }
-    QStringList diskTexts() const {
+    QStringList diskTexts() const
+    {
         QStringList texts;
         for (const char *name : diskResultFields)
             texts << d->text(name);
@@ -74,7 +77,8 @@ private:
     std::unique_ptr<WindowDriver> d;
 };
 
-void CalculatorTest::initialState() {
+void CalculatorTest::initialState()
+{
     for (const char *name : {"P720_4M", "DiskCa_2T", "RAID51_RAID6", "Server"})
         QVERIFY2(d->checked(name), name);
     for (const char *name :
@@ -91,7 +95,8 @@ void CalculatorTest::initialState() {
         QVERIFY2(d->text(name).isEmpty(), name);
 }
 
-void CalculatorTest::defaultsGiveTheWorkedExample() {
+void CalculatorTest::defaultsGiveTheWorkedExample()
+{
     capacity();
     compareCapacity("44.4946", "45");
     QVERIFY(!d->field("Total_Capacity")->isEnabled());
@@ -108,7 +113,8 @@ void CalculatorTest::defaultsGiveTheWorkedExample() {
     QVERIFY(!d->field("Unit_Expand")->isEnabled());
 }
 
-void CalculatorTest::errorBoxLooksAsItShould() {
+void CalculatorTest::errorBoxLooksAsItShould()
+{
     const QList<SeenBox> boxes = d->clickAndCatch(diskButton);
     QCOMPARE(boxes.size(), 1);
     const SeenBox &box = boxes.first();
@@ -122,7 +128,8 @@ void CalculatorTest::errorBoxLooksAsItShould() {
     QCOMPARE(diskTexts(), (QStringList{"", "", "", ""}));
 }
 
-void CalculatorTest::capacityFromChoices_data() {
+void CalculatorTest::capacityFromChoices_data()
+{
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("typedKbps");
     QTest::addColumn<QString>("channels");
@@ -181,7 +188,8 @@ void CalculatorTest::capacityFromChoices_data() {
                                     << "0";
 }
 
-void CalculatorTest::capacityFromChoices() {
+void CalculatorTest::capacityFromChoices()
+{
     QFETCH(QString, rate);
     QFETCH(QString, typedKbps);
     QFETCH(QString, channels);
@@ -202,7 +210,8 @@ void CalculatorTest::capacityFromChoices() {
     compareCapacity(exact.toLatin1().constData(), whole.toLatin1().constData());
 }
 
-void CalculatorTest::capacityChecks_data() {
+void CalculatorTest::capacityChecks_data()
+{
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
@@ -235,7 +244,8 @@ void CalculatorTest::capacityChecks_data() {
 
 // Each failing check shows its box and repairs its field; the next click
 // then computes with the starting value.
-void CalculatorTest::capacityChecks() {
+void CalculatorTest::capacityChecks()
+{
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, message);
@@ -255,7 +265,8 @@ void CalculatorTest::capacityChecks() {
     compareCapacity("44.4946", "45");
 }
 
-void CalculatorTest::checksStopAtTheFirstProblem() {
+void CalculatorTest::checksStopAtTheFirstProblem()
+{
     d->type("Path_Number", QString());
     d->type("Day_Number", QString());
     QCOMPARE(d->errorFrom(capacityButton), QStringLiteral("输入的路数必须大于0"));
@@ -266,7 +277,8 @@ void CalculatorTest::checksStopAtTheFirstProblem() {
     compareCapacity("44.4946", "45");
 }
 
-void CalculatorTest::cbrZeroKeepsBoxChecked() {
+void CalculatorTest::cbrZeroKeepsBoxChecked()
+{
     d->click("CBR_Check");
     d->enter("CBR_Number", QStringLiteral("0"));
     QCOMPARE(d->errorFrom(capacityButton), QStringLiteral("CBR冗余必须大于0"));
@@ -277,7 +289,8 @@ void CalculatorTest::cbrZeroKeepsBoxChecked() {
     compareCapacity("44.4946", "45");
 }
 
-void CalculatorTest::cbrCheckedAgainShows110() {
+void CalculatorTest::cbrCheckedAgainShows110()
+{
     d->click("CBR_Check");
     QCOMPARE(d->text("CBR_Number"), QStringLiteral("110"));
     QVERIFY(d->field("CBR_Number")->isEnabled());
@@ -295,7 +308,8 @@ void CalculatorTest::cbrCheckedAgainShows110() {
     compareCapacity("48.9441", "49");
 }
 
-void CalculatorTest::ratePrecedence_data() {
+void CalculatorTest::ratePrecedence_data()
+{
     QTest::addColumn<QString>("preset");
     QTest::addColumn<bool>("commitAgain");
     QTest::addColumn<QString>("exact");
@@ -306,7 +320,8 @@ void CalculatorTest::ratePrecedence_data() {
     QTest::newRow("4 Mbit/s gives way") << "P720_4M" << false << "3.2589";
 }
 
-void CalculatorTest::ratePrecedence() {
+void CalculatorTest::ratePrecedence()
+{
     QFETCH(QString, preset);
     QFETCH(bool, commitAgain);
     QFETCH(QString, exact);
@@ -323,7 +338,8 @@ void CalculatorTest::ratePrecedence() {
     QCOMPARE(d->text("Total_Capacity_zzz"), exact);
 }
 
-void CalculatorTest::handleWithEmptyFieldKeepsNoRate() {
+void CalculatorTest::handleWithEmptyFieldKeepsNoRate()
+{
     d->click("Handle");
     QCOMPARE(d->errorFrom(capacityButton), QStringLiteral("没有设置码流"));
     QVERIFY(d->text("Total_Capacity").isEmpty());
@@ -335,7 +351,8 @@ void CalculatorTest::handleWithEmptyFieldKeepsNoRate() {
     compareCapacity("22.2473", "23");
 }
 
-void CalculatorTest::typedZeroRateThenPreset() {
+void CalculatorTest::typedZeroRateThenPreset()
+{
     d->click("Handle");
     d->enter("Input_CodStream", QStringLiteral("0"));
     d->click("P720_4M");
@@ -345,7 +362,8 @@ void CalculatorTest::typedZeroRateThenPreset() {
     compareCapacity("44.4946", "45");
 }
 
-void CalculatorTest::emptiedFieldKeepsCommittedValue() {
+void CalculatorTest::emptiedFieldKeepsCommittedValue()
+{
     d->enter("Path_Number", QStringLiteral("64"));
     d->type("Path_Number", QString());
     QTest::keyClick(d->field("Path_Number"), Qt::Key_Return);
@@ -356,13 +374,15 @@ void CalculatorTest::emptiedFieldKeepsCommittedValue() {
 }
 
 // Twenty-one nines committed count as 0 channels: the check refuses them.
-void CalculatorTest::hugeCountParsesAsZero() {
+void CalculatorTest::hugeCountParsesAsZero()
+{
     d->enter("Path_Number", QStringLiteral("999999999999999999999"));
     QCOMPARE(d->errorFrom(capacityButton), QStringLiteral("输入的路数必须大于0"));
     QCOMPARE(d->text("Path_Number"), QStringLiteral("36"));
 }
 
-void CalculatorTest::capacityTooLarge() {
+void CalculatorTest::capacityTooLarge()
+{
     capacity();
     d->click("P1080_8M");
     d->enter("Path_Number", QStringLiteral("889599926395"));
@@ -374,14 +394,16 @@ void CalculatorTest::capacityTooLarge() {
     compareCapacity("2199023255551.5747", "2199023255552");
 }
 
-void CalculatorTest::diskNeedsCapacityFirst() {
+void CalculatorTest::diskNeedsCapacityFirst()
+{
     d->enter("PanWei", QStringLiteral("0"));
     QCOMPARE(d->errorFrom(diskButton), QStringLiteral("请先计算总净容量"));
     QCOMPARE(d->text("PanWei"), QStringLiteral("0"));
     QCOMPARE(diskTexts(), (QStringList{"", "", "", ""}));
 }
 
-void CalculatorTest::diskResults_data() {
+void CalculatorTest::diskResults_data()
+{
     QTest::addColumn<QString>("diskSize");
     QTest::addColumn<QString>("bays");
     QTest::addColumn<QString>("raid");
@@ -421,7 +443,8 @@ void CalculatorTest::diskResults_data() {
         << "5" << QStringList{"29", "2"} << QStringList{"29", "1", "1"};
 }
 
-void CalculatorTest::diskResults() {
+void CalculatorTest::diskResults()
+{
     QFETCH(QString, diskSize);
     QFETCH(QString, bays);
     QFETCH(QString, raid);
@@ -446,7 +469,8 @@ void CalculatorTest::diskResults() {
     QCOMPARE(d->text("Expand_Number"), ipSanResults[2]);
 }
 
-void CalculatorTest::typedDiskSizeThenPreset() {
+void CalculatorTest::typedDiskSizeThenPreset()
+{
     capacity();
     d->enter("Input_DiskCa", QStringLiteral("4000"));
     QVERIFY(!d->checked("DiskCa_1T"));
@@ -465,7 +489,8 @@ void CalculatorTest::typedDiskSizeThenPreset() {
     QCOMPARE(d->text("HardDisk_Number"), QStringLiteral("29"));
 }
 
-void CalculatorTest::typedDiskSizeZero() {
+void CalculatorTest::typedDiskSizeZero()
+{
     capacity();
     d->enter("Input_DiskCa", QStringLiteral("0"));
     QCOMPARE(d->errorFrom(diskButton), QStringLiteral("输入硬盘容量必须大于0"));
@@ -477,7 +502,8 @@ void CalculatorTest::typedDiskSizeZero() {
     QCOMPARE(d->text("HardDisk_Number"), QStringLiteral("29"));
 }
 
-void CalculatorTest::choiceGroupsAreIndependent_data() {
+void CalculatorTest::choiceGroupsAreIndependent_data()
+{
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("checkedAfter");
     QTest::newRow("checked 2TB clicked again")
@@ -493,7 +519,8 @@ void CalculatorTest::choiceGroupsAreIndependent_data() {
 }
 
 // Clicking one of the three disk-panel choices never changes the other two.
-void CalculatorTest::choiceGroupsAreIndependent() {
+void CalculatorTest::choiceGroupsAreIndependent()
+{
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, checkedAfter);
     for (const QString &click : clicks) {
@@ -507,7 +534,8 @@ void CalculatorTest::choiceGroupsAreIndependent() {
         QVERIFY2(d->checked(name) == checkedAfter.contains(QLatin1String(name)), name);
 }
 
-void CalculatorTest::shelvesCheckedOnlyForIpSan() {
+void CalculatorTest::shelvesCheckedOnlyForIpSan()
+{
     capacity();
     d->click("IPSAN");
     d->type("Unit_Expand", QString());
@@ -526,13 +554,15 @@ void CalculatorTest::shelvesCheckedOnlyForIpSan() {
     QCOMPARE(diskTexts(), (QStringList{"29", "2", "1", "1"}));
 }
 
-void CalculatorTest::baysCheck_data() {
+void CalculatorTest::baysCheck_data()
+{
     QTest::addColumn<QString>("bays");
     QTest::newRow("zero") << "0";
     QTest::newRow("twenty digits") << "99999999999999999999";
 }
 
-void CalculatorTest::baysCheck() {
+void CalculatorTest::baysCheck()
+{
     QFETCH(QString, bays);
     capacity();
     d->enter("PanWei", bays);
@@ -543,7 +573,8 @@ void CalculatorTest::baysCheck() {
     QCOMPARE(diskTexts(), (QStringList{"29", "2", "", ""}));
 }
 
-void CalculatorTest::baysBelowRaidOverhead_data() {
+void CalculatorTest::baysBelowRaidOverhead_data()
+{
     QTest::addColumn<QString>("raid");
     QTest::addColumn<QString>("bays");
     QTest::addColumn<QString>("raid0Servers");
@@ -564,7 +595,8 @@ void CalculatorTest::baysBelowRaidOverhead_data() {
                                      << "9";
 }
 
-void CalculatorTest::baysBelowRaidOverhead() {
+void CalculatorTest::baysBelowRaidOverhead()
+{
     QFETCH(QString, raid);
     QFETCH(QString, bays);
     QFETCH(QString, raid0Servers);
@@ -582,7 +614,8 @@ void CalculatorTest::baysBelowRaidOverhead() {
     QCOMPARE(d->text("Server_Number"), raid0Servers);
 }
 
-void CalculatorTest::diskTooLarge_data() {
+void CalculatorTest::diskTooLarge_data()
+{
     QTest::addColumn<QString>("typedGB");
     QTest::addColumn<QString>("bays");
     QTest::addColumn<QString>("shelves");
@@ -597,7 +630,8 @@ void CalculatorTest::diskTooLarge_data() {
                                       << "4294967295";
 }
 
-void CalculatorTest::diskTooLarge() {
+void CalculatorTest::diskTooLarge()
+{
     QFETCH(QString, typedGB);
     QFETCH(QString, bays);
     QFETCH(QString, shelves);
@@ -614,7 +648,8 @@ void CalculatorTest::diskTooLarge() {
     QCOMPARE(diskTexts(), (QStringList{"", "", "", ""}));
 }
 
-void CalculatorTest::otherHeadKindLeftUntouched() {
+void CalculatorTest::otherHeadKindLeftUntouched()
+{
     capacity();
     d->click("IPSAN");
     disks();
@@ -626,7 +661,8 @@ void CalculatorTest::otherHeadKindLeftUntouched() {
     QCOMPARE(diskTexts(), (QStringList{"79", "5", "1", "1"}));
 }
 
-void CalculatorTest::failedCheckKeepsResults() {
+void CalculatorTest::failedCheckKeepsResults()
+{
     capacity();
     disks();
     d->enter("Day_Number", QStringLiteral("0"));

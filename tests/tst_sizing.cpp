@@ -14,12 +14,8 @@ Q_DECLARE_METATYPE(sizing::Raid)
 namespace {
 constexpr quint64 max64 = std::numeric_limits<quint64>::max();
 const sizing::StreamRate at1_5Mbps{0, 1.5, 0};
-sizing::StreamRate mbps(quint64 rate) {
-    return {rate, 0.0, 0};
-}
-sizing::StreamRate kbps(quint64 rate) {
-    return {0, 0.0, rate};
-}
+sizing::StreamRate mbps(quint64 rate) { return {rate, 0.0, 0}; }
+sizing::StreamRate kbps(quint64 rate) { return {0, 0.0, rate}; }
 } // namespace
 
 class SizingTest : public QObject {
@@ -50,7 +46,8 @@ private slots:
     void shelves();
 };
 
-void SizingTest::capacity_data() {
+void SizingTest::capacity_data()
+{
     QTest::addColumn<sizing::StreamRate>("rate");
     QTest::addColumn<quint64>("channels");
     QTest::addColumn<quint64>("days");
@@ -78,7 +75,8 @@ void SizingTest::capacity_data() {
         "2199023255551.5747", 2199023255552);
 }
 
-void SizingTest::capacity() {
+void SizingTest::capacity()
+{
     QFETCH(sizing::StreamRate, rate);
     QFETCH(quint64, channels);
     QFETCH(quint64, days);
@@ -93,7 +91,8 @@ void SizingTest::capacity() {
     QCOMPARE(capacity->wholeTerabytes, whole);
 }
 
-void SizingTest::ratePrecedence_data() {
+void SizingTest::ratePrecedence_data()
+{
     QTest::addColumn<sizing::StreamRate>("rate");
     QTest::addColumn<quint64>("megabits");
     // 36 channels, 30 days, no redundancy: 933120 Mbit per Mbit/s.
@@ -104,7 +103,8 @@ void SizingTest::ratePrecedence_data() {
     QTest::newRow("nothing set") << sizing::StreamRate{0, 0.0, 0} << 0ull;
 }
 
-void SizingTest::ratePrecedence() {
+void SizingTest::ratePrecedence()
+{
     QFETCH(sizing::StreamRate, rate);
     QFETCH(quint64, megabits);
     const auto capacity = sizing::totalCapacity(rate, 36, 30, 1);
@@ -112,7 +112,8 @@ void SizingTest::ratePrecedence() {
     QCOMPARE(capacity->megabits, megabits);
 }
 
-void SizingTest::capacityTooLarge_data() {
+void SizingTest::capacityTooLarge_data()
+{
     QTest::addColumn<sizing::StreamRate>("rate");
     QTest::addColumn<quint64>("channels");
     QTest::addColumn<quint64>("days");
@@ -130,7 +131,8 @@ void SizingTest::capacityTooLarge_data() {
         << kbps(quint64{1} << 40) << quint64{1} << quint64{1} << (quint64{1} << 30);
 }
 
-void SizingTest::capacityTooLarge() {
+void SizingTest::capacityTooLarge()
+{
     QFETCH(sizing::StreamRate, rate);
     QFETCH(quint64, channels);
     QFETCH(quint64, days);
@@ -138,7 +140,8 @@ void SizingTest::capacityTooLarge() {
     QVERIFY(!sizing::totalCapacity(rate, channels, days, cbr));
 }
 
-void SizingTest::wholeTerabytes_data() {
+void SizingTest::wholeTerabytes_data()
+{
     QTest::addColumn<quint64>("megabits");
     QTest::addColumn<quint64>("whole");
     QTest::newRow("zero") << 0ull << 0ull;
@@ -148,13 +151,15 @@ void SizingTest::wholeTerabytes_data() {
     QTest::newRow("largest") << max64 << (1ull << 41);
 }
 
-void SizingTest::wholeTerabytes() {
+void SizingTest::wholeTerabytes()
+{
     QFETCH(quint64, megabits);
     QFETCH(quint64, whole);
     QCOMPARE(sizing::wholeTerabytes(megabits), whole);
 }
 
-void SizingTest::dataDisks_data() {
+void SizingTest::dataDisks_data()
+{
     QTest::addColumn<Raid>("raid");
     QTest::addColumn<quint64>("bays");
     QTest::addColumn<quint64>("dataDisks");
@@ -169,14 +174,16 @@ void SizingTest::dataDisks_data() {
     QTest::newRow("RAID6+1, 0 wraps") << Raid::Raid6_1 << 0ull << max64 - 2;
 }
 
-void SizingTest::dataDisks() {
+void SizingTest::dataDisks()
+{
     QFETCH(Raid, raid);
     QFETCH(quint64, bays);
     QFETCH(quint64, dataDisks);
     QCOMPARE(sizing::dataDisksPerArray(raid, bays), dataDisks);
 }
 
-void SizingTest::raidFitsBays_data() {
+void SizingTest::raidFitsBays_data()
+{
     QTest::addColumn<Raid>("raid");
     QTest::addColumn<quint64>("bays");
     QTest::addColumn<bool>("fits");
@@ -193,14 +200,16 @@ void SizingTest::raidFitsBays_data() {
     QTest::newRow("RAID0, largest") << Raid::Raid0 << max64 << true;
 }
 
-void SizingTest::raidFitsBays() {
+void SizingTest::raidFitsBays()
+{
     QFETCH(Raid, raid);
     QFETCH(quint64, bays);
     QFETCH(bool, fits);
     QCOMPARE(sizing::raidFitsBays(bays, sizing::dataDisksPerArray(raid, bays)), fits);
 }
 
-void SizingTest::hardware_data() {
+void SizingTest::hardware_data()
+{
     QTest::addColumn<quint64>("capacity");
     QTest::addColumn<quint64>("presetTB");
     QTest::addColumn<quint64>("typedGB");
@@ -242,7 +251,8 @@ void SizingTest::hardware_data() {
     row("zero capacity", 0, 2, 0, 16, Raid::Raid5_1_6, 0, 0, 3, 0, 0);
 }
 
-void SizingTest::hardware() {
+void SizingTest::hardware()
+{
     QFETCH(quint64, capacity);
     QFETCH(quint64, presetTB);
     QFETCH(quint64, typedGB);
@@ -265,7 +275,8 @@ void SizingTest::hardware() {
     QCOMPARE(sizing::expansionShelfCount(disks, bays, heads), shelves);
 }
 
-void SizingTest::exactMultipleNeedsNoPartialArray_data() {
+void SizingTest::exactMultipleNeedsNoPartialArray_data()
+{
     QTest::addColumn<quint64>("arrays");
     QTest::newRow("one array") << 1ull;
     QTest::newRow("two arrays") << 2ull;
@@ -273,7 +284,8 @@ void SizingTest::exactMultipleNeedsNoPartialArray_data() {
 
 // With 2^59 GB disks and 16 data disks an array holds K x 2^53 TB, a whole
 // number, so a capacity of a few such arrays leaves no remainder at all.
-void SizingTest::exactMultipleNeedsNoPartialArray() {
+void SizingTest::exactMultipleNeedsNoPartialArray()
+{
     QFETCH(quint64, arrays);
     const double perArray = std::ldexp(0.931322575, 53);
     QCOMPARE(perArray, std::floor(perArray));
@@ -287,7 +299,8 @@ void SizingTest::exactMultipleNeedsNoPartialArray() {
              16 * arrays + 1);
 }
 
-void SizingTest::diskCountRefusals_data() {
+void SizingTest::diskCountRefusals_data()
+{
     QTest::addColumn<quint64>("capacity");
     QTest::addColumn<quint64>("presetTB");
     QTest::addColumn<quint64>("typedGB");
@@ -306,7 +319,8 @@ void SizingTest::diskCountRefusals_data() {
     QTest::newRow("no disk size") << 100ull << 0ull << 0ull << 16ull << 14ull << true;
 }
 
-void SizingTest::diskCountRefusals() {
+void SizingTest::diskCountRefusals()
+{
     QFETCH(quint64, capacity);
     QFETCH(quint64, presetTB);
     QFETCH(quint64, typedGB);
@@ -316,7 +330,8 @@ void SizingTest::diskCountRefusals() {
     QCOMPARE(!sizing::diskCount(capacity, {presetTB, typedGB}, bays, dataDisks), refused);
 }
 
-void SizingTest::headRefusals_data() {
+void SizingTest::headRefusals_data()
+{
     QTest::addColumn<quint64>("bays");
     QTest::addColumn<quint64>("shelvesPerHead");
     QTest::addColumn<bool>("refused");
@@ -326,14 +341,16 @@ void SizingTest::headRefusals_data() {
     QTest::newRow("one bay, largest shelves") << 1ull << max64 - 1 << false;
 }
 
-void SizingTest::headRefusals() {
+void SizingTest::headRefusals()
+{
     QFETCH(quint64, bays);
     QFETCH(quint64, shelvesPerHead);
     QFETCH(bool, refused);
     QCOMPARE(!sizing::ipSanHeadCount(1000, bays, shelvesPerHead), refused);
 }
 
-void SizingTest::shelves_data() {
+void SizingTest::shelves_data()
+{
     QTest::addColumn<quint64>("disks");
     QTest::addColumn<quint64>("bays");
     QTest::addColumn<quint64>("heads");
@@ -344,7 +361,8 @@ void SizingTest::shelves_data() {
     QTest::newRow("heads' own bays beyond 2^64") << max64 << (1ull << 63) << 2ull << 0ull;
 }
 
-void SizingTest::shelves() {
+void SizingTest::shelves()
+{
     QFETCH(quint64, disks);
     QFETCH(quint64, bays);
     QFETCH(quint64, heads);

@@ -48,7 +48,8 @@ private:
     std::unique_ptr<WindowDriver> driver;
 };
 
-void WindowTest::sizeIsFixed() {
+void WindowTest::sizeIsFixed()
+{
     MainWindow *w = driver->window.get();
     QCOMPARE(w->size(), QSize(858, 493));
     QCOMPARE(w->minimumSize(), QSize(858, 493));
@@ -57,7 +58,8 @@ void WindowTest::sizeIsFixed() {
     QCOMPARE(w->size(), QSize(858, 493));
 }
 
-void WindowTest::slotsInDeclarationOrder() {
+void WindowTest::slotsInDeclarationOrder()
+{
     const QStringList expected{"SetStream512K",        "SetStream1M",       "SetStream1_5M",
                                "SetStream2M",          "SetStream3M",       "SetStream4M",
                                "SetStream5M",          "SetStream6M",       "SetStream8M",
@@ -81,7 +83,8 @@ void WindowTest::slotsInDeclarationOrder() {
     QCOMPARE(found, expected);
 }
 
-void WindowTest::titleIconAndBars() {
+void WindowTest::titleIconAndBars()
+{
     MainWindow *w = driver->window.get();
     QCOMPARE(w->objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(w->windowTitle(),
@@ -99,7 +102,8 @@ void WindowTest::titleIconAndBars() {
     QCOMPARE(w->centralWidget()->objectName(), QStringLiteral("centralWidget"));
 }
 
-void WindowTest::stackingOfCentralWidget() {
+void WindowTest::stackingOfCentralWidget()
+{
     QStringList order;
     for (QObject *child : driver->window->centralWidget()->children())
         if (child->isWidgetType())
@@ -109,7 +113,8 @@ void WindowTest::stackingOfCentralWidget() {
     QCOMPARE(order, expected);
 }
 
-void WindowTest::widgets_data() {
+void WindowTest::widgets_data()
+{
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("parentName");
     QTest::addColumn<QRect>("geometry");
@@ -203,7 +208,8 @@ void WindowTest::widgets_data() {
     row("label_33", "QLabel", "centralWidget", 500, 40, 351, 21);
 }
 
-void WindowTest::widgets() {
+void WindowTest::widgets()
+{
     QFETCH(QString, className);
     QFETCH(QString, parentName);
     QFETCH(QRect, geometry);
@@ -213,7 +219,8 @@ void WindowTest::widgets() {
     QCOMPARE(w->geometry(), geometry);
 }
 
-void WindowTest::layoutColumns_data() {
+void WindowTest::layoutColumns_data()
+{
     QTest::addColumn<QString>("layoutName");
     QTest::addColumn<QStringList>("buttons");
     QTest::newRow("layoutWidget") << "verticalLayout" << QStringList{"Server", "IPSAN"};
@@ -222,7 +229,8 @@ void WindowTest::layoutColumns_data() {
         << QStringList{"RAID0_NORAID", "RAID1_RAID10", "RAID3_RAID5", "RAID51_RAID6", "RAID61"};
 }
 
-void WindowTest::layoutColumns() {
+void WindowTest::layoutColumns()
+{
     QFETCH(QString, layoutName);
     QFETCH(QStringList, buttons);
     QWidget *holder = driver->find(QTest::currentDataTag());
@@ -240,7 +248,8 @@ void WindowTest::layoutColumns() {
     }
 }
 
-void WindowTest::constructorStyles() {
+void WindowTest::constructorStyles()
+{
     const QString title = QStringLiteral("QGroupBox::title{color: rgb(6, 64, 255);}");
     for (const char *box : {"groupBox", "groupBox_2", "groupBox_3"})
         QCOMPARE(driver->find(box)->styleSheet(), title);
@@ -255,7 +264,8 @@ void WindowTest::constructorStyles() {
     QCOMPARE(driver->find("C_Disk_Button")->styleSheet(), button);
 }
 
-void WindowTest::formStyles_data() {
+void WindowTest::formStyles_data()
+{
     QTest::addColumn<QString>("sheet");
     const QString caption = QStringLiteral("color: rgb(0, 0, 127);");
     const QString field = QStringLiteral("border:1px solid;\nborder-color: #000000;");
@@ -272,12 +282,14 @@ void WindowTest::formStyles_data() {
         QTest::newRow(name) << QString();
 }
 
-void WindowTest::formStyles() {
+void WindowTest::formStyles()
+{
     QFETCH(QString, sheet);
     QCOMPARE(driver->find(QTest::currentDataTag())->styleSheet(), sheet);
 }
 
-void WindowTest::fonts_data() {
+void WindowTest::fonts_data()
+{
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<bool>("bold");
     for (const char *name : {"groupBox", "groupBox_2", "groupBox_3"})
@@ -288,7 +300,8 @@ void WindowTest::fonts_data() {
     QTest::newRow("label_33") << 9 << false;
 }
 
-void WindowTest::fonts() {
+void WindowTest::fonts()
+{
     QFETCH(int, pointSize);
     QFETCH(bool, bold);
     const QFont font = driver->find(QTest::currentDataTag())->font();
@@ -298,7 +311,8 @@ void WindowTest::fonts() {
         QCOMPARE(font.family(), QStringLiteral("Andalus"));
 }
 
-void WindowTest::readOnlyAndEnabled() {
+void WindowTest::readOnlyAndEnabled()
+{
     QVERIFY(driver->field("Total_Capacity")->isReadOnly());
     QVERIFY(driver->field("Total_Capacity_zzz")->isReadOnly());
     QVERIFY(!driver->field("HardDisk_Number")->isReadOnly());
@@ -318,7 +332,8 @@ void WindowTest::readOnlyAndEnabled() {
     QCOMPARE(driver->find<QGroupBox>("groupBox")->alignment(), Qt::AlignCenter);
 }
 
-void WindowTest::richTexts() {
+void WindowTest::richTexts()
+{
     auto *notice = driver->find<QLabel>("label_33");
     QVERIFY(notice->text().startsWith(
         QStringLiteral("<html><head/><body><p>计算结果仅供参考,意见和建议 <a href=\"mailto:")));
@@ -340,14 +355,16 @@ void WindowTest::richTexts() {
     QVERIFY(Qt::mightBeRichText(notice->text()));
 }
 
-void WindowTest::banner() {
+void WindowTest::banner()
+{
     auto *logo = driver->find<QLabel>("logo");
     QVERIFY(logo->text().isEmpty());
     QCOMPARE(logo->pixmap().size(), QSize(450, 25));
     QVERIFY(logo->hasScaledContents());
 }
 
-void WindowTest::validatorsOnGuardedFields() {
+void WindowTest::validatorsOnGuardedFields()
+{
     for (const char *name : {"Path_Number", "Day_Number", "CBR_Number", "Input_CodStream",
                              "Input_DiskCa", "PanWei", "Unit_Expand"}) {
         QLineEdit *field = driver->field(name);
@@ -361,7 +378,8 @@ void WindowTest::validatorsOnGuardedFields() {
         QVERIFY2(!driver->field(name)->validator(), name);
 }
 
-void WindowTest::typingIsFiltered_data() {
+void WindowTest::typingIsFiltered_data()
+{
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
@@ -388,7 +406,8 @@ void WindowTest::typingIsFiltered_data() {
                                  << "123456789012345678901234";
 }
 
-void WindowTest::typingIsFiltered() {
+void WindowTest::typingIsFiltered()
+{
     QFETCH(QString, field);
     QFETCH(QString, keys);
     QFETCH(QString, shown);
@@ -396,7 +415,8 @@ void WindowTest::typingIsFiltered() {
     QCOMPARE(driver->text(field.toLatin1().constData()), shown);
 }
 
-void WindowTest::emptiedFieldDoesNotFinishEditing() {
+void WindowTest::emptiedFieldDoesNotFinishEditing()
+{
     QLineEdit *field = driver->field("Path_Number");
     QSignalSpy finished(field, &QLineEdit::editingFinished);
     driver->type("Path_Number", QString());
@@ -407,7 +427,8 @@ void WindowTest::emptiedFieldDoesNotFinishEditing() {
     QCOMPARE(finished.count(), 1);
 }
 
-void WindowTest::catalogue_data() {
+void WindowTest::catalogue_data()
+{
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("translation");
     const auto row = [](const char *key, const char *text) {
@@ -435,7 +456,8 @@ void WindowTest::catalogue_data() {
     row("anything else", "anything else");
 }
 
-void WindowTest::catalogue() {
+void WindowTest::catalogue()
+{
     QFETCH(QString, key);
     QFETCH(QString, translation);
     const QByteArray source = key.toUtf8();
@@ -443,7 +465,8 @@ void WindowTest::catalogue() {
     QCOMPARE(QCoreApplication::translate("OtherContext", source.constData()), key);
 }
 
-void WindowTest::closingEndsWithStatusZero() {
+void WindowTest::closingEndsWithStatusZero()
+{
     driver.reset();
     MainWindow window;
     window.show();

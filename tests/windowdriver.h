@@ -28,13 +28,15 @@ struct SeenBox {
 
 class WindowDriver {
 public:
-    WindowDriver() : window(std::make_unique<MainWindow>()) {
+    WindowDriver() : window(std::make_unique<MainWindow>())
+    {
         window->show();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
-    template <typename T = QWidget> T *find(const char *name) const {
+    template <typename T = QWidget> T *find(const char *name) const
+    {
         T *widget = window->findChild<T *>(QString::fromLatin1(name));
         if (!widget)
             qFatal("no widget named %s", name);
@@ -45,13 +47,15 @@ public:
     QString text(const char *name) const { return field(name)->text(); }
     bool checked(const char *name) const { return find<QAbstractButton>(name)->isChecked(); }
 
-    void click(const char *name) const {
+    void click(const char *name) const
+    {
         QWidget *button = find<QWidget>(name);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
 
     // Replaces the field's text by typing, as far as its validator lets it.
-    void type(const char *name, const QString &keys) const {
+    void type(const char *name, const QString &keys) const
+    {
         QLineEdit *edit = field(name);
         edit->setFocus();
         edit->selectAll();
@@ -61,13 +65,15 @@ public:
     }
 
     // Types and presses Return, which commits an acceptable text.
-    void enter(const char *name, const QString &keys) const {
+    void enter(const char *name, const QString &keys) const
+    {
         type(name, keys);
         QTest::keyClick(field(name), Qt::Key_Return);
     }
 
     // Runs the action and closes, with its Close button, every box it opens.
-    QList<SeenBox> boxesDuring(const std::function<void()> &action) const {
+    QList<SeenBox> boxesDuring(const std::function<void()> &action) const
+    {
         QList<SeenBox> seen;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&seen] {
@@ -86,12 +92,14 @@ public:
         return seen;
     }
 
-    QList<SeenBox> clickAndCatch(const char *name) const {
+    QList<SeenBox> clickAndCatch(const char *name) const
+    {
         return boxesDuring([this, name] { click(name); });
     }
 
     // Clicks the button and returns the text of the one box it must open.
-    QString errorFrom(const char *name) const {
+    QString errorFrom(const char *name) const
+    {
         const QList<SeenBox> seen = clickAndCatch(name);
         if (seen.size() != 1)
             return QStringLiteral("<%1 boxes>").arg(seen.size());

@@ -18,7 +18,8 @@
 namespace {
 
 // Peak resident set size so far, in KiB, from /proc/self/status.
-long peakResidentKiB() {
+long peakResidentKiB()
+{
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -30,7 +31,8 @@ long peakResidentKiB() {
 
 class FirstPaint : public QObject {
 public:
-    bool eventFilter(QObject *watched, QEvent *event) override {
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
         if (event->type() == QEvent::Paint && !seen) {
             seen = true;
             // Report once the paint has been handled and flushed.
@@ -49,7 +51,8 @@ private:
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     const char *kind = argc > 1 ? argv[1] : "calculator";
     QApplication app(argc, argv);
     std::unique_ptr<QMainWindow> window;

@@ -22,14 +22,16 @@ class Bytes {
 public:
     Bytes(const std::uint8_t *data, std::size_t size) : p(data), n(size) {}
 
-    std::uint8_t byte() {
+    std::uint8_t byte()
+    {
         if (n == 0)
             return 0;
         --n;
         return *p++;
     }
 
-    u64 value() {
+    u64 value()
+    {
         static const u64 edges[] = {0,
                                     1,
                                     2,
@@ -66,7 +68,8 @@ public:
     }
 
 private:
-    u64 raw(int bytes) {
+    u64 raw(int bytes)
+    {
         u64 v = 0;
         for (int i = 0; i < bytes; ++i)
             v = v << 8 | byte();
@@ -77,14 +80,16 @@ private:
     std::size_t n;
 };
 
-[[noreturn]] void broken(const char *what, u64 a, u64 b, u64 c, u64 d) {
+[[noreturn]] void broken(const char *what, u64 a, u64 b, u64 c, u64 d)
+{
     std::fprintf(stderr, "invariant broken: %s (%llu, %llu, %llu, %llu)\n", what,
                  static_cast<unsigned long long>(a), static_cast<unsigned long long>(b),
                  static_cast<unsigned long long>(c), static_cast<unsigned long long>(d));
     std::abort();
 }
 
-void checkCapacity(Bytes &in) {
+void checkCapacity(Bytes &in)
+{
     sizing::StreamRate rate;
     const int kind = in.byte() % 4;
     if (kind == 0)
@@ -129,7 +134,8 @@ void checkCapacity(Bytes &in) {
         broken("more input needs less capacity", capacity->megabits, larger->megabits, grown, step);
 }
 
-void checkHardware(Bytes &in) {
+void checkHardware(Bytes &in)
+{
     const u64 capacityTB = in.value();
     sizing::DiskSize size;
     switch (in.byte() % 3) {
@@ -204,7 +210,8 @@ void checkHardware(Bytes &in) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     Bytes in(data, size);
     checkCapacity(in);
     checkHardware(in);

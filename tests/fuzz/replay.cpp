@@ -11,14 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
 namespace fs = std::filesystem;
 
-static void replay(const fs::path &file) {
+static void replay(const fs::path &file)
+{
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
 }
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         if (fs::is_directory(argv[i])) {
