@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -29,6 +30,7 @@ const quint64 defaultBays = 16;
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindowUi)
 {
+    InstallInterfaceFont();
     ui->setupUi(this);
     GroupDiskSizeChoices();
     InstallCatalogue();
@@ -49,6 +51,25 @@ MainWindow::~MainWindow()
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
     delete ui;
+}
+
+// The form's pixel geometry is drawn for a 9-point Chinese UI font whose
+// Latin letters, digits and ASCII punctuation are half the width of a Han
+// glyph (12 and 6 px). Debian's default sans is much wider for Latin text and
+// cuts "2TB", "1080P" or "RAID5+1热备盘/RAID6" short, so the interface
+// prefers CJK faces with half-width Latin: Noto Sans Mono CJK (fonts-noto-cjk,
+// which the package recommends), then AR PL UMing; without either the
+// default sans stands in. A fifth of a pixel less between letters lets
+// "CBR冗余" end before the field beside it under the Fusion style. The
+// widgets' own sizes and weights stay as the form sets them; style sheets
+// stop them from inheriting the window's font, so this is the application's.
+void MainWindow::InstallInterfaceFont()
+{
+    QFont interfaceFont = QApplication::font();
+    interfaceFont.setFamilies(
+        {QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("AR PL UMing CN")});
+    interfaceFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+    QApplication::setFont(interfaceFont);
 }
 
 // The translator lives until the process ends. The form keeps the texts that

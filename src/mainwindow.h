@@ -49,6 +49,7 @@ private slots:
     void CalculateDisk();
 
 private:
+    void InstallInterfaceFont();
     void GroupDiskSizeChoices();
     void InstallCatalogue();
     void InstallValidators();
