@@ -11,7 +11,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected_files="bin/storage-calculator
 share/applications/$id.desktop
+share/doc/storage-calculator/changelog.gz
+share/doc/storage-calculator/copyright
 share/icons/hicolor/512x512/apps/$id.png
+share/man/man1/storage-calculator.1.gz
 share/metainfo/$id.metainfo.xml"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
@@ -50,4 +53,14 @@ for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
     field Depends | tr ',' '\n' | grep -q "^ *$lib " || fail "Depends lacks $lib: $(field Depends)"
 done
 field Description | grep -q "video surveillance" || fail "Description"
+# Every description line fits an 80-column terminal.
+field Description | awk 'length > 80 { exit 1 }' || fail "Description line over 80 characters"
+if command -v lintian >/dev/null; then
+    lintian "$deb" >"$work/lintian.log" 2>&1 || true
+    if grep -E '^[EW]: ' "$work/lintian.log"; then
+        fail "lintian reports errors or warnings"
+    fi
+else
+    echo "lintian not installed; package not linted"
+fi
 echo "install and package: ok"
