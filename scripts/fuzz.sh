@@ -13,10 +13,10 @@ if [ -z "$clang" ]; then
 fi
 out=build-fuzz
 mkdir -p "$out/corpus"
-"$clang" -std=c++17 -O1 -g -Isrc -Wall -Wextra -Wpedantic \
+"$clang" -std=c++17 -O1 -g -Isrc/core -Wall -Wextra -Wpedantic \
     -fsanitize=fuzzer,address,undefined,float-cast-overflow,integer-divide-by-zero \
     -fno-sanitize-recover=all \
-    src/sizing.cpp tests/fuzz/fuzz_sizing.cpp -o "$out/fuzz_sizing"
+    src/core/sizing.cpp tests/fuzz/fuzz_sizing.cpp -o "$out/fuzz_sizing"
 cd "$out"
 if ! ./fuzz_sizing -max_total_time="$seconds" -print_final_stats=1 \
     corpus ../tests/fuzz/corpus >fuzz.log 2>&1; then

@@ -157,10 +157,10 @@ void checkHardware(Bytes &in)
         return; // the window refuses these before it computes
 
     // What the window computes for each head kind.
-    const auto servers = sizing::hardware(capacityTB, size, bays, dataDisks,
-                                          sizing::Head::StorageServer, shelvesPerHead);
+    const auto servers = sizing::hardware(
+        capacityTB, {size, bays, raid, sizing::Head::StorageServer, shelvesPerHead});
     const auto ipSan =
-        sizing::hardware(capacityTB, size, bays, dataDisks, sizing::Head::IpSan, shelvesPerHead);
+        sizing::hardware(capacityTB, {size, bays, raid, sizing::Head::IpSan, shelvesPerHead});
     if (!servers) {
         if (ipSan)
             broken("IP SAN computed where the disk count was refused", capacityTB, bays, dataDisks,

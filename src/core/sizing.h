@@ -1,12 +1,44 @@
 // Sizing arithmetic of the storage calculator: from stream rate, channels and
-// days to net capacity, and from capacity to disks, arrays, heads and shelves.
-// Plain integers and doubles only; the window calls these with its state.
+// days to net capacity, from capacity to disks, arrays, heads and shelves, and
+// back from a storage budget to the days it holds. Plain integers and doubles
+// only; the window and the command-line planner call these with their inputs
+// and turn a refusal into their own message.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 namespace sizing {
+
+// Why a calculation was refused. The zero inputs come first, in the order in
+// which the window checks its fields.
+enum class Refusal {
+    NoChannels,
+    NoDays,
+    NoCbr,
+    NoRate,
+    NoDiskSize,
+    NoShelves,
+    NoBays,
+    NoArrays,
+    BaysDoNotFitRaid, // the bays leave no data disk after the RAID overhead
+    TooLarge,         // a count does not fit in 64 bits
+};
+
+// A value, or the reason it could not be computed.
+template <typename T> class Result {
+public:
+    Result(T value) : state(std::move(value)) {}
+    Result(Refusal reason) : state(reason) {}
+    explicit operator bool() const { return std::holds_alternative<T>(state); }
+    const T &operator*() const { return std::get<T>(state); }
+    const T *operator->() const { return &std::get<T>(state); }
+    Refusal refusal() const { return std::get<Refusal>(state); }
+
+private:
+    std::variant<T, Refusal> state;
+};
 
 // The stream rate as the window keeps it. The first kind that applies wins:
 // exactly 1.5 Mbit/s, then a non-zero rate in Kbit/s, then whole Mbit/s.
@@ -76,9 +108,43 @@ struct Hardware {
     std::uint64_t shelves = 0; // expansion shelves; 0 for storage servers
 };
 
-// The counts above for one head kind; the bays must fit the RAID level
-// (raidFitsBays). Empty when diskCount or, for IP SAN, ipSanHeadCount refuses.
-std::optional<Hardware> hardware(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
-                                 std::uint64_t dataDisks, Head head, std::uint64_t shelvesPerHead);
+// What holds the capacity: disks of one size in arrays of the given bays and
+// RAID level, behind one kind of head.
+struct HardwareChoice {
+    DiskSize size;
+    std::uint64_t bays = 0;
+    Raid raid = Raid::Raid5_1_6;
+    Head head = Head::StorageServer;
+    std::uint64_t shelvesPerHead = 0; // IP SAN only
+};
+
+// Net capacity for the given channels, days and CBR redundancy, refusing a
+// zero count and a capacity that does not fit in 64 bits.
+Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::uint64_t days,
+                          std::uint64_t cbrPercent);
+
+// Binary TB that the data disks of one array hold, as diskCount counts them.
+Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid);
+
+// The counts above for one head kind, refusing a zero disk size, bay or (for
+// IP SAN) shelf count, bays that do not fit the RAID level, and counts that
+// do not fit in 64 bits.
+Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice);
+
+// A storage budget: count times unitTB, in TB of 2^23 Mbit.
+struct Budget {
+    std::uint64_t count = 0;
+    double unitTB = 1.0;
+};
+
+// The budget of the given number of arrays, each holding arrayTerabytes.
+Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::uint64_t arrays);
+
+// The largest whole number of days whose net capacity (before rounding) is at
+// most the budget; 0 when not even one day fits. Refused for zero channels,
+// CBR or rate, and when the days or the capacity of one day more do not fit
+// in 64 bits.
+Result<std::uint64_t> retentionDays(const StreamRate &rate, std::uint64_t channels,
+                                    std::uint64_t cbrPercent, Budget budget);
 
 } // namespace sizing

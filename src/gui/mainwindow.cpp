@@ -330,10 +330,10 @@ void MainWindow::CalculateCapacity()
 {
     if (CheckCapacityInputs())
         return;
-    const auto capacity = sizing::totalCapacity({streamMbps, streamMbpsReal, streamKbps},
-                                                pathNumber, dayNumber, cbrPercent);
+    const auto capacity = sizing::capacity({streamMbps, streamMbpsReal, streamKbps}, pathNumber,
+                                           dayNumber, cbrPercent);
     if (!capacity) {
-        ShowError(QT_TR_NOOP("too_large"));
+        ShowError(RefusalKey(capacity.refusal()));
         return;
     }
     totalCapacityTB = capacity->terabytes;
@@ -381,16 +381,15 @@ void MainWindow::CalculateDisk()
 {
     if (CheckDiskInputs())
         return;
-    if (!sizing::raidFitsBays(panWei, dataDiskNumber)) {
-        ShowError(QT_TR_NOOP("raid_bays"));
-        return;
-    }
     const bool server = ui->Server->isChecked();
-    const auto plan = sizing::hardware(
-        totalCapacityCeilTB, {diskCapacityTB, diskCapacityOtherGB}, panWei, dataDiskNumber,
-        server ? sizing::Head::StorageServer : sizing::Head::IpSan, unitExpand);
+    const auto plan = sizing::hardware(totalCapacityCeilTB,
+                                       {{diskCapacityTB, diskCapacityOtherGB},
+                                        panWei,
+                                        CheckedRaid(),
+                                        server ? sizing::Head::StorageServer : sizing::Head::IpSan,
+                                        unitExpand});
     if (!plan) {
-        ShowError(QT_TR_NOOP("too_large"));
+        ShowError(RefusalKey(plan.refusal()));
         return;
     }
     CalculateHardDiskNumber(plan->disks);
@@ -426,6 +425,35 @@ void MainWindow::CalculateExpandNumber(quint64 shelves)
 }
 
 // --- Helpers -------------------------------------------------------------
+
+// The message key of the box that reports a refusal of the arithmetic. The
+// input checks catch the zero counts first; the arithmetic refuses them with
+// the same meaning.
+const char *MainWindow::RefusalKey(sizing::Refusal reason)
+{
+    switch (reason) {
+    case sizing::Refusal::NoChannels:
+        return QT_TR_NOOP("Path_Number");
+    case sizing::Refusal::NoDays:
+        return QT_TR_NOOP("day_number");
+    case sizing::Refusal::NoCbr:
+        return QT_TR_NOOP("CBR");
+    case sizing::Refusal::NoRate:
+        return QT_TR_NOOP("mei you she zhi ma liu");
+    case sizing::Refusal::NoDiskSize:
+        return QT_TR_NOOP("Mei you she zhi Disk Capacity");
+    case sizing::Refusal::NoShelves:
+        return QT_TR_NOOP("jitoulianjiedekuozhanguishu");
+    case sizing::Refusal::NoBays:
+        return QT_TR_NOOP("PanWei");
+    case sizing::Refusal::BaysDoNotFitRaid:
+        return QT_TR_NOOP("raid_bays");
+    case sizing::Refusal::NoArrays:
+    case sizing::Refusal::TooLarge:
+        break;
+    }
+    return QT_TR_NOOP("too_large");
+}
 
 void MainWindow::ShowError(const char *key)
 {

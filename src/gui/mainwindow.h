@@ -68,6 +68,7 @@ private:
     void CalculateExpandNumber(quint64 shelves);
 
     void ShowError(const char *key);
+    static const char *RefusalKey(sizing::Refusal reason);
     static void ShowResult(QLineEdit *field, const QString &text);
     static quint64 ParseField(const QString &text);
     static bool TextIsZero(QString text);

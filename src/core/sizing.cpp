@@ -1,0 +1,291 @@
+#include "sizing.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace sizing {
+namespace {
+
+constexpr double twoTo64 = 18446744073709551616.0;
+constexpr double megabitToTerabyte = 0x1p-23; // a TB is 2^23 Mbit
+constexpr int terabyteShift = 23;
+constexpr std::uint64_t secondsPerDayPerPercent = 864; // 86400 s / 100 %
+
+// Decimal GB to binary GB (10^9 / 2^30, to nine decimals).
+constexpr double decimalToBinaryGB = 0.931322575;
+constexpr double perBinaryTB = 0.0009765625; // 1 / 1024
+
+std::optional<std::uint64_t> multiply(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        return std::nullopt;
+    return product;
+}
+
+// The exact product, which is 0 when a factor is 0 even if the others overflow.
+std::optional<std::uint64_t> multiply(std::initializer_list<std::uint64_t> factors)
+{
+    for (std::uint64_t f : factors)
+        if (f == 0)
+            return 0;
+    std::optional<std::uint64_t> product = 1;
+    for (std::uint64_t f : factors) {
+        product = multiply(*product, f);
+        if (!product)
+            break;
+    }
+    return product;
+}
+
+std::uint64_t divideRoundingUp(std::uint64_t a, std::uint64_t b) { return a / b + (a % b != 0); }
+
+std::optional<std::uint64_t> toCount(double value)
+{
+    if (!(value >= 0.0 && value < twoTo64))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+}
+
+Capacity fromMegabits(std::uint64_t megabits, double terabytes)
+{
+    return {megabits, terabytes, wholeTerabytes(megabits)};
+}
+
+// Binary TB of one array, in exactly this order of operations; empty when the
+// size times the data disks does not fit in 64 bits.
+std::optional<double> perArrayTB(DiskSize size, std::uint64_t dataDisks)
+{
+    const bool typed = size.typedGB != 0;
+    const auto sizeTimesData = multiply(typed ? size.typedGB : size.presetTB, dataDisks);
+    if (!sizeTimesData)
+        return std::nullopt;
+    return typed ? static_cast<double>(*sizeTimesData) * decimalToBinaryGB * perBinaryTB
+                 : static_cast<double>(*sizeTimesData) * decimalToBinaryGB * 1000 * perBinaryTB;
+}
+
+bool isZero(DiskSize size) { return size.presetTB == 0 && size.typedGB == 0; }
+
+// The refusal of zero disk sizes and bays and of bays below the RAID overhead.
+std::optional<Refusal> checkArray(DiskSize size, std::uint64_t bays, Raid raid)
+{
+    if (isZero(size))
+        return Refusal::NoDiskSize;
+    if (bays == 0)
+        return Refusal::NoBays;
+    if (!raidFitsBays(bays, dataDisksPerArray(raid, bays)))
+        return Refusal::BaysDoNotFitRaid;
+    return std::nullopt;
+}
+
+std::optional<Refusal> checkStream(const StreamRate &rate, std::uint64_t channels,
+                                   std::uint64_t cbrPercent)
+{
+    if (channels == 0)
+        return Refusal::NoChannels;
+    if (cbrPercent == 0)
+        return Refusal::NoCbr;
+    if (rate.mbpsReal != 1.5 && rate.kbps == 0 && rate.mbps == 0)
+        return Refusal::NoRate;
+    return std::nullopt;
+}
+
+// Whether megabits * 2^-23 <= count * unitTB, exactly: unitTB is m * 2^e with
+// a whole m below 2^53, so both sides compare as whole numbers.
+bool withinBudget(std::uint64_t megabits, Budget budget)
+{
+    __extension__ typedef unsigned __int128 u128;
+    int exponent = 0;
+    const double fraction = std::frexp(budget.unitTB, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const u128 scaled = u128{budget.count} * mantissa; // below 2^117
+    const int shift = exponent - 53 + terabyteShift;   // budget in Mbit = scaled * 2^shift
+    if (scaled == 0)
+        return megabits == 0;
+    if (shift >= 64 || (shift >= 0 && scaled > (~u128{0} >> shift)))
+        return true; // the budget is 2^64 Mbit or more
+    if (shift >= 0)
+        return megabits <= scaled << shift;
+    return -shift < 128 && megabits <= scaled >> -shift;
+}
+
+} // namespace
+
+std::uint64_t wholeTerabytes(std::uint64_t megabits)
+{
+    const std::uint64_t lowBits = (std::uint64_t{1} << terabyteShift) - 1;
+    return (megabits >> terabyteShift) + ((megabits & lowBits) != 0);
+}
+
+std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t channels,
+                                      std::uint64_t days, std::uint64_t cbrPercent)
+{
+    if (rate.mbpsReal == 1.5) {
+        // 864 applied as 36 and 24 keeps every step a whole number.
+        double d = static_cast<double>(days) * rate.mbpsReal;
+        d *= static_cast<double>(cbrPercent);
+        d *= static_cast<double>(channels);
+        d *= 36;
+        d *= 24;
+        const auto megabits = toCount(d);
+        if (!megabits)
+            return std::nullopt;
+        return fromMegabits(*megabits, d * megabitToTerabyte);
+    }
+    const bool kbps = rate.kbps != 0;
+    const auto product = multiply(
+        {cbrPercent, days, channels, kbps ? rate.kbps : rate.mbps, secondsPerDayPerPercent});
+    if (!product)
+        return std::nullopt;
+    const std::uint64_t megabits = kbps ? *product >> 10 : *product;
+    return fromMegabits(megabits, static_cast<double>(megabits) * megabitToTerabyte);
+}
+
+std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays)
+{
+    switch (raid) {
+    case Raid::Raid0:
+        return bays;
+    case Raid::Raid1_10:
+        return bays >> 1;
+    case Raid::Raid3_5:
+        return bays - 1;
+    case Raid::Raid5_1_6:
+        return bays - 2;
+    case Raid::Raid6_1:
+        break;
+    }
+    return bays - 3;
+}
+
+bool raidFitsBays(std::uint64_t bays, std::uint64_t dataDisks)
+{
+    return dataDisks != 0 && dataDisks <= bays;
+}
+
+std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
+                                       std::uint64_t dataDisks)
+{
+    const bool typed = size.typedGB != 0;
+    const auto arrayTB = perArrayTB(size, dataDisks);
+    const auto presetGB = multiply(typed ? 0 : size.presetTB, 1000);
+    if (!arrayTB || !presetGB || !(*arrayTB > 0.0))
+        return std::nullopt;
+    const double array = *arrayTB;
+
+    const double capacity = static_cast<double>(capacityTB);
+    const double p = static_cast<double>(bays);
+    const double rest = std::fmod(capacity, array);
+    const double wholeArrays = std::floor(capacity / array);
+    if (rest == 0.0)
+        return toCount(wholeArrays * p);
+
+    const double diskBinaryGB = typed ? static_cast<double>(size.typedGB) * decimalToBinaryGB
+                                      : static_cast<double>(*presetGB) * decimalToBinaryGB;
+    const double partialData = std::ceil(((capacity - wholeArrays * array) * 1024) / diskBinaryGB);
+    return toCount(((partialData + p) - static_cast<double>(dataDisks)) + p * wholeArrays);
+}
+
+std::uint64_t storageServerCount(std::uint64_t disks, std::uint64_t bays)
+{
+    return divideRoundingUp(disks, bays);
+}
+
+std::optional<std::uint64_t> ipSanHeadCount(std::uint64_t disks, std::uint64_t bays,
+                                            std::uint64_t shelvesPerHead)
+{
+    if (shelvesPerHead == UINT64_MAX)
+        return std::nullopt;
+    const auto headBays = multiply(shelvesPerHead + 1, bays);
+    if (!headBays || *headBays == 0)
+        return std::nullopt;
+    return divideRoundingUp(disks, *headBays);
+}
+
+std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::uint64_t heads)
+{
+    // Heads whose own bays do not even fit in 64 bits hold every disk.
+    const auto ownBays = multiply(bays, heads);
+    if (!ownBays || disks < *ownBays)
+        return 0;
+    return divideRoundingUp(disks - *ownBays, bays);
+}
+
+Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::uint64_t days,
+                          std::uint64_t cbrPercent)
+{
+    if (channels != 0 && days == 0) // the window checks channels first
+        return Refusal::NoDays;
+    if (const auto refusal = checkStream(rate, channels, cbrPercent))
+        return *refusal;
+    if (const auto capacity = totalCapacity(rate, channels, days, cbrPercent))
+        return *capacity;
+    return Refusal::TooLarge;
+}
+
+Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid)
+{
+    if (const auto refusal = checkArray(size, bays, raid))
+        return *refusal;
+    if (const auto arrayTB = perArrayTB(size, dataDisksPerArray(raid, bays)))
+        return *arrayTB;
+    return Refusal::TooLarge;
+}
+
+Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::uint64_t arrays)
+{
+    const auto arrayTB = arrayTerabytes(size, bays, raid);
+    if (!arrayTB)
+        return arrayTB.refusal();
+    if (arrays == 0)
+        return Refusal::NoArrays;
+    return Budget{arrays, *arrayTB};
+}
+
+Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice)
+{
+    if (isZero(choice.size))
+        return Refusal::NoDiskSize;
+    if (choice.head == Head::IpSan && choice.shelvesPerHead == 0)
+        return Refusal::NoShelves;
+    if (const auto refusal = checkArray(choice.size, choice.bays, choice.raid))
+        return *refusal;
+    const auto disks = diskCount(capacityTB, choice.size, choice.bays,
+                                 dataDisksPerArray(choice.raid, choice.bays));
+    if (!disks)
+        return Refusal::TooLarge;
+    if (choice.head == Head::StorageServer)
+        return Hardware{*disks, storageServerCount(*disks, choice.bays), 0};
+    const auto heads = ipSanHeadCount(*disks, choice.bays, choice.shelvesPerHead);
+    if (!heads)
+        return Refusal::TooLarge;
+    return Hardware{*disks, *heads, expansionShelfCount(*disks, choice.bays, *heads)};
+}
+
+Result<std::uint64_t> retentionDays(const StreamRate &rate, std::uint64_t channels,
+                                    std::uint64_t cbrPercent, Budget budget)
+{
+    if (const auto refusal = checkStream(rate, channels, cbrPercent))
+        return *refusal;
+    // The capacity grows with the days, so the last day that fits is found by
+    // bisection over the very function that computes capacities.
+    const auto fits = [&](std::uint64_t days) {
+        const auto capacity = totalCapacity(rate, channels, days, cbrPercent);
+        return capacity && withinBudget(capacity->megabits, budget);
+    };
+    std::uint64_t lo = 0; // 0 days need 0 Mbit
+    std::uint64_t hi = UINT64_MAX;
+    if (fits(hi))
+        return Refusal::TooLarge;
+    while (hi - lo > 1) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    // One day more must be refused for exceeding the budget, not for a
+    // capacity too large to count.
+    if (!totalCapacity(rate, channels, hi, cbrPercent))
+        return Refusal::TooLarge;
+    return lo;
+}
+
+} // namespace sizing

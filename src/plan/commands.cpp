@@ -1,0 +1,373 @@
+#include "commands.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+
+#include "messages.h"
+
+namespace plan {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
+
+constexpr int refused = 1;
+constexpr int usage = 2;
+
+// Ends a command early with an exit status and a message.
+struct Failure {
+    int status;
+    QString message;
+};
+
+QString commandList() { return QStringLiteral("capacity, hardware, retention"); }
+
+// One number of an answer: its JSON key, its line for people, and its exact
+// digits as the window shows them.
+struct Number {
+    const char *key;
+    const char *line; // translatable, %1 is the number
+    QString digits;
+};
+
+QString countText(std::uint64_t n) { return QString::number(n); }
+
+// The answer as lines for people, or as one JSON object whose numbers keep
+// every digit (JSON writers hold numbers as doubles, so each is put in as a
+// marker and then replaced by its digits).
+void printAnswer(const QList<Number> &numbers, bool json, QTextStream &out)
+{
+    if (!json) {
+        for (const Number &n : numbers)
+            out << tr(n.line).arg(n.digits) << '\n';
+        return;
+    }
+    QJsonObject object;
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        object.insert(QLatin1String(numbers[i].key), QStringLiteral("\x01%1").arg(i));
+    QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        text.replace(QStringLiteral("\"\\u0001%1\"").arg(i), numbers[i].digits);
+    out << text << '\n';
+}
+
+Number wholeCapacity(std::uint64_t terabytes)
+{
+    return {"capacity_tb_whole", QT_TRANSLATE_NOOP("storage-plan", "rounded up: %1 TB"),
+            countText(terabytes)};
+}
+
+QList<Number> capacityNumbers(const sizing::Capacity &capacity)
+{
+    return {{"capacity_tb", QT_TRANSLATE_NOOP("storage-plan", "net capacity: %1 TB"),
+             QString::number(capacity.terabytes, 'f', 4)},
+            wholeCapacity(capacity.wholeTerabytes)};
+}
+
+QList<Number> hardwareNumbers(const sizing::Hardware &hardware, sizing::Head head)
+{
+    QList<Number> numbers{
+        {"disks", QT_TRANSLATE_NOOP("storage-plan", "disks: %1"), countText(hardware.disks)}};
+    if (head == sizing::Head::StorageServer) {
+        numbers.append({"arrays", QT_TRANSLATE_NOOP("storage-plan", "arrays: %1"),
+                        countText(hardware.arrays)});
+        return numbers;
+    }
+    numbers.append({"heads", QT_TRANSLATE_NOOP("storage-plan", "IP SAN heads: %1"),
+                    countText(hardware.arrays)});
+    numbers.append({"shelves", QT_TRANSLATE_NOOP("storage-plan", "expansion shelves: %1"),
+                    countText(hardware.shelves)});
+    return numbers;
+}
+
+// The options of one subcommand over a parser that has read the arguments.
+class Options {
+public:
+    explicit Options(QCommandLineParser &parser) : parser(parser) {}
+
+    void add(Field field, const char *description, const char *valueName)
+    {
+        QCommandLineOption option(fieldName(field), tr(description), tr(valueName));
+        parser.addOption(option);
+        options.emplace(field, option);
+    }
+
+    bool given(Field field) const { return parser.isSet(options.at(field)); }
+    QString text(Field field) const { return parser.value(options.at(field)); }
+
+    template <typename T> T read(Field field, Reading<T> (*reader)(const QString &)) const
+    {
+        if (!given(field))
+            throw Failure{usage, tr("missing option %1").arg(nameOf(field, Naming::Option))};
+        const Reading<T> reading = reader(text(field));
+        if (const auto *why = std::get_if<Misread>(&reading))
+            throw Failure{*why == Misread::TooLarge ? refused : usage,
+                          misreadMessage(field, text(field), *why, Naming::Option)};
+        return std::get<T>(reading);
+    }
+
+    template <typename T>
+    T read(Field field, Reading<T> (*reader)(const QString &), T byDefault) const
+    {
+        return given(field) ? read(field, reader) : byDefault;
+    }
+
+    // The value of a calculation, or the failure that names its reason.
+    template <typename T> T accept(const sizing::Result<T> &result) const
+    {
+        if (!result)
+            throw Failure{refused, refusalMessage(result.refusal(), Naming::Option,
+                                                  [this](Field field) { return text(field); })};
+        return *result;
+    }
+
+    // Exactly one of two ways to give an input.
+    bool either(Field first, Field second) const
+    {
+        if (given(first) && given(second))
+            throw Failure{usage,
+                          tr("%1 and %2 exclude each other")
+                              .arg(nameOf(first, Naming::Option), nameOf(second, Naming::Option))};
+        if (!given(first) && !given(second))
+            throw Failure{usage,
+                          tr("missing option %1 or %2")
+                              .arg(nameOf(first, Naming::Option), nameOf(second, Naming::Option))};
+        return given(first);
+    }
+
+private:
+    QCommandLineParser &parser;
+    std::map<Field, QCommandLineOption> options;
+};
+
+void addStreamOptions(Options &options, bool withDays)
+{
+    options.add(Field::Rate,
+                QT_TRANSLATE_NOOP("storage-plan",
+                                  "bit rate of one stream: 512K, 1.5M, NM (whole Mbit/s) or NK "
+                                  "(Kbit/s)"),
+                QT_TRANSLATE_NOOP("storage-plan", "RATE"));
+    options.add(Field::Channels, QT_TRANSLATE_NOOP("storage-plan", "number of channels"),
+                QT_TRANSLATE_NOOP("storage-plan", "N"));
+    if (withDays)
+        options.add(Field::Days, QT_TRANSLATE_NOOP("storage-plan", "days to keep"),
+                    QT_TRANSLATE_NOOP("storage-plan", "N"));
+    options.add(Field::Cbr,
+                QT_TRANSLATE_NOOP("storage-plan", "CBR redundancy in percent (default 100: none)"),
+                QT_TRANSLATE_NOOP("storage-plan", "PCT"));
+}
+
+void addArrayOptions(Options &options)
+{
+    options.add(Field::Disk,
+                QT_TRANSLATE_NOOP("storage-plan", "size of one disk: NT (TB) or NG (GB)"),
+                QT_TRANSLATE_NOOP("storage-plan", "SIZE"));
+    options.add(Field::Bays, QT_TRANSLATE_NOOP("storage-plan", "bays of one array"),
+                QT_TRANSLATE_NOOP("storage-plan", "N"));
+    options.add(Field::Raid,
+                QT_TRANSLATE_NOOP("storage-plan", "raid0, raid10, raid5, raid6 or raid6+1"),
+                QT_TRANSLATE_NOOP("storage-plan", "LEVEL"));
+}
+
+sizing::Capacity streamCapacity(const Options &options)
+{
+    const auto rate = options.read(Field::Rate, readRate);
+    const auto channels = options.read(Field::Channels, readCount);
+    const auto days = options.read(Field::Days, readCount);
+    const auto cbr = options.read(Field::Cbr, readCount, std::uint64_t{100});
+    return options.accept(sizing::capacity(rate, channels, days, cbr));
+}
+
+sizing::HardwareChoice arrayChoice(const Options &options)
+{
+    sizing::HardwareChoice choice;
+    choice.size = options.read(Field::Disk, readDiskSize);
+    choice.bays = options.read(Field::Bays, readCount);
+    choice.raid = options.read(Field::Raid, readRaid);
+    return choice;
+}
+
+QList<Number> capacityCommand(const Options &options)
+{
+    return capacityNumbers(streamCapacity(options));
+}
+
+QList<Number> hardwareCommand(const Options &options)
+{
+    QList<Number> numbers;
+    std::uint64_t wholeTB = 0;
+    if (options.either(Field::Capacity, Field::Rate)) {
+        wholeTB = options.read(Field::Capacity, readCount);
+        numbers.append(wholeCapacity(wholeTB));
+    } else {
+        const auto capacity = streamCapacity(options);
+        wholeTB = capacity.wholeTerabytes;
+        numbers = capacityNumbers(capacity);
+    }
+    sizing::HardwareChoice choice = arrayChoice(options);
+    choice.head = options.read(Field::Head, readHead, sizing::Head::StorageServer);
+    choice.shelvesPerHead = options.read(Field::Shelves, readCount, std::uint64_t{3});
+    numbers.append(hardwareNumbers(options.accept(sizing::hardware(wholeTB, choice)), choice.head));
+    return numbers;
+}
+
+QList<Number> retentionCommand(const Options &options)
+{
+    const auto rate = options.read(Field::Rate, readRate);
+    const auto channels = options.read(Field::Channels, readCount);
+    const auto cbr = options.read(Field::Cbr, readCount, std::uint64_t{100});
+    sizing::Budget budget;
+    if (options.either(Field::Capacity, Field::Arrays)) {
+        budget.count = options.read(Field::Capacity, readCount);
+    } else {
+        const auto choice = arrayChoice(options);
+        const auto arrays = options.read(Field::Arrays, readCount);
+        budget =
+            options.accept(sizing::arraysBudget(choice.size, choice.bays, choice.raid, arrays));
+    }
+    const auto days = options.accept(sizing::retentionDays(rate, channels, cbr, budget));
+    return {{"days", QT_TRANSLATE_NOOP("storage-plan", "days: %1"), countText(days)}};
+}
+
+struct Command {
+    const char *name;
+    const char *synopsis;
+    const char *description;
+};
+
+const Command commands[] = {
+    {"capacity", "capacity --rate RATE --channels N --days N [--cbr PCT] [--json]",
+     QT_TRANSLATE_NOOP("storage-plan", "Net capacity in TB, exact and rounded up to whole TB.")},
+    {"hardware",
+     "hardware (--capacity TB | --rate RATE --channels N --days N [--cbr PCT])\n"
+     "         --disk SIZE --bays N --raid LEVEL [--head server|ipsan] [--shelves N] [--json]",
+     QT_TRANSLATE_NOOP("storage-plan",
+                       "Disks and arrays, or disks, IP SAN heads and expansion shelves, "
+                       "for a capacity.")},
+    {"retention",
+     "retention --rate RATE --channels N [--cbr PCT]\n"
+     "          (--capacity TB | --disk SIZE --bays N --raid LEVEL --arrays N) [--json]",
+     QT_TRANSLATE_NOOP("storage-plan",
+                       "The largest whole number of days whose net capacity fits the budget.")},
+};
+
+QString mainDescription()
+{
+    QString text = tr("Sizes video-surveillance storage: net capacity, disks and arrays, and the "
+                      "days a budget holds.") +
+                   QLatin1Char('\n');
+    for (const Command &command : commands)
+        text += QStringLiteral("\n  storage-plan %1\n      %2")
+                    .arg(QLatin1String(command.synopsis), tr(command.description));
+    return text;
+}
+
+void setUpCommand(const Command &command, QCommandLineParser &parser, Options &options)
+{
+    const QString name = QLatin1String(command.name);
+    parser.setApplicationDescription(
+        QStringLiteral("storage-plan %1\n\n%2")
+            .arg(QLatin1String(command.synopsis), tr(command.description)));
+    parser.clearPositionalArguments();
+    parser.addPositionalArgument(name, tr(command.description), name);
+    if (name != QLatin1String("capacity")) {
+        options.add(Field::Capacity, QT_TRANSLATE_NOOP("storage-plan", "net capacity in whole TB"),
+                    QT_TRANSLATE_NOOP("storage-plan", "TB"));
+    }
+    addStreamOptions(options, name != QLatin1String("retention"));
+    if (name == QLatin1String("capacity"))
+        return;
+    addArrayOptions(options);
+    if (name == QLatin1String("hardware")) {
+        options.add(Field::Head, QT_TRANSLATE_NOOP("storage-plan", "server (default) or ipsan"),
+                    QT_TRANSLATE_NOOP("storage-plan", "KIND"));
+        options.add(
+            Field::Shelves,
+            QT_TRANSLATE_NOOP("storage-plan", "expansion shelves per IP SAN head (default 3)"),
+            QT_TRANSLATE_NOOP("storage-plan", "N"));
+    } else {
+        options.add(Field::Arrays, QT_TRANSLATE_NOOP("storage-plan", "number of arrays"),
+                    QT_TRANSLATE_NOOP("storage-plan", "N"));
+    }
+}
+
+int runCommand(const QStringList &arguments, QTextStream &out)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  tr("Displays help on commandline options."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     tr("Displays version information."));
+    const QCommandLineOption json(QStringLiteral("json"), tr("print one JSON object"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.setApplicationDescription(mainDescription());
+    parser.addPositionalArgument(QStringLiteral("command"), commandList(),
+                                 QStringLiteral("command [options]"));
+
+    // The first pass finds the subcommand; its options are added before the
+    // second pass reads them.
+    parser.parse(arguments);
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty()) {
+        if (parser.isSet(version)) {
+            out << QCoreApplication::applicationName() << ' '
+                << QCoreApplication::applicationVersion() << '\n';
+            return 0;
+        }
+        if (parser.isSet(help)) {
+            out << parser.helpText();
+            return 0;
+        }
+        throw Failure{usage, tr("missing command; use one of %1").arg(commandList())};
+    }
+    const Command *command = nullptr;
+    for (const Command &c : commands)
+        if (words.first() == QLatin1String(c.name))
+            command = &c;
+    if (!command)
+        throw Failure{usage,
+                      tr("unknown command '%1'; use one of %2").arg(words.first(), commandList())};
+
+    Options options(parser);
+    setUpCommand(*command, parser, options);
+    parser.addOption(json);
+    if (!parser.parse(arguments))
+        throw Failure{usage, parser.errorText()};
+    if (parser.isSet(help)) {
+        out << parser.helpText();
+        return 0;
+    }
+    const QStringList rest = parser.positionalArguments().mid(1);
+    if (!rest.isEmpty())
+        throw Failure{usage, tr("unexpected argument '%1'").arg(rest.first())};
+
+    const QString name = QLatin1String(command->name);
+    const QList<Number> numbers = name == QLatin1String("capacity")   ? capacityCommand(options)
+                                  : name == QLatin1String("hardware") ? hardwareCommand(options)
+                                                                      : retentionCommand(options);
+    printAnswer(numbers, parser.isSet(json), out);
+    return 0;
+}
+
+} // namespace
+
+int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    try {
+        return runCommand(arguments, out);
+    } catch (const Failure &failure) {
+        err << "storage-plan: " << failure.message << '\n';
+        if (failure.status == usage)
+            err << tr("Try 'storage-plan --help' for more information.") << '\n';
+        return failure.status;
+    }
+}
+
+} // namespace plan

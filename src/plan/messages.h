@@ -1,0 +1,27 @@
+// The planner's messages: why a value was not read and why a calculation was
+// refused, naming the option (--rate) or the batch column (rate) and the
+// value given. English, or the language of the installed catalogue.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "sizing.h"
+#include "values.h"
+
+namespace plan {
+
+enum class Naming { Option, Column };
+
+// "--rate" or "rate".
+QString nameOf(Field field, Naming naming);
+
+// Why the text given for the field is not a value.
+QString misreadMessage(Field field, const QString &text, Misread why, Naming naming);
+
+// Why the calculation was refused; valueOf gives the text given for a field.
+QString refusalMessage(sizing::Refusal reason, Naming naming,
+                       const std::function<QString(Field)> &valueOf);
+
+} // namespace plan
