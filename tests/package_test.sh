@@ -10,18 +10,25 @@ id=example.quenvar.StorageCalculator
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected_files="bin/storage-calculator
+bin/storage-plan
 share/applications/$id.desktop
 share/doc/storage-calculator/changelog.gz
 share/doc/storage-calculator/copyright
 share/icons/hicolor/512x512/apps/$id.png
 share/man/man1/storage-calculator.1.gz
+share/man/man1/storage-plan.1.gz
 share/metainfo/$id.metainfo.xml"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$installed" = "$expected_files" ] || fail "installed files differ:
 $installed"
-[ -x "$work/prefix/bin/storage-calculator" ] || fail "program is not executable"
+for program in storage-calculator storage-plan; do
+    [ -x "$work/prefix/bin/$program" ] || fail "$program is not executable"
+done
+# The installed planner answers on its own, outside the build tree.
+[ "$("$work/prefix/bin/storage-plan" retention --rate 4M --channels 36 --capacity 45)" = "days: 30" ] ||
+    fail "installed storage-plan does not answer"
 file "$work/prefix/share/icons/hicolor/512x512/apps/$id.png" | grep -q "512 x 512" ||
     fail "icon is not 512 x 512"
 grep -qx "Exec=storage-calculator" "$work/prefix/share/applications/$id.desktop" ||

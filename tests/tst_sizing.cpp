@@ -1,5 +1,6 @@
 // The sizing arithmetic on its own: capacity from stream rate, channels,
 // days and redundancy; disks, arrays, heads and shelves from capacity.
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 using sizing::Raid;
 
 Q_DECLARE_METATYPE(sizing::Raid)
+Q_DECLARE_METATYPE(sizing::Refusal)
 
 namespace {
 constexpr quint64 max64 = std::numeric_limits<quint64>::max();
@@ -44,6 +46,14 @@ private slots:
     void headRefusals();
     void shelves_data();
     void shelves();
+    void capacityRefusals_data();
+    void capacityRefusals();
+    void hardwareRefusals_data();
+    void hardwareRefusals();
+    void retentionFitsBudget_data();
+    void retentionFitsBudget();
+    void retentionExamples_data();
+    void retentionExamples();
 };
 
 void SizingTest::capacity_data()
@@ -368,6 +378,157 @@ void SizingTest::shelves()
     QFETCH(quint64, heads);
     QFETCH(quint64, shelves);
     QCOMPARE(sizing::expansionShelfCount(disks, bays, heads), shelves);
+}
+
+// Each refusal is named, the zero counts in the order the window checks them.
+void SizingTest::capacityRefusals_data()
+{
+    QTest::addColumn<sizing::StreamRate>("rate");
+    QTest::addColumn<quint64>("channels");
+    QTest::addColumn<quint64>("days");
+    QTest::addColumn<quint64>("cbr");
+    QTest::addColumn<sizing::Refusal>("refusal");
+    using R = sizing::Refusal;
+    QTest::newRow("zero channels first") << kbps(0) << 0ull << 0ull << 0ull << R::NoChannels;
+    QTest::newRow("then zero days") << kbps(0) << 36ull << 0ull << 0ull << R::NoDays;
+    QTest::newRow("then zero CBR") << kbps(0) << 36ull << 30ull << 0ull << R::NoCbr;
+    QTest::newRow("then zero rate") << kbps(0) << 36ull << 30ull << 100ull << R::NoRate;
+    QTest::newRow("too large") << mbps(8) << max64 << 30ull << 100ull << R::TooLarge;
+}
+
+void SizingTest::capacityRefusals()
+{
+    QFETCH(sizing::StreamRate, rate);
+    QFETCH(quint64, channels);
+    QFETCH(quint64, days);
+    QFETCH(quint64, cbr);
+    QFETCH(sizing::Refusal, refusal);
+    const auto capacity = sizing::capacity(rate, channels, days, cbr);
+    QVERIFY(!capacity);
+    QCOMPARE(capacity.refusal(), refusal);
+}
+
+void SizingTest::hardwareRefusals_data()
+{
+    QTest::addColumn<quint64>("capacity");
+    QTest::addColumn<quint64>("typedGB");
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<Raid>("raid");
+    QTest::addColumn<quint64>("shelves"); // IP SAN when not 0 and for the zero-shelf rows
+    QTest::addColumn<sizing::Refusal>("refusal");
+    using R = sizing::Refusal;
+    QTest::newRow("zero disk size first")
+        << 100ull << 0ull << 0ull << Raid::Raid6_1 << 0ull << R::NoDiskSize;
+    QTest::newRow("then zero shelves")
+        << 100ull << 2000ull << 0ull << Raid::Raid6_1 << 0ull << R::NoShelves;
+    QTest::newRow("then zero bays")
+        << 100ull << 2000ull << 0ull << Raid::Raid6_1 << 3ull << R::NoBays;
+    QTest::newRow("bays below the RAID overhead")
+        << 100ull << 2000ull << 3ull << Raid::Raid6_1 << 3ull << R::BaysDoNotFitRaid;
+    QTest::newRow("disk count too large")
+        << max64 << 1ull << 16ull << Raid::Raid0 << 3ull << R::TooLarge;
+    QTest::newRow("head bays too large")
+        << 100ull << 2000ull << (1ull << 32) << Raid::Raid0 << (1ull << 32) << R::TooLarge;
+}
+
+void SizingTest::hardwareRefusals()
+{
+    QFETCH(quint64, capacity);
+    QFETCH(quint64, typedGB);
+    QFETCH(quint64, bays);
+    QFETCH(Raid, raid);
+    QFETCH(quint64, shelves);
+    QFETCH(sizing::Refusal, refusal);
+    const auto hardware =
+        sizing::hardware(capacity, {{0, typedGB}, bays, raid, sizing::Head::IpSan, shelves});
+    QVERIFY(!hardware);
+    QCOMPARE(hardware.refusal(), refusal);
+}
+
+// For random rates, channels, redundancy and budgets, the days D answered
+// satisfy capacity(D) <= budget < capacity(D + 1), counted exactly in Mbit.
+void SizingTest::retentionFitsBudget_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 20; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void SizingTest::retentionFitsBudget()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const auto some = [&random]() -> quint64 {
+        switch (random.bounded(4)) {
+        case 0:
+            return 1 + random.bounded(10);
+        case 1:
+            return 1 + random.bounded(100000);
+        case 2:
+            return random.generate64() >> random.bounded(64);
+        default:
+            return quint64{1} << random.bounded(64);
+        }
+    };
+    __extension__ typedef unsigned __int128 u128;
+    for (int i = 0; i < 500; ++i) {
+        sizing::StreamRate rate;
+        switch (random.bounded(3)) {
+        case 0:
+            rate = at1_5Mbps;
+            break;
+        case 1:
+            rate = kbps(1 + some() % 100000);
+            break;
+        default:
+            rate = mbps(1 + some() % 1000);
+        }
+        const quint64 channels = 1 + some() % 100000;
+        const quint64 cbr = 1 + some() % 1000;
+        const quint64 budgetTB = some();
+        const auto days = sizing::retentionDays(rate, channels, cbr, {budgetTB, 1.0});
+        if (!days) {
+            QCOMPARE(days.refusal(), sizing::Refusal::TooLarge);
+            continue;
+        }
+        const u128 budget = u128{budgetTB} << 23;
+        const auto within = sizing::totalCapacity(rate, channels, *days, cbr);
+        QVERIFY(within);
+        QVERIFY(within->megabits <= budget);
+        const auto beyond = sizing::totalCapacity(rate, channels, *days + 1, cbr);
+        QVERIFY(beyond);
+        QVERIFY2(beyond->megabits > budget, qPrintable(QString::number(*days)));
+    }
+}
+
+void SizingTest::retentionExamples_data()
+{
+    QTest::addColumn<sizing::StreamRate>("rate");
+    QTest::addColumn<quint64>("channels");
+    QTest::addColumn<quint64>("arrays"); // 0: whole TB
+    QTest::addColumn<quint64>("budget");
+    QTest::addColumn<quint64>("days");
+    QTest::newRow("45 TB hold the 30 days of 44.49 TB")
+        << mbps(4) << 36ull << 0ull << 45ull << 30ull;
+    QTest::newRow("44 TB do not") << mbps(4) << 36ull << 0ull << 44ull << 29ull;
+    QTest::newRow("27 TB hold 32 days of 80 channels")
+        << mbps(1) << 80ull << 0ull << 27ull << 32ull;
+    QTest::newRow("two 2TB RAID6 arrays of 16") << mbps(4) << 36ull << 2ull << 0ull << 34ull;
+    QTest::newRow("not one day") << mbps(8) << 1000ull << 0ull << 1ull << 0ull;
+}
+
+void SizingTest::retentionExamples()
+{
+    QFETCH(sizing::StreamRate, rate);
+    QFETCH(quint64, channels);
+    QFETCH(quint64, arrays);
+    QFETCH(quint64, budget);
+    QFETCH(quint64, days);
+    const auto arraysBudget = sizing::arraysBudget({2, 0}, 16, Raid::Raid5_1_6, arrays);
+    const sizing::Budget given = arrays ? *arraysBudget : sizing::Budget{budget, 1.0};
+    const auto answer = sizing::retentionDays(rate, channels, 100, given);
+    QVERIFY(answer);
+    QCOMPARE(*answer, days);
 }
 
 QTEST_APPLESS_MAIN(SizingTest)

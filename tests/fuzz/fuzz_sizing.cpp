@@ -208,6 +208,35 @@ void checkHardware(Bytes &in)
         broken("heads and shown shelves hold the disks", d, heads, shelves, bays);
 }
 
+// The days answered for a budget of whole TB fit it, and one day more does
+// not; a budget of arrays is computed without a finding.
+void checkRetention(Bytes &in)
+{
+    sizing::StreamRate rate;
+    const int kind = in.byte() % 3;
+    if (kind == 0)
+        rate.mbpsReal = 1.5;
+    else if (kind == 1)
+        rate.kbps = in.value();
+    else
+        rate.mbps = in.value();
+    const u64 channels = in.value();
+    const u64 cbr = in.value();
+    const u64 budgetTB = in.value();
+    const auto days = sizing::retentionDays(rate, channels, cbr, {budgetTB, 1.0});
+    if (days) {
+        const auto within = sizing::totalCapacity(rate, channels, *days, cbr);
+        const auto beyond = sizing::totalCapacity(rate, channels, *days + 1, cbr);
+        const u128 budget = u128{budgetTB} << 23;
+        if (!within || within->megabits > budget || !beyond || beyond->megabits <= budget)
+            broken("the days fit the budget and one more does not", *days, budgetTB, channels, cbr);
+    }
+    const auto arrays = sizing::arraysBudget({in.value(), in.value()}, in.value(),
+                                             static_cast<sizing::Raid>(in.byte() % 5), in.value());
+    if (arrays)
+        (void)sizing::retentionDays(rate, channels, cbr, *arrays);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -215,5 +244,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Bytes in(data, size);
     checkCapacity(in);
     checkHardware(in);
+    checkRetention(in);
     return 0;
 }

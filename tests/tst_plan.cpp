@@ -1,0 +1,264 @@
+// The storage-plan command line as a user runs it: arguments in, the exact
+// answer or message out, and the exit status.
+#include <QTest>
+
+#include "plandriver.h"
+
+class PlanTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void helpAndVersion_data();
+    void helpAndVersion();
+};
+
+namespace {
+const QString tryHelp = QStringLiteral("Try 'storage-plan --help' for more information.\n");
+const char *const defaultStream = "--rate 4M --channels 36 --days 30";
+const char *const defaultArray = "--disk 2T --bays 16 --raid raid6";
+} // namespace
+
+void PlanTest::commandLine_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err"); // the first line, after "storage-plan: "
+
+    const auto row = [](const char *name, const QString &arguments, int status, const char *out,
+                        const char *err = "", const char *language = "C") {
+        QTest::newRow(name) << arguments << QString::fromLatin1(language) << status
+                            << QString::fromUtf8(out) << QString::fromUtf8(err);
+    };
+    const auto args = [](const char *a, const char *b = "", const char *c = "") {
+        return QStringLiteral("%1 %2 %3").arg(QLatin1String(a), QLatin1String(b), QLatin1String(c));
+    };
+
+    // The window's worked examples.
+    row("defaults, capacity", args("capacity", defaultStream, "--json"), 0,
+        "{\"capacity_tb\":44.4946,\"capacity_tb_whole\":45}\n");
+    row("defaults, capacity for people", args("capacity", defaultStream), 0,
+        "net capacity: 44.4946 TB\nrounded up: 45 TB\n");
+    row("defaults, hardware", args("hardware", defaultStream, defaultArray) + " --json", 0,
+        "{\"arrays\":2,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":29}\n");
+    row("defaults, IP SAN for people", args("hardware --capacity 45 --head ipsan", defaultArray), 0,
+        "rounded up: 45 TB\ndisks: 29\nIP SAN heads: 1\nexpansion shelves: 1\n");
+    row("4M CBR 110", "capacity --rate 4M --channels 36 --days 30 --cbr 110 --json", 0,
+        "{\"capacity_tb\":48.9441,\"capacity_tb_whole\":49}\n");
+    row("1.5M CBR 110", "capacity --rate 1.5M --channels 36 --days 30 --cbr 110 --json", 0,
+        "{\"capacity_tb\":18.3540,\"capacity_tb_whole\":19}\n");
+    row("8M, 100 channels, 90 days", "capacity --rate 8M --channels 100 --days 90 --cbr 110", 0,
+        "net capacity: 815.7349 TB\nrounded up: 816 TB\n");
+    row("exactly 27 TB", "capacity --rate 1M --channels 64 --days 32 --cbr 128", 0,
+        "net capacity: 27.0000 TB\nrounded up: 27 TB\n");
+
+    const auto hardwareRow = [&row](const char *name, const char *capacity, const char *disk,
+                                    const char *bays, const char *raid, const char *servers,
+                                    const char *shelvesPerHead, const char *ipSan) {
+        const QString base = QStringLiteral("hardware --capacity %1 --disk %2 --bays %3 --raid %4")
+                                 .arg(QLatin1String(capacity), QLatin1String(disk),
+                                      QLatin1String(bays), QLatin1String(raid));
+        row(qPrintable(QStringLiteral("%1, server").arg(QLatin1String(name))), base + " --json", 0,
+            servers);
+        row(qPrintable(QStringLiteral("%1, IP SAN").arg(QLatin1String(name))),
+            base + " --head ipsan --shelves " + QLatin1String(shelvesPerHead) + " --json", 0,
+            ipSan);
+    };
+    hardwareRow("100 TB", "100", "2T", "16", "raid6",
+                "{\"arrays\":4,\"capacity_tb_whole\":100,\"disks\":63}\n", "3",
+                "{\"capacity_tb_whole\":100,\"disks\":63,\"heads\":1,\"shelves\":3}\n");
+    hardwareRow("1 TB", "1", "2T", "16", "raid6",
+                "{\"arrays\":1,\"capacity_tb_whole\":1,\"disks\":3}\n", "3",
+                "{\"capacity_tb_whole\":1,\"disks\":3,\"heads\":1,\"shelves\":0}\n");
+    hardwareRow("25 TB", "25", "2T", "16", "raid6",
+                "{\"arrays\":1,\"capacity_tb_whole\":25,\"disks\":16}\n", "3",
+                "{\"capacity_tb_whole\":25,\"disks\":16,\"heads\":1,\"shelves\":0}\n");
+    hardwareRow("26 TB", "26", "2T", "16", "raid6",
+                "{\"arrays\":2,\"capacity_tb_whole\":26,\"disks\":19}\n", "3",
+                "{\"capacity_tb_whole\":26,\"disks\":19,\"heads\":1,\"shelves\":1}\n");
+    hardwareRow("1000 TB", "1000", "2T", "16", "raid6",
+                "{\"arrays\":40,\"capacity_tb_whole\":1000,\"disks\":630}\n", "3",
+                "{\"capacity_tb_whole\":1000,\"disks\":630,\"heads\":10,\"shelves\":30}\n");
+    hardwareRow("4000 GB typed", "100", "4000G", "16", "raid5",
+                "{\"arrays\":2,\"capacity_tb_whole\":100,\"disks\":30}\n", "3",
+                "{\"capacity_tb_whole\":100,\"disks\":30,\"heads\":1,\"shelves\":1}\n");
+    hardwareRow("1TB RAID0", "100", "1T", "12", "raid0",
+                "{\"arrays\":10,\"capacity_tb_whole\":100,\"disks\":110}\n", "2",
+                "{\"capacity_tb_whole\":100,\"disks\":110,\"heads\":4,\"shelves\":6}\n");
+    hardwareRow("RAID10", "100", "2T", "15", "raid10",
+                "{\"arrays\":8,\"capacity_tb_whole\":100,\"disks\":119}\n", "1",
+                "{\"capacity_tb_whole\":100,\"disks\":119,\"heads\":4,\"shelves\":4}\n");
+    hardwareRow("RAID6+1", "500", "2T", "24", "raid6+1",
+                "{\"arrays\":14,\"capacity_tb_whole\":500,\"disks\":317}\n", "4",
+                "{\"capacity_tb_whole\":500,\"disks\":317,\"heads\":3,\"shelves\":11}\n");
+    row("typed 2000 GB is the 2TB preset",
+        "hardware --capacity 100 --disk 2000G --bays 16 --raid "
+        "raid6 --json",
+        0, "{\"arrays\":4,\"capacity_tb_whole\":100,\"disks\":63}\n");
+
+    // The reverse question.
+    row("retention of 45 TB", args("retention --rate 4M --channels 36 --capacity 45"), 0,
+        "days: 30\n");
+    row("retention of 2 arrays", args("retention --rate 4M --channels 36 --arrays 2", defaultArray),
+        0, "days: 34\n");
+    row("retention, not one day", "retention --rate 8M --channels 1000 --capacity 1 --json", 0,
+        "{\"days\":0}\n");
+    row("retention of 0 TB", "retention --rate 4M --channels 1 --capacity 0 --json", 0,
+        "{\"days\":0}\n");
+
+    // Each form of rate, size and RAID level.
+    const auto capacityOf = [&row](const char *name, const char *rate, const char *json) {
+        row(name,
+            QStringLiteral("capacity --rate %1 --channels 36 --days 30 --json")
+                .arg(QLatin1String(rate)),
+            0, json);
+    };
+    capacityOf("512K preset", "512K", "{\"capacity_tb\":5.5618,\"capacity_tb_whole\":6}\n");
+    capacityOf("512kbps", "512kbps", "{\"capacity_tb\":5.5618,\"capacity_tb_whole\":6}\n");
+    capacityOf("1.5Mbps", "1.5Mbps", "{\"capacity_tb\":16.6855,\"capacity_tb_whole\":17}\n");
+    capacityOf("1m", "1m", "{\"capacity_tb\":11.1237,\"capacity_tb_whole\":12}\n");
+    capacityOf("7M, not a preset", "7M", "{\"capacity_tb\":77.8656,\"capacity_tb_whole\":78}\n");
+    capacityOf("typed 1536K", "1536K", "{\"capacity_tb\":16.6855,\"capacity_tb_whole\":17}\n");
+    capacityOf("typed 300 Kbps", "300Kbps", "{\"capacity_tb\":3.2589,\"capacity_tb_whole\":4}\n");
+    const auto raidOf = [&row](const char *name, const char *disk, const char *raid,
+                               const char *disks) {
+        row(name,
+            QStringLiteral("hardware --capacity 100 --disk %1 --bays 16 --raid %2")
+                .arg(QLatin1String(disk), QLatin1String(raid)),
+            0, disks);
+    };
+    raidOf("2TB", "2TB", "raid6", "rounded up: 100 TB\ndisks: 63\narrays: 4\n");
+    raidOf("3T, not a preset", "3t", "raid6", "rounded up: 100 TB\ndisks: 43\narrays: 3\n");
+    raidOf("4000gb", "4000gb", "RAID5", "rounded up: 100 TB\ndisks: 30\narrays: 2\n");
+    raidOf("raid0", "2T", "raid0", "rounded up: 100 TB\ndisks: 55\narrays: 4\n");
+    raidOf("raid1 is raid10", "2T", "raid1", "rounded up: 100 TB\ndisks: 111\narrays: 7\n");
+    raidOf("raid10", "2T", "raid10", "rounded up: 100 TB\ndisks: 111\narrays: 7\n");
+    raidOf("raid3 is raid5", "2T", "raid3", "rounded up: 100 TB\ndisks: 59\narrays: 4\n");
+    raidOf("raid5+1 is raid6", "2T", "raid5+1", "rounded up: 100 TB\ndisks: 63\narrays: 4\n");
+    raidOf("raid6+1", "2T", "raid6+1", "rounded up: 100 TB\ndisks: 70\narrays: 5\n");
+
+    // Usage errors: exit 2, nothing on standard output.
+    row("no command", "", 2, "", "missing command; use one of capacity, hardware, retention");
+    row("unknown command", "size", 2, "",
+        "unknown command 'size'; use one of capacity, hardware, retention");
+    row("unknown option", args("capacity", defaultStream, "--cbrr 110"), 2, "",
+        "Unknown option 'cbrr'.");
+    row("missing option", "capacity --rate 4M --channels 36", 2, "", "missing option --days");
+    row("missing value", args("capacity", defaultStream, "--cbr"), 2, "",
+        "Missing value after '--cbr'.");
+    row("unexpected argument", args("capacity", defaultStream, "now"), 2, "",
+        "unexpected argument 'now'");
+    row("rate of another form", "capacity --rate 4X --channels 36 --days 30", 2, "",
+        "--rate '4X': not accepted; expected a stream rate: 512K, 1.5M, a whole number of Mbit/s "
+        "such as 4M, or of Kbit/s such as 300K");
+    row("fractional rate other than 1.5M", "capacity --rate 2.5M --channels 36 --days 30", 2, "",
+        "--rate '2.5M': not accepted; expected a stream rate: 512K, 1.5M, a whole number of "
+        "Mbit/s such as 4M, or of Kbit/s such as 300K");
+    row("size of another form", "hardware --capacity 45 --disk 2P --bays 16 --raid raid6", 2, "",
+        "--disk '2P': not accepted; expected a disk size: a whole number of TB such as 2T, or of "
+        "GB such as 4000G");
+    row("unknown RAID level", "hardware --capacity 45 --disk 2T --bays 16 --raid raid7", 2, "",
+        "--raid 'raid7': not accepted; expected a RAID level: raid0, raid10, raid5, raid6 or "
+        "raid6+1 (raid1, raid3 and raid5+1 are taken as raid10, raid5 and raid6)");
+    row("unknown head", args("hardware --capacity 45 --head nas", defaultArray), 2, "",
+        "--head 'nas': not accepted; expected a kind of head: server or ipsan");
+    row("count of another form", "capacity --rate 4M --channels -3 --days 30", 2, "",
+        "--channels '-3': not accepted; expected a whole number, digits only");
+    row("capacity and stream together", args("hardware --capacity 45", defaultStream, defaultArray),
+        2, "", "--capacity and --rate exclude each other");
+    row("neither capacity nor arrays", "retention --rate 4M --channels 36", 2, "",
+        "missing option --capacity or --arrays");
+
+    // Refusals: exit 1.
+    row("zero channels", "capacity --rate 4M --channels 0 --days 30", 1, "",
+        "--channels 0: the number of channels must be greater than 0");
+    row("zero days", "capacity --rate 4M --channels 36 --days 00", 1, "",
+        "--days 00: the days to keep must be greater than 0");
+    row("zero CBR", args("capacity", defaultStream, "--cbr 0"), 1, "",
+        "--cbr 0: the CBR redundancy must be greater than 0");
+    row("zero rate", "capacity --rate 0K --channels 36 --days 30", 1, "",
+        "--rate 0K: the stream rate must be greater than 0");
+    row("zero disk size", "hardware --capacity 45 --disk 0G --bays 16 --raid raid6", 1, "",
+        "--disk 0G: the disk size must be greater than 0");
+    row("zero bays", "hardware --capacity 45 --disk 2T --bays 0 --raid raid6", 1, "",
+        "--bays 0: the bays of one array must be greater than 0");
+    row("zero shelves", args("hardware --capacity 45 --head ipsan --shelves 0", defaultArray), 1,
+        "", "--shelves 0: the shelves per IP SAN head must be greater than 0");
+    row("zero shelves unused by servers",
+        args("hardware --capacity 45 --shelves 0", defaultArray, "--json"), 0,
+        "{\"arrays\":2,\"capacity_tb_whole\":45,\"disks\":29}\n");
+    row("zero arrays", args("retention --rate 4M --channels 36 --arrays 0", defaultArray), 1, "",
+        "--arrays 0: the number of arrays must be greater than 0");
+    row("number above 2^64 - 1", "capacity --rate 4M --channels 18446744073709551616 --days 30", 1,
+        "",
+        "--channels '18446744073709551616': too large; the largest number is "
+        "18446744073709551615");
+    row("capacity too large", "capacity --rate 8M --channels 18446744073709551615 --days 30", 1, "",
+        "the numbers are too large to compute");
+    row("disks too large",
+        "hardware --capacity 18446744073709551615 --disk 1G --bays 16 --raid "
+        "raid0",
+        1, "", "the numbers are too large to compute");
+    row("bays below the RAID overhead", "hardware --capacity 45 --disk 2T --bays 3 --raid raid6+1",
+        1, "",
+        "--bays 3, --raid raid6+1: the bays do not fit the RAID level; no data disk is left");
+
+    // Chinese under a Chinese locale.
+    row("Chinese answer", args("capacity", defaultStream), 0,
+        "总净容量为：44.4946 TB\n总净容量向上取整后为：45 TB\n", "", "zh_CN.UTF-8");
+    row("Chinese refusal", "capacity --rate 4M --channels 0 --days 30", 1, "",
+        "--channels 0：输入的路数必须大于0", "zh_CN.UTF-8");
+    row("Chinese usage error", "capacity --rate 4M --channels 36 --days 30 --x", 2, "",
+        "未知的选项“x”。", "zh_CN.UTF-8");
+}
+
+void PlanTest::commandLine()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, language);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const PlanRun run = runPlan(arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts), language);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0),
+             err.isEmpty() ? QString() : QStringLiteral("storage-plan: ") + err);
+    // A usage error points at --help, in the same language.
+    if (status == 2 && language == QLatin1String("C"))
+        QVERIFY(run.err.endsWith(tryHelp));
+    QCOMPARE(run.status, status);
+}
+
+void PlanTest::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("begins");
+    QTest::addColumn<QString>("contains");
+    QTest::newRow("help") << "--help"
+                          << "Usage: "
+                          << "storage-plan retention";
+    QTest::newRow("help of a command") << "hardware --help"
+                                       << "Usage: "
+                                       << "--shelves <N>";
+    QTest::newRow("version") << "--version"
+                             << "storage-plan 1.0.0\n"
+                             << "";
+}
+
+void PlanTest::helpAndVersion()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, begins);
+    QFETCH(QString, contains);
+    const PlanRun run = runPlan(arguments.split(QLatin1Char(' ')));
+    QVERIFY2(run.out.startsWith(begins), qPrintable(run.out));
+    QVERIFY(run.out.contains(contains));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+}
+
+QTEST_APPLESS_MAIN(PlanTest)
+#include "tst_plan.moc"
