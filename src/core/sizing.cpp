@@ -223,6 +223,14 @@ Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::u
     return Refusal::TooLarge;
 }
 
+Result<Capacity> combined(const Capacity &a, const Capacity &b)
+{
+    std::uint64_t megabits = 0;
+    if (__builtin_add_overflow(a.megabits, b.megabits, &megabits))
+        return Refusal::TooLarge;
+    return fromMegabits(megabits, static_cast<double>(megabits) * megabitToTerabyte);
+}
+
 Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid)
 {
     if (const auto refusal = checkArray(size, bays, raid))

@@ -123,6 +123,10 @@ struct HardwareChoice {
 Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::uint64_t days,
                           std::uint64_t cbrPercent);
 
+// The net capacity of two sets of cameras together: their counts of Mbit
+// added exactly, then shown and rounded up as one capacity.
+Result<Capacity> combined(const Capacity &a, const Capacity &b);
+
 // Binary TB that the data disks of one array hold, as diskCount counts them.
 Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid);
 

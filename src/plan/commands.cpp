@@ -2,12 +2,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFile>
+#include <QSaveFile>
 
 #include <map>
 
+#include "batch.h"
 #include "messages.h"
+#include "output.h"
 
 namespace plan {
 
@@ -24,7 +26,7 @@ struct Failure {
     QString message;
 };
 
-QString commandList() { return QStringLiteral("capacity, hardware, retention"); }
+QString commandList() { return QStringLiteral("capacity, hardware, retention, batch"); }
 
 // One number of an answer: its JSON key, its line for people, and its exact
 // digits as the window shows them.
@@ -36,9 +38,7 @@ struct Number {
 
 QString countText(std::uint64_t n) { return QString::number(n); }
 
-// The answer as lines for people, or as one JSON object whose numbers keep
-// every digit (JSON writers hold numbers as doubles, so each is put in as a
-// marker and then replaced by its digits).
+// The answer as lines for people, or as one JSON object.
 void printAnswer(const QList<Number> &numbers, bool json, QTextStream &out)
 {
     if (!json) {
@@ -46,13 +46,10 @@ void printAnswer(const QList<Number> &numbers, bool json, QTextStream &out)
             out << tr(n.line).arg(n.digits) << '\n';
         return;
     }
-    QJsonObject object;
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        object.insert(QLatin1String(numbers[i].key), QStringLiteral("\x01%1").arg(i));
-    QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        text.replace(QStringLiteral("\"\\u0001%1\"").arg(i), numbers[i].digits);
-    out << text << '\n';
+    QList<JsonMember> members;
+    for (const Number &n : numbers)
+        members.append({n.key, n.digits.toLatin1(), {}, false});
+    out << exactJson(members) << '\n';
 }
 
 Number wholeCapacity(std::uint64_t terabytes)
@@ -233,6 +230,98 @@ QList<Number> retentionCommand(const Options &options)
     return {{"days", QT_TRANSLATE_NOOP("storage-plan", "days: %1"), countText(days)}};
 }
 
+// --- batch ---------------------------------------------------------------
+
+const QCommandLineOption encodingOption(
+    QStringLiteral("encoding"),
+    QT_TRANSLATE_NOOP("storage-plan", "encoding of the file: utf-8 (default) or gb18030"),
+    QStringLiteral("NAME"), QStringLiteral("utf-8"));
+const QCommandLineOption formatOption(QStringLiteral("format"),
+                                      QT_TRANSLATE_NOOP("storage-plan", "csv (default) or jsonl"),
+                                      QStringLiteral("FORMAT"), QStringLiteral("csv"));
+const QCommandLineOption outputOption(QStringLiteral("output"),
+                                      QT_TRANSLATE_NOOP("storage-plan",
+                                                        "write to FILE instead of standard output"),
+                                      QStringLiteral("FILE"));
+
+void addBatchOptions(QCommandLineParser &parser)
+{
+    for (const QCommandLineOption &option : {encodingOption, formatOption, outputOption}) {
+        QCommandLineOption translated(option.names(), tr(qPrintable(option.description())),
+                                      option.valueName(), option.defaultValues().value(0));
+        parser.addOption(translated);
+    }
+    parser.addPositionalArgument(QStringLiteral("FILE"), tr("the CSV file; - for standard input"),
+                                 QStringLiteral("[FILE]"));
+}
+
+[[noreturn]] void cannot(const char *what, const QFileDevice &file)
+{
+    throw Failure{usage, tr(what).arg(file.fileName(), file.errorString())};
+}
+
+int runBatch(const QCommandLineParser &parser, const QStringList &files)
+{
+    if (files.size() > 1)
+        throw Failure{usage, tr("unexpected argument '%1'").arg(files[1])};
+    const QString encodingName = parser.value(QStringLiteral("encoding"));
+    if (!QStringDecoder(qPrintable(encodingName)).isValid())
+        throw Failure{usage, tr("--encoding '%1': use utf-8 or gb18030").arg(encodingName)};
+    const QString format = parser.value(QStringLiteral("format"));
+    const bool jsonLines = format == QLatin1String("jsonl");
+    if (!jsonLines && format != QLatin1String("csv"))
+        throw Failure{usage, tr("--format '%1': use csv or jsonl").arg(format)};
+
+    QFile input(files.value(0, QStringLiteral("-")));
+    const bool fromStdin = input.fileName() == QLatin1String("-");
+    if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly)))
+        cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
+
+    // A named output file is replaced only when the whole file was planned.
+    QSaveFile saved(parser.value(QStringLiteral("output")));
+    QFile standardOutput;
+    QIODevice *output = &standardOutput;
+    if (parser.isSet(QStringLiteral("output"))) {
+        if (!saved.open(QIODevice::WriteOnly))
+            cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
+        output = &saved;
+    } else {
+        standardOutput.open(stdout, QIODevice::WriteOnly);
+    }
+    QByteArray buffer;
+    const auto flush = [&] {
+        if (output->write(buffer) != buffer.size())
+            throw Failure{usage, tr("cannot write %1: %2")
+                                     .arg(output == &saved ? saved.fileName() : QStringLiteral("-"),
+                                          output->errorString())};
+        buffer.clear();
+    };
+    // A UTF-8 byte-order mark, so that spreadsheet programs read the names as
+    // UTF-8; the batch reader skips it.
+    if (!jsonLines)
+        buffer = "\xEF\xBB\xBF" + batchCsvHeader();
+    BatchPlanner planner(encodingName, [&](const BatchRow &row) {
+        (jsonLines ? appendJsonLine : appendCsv)(buffer, row);
+        if (buffer.size() >= (1 << 16))
+            flush();
+    });
+    try {
+        QByteArray block(1 << 16, Qt::Uninitialized);
+        for (qint64 n; (n = input.read(block.data(), block.size())) > 0;)
+            planner.feed(block.constData(), std::size_t(n));
+        if (input.error() != QFileDevice::NoError)
+            cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
+        planner.finish();
+    } catch (const BatchFailure &failure) {
+        flush();
+        throw Failure{usage, failure.message};
+    }
+    flush();
+    if (output == &saved && !saved.commit())
+        cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
+    return planner.refusedAny() ? refused : 0;
+}
+
 struct Command {
     const char *name;
     const char *synopsis;
@@ -253,6 +342,10 @@ const Command commands[] = {
      "          (--capacity TB | --disk SIZE --bays N --raid LEVEL --arrays N) [--json]",
      QT_TRANSLATE_NOOP("storage-plan",
                        "The largest whole number of days whose net capacity fits the budget.")},
+    {"batch", "batch [FILE] [--encoding utf-8|gb18030] [--format csv|jsonl] [--output FILE]",
+     QT_TRANSLATE_NOOP("storage-plan",
+                       "One row per camera group and one per site, with its hardware, from a CSV "
+                       "file (standard input when FILE is - or not given).")},
 };
 
 QString mainDescription()
@@ -274,6 +367,10 @@ void setUpCommand(const Command &command, QCommandLineParser &parser, Options &o
             .arg(QLatin1String(command.synopsis), tr(command.description)));
     parser.clearPositionalArguments();
     parser.addPositionalArgument(name, tr(command.description), name);
+    if (name == QLatin1String("batch")) {
+        addBatchOptions(parser);
+        return;
+    }
     if (name != QLatin1String("capacity")) {
         options.add(Field::Capacity, QT_TRANSLATE_NOOP("storage-plan", "net capacity in whole TB"),
                     QT_TRANSLATE_NOOP("storage-plan", "TB"));
@@ -337,7 +434,9 @@ int runCommand(const QStringList &arguments, QTextStream &out)
 
     Options options(parser);
     setUpCommand(*command, parser, options);
-    parser.addOption(json);
+    const bool batch = QLatin1String(command->name) == QLatin1String("batch");
+    if (!batch)
+        parser.addOption(json);
     if (!parser.parse(arguments))
         throw Failure{usage, parser.errorText()};
     if (parser.isSet(help)) {
@@ -345,6 +444,8 @@ int runCommand(const QStringList &arguments, QTextStream &out)
         return 0;
     }
     const QStringList rest = parser.positionalArguments().mid(1);
+    if (batch)
+        return runBatch(parser, rest);
     if (!rest.isEmpty())
         throw Failure{usage, tr("unexpected argument '%1'").arg(rest.first())};
 

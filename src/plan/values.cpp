@@ -1,16 +1,35 @@
 #include "values.h"
 
-#include <QRegularExpression>
-
 namespace plan {
 
 namespace {
 
-QRegularExpressionMatch matchWhole(const char *pattern, const QString &text)
+// The text without surrounding blanks, split into its leading digits and
+// the rest, in which case does not matter.
+struct Parts {
+    QStringView digits;
+    QString unit;
+};
+
+Parts split(QStringView text)
 {
-    const QRegularExpression expression(QStringLiteral("\\A(?:%1)\\z").arg(QLatin1String(pattern)),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return expression.match(text.trimmed());
+    text = text.trimmed();
+    qsizetype n = 0;
+    while (n < text.size() && text[n] >= QLatin1Char('0') && text[n] <= QLatin1Char('9'))
+        ++n;
+    return {text.first(n), text.sliced(n).trimmed().toString().toLower()};
+}
+
+// The digits as a count: at most 2^64 - 1.
+Reading<std::uint64_t> count(QStringView digits)
+{
+    if (digits.isEmpty())
+        return Misread::NotOfForm;
+    bool ok = false;
+    const std::uint64_t value = digits.toULongLong(&ok, 10);
+    if (!ok)
+        return Misread::TooLarge;
+    return value;
 }
 
 } // namespace
@@ -24,46 +43,43 @@ QString fieldName(Field field)
 
 Reading<std::uint64_t> readCount(const QString &text)
 {
-    const QString digits = text.trimmed();
-    if (digits.isEmpty() || !matchWhole("[0-9]+", digits).hasMatch())
+    const Parts parts = split(text);
+    if (!parts.unit.isEmpty())
         return Misread::NotOfForm;
-    bool ok = false;
-    const std::uint64_t value = digits.toULongLong(&ok, 10);
-    if (!ok)
-        return Misread::TooLarge;
-    return value;
+    return count(parts.digits);
 }
 
 Reading<sizing::StreamRate> readRate(const QString &text)
 {
-    const auto match = matchWhole("([0-9]+)(\\.5)?\\s*([km])(?:bps)?", text);
-    if (!match.hasMatch())
+    const Parts parts = split(text);
+    const auto n = count(parts.digits);
+    const QStringView unit(parts.unit);
+    if (parts.digits == QLatin1String("1") &&
+        (unit == QLatin1String(".5m") || unit == QLatin1String(".5mbps")))
+        return sizing::StreamRate{0, 1.5, 0}; // the one fractional rate
+    const bool kilo = unit == QLatin1String("k") || unit == QLatin1String("kbps");
+    const bool mega = unit == QLatin1String("m") || unit == QLatin1String("mbps");
+    if (!kilo && !mega)
         return Misread::NotOfForm;
-    const bool kilo = match.captured(3).compare(QLatin1String("k"), Qt::CaseInsensitive) == 0;
-    if (match.hasCaptured(2)) {
-        // The one fractional rate is the 1.5 Mbit/s preset.
-        if (kilo || match.captured(1) != QLatin1String("1"))
-            return Misread::NotOfForm;
-        return sizing::StreamRate{0, 1.5, 0};
-    }
-    const auto count = readCount(match.captured(1));
-    if (const auto *error = std::get_if<Misread>(&count))
-        return *error;
-    const std::uint64_t n = std::get<std::uint64_t>(count);
-    return kilo ? sizing::StreamRate{0, 0.0, n} : sizing::StreamRate{n, 0.0, 0};
+    if (const auto *why = std::get_if<Misread>(&n))
+        return *why;
+    const std::uint64_t value = std::get<std::uint64_t>(n);
+    return kilo ? sizing::StreamRate{0, 0.0, value} : sizing::StreamRate{value, 0.0, 0};
 }
 
 Reading<sizing::DiskSize> readDiskSize(const QString &text)
 {
-    const auto match = matchWhole("([0-9]+)\\s*([tg])b?", text);
-    if (!match.hasMatch())
+    const Parts parts = split(text);
+    const QStringView unit(parts.unit);
+    const bool tera = unit == QLatin1String("t") || unit == QLatin1String("tb");
+    const bool giga = unit == QLatin1String("g") || unit == QLatin1String("gb");
+    if (!tera && !giga)
         return Misread::NotOfForm;
-    const auto count = readCount(match.captured(1));
-    if (const auto *error = std::get_if<Misread>(&count))
-        return *error;
-    const std::uint64_t n = std::get<std::uint64_t>(count);
-    const bool tera = match.captured(2).compare(QLatin1String("t"), Qt::CaseInsensitive) == 0;
-    return tera ? sizing::DiskSize{n, 0} : sizing::DiskSize{0, n};
+    const auto n = count(parts.digits);
+    if (const auto *why = std::get_if<Misread>(&n))
+        return *why;
+    const std::uint64_t value = std::get<std::uint64_t>(n);
+    return tera ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
 }
 
 Reading<sizing::Raid> readRaid(const QString &text)

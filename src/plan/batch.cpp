@@ -1,0 +1,331 @@
+#include "batch.h"
+
+#include <QCoreApplication>
+
+#include <csv.h>
+
+#include "messages.h"
+#include "values.h"
+
+namespace plan {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
+
+const char *const columnNames[] = {"site", "group", "rate", "channels", "days",   "cbr",
+                                   "disk", "bays",  "raid", "head",     "shelves"};
+
+QString acceptedColumns()
+{
+    QStringList names;
+    for (const char *name : columnNames)
+        names << QLatin1String(name);
+    return names.join(QLatin1String(", "));
+}
+
+// A site's hardware value and where it was first given.
+template <typename T> struct Given {
+    std::optional<T> value;
+    QString text;
+    std::uint64_t line = 0;
+};
+
+// The batch column of a field that has one (all but capacity and arrays).
+int columnIndexFor(Field field)
+{
+    const QString name = fieldName(field);
+    for (int i = 0; i < int(std::size(columnNames)); ++i)
+        if (name == QLatin1String(columnNames[i]))
+            return i;
+    return 0;
+}
+
+bool operator!=(const sizing::DiskSize &a, const sizing::DiskSize &b)
+{
+    return a.presetTB != b.presetTB || a.typedGB != b.typedGB;
+}
+
+} // namespace
+
+struct BatchPlanner::Site {
+    QByteArray name;
+    std::uint64_t firstLine = 0;
+    sizing::Capacity total;
+    QString error; // the first reason the site is refused
+    Given<sizing::DiskSize> disk;
+    Given<std::uint64_t> bays;
+    Given<sizing::Raid> raid;
+    Given<sizing::Head> head;
+    Given<std::uint64_t> shelves;
+};
+
+BatchPlanner::BatchPlanner(const QString &encoding, Sink sink)
+    : sink(std::move(sink)), decoder(qPrintable(encoding)), parser(std::make_unique<csv_parser>())
+{
+    encodingName = QString::fromLatin1(decoder.name());
+    csv_init(parser.get(), 0);
+    std::fill(std::begin(columnOf), std::end(columnOf), -1);
+}
+
+BatchPlanner::~BatchPlanner() { csv_free(parser.get()); }
+
+void BatchPlanner::feed(const char *data, std::size_t size)
+{
+    pending.append(data, static_cast<qsizetype>(size));
+    qsizetype start = 0;
+    for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1)
+        takeLine(pending.mid(start, end + 1 - start));
+    pending.remove(0, start);
+}
+
+void BatchPlanner::finish()
+{
+    if (!pending.isEmpty())
+        takeLine(std::exchange(pending, {}));
+    csv_fini(parser.get(), fieldEnded, recordEnded, this);
+    if (failure)
+        throw BatchFailure{*failure};
+    if (!haveHeader)
+        throw BatchFailure{tr("no header row; the columns are %1").arg(acceptedColumns())};
+    for (const Site &site : sites)
+        writeSite(site);
+}
+
+// One line of the file, its line break included: checked in its encoding,
+// then handed to the CSV parser as UTF-8.
+void BatchPlanner::takeLine(QByteArray line)
+{
+    ++lineNumber;
+    QString text = decoder(line);
+    if (decoder.hasError()) {
+        const QString other = encodingName == QLatin1String("UTF-8") ? QStringLiteral("gb18030")
+                                                                     : QStringLiteral("utf-8");
+        throw BatchFailure{tr("line %1 is not valid %2 text; try --encoding %3")
+                               .arg(lineNumber)
+                               .arg(encodingName, other)};
+    }
+    if (atStart) {
+        atStart = false;
+        if (text.startsWith(QChar(0xfeff))) {
+            text.remove(0, 1);
+            line = text.toUtf8();
+        }
+    }
+    if (encodingName != QLatin1String("UTF-8"))
+        line = text.toUtf8();
+    if (recordLine == 0 && !line.trimmed().isEmpty())
+        recordLine = lineNumber;
+    const auto size = static_cast<std::size_t>(line.size());
+    if (csv_parse(parser.get(), line.constData(), size, fieldEnded, recordEnded, this) != size)
+        throw BatchFailure{QString::fromLatin1(csv_strerror(csv_error(parser.get())))};
+    if (failure)
+        throw BatchFailure{*failure};
+}
+
+void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)
+{
+    auto *planner = static_cast<BatchPlanner *>(self);
+    if (planner->recordLine == 0)
+        planner->recordLine = planner->lineNumber;
+    planner->fields.emplace_back(static_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+void BatchPlanner::recordEnded(int, void *self)
+{
+    auto *planner = static_cast<BatchPlanner *>(self);
+    if (!planner->failure) {
+        if (planner->haveHeader)
+            planner->takeRecord();
+        else
+            planner->takeHeader();
+    }
+    planner->fields.clear();
+    planner->recordLine = 0;
+}
+
+void BatchPlanner::takeHeader()
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QString name = QString::fromUtf8(fields[i]).trimmed().toLower();
+        const auto *known =
+            std::find_if(std::begin(columnNames), std::end(columnNames),
+                         [&name](const char *c) { return name == QLatin1String(c); });
+        if (known == std::end(columnNames)) {
+            failure = tr("line %1: unknown column '%2'; the columns are %3")
+                          .arg(recordLine)
+                          .arg(name, acceptedColumns());
+            return;
+        }
+        int &index = columnOf[known - std::begin(columnNames)];
+        if (index >= 0) {
+            failure = tr("line %1: column '%2' appears twice").arg(recordLine).arg(name);
+            return;
+        }
+        index = static_cast<int>(i);
+    }
+    for (Column required : {SiteName, Rate, Channels, Days})
+        if (columnOf[required] < 0) {
+            failure = tr("line %1: the column '%2' is missing; the columns are %3")
+                          .arg(recordLine)
+                          .arg(QLatin1String(columnNames[required]), acceptedColumns());
+            return;
+        }
+    headerSize = static_cast<int>(fields.size());
+    haveHeader = true;
+}
+
+void BatchPlanner::takeRecord()
+{
+    if (std::all_of(fields.begin(), fields.end(), [](const QByteArray &f) { return f.isEmpty(); }))
+        return; // a row of empty cells, as spreadsheets write after the data
+    const auto field = [this](Column c) {
+        const int i = columnOf[c];
+        return i >= 0 && i < static_cast<int>(fields.size()) ? fields[std::size_t(i)]
+                                                             : QByteArray();
+    };
+    const auto text = [&field](Column c) { return QString::fromUtf8(field(c)).trimmed(); };
+    // The text of the column that a message names.
+    const auto textOf = [&text](Field f) { return text(Column(columnIndexFor(f))); };
+
+    BatchRow row;
+    row.line = recordLine;
+    row.siteName = field(SiteName).trimmed();
+    row.group = field(Group);
+    auto known = siteIndex.constFind(row.siteName);
+    if (known == siteIndex.constEnd()) {
+        known = siteIndex.insert(row.siteName, sites.size());
+        sites.push_back({});
+        sites.back().name = row.siteName;
+        sites.back().firstLine = recordLine;
+    }
+    Site &site = sites[*known];
+
+    // The first reason the row is refused, if any.
+    const auto misread = [&](Column c, Field f, Misread why) {
+        if (row.error.isEmpty())
+            row.error = misreadMessage(f, text(c), why, Naming::Column);
+    };
+    const auto read = [&](Column c, Field f, auto reader, auto byDefault) {
+        using T = decltype(byDefault);
+        if (field(c).trimmed().isEmpty() && c != Rate && c != Channels && c != Days)
+            return std::optional<T>();
+        const auto reading = reader(text(c));
+        if (const auto *why = std::get_if<Misread>(&reading)) {
+            misread(c, f, *why);
+            return std::optional<T>();
+        }
+        return std::optional<T>(std::get<T>(reading));
+    };
+    if (fields.size() > std::size_t(headerSize))
+        row.error = tr("%1 fields where the header has %2").arg(fields.size()).arg(headerSize);
+
+    // The site's hardware, which any of its rows may give and all must agree on.
+    const auto agree = [&](auto &given, Column c, auto value) {
+        if (!value)
+            return;
+        if (!given.value) {
+            given = {value, text(c), recordLine};
+        } else if (*given.value != *value && site.error.isEmpty()) {
+            site.error = tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
+                             .arg(QLatin1String(columnNames[c]), text(c))
+                             .arg(recordLine)
+                             .arg(given.text)
+                             .arg(given.line);
+        }
+    };
+    const auto disk = read(Disk, Field::Disk, readDiskSize, sizing::DiskSize{});
+    const auto bays = read(Bays, Field::Bays, readCount, std::uint64_t{});
+    const auto raid = read(Raid, Field::Raid, readRaid, sizing::Raid{});
+    const auto head = read(Head, Field::Head, readHead, sizing::Head{});
+    const auto shelves = read(Shelves, Field::Shelves, readCount, std::uint64_t{});
+    const int arrayColumns = !field(Disk).trimmed().isEmpty() + !field(Bays).trimmed().isEmpty() +
+                             !field(Raid).trimmed().isEmpty();
+    if (arrayColumns != 0 && arrayColumns != 3 && row.error.isEmpty())
+        row.error = tr("disk, bays and raid come together; give all three or none");
+    if (row.error.isEmpty()) {
+        agree(site.disk, Disk, disk);
+        agree(site.bays, Bays, bays);
+        agree(site.raid, Raid, raid);
+        agree(site.head, Head, head);
+        agree(site.shelves, Shelves, shelves);
+    }
+
+    const auto rate = read(Rate, Field::Rate, readRate, sizing::StreamRate{});
+    const auto channels = read(Channels, Field::Channels, readCount, std::uint64_t{});
+    const auto days = read(Days, Field::Days, readCount, std::uint64_t{});
+    const auto cbr = read(Cbr, Field::Cbr, readCount, std::uint64_t{});
+    if (row.error.isEmpty()) {
+        const auto capacity = sizing::capacity(*rate, *channels, *days, cbr.value_or(100));
+        if (!capacity) {
+            row.error = refusalMessage(capacity.refusal(), Naming::Column, textOf);
+        } else {
+            row.capacityTB = QByteArray::number(capacity->terabytes, 'f', 4);
+            row.capacityWhole = QByteArray::number(capacity->wholeTerabytes);
+            const auto total = sizing::combined(site.total, *capacity);
+            if (total)
+                site.total = *total;
+            else if (site.error.isEmpty())
+                site.error = tr("the total capacity is too large to compute");
+        }
+    }
+    if (!row.error.isEmpty()) {
+        refused = true;
+        if (site.error.isEmpty())
+            site.error = tr("the group on line %1 is refused").arg(recordLine);
+    }
+    sink(row);
+}
+
+// The site's hardware, or why it cannot be computed; empty when the site
+// gives none.
+void BatchPlanner::writeSite(const Site &site)
+{
+    BatchRow row;
+    row.site = true;
+    row.line = site.firstLine;
+    row.siteName = site.name;
+    row.error = site.error;
+    if (row.error.isEmpty()) {
+        row.capacityTB = QByteArray::number(site.total.terabytes, 'f', 4);
+        row.capacityWhole = QByteArray::number(site.total.wholeTerabytes);
+        if (!site.disk.value && (site.head.value || site.shelves.value)) {
+            row.error = tr("head and shelves need disk, bays and raid");
+        } else if (site.disk.value) {
+            sizing::HardwareChoice choice{*site.disk.value, *site.bays.value, *site.raid.value,
+                                          site.head.value.value_or(sizing::Head::StorageServer),
+                                          site.shelves.value.value_or(3)};
+            const auto hardware = sizing::hardware(site.total.wholeTerabytes, choice);
+            if (!hardware) {
+                row.error = refusalMessage(hardware.refusal(), Naming::Column, [&](Field f) {
+                    switch (f) {
+                    case Field::Disk:
+                        return site.disk.text;
+                    case Field::Bays:
+                        return site.bays.text;
+                    case Field::Raid:
+                        return site.raid.text;
+                    case Field::Shelves:
+                        return site.shelves.value ? site.shelves.text : QStringLiteral("3");
+                    default:
+                        return QString();
+                    }
+                });
+            } else {
+                row.disks = QByteArray::number(hardware->disks);
+                auto &count = choice.head == sizing::Head::IpSan ? row.heads : row.arrays;
+                count = QByteArray::number(hardware->arrays);
+                if (choice.head == sizing::Head::IpSan)
+                    row.shelves = QByteArray::number(hardware->shelves);
+            }
+        }
+    }
+    if (!row.error.isEmpty()) {
+        refused = true;
+        row.capacityTB.clear();
+        row.capacityWhole.clear();
+    }
+    sink(row);
+}
+
+} // namespace plan

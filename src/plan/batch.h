@@ -1,0 +1,88 @@
+// Batch planning: camera groups and sites from a spreadsheet's CSV export,
+// one row out per group in input order, then one per site with its total
+// capacity and hardware. Reads and writes as it goes, so that memory grows
+// with the sites, not the rows.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "sizing.h"
+
+struct csv_parser;
+
+namespace plan {
+
+// The file as a whole is refused: a header that is not right, or bytes that
+// are not text in the chosen encoding.
+struct BatchFailure {
+    QString message;
+};
+
+// One row of the answer. Numbers are kept as their digits; empty when the
+// row has none.
+struct BatchRow {
+    std::uint64_t line = 0; // where the group's record, or the site's first, starts
+    bool site = false;
+    QByteArray siteName, group; // UTF-8
+    QByteArray capacityTB, capacityWhole, disks, arrays, heads, shelves;
+    QString error;
+};
+
+class BatchPlanner {
+public:
+    using Sink = std::function<void(const BatchRow &)>;
+
+    // encoding: a name that QStringDecoder knows, such as UTF-8 or GB18030.
+    BatchPlanner(const QString &encoding, Sink sink);
+    ~BatchPlanner();
+
+    // Takes the next bytes of the file; throws BatchFailure for a refused file.
+    void feed(const char *data, std::size_t size);
+    // Takes the end of the file and writes the site rows.
+    void finish();
+    // Whether a group or a site was refused.
+    bool refusedAny() const { return refused; }
+
+private:
+    struct Site;
+    enum Column { SiteName, Group, Rate, Channels, Days, Cbr, Disk, Bays, Raid, Head, Shelves };
+    static constexpr int columnCount = Shelves + 1;
+
+    static void fieldEnded(void *data, std::size_t size, void *self);
+    static void recordEnded(int terminator, void *self);
+    void takeLine(QByteArray line);
+    void takeHeader();
+    void takeRecord();
+    QString hardwareError(Site &site, std::uint64_t line);
+    void writeSite(const Site &site);
+
+    Sink sink;
+    QStringDecoder decoder;
+    QString encodingName;
+    std::unique_ptr<csv_parser> parser;
+    QByteArray pending; // bytes after the last line break
+    std::uint64_t lineNumber = 0;
+    std::uint64_t recordLine = 0; // 0: no record begun
+    bool atStart = true;
+    bool refused = false;
+    std::optional<QString> failure; // set in a parser callback, thrown after it
+
+    std::vector<QByteArray> fields;
+    int columnOf[columnCount]; // field index of each column, -1 when absent
+    int headerSize = 0;
+    bool haveHeader = false;
+
+    std::vector<Site> sites;
+    QHash<QByteArray, std::size_t> siteIndex;
+};
+
+} // namespace plan
