@@ -4,6 +4,8 @@
 
 #include <csv.h>
 
+#include <cstring>
+
 #include "messages.h"
 #include "values.h"
 
@@ -72,11 +74,25 @@ BatchPlanner::~BatchPlanner() { csv_free(parser.get()); }
 
 void BatchPlanner::feed(const char *data, std::size_t size)
 {
-    pending.append(data, static_cast<qsizetype>(size));
-    qsizetype start = 0;
-    for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1)
-        takeLine(pending.mid(start, end + 1 - start));
-    pending.remove(0, start);
+    QByteArrayView rest(data, static_cast<qsizetype>(size));
+    const auto nextBreak = [&rest] {
+        const void *at = std::memchr(rest.data(), '\n', std::size_t(rest.size()));
+        return at ? static_cast<const char *>(at) - rest.data() : -1;
+    };
+    qsizetype end = nextBreak();
+    if (!pending.isEmpty()) {
+        pending.append(end < 0 ? rest : rest.first(end + 1));
+        if (end < 0)
+            return;
+        takeLine(std::exchange(pending, {}));
+        rest = rest.sliced(end + 1);
+        end = nextBreak();
+    }
+    for (; end >= 0; end = nextBreak()) {
+        takeLine(rest.first(end + 1));
+        rest = rest.sliced(end + 1);
+    }
+    pending = rest.toByteArray();
 }
 
 void BatchPlanner::finish()
@@ -94,10 +110,11 @@ void BatchPlanner::finish()
 
 // One line of the file, its line break included: checked in its encoding,
 // then handed to the CSV parser as UTF-8.
-void BatchPlanner::takeLine(QByteArray line)
+void BatchPlanner::takeLine(QByteArrayView line)
 {
     ++lineNumber;
-    QString text = decoder(line);
+    decoded.resize(decoder.requiredSpace(line.size()));
+    const QStringView text(decoded.data(), decoder.appendToBuffer(decoded.data(), line));
     if (decoder.hasError()) {
         const QString other = encodingName == QLatin1String("UTF-8") ? QStringLiteral("gb18030")
                                                                      : QStringLiteral("utf-8");
@@ -105,19 +122,17 @@ void BatchPlanner::takeLine(QByteArray line)
                                .arg(lineNumber)
                                .arg(encodingName, other)};
     }
-    if (atStart) {
-        atStart = false;
-        if (text.startsWith(QChar(0xfeff))) {
-            text.remove(0, 1);
-            line = text.toUtf8();
-        }
+    if (encodingName != QLatin1String("UTF-8")) {
+        converted = text.toUtf8();
+        line = converted;
     }
-    if (encodingName != QLatin1String("UTF-8"))
-        line = text.toUtf8();
+    if (atStart && line.startsWith("\xEF\xBB\xBF"))
+        line = line.sliced(3); // the byte-order mark
+    atStart = false;
     if (recordLine == 0 && !line.trimmed().isEmpty())
         recordLine = lineNumber;
     const auto size = static_cast<std::size_t>(line.size());
-    if (csv_parse(parser.get(), line.constData(), size, fieldEnded, recordEnded, this) != size)
+    if (csv_parse(parser.get(), line.data(), size, fieldEnded, recordEnded, this) != size)
         throw BatchFailure{QString::fromLatin1(csv_strerror(csv_error(parser.get())))};
     if (failure)
         throw BatchFailure{*failure};
@@ -128,7 +143,14 @@ void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)
     auto *planner = static_cast<BatchPlanner *>(self);
     if (planner->recordLine == 0)
         planner->recordLine = planner->lineNumber;
-    planner->fields.emplace_back(static_cast<const char *>(data), static_cast<qsizetype>(size));
+    planner->recordBytes.append(static_cast<const char *>(data), size);
+    planner->fieldEnds.push_back(planner->recordBytes.size());
+}
+
+QByteArrayView BatchPlanner::fieldAt(std::size_t index) const
+{
+    const std::size_t start = index == 0 ? 0 : fieldEnds[index - 1];
+    return QByteArrayView(recordBytes.data() + start, qsizetype(fieldEnds[index] - start));
 }
 
 void BatchPlanner::recordEnded(int, void *self)
@@ -140,14 +162,15 @@ void BatchPlanner::recordEnded(int, void *self)
         else
             planner->takeHeader();
     }
-    planner->fields.clear();
+    planner->recordBytes.clear();
+    planner->fieldEnds.clear();
     planner->recordLine = 0;
 }
 
 void BatchPlanner::takeHeader()
 {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const QString name = QString::fromUtf8(fields[i]).trimmed().toLower();
+    for (std::size_t i = 0; i < fieldEnds.size(); ++i) {
+        const QString name = QString::fromUtf8(fieldAt(i)).trimmed().toLower();
         const auto *known =
             std::find_if(std::begin(columnNames), std::end(columnNames),
                          [&name](const char *c) { return name == QLatin1String(c); });
@@ -171,67 +194,69 @@ void BatchPlanner::takeHeader()
                           .arg(QLatin1String(columnNames[required]), acceptedColumns());
             return;
         }
-    headerSize = static_cast<int>(fields.size());
+    headerSize = static_cast<int>(fieldEnds.size());
     haveHeader = true;
 }
 
 void BatchPlanner::takeRecord()
 {
-    if (std::all_of(fields.begin(), fields.end(), [](const QByteArray &f) { return f.isEmpty(); }))
+    if (recordBytes.empty())
         return; // a row of empty cells, as spreadsheets write after the data
-    const auto field = [this](Column c) {
-        const int i = columnOf[c];
-        return i >= 0 && i < static_cast<int>(fields.size()) ? fields[std::size_t(i)]
-                                                             : QByteArray();
-    };
-    const auto text = [&field](Column c) { return QString::fromUtf8(field(c)).trimmed(); };
+    for (int c = 0; c < columnCount; ++c) {
+        const auto i = std::size_t(columnOf[c]);
+        cells[c] =
+            columnOf[c] >= 0 && i < fieldEnds.size() ? fieldAt(i).trimmed() : QByteArrayView();
+    }
+    const auto field = [this](Column c) { return cells[c]; };
+    const auto given = [this](Column c) { return !cells[c].isEmpty(); };
+    const auto text = [this](Column c) { return QString::fromUtf8(cells[c]); };
     // The text of the column that a message names.
     const auto textOf = [&text](Field f) { return text(Column(columnIndexFor(f))); };
 
     BatchRow row;
     row.line = recordLine;
-    row.siteName = field(SiteName).trimmed();
+    row.siteName = field(SiteName);
     row.group = field(Group);
-    auto known = siteIndex.constFind(row.siteName);
+    auto known =
+        siteIndex.constFind(QByteArray::fromRawData(row.siteName.data(), row.siteName.size()));
     if (known == siteIndex.constEnd()) {
-        known = siteIndex.insert(row.siteName, sites.size());
-        sites.push_back({});
-        sites.back().name = row.siteName;
-        sites.back().firstLine = recordLine;
+        Site site;
+        site.name = row.siteName.toByteArray();
+        site.firstLine = recordLine;
+        known = siteIndex.insert(site.name, sites.size());
+        sites.push_back(std::move(site));
     }
     Site &site = sites[*known];
 
-    // The first reason the row is refused, if any.
-    const auto misread = [&](Column c, Field f, Misread why) {
-        if (row.error.isEmpty())
-            row.error = misreadMessage(f, text(c), why, Naming::Column);
-    };
+    // Reads a column; the first value that is not of its forms refuses the row.
     const auto read = [&](Column c, Field f, auto reader, auto byDefault) {
         using T = decltype(byDefault);
-        if (field(c).trimmed().isEmpty() && c != Rate && c != Channels && c != Days)
+        const bool required = c == Rate || c == Channels || c == Days;
+        if (!required && !given(c))
             return std::optional<T>();
-        const auto reading = reader(text(c));
+        const auto reading = reader(field(c));
         if (const auto *why = std::get_if<Misread>(&reading)) {
-            misread(c, f, *why);
+            if (row.error.isEmpty())
+                row.error = misreadMessage(f, text(c), *why, Naming::Column);
             return std::optional<T>();
         }
         return std::optional<T>(std::get<T>(reading));
     };
-    if (fields.size() > std::size_t(headerSize))
-        row.error = tr("%1 fields where the header has %2").arg(fields.size()).arg(headerSize);
+    if (fieldEnds.size() > std::size_t(headerSize))
+        row.error = tr("%1 fields where the header has %2").arg(fieldEnds.size()).arg(headerSize);
 
     // The site's hardware, which any of its rows may give and all must agree on.
-    const auto agree = [&](auto &given, Column c, auto value) {
+    const auto agree = [&](auto &first, Column c, auto value) {
         if (!value)
             return;
-        if (!given.value) {
-            given = {value, text(c), recordLine};
-        } else if (*given.value != *value && site.error.isEmpty()) {
+        if (!first.value) {
+            first = {value, text(c), recordLine};
+        } else if (*first.value != *value && site.error.isEmpty()) {
             site.error = tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
                              .arg(QLatin1String(columnNames[c]), text(c))
                              .arg(recordLine)
-                             .arg(given.text)
-                             .arg(given.line);
+                             .arg(first.text)
+                             .arg(first.line);
         }
     };
     const auto disk = read(Disk, Field::Disk, readDiskSize, sizing::DiskSize{});
@@ -239,8 +264,7 @@ void BatchPlanner::takeRecord()
     const auto raid = read(Raid, Field::Raid, readRaid, sizing::Raid{});
     const auto head = read(Head, Field::Head, readHead, sizing::Head{});
     const auto shelves = read(Shelves, Field::Shelves, readCount, std::uint64_t{});
-    const int arrayColumns = !field(Disk).trimmed().isEmpty() + !field(Bays).trimmed().isEmpty() +
-                             !field(Raid).trimmed().isEmpty();
+    const int arrayColumns = given(Disk) + given(Bays) + given(Raid);
     if (arrayColumns != 0 && arrayColumns != 3 && row.error.isEmpty())
         row.error = tr("disk, bays and raid come together; give all three or none");
     if (row.error.isEmpty()) {
@@ -261,7 +285,7 @@ void BatchPlanner::takeRecord()
             row.error = refusalMessage(capacity.refusal(), Naming::Column, textOf);
         } else {
             row.capacityTB = QByteArray::number(capacity->terabytes, 'f', 4);
-            row.capacityWhole = QByteArray::number(capacity->wholeTerabytes);
+            row.capacityWhole = capacity->wholeTerabytes;
             const auto total = sizing::combined(site.total, *capacity);
             if (total)
                 site.total = *total;
@@ -288,7 +312,7 @@ void BatchPlanner::writeSite(const Site &site)
     row.error = site.error;
     if (row.error.isEmpty()) {
         row.capacityTB = QByteArray::number(site.total.terabytes, 'f', 4);
-        row.capacityWhole = QByteArray::number(site.total.wholeTerabytes);
+        row.capacityWhole = site.total.wholeTerabytes;
         if (!site.disk.value && (site.head.value || site.shelves.value)) {
             row.error = tr("head and shelves need disk, bays and raid");
         } else if (site.disk.value) {
@@ -312,18 +336,19 @@ void BatchPlanner::writeSite(const Site &site)
                     }
                 });
             } else {
-                row.disks = QByteArray::number(hardware->disks);
-                auto &count = choice.head == sizing::Head::IpSan ? row.heads : row.arrays;
-                count = QByteArray::number(hardware->arrays);
-                if (choice.head == sizing::Head::IpSan)
-                    row.shelves = QByteArray::number(hardware->shelves);
+                row.disks = hardware->disks;
+                if (choice.head == sizing::Head::IpSan) {
+                    row.heads = hardware->arrays;
+                    row.shelves = hardware->shelves;
+                } else {
+                    row.arrays = hardware->arrays;
+                }
             }
         }
     }
     if (!row.error.isEmpty()) {
         refused = true;
-        row.capacityTB.clear();
-        row.capacityWhole.clear();
+        row = {row.line, true, row.siteName, {}, {}, {}, {}, {}, {}, {}, row.error};
     }
     sink(row);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sizing.h"
@@ -27,13 +28,14 @@ struct BatchFailure {
     QString message;
 };
 
-// One row of the answer. Numbers are kept as their digits; empty when the
-// row has none.
+// One row of the answer, valid while the sink that receives it runs. A
+// count or capacity the row does not have is empty.
 struct BatchRow {
     std::uint64_t line = 0; // where the group's record, or the site's first, starts
     bool site = false;
-    QByteArray siteName, group; // UTF-8
-    QByteArray capacityTB, capacityWhole, disks, arrays, heads, shelves;
+    QByteArrayView siteName, group; // UTF-8
+    QByteArray capacityTB;          // four decimals, as the window shows it
+    std::optional<std::uint64_t> capacityWhole, disks, arrays, heads, shelves;
     QString error;
 };
 
@@ -59,7 +61,8 @@ private:
 
     static void fieldEnded(void *data, std::size_t size, void *self);
     static void recordEnded(int terminator, void *self);
-    void takeLine(QByteArray line);
+    void takeLine(QByteArrayView line);
+    QByteArrayView fieldAt(std::size_t index) const;
     void takeHeader();
     void takeRecord();
     QString hardwareError(Site &site, std::uint64_t line);
@@ -76,8 +79,12 @@ private:
     bool refused = false;
     std::optional<QString> failure; // set in a parser callback, thrown after it
 
-    std::vector<QByteArray> fields;
-    int columnOf[columnCount]; // field index of each column, -1 when absent
+    QList<QChar> decoded; // a line's text, to check it and to convert it
+    QByteArray converted;
+    std::string recordBytes;            // the record's fields so far, one after another
+    std::vector<std::size_t> fieldEnds; // where each of them ends
+    QByteArrayView cells[columnCount];  // the record's value of each column
+    int columnOf[columnCount];          // field index of each column, -1 when absent
     int headerSize = 0;
     bool haveHeader = false;
 

@@ -24,6 +24,7 @@ constexpr int usage = 2;
 struct Failure {
     int status;
     QString message;
+    bool pointToHelp = true; // a usage error; not for a file that is refused
 };
 
 QString commandList() { return QStringLiteral("capacity, hardware, retention, batch"); }
@@ -96,11 +97,11 @@ public:
     bool given(Field field) const { return parser.isSet(options.at(field)); }
     QString text(Field field) const { return parser.value(options.at(field)); }
 
-    template <typename T> T read(Field field, Reading<T> (*reader)(const QString &)) const
+    template <typename T> T read(Field field, Reading<T> (*reader)(QByteArrayView)) const
     {
         if (!given(field))
             throw Failure{usage, tr("missing option %1").arg(nameOf(field, Naming::Option))};
-        const Reading<T> reading = reader(text(field));
+        const Reading<T> reading = reader(text(field).toUtf8());
         if (const auto *why = std::get_if<Misread>(&reading))
             throw Failure{*why == Misread::TooLarge ? refused : usage,
                           misreadMessage(field, text(field), *why, Naming::Option)};
@@ -108,7 +109,7 @@ public:
     }
 
     template <typename T>
-    T read(Field field, Reading<T> (*reader)(const QString &), T byDefault) const
+    T read(Field field, Reading<T> (*reader)(QByteArrayView), T byDefault) const
     {
         return given(field) ? read(field, reader) : byDefault;
     }
@@ -257,7 +258,7 @@ void addBatchOptions(QCommandLineParser &parser)
 
 [[noreturn]] void cannot(const char *what, const QFileDevice &file)
 {
-    throw Failure{usage, tr(what).arg(file.fileName(), file.errorString())};
+    throw Failure{usage, tr(what).arg(file.fileName(), file.errorString()), false};
 }
 
 int runBatch(const QCommandLineParser &parser, const QStringList &files)
@@ -288,9 +289,9 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files)
     } else {
         standardOutput.open(stdout, QIODevice::WriteOnly);
     }
-    QByteArray buffer;
+    std::string buffer;
     const auto flush = [&] {
-        if (output->write(buffer) != buffer.size())
+        if (output->write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
             throw Failure{usage, tr("cannot write %1: %2")
                                      .arg(output == &saved ? saved.fileName() : QStringLiteral("-"),
                                           output->errorString())};
@@ -299,10 +300,10 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files)
     // A UTF-8 byte-order mark, so that spreadsheet programs read the names as
     // UTF-8; the batch reader skips it.
     if (!jsonLines)
-        buffer = "\xEF\xBB\xBF" + batchCsvHeader();
+        buffer = std::string("\xEF\xBB\xBF") + batchCsvHeader();
     BatchPlanner planner(encodingName, [&](const BatchRow &row) {
         (jsonLines ? appendJsonLine : appendCsv)(buffer, row);
-        if (buffer.size() >= (1 << 16))
+        if (buffer.size() >= (1u << 16))
             flush();
     });
     try {
@@ -313,8 +314,7 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files)
             cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
         planner.finish();
     } catch (const BatchFailure &failure) {
-        flush();
-        throw Failure{usage, failure.message};
+        throw Failure{usage, failure.message, false};
     }
     flush();
     if (output == &saved && !saved.commit())
@@ -465,7 +465,7 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return runCommand(arguments, out);
     } catch (const Failure &failure) {
         err << "storage-plan: " << failure.message << '\n';
-        if (failure.status == usage)
+        if (failure.pointToHelp)
             err << tr("Try 'storage-plan --help' for more information.") << '\n';
         return failure.status;
     }

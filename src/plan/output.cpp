@@ -3,6 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <charconv>
+
 namespace plan {
 
 QByteArray exactJson(const QList<JsonMember> &members)
@@ -24,57 +27,88 @@ QByteArray exactJson(const QList<JsonMember> &members)
     return text;
 }
 
-QByteArray csvField(const QByteArray &field)
+void appendCsvField(std::string &out, QByteArrayView field)
 {
-    if (!field.contains(',') && !field.contains('"') && !field.contains('\n') &&
-        !field.contains('\r'))
-        return field;
-    QByteArray quoted = field;
-    quoted.replace('"', "\"\"");
-    return '"' + quoted + '"';
+    const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\n' || c == '\r';
+    });
+    if (plain) {
+        out.append(field.data(), std::size_t(field.size()));
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
-QByteArray batchCsvHeader()
+const char *batchCsvHeader()
 {
     return "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error\n";
 }
 
-void appendCsv(QByteArray &out, const BatchRow &row)
+namespace {
+
+void appendCount(std::string &out, std::optional<std::uint64_t> count)
 {
-    out += QByteArray::number(row.line);
+    if (!count)
+        return;
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), *count).ptr;
+    out.append(digits, std::size_t(end - digits));
+}
+
+QByteArray digitsOf(std::optional<std::uint64_t> count)
+{
+    return count ? QByteArray::number(*count) : QByteArray();
+}
+
+} // namespace
+
+void appendCsv(std::string &out, const BatchRow &row)
+{
+    appendCount(out, row.line);
     out += row.site ? ",site," : ",group,";
-    out += csvField(row.siteName);
+    appendCsvField(out, row.siteName);
     out += ',';
-    out += csvField(row.group);
-    for (const QByteArray *number :
-         {&row.capacityTB, &row.capacityWhole, &row.disks, &row.arrays, &row.heads, &row.shelves}) {
+    appendCsvField(out, row.group);
+    out += ',';
+    out.append(row.capacityTB.constData(), std::size_t(row.capacityTB.size()));
+    for (const auto *count :
+         {&row.capacityWhole, &row.disks, &row.arrays, &row.heads, &row.shelves}) {
         out += ',';
-        out += *number;
+        appendCount(out, *count);
     }
     out += ',';
-    out += csvField(row.error.toUtf8());
+    if (!row.error.isEmpty())
+        appendCsvField(out, row.error.toUtf8());
     out += '\n';
 }
 
-void appendJsonLine(QByteArray &out, const BatchRow &row)
+void appendJsonLine(std::string &out, const BatchRow &row)
 {
     const auto string = [](const char *key, const QString &value) {
         return JsonMember{key, {}, value, true};
     };
-    QList<JsonMember> members{{"line", QByteArray::number(row.line), {}, false},
-                              string("kind", QLatin1String(row.site ? "site" : "group")),
-                              string("site", QString::fromUtf8(row.siteName)),
-                              row.site ? JsonMember{"group", {}, {}, false}
-                                       : string("group", QString::fromUtf8(row.group)),
-                              {"capacity_tb", row.capacityTB, {}, false},
-                              {"capacity_tb_whole", row.capacityWhole, {}, false},
-                              {"disks", row.disks, {}, false},
-                              {"arrays", row.arrays, {}, false},
-                              {"heads", row.heads, {}, false},
-                              {"shelves", row.shelves, {}, false},
-                              row.error.isEmpty() ? JsonMember{"error", {}, {}, false}
-                                                  : string("error", row.error)};
-    out += exactJson(members);
+    const auto number = [](const char *key, const QByteArray &digits) {
+        return JsonMember{key, digits, {}, false};
+    };
+    const QList<JsonMember> members{
+        number("line", QByteArray::number(row.line)),
+        string("kind", QLatin1String(row.site ? "site" : "group")),
+        string("site", QString::fromUtf8(row.siteName)),
+        row.site ? number("group", {}) : string("group", QString::fromUtf8(row.group)),
+        number("capacity_tb", row.capacityTB),
+        number("capacity_tb_whole", digitsOf(row.capacityWhole)),
+        number("disks", digitsOf(row.disks)),
+        number("arrays", digitsOf(row.arrays)),
+        number("heads", digitsOf(row.heads)),
+        number("shelves", digitsOf(row.shelves)),
+        row.error.isEmpty() ? number("error", {}) : string("error", row.error)};
+    out += exactJson(members).toStdString();
     out += '\n';
 }
 

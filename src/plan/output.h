@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <string>
+
 #include "batch.h"
 
 namespace plan {
@@ -23,13 +25,13 @@ struct JsonMember {
 // number goes in as a marker that its digits then replace.
 QByteArray exactJson(const QList<JsonMember> &members);
 
-// The field as RFC 4180 wants it: quoted, with its quotes doubled, when it
-// holds a comma, a quote or a line break.
-QByteArray csvField(const QByteArray &field);
+// Appends the field as RFC 4180 wants it: quoted, with its quotes doubled,
+// when it holds a comma, a quote or a line break.
+void appendCsvField(std::string &out, QByteArrayView field);
 
 // The header line and the rows of a batch answer, as CSV or as JSON lines.
-QByteArray batchCsvHeader();
-void appendCsv(QByteArray &out, const BatchRow &row);
-void appendJsonLine(QByteArray &out, const BatchRow &row);
+const char *batchCsvHeader();
+void appendCsv(std::string &out, const BatchRow &row);
+void appendJsonLine(std::string &out, const BatchRow &row);
 
 } // namespace plan

@@ -5,23 +5,28 @@ namespace plan {
 namespace {
 
 // The text without surrounding blanks, split into its leading digits and
-// the rest, in which case does not matter.
+// the rest.
 struct Parts {
-    QStringView digits;
-    QString unit;
+    QByteArrayView digits;
+    QByteArrayView unit;
 };
 
-Parts split(QStringView text)
+Parts split(QByteArrayView text)
 {
     text = text.trimmed();
     qsizetype n = 0;
-    while (n < text.size() && text[n] >= QLatin1Char('0') && text[n] <= QLatin1Char('9'))
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9')
         ++n;
-    return {text.first(n), text.sliced(n).trimmed().toString().toLower()};
+    return {text.first(n), text.sliced(n).trimmed()};
+}
+
+bool is(QByteArrayView unit, const char *name)
+{
+    return unit.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // The digits as a count: at most 2^64 - 1.
-Reading<std::uint64_t> count(QStringView digits)
+Reading<std::uint64_t> count(QByteArrayView digits)
 {
     if (digits.isEmpty())
         return Misread::NotOfForm;
@@ -41,7 +46,7 @@ QString fieldName(Field field)
     return QLatin1String(names[static_cast<int>(field)]);
 }
 
-Reading<std::uint64_t> readCount(const QString &text)
+Reading<std::uint64_t> readCount(QByteArrayView text)
 {
     const Parts parts = split(text);
     if (!parts.unit.isEmpty())
@@ -49,31 +54,26 @@ Reading<std::uint64_t> readCount(const QString &text)
     return count(parts.digits);
 }
 
-Reading<sizing::StreamRate> readRate(const QString &text)
+Reading<sizing::StreamRate> readRate(QByteArrayView text)
 {
     const Parts parts = split(text);
-    const auto n = count(parts.digits);
-    const QStringView unit(parts.unit);
-    if (parts.digits == QLatin1String("1") &&
-        (unit == QLatin1String(".5m") || unit == QLatin1String(".5mbps")))
+    if (parts.digits == "1" && (is(parts.unit, ".5m") || is(parts.unit, ".5mbps")))
         return sizing::StreamRate{0, 1.5, 0}; // the one fractional rate
-    const bool kilo = unit == QLatin1String("k") || unit == QLatin1String("kbps");
-    const bool mega = unit == QLatin1String("m") || unit == QLatin1String("mbps");
-    if (!kilo && !mega)
+    const bool kilo = is(parts.unit, "k") || is(parts.unit, "kbps");
+    if (!kilo && !is(parts.unit, "m") && !is(parts.unit, "mbps"))
         return Misread::NotOfForm;
+    const auto n = count(parts.digits);
     if (const auto *why = std::get_if<Misread>(&n))
         return *why;
     const std::uint64_t value = std::get<std::uint64_t>(n);
     return kilo ? sizing::StreamRate{0, 0.0, value} : sizing::StreamRate{value, 0.0, 0};
 }
 
-Reading<sizing::DiskSize> readDiskSize(const QString &text)
+Reading<sizing::DiskSize> readDiskSize(QByteArrayView text)
 {
     const Parts parts = split(text);
-    const QStringView unit(parts.unit);
-    const bool tera = unit == QLatin1String("t") || unit == QLatin1String("tb");
-    const bool giga = unit == QLatin1String("g") || unit == QLatin1String("gb");
-    if (!tera && !giga)
+    const bool tera = is(parts.unit, "t") || is(parts.unit, "tb");
+    if (!tera && !is(parts.unit, "g") && !is(parts.unit, "gb"))
         return Misread::NotOfForm;
     const auto n = count(parts.digits);
     if (const auto *why = std::get_if<Misread>(&n))
@@ -82,7 +82,7 @@ Reading<sizing::DiskSize> readDiskSize(const QString &text)
     return tera ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
 }
 
-Reading<sizing::Raid> readRaid(const QString &text)
+Reading<sizing::Raid> readRaid(QByteArrayView text)
 {
     using sizing::Raid;
     static const struct {
@@ -92,19 +92,17 @@ Reading<sizing::Raid> readRaid(const QString &text)
                   {"raid1", Raid::Raid1_10},    {"raid5", Raid::Raid3_5},
                   {"raid3", Raid::Raid3_5},     {"raid6", Raid::Raid5_1_6},
                   {"raid5+1", Raid::Raid5_1_6}, {"raid6+1", Raid::Raid6_1}};
-    const QString name = text.trimmed();
     for (const auto &level : levels)
-        if (name.compare(QLatin1String(level.name), Qt::CaseInsensitive) == 0)
+        if (is(text.trimmed(), level.name))
             return level.raid;
     return Misread::NotOfForm;
 }
 
-Reading<sizing::Head> readHead(const QString &text)
+Reading<sizing::Head> readHead(QByteArrayView text)
 {
-    const QString name = text.trimmed();
-    if (name.compare(QLatin1String("server"), Qt::CaseInsensitive) == 0)
+    if (is(text.trimmed(), "server"))
         return sizing::Head::StorageServer;
-    if (name.compare(QLatin1String("ipsan"), Qt::CaseInsensitive) == 0)
+    if (is(text.trimmed(), "ipsan"))
         return sizing::Head::IpSan;
     return Misread::NotOfForm;
 }
