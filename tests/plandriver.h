@@ -9,6 +9,7 @@
 
 struct PlanRun {
     QString out;
+    QByteArray bytes; // standard output as written, a byte-order mark included
     QString err;
     int status = -1;
 };
@@ -26,7 +27,7 @@ inline PlanRun runPlan(const QStringList &arguments, const QString &language = Q
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60000);
-    return {QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()),
+    const QByteArray bytes = process.readAllStandardOutput();
+    return {QString::fromUtf8(bytes), bytes, QString::fromUtf8(process.readAllStandardError()),
             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }

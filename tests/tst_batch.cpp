@@ -1,0 +1,213 @@
+// storage-plan batch as a user runs it: a spreadsheet's CSV export in, one
+// row per camera group and one per site out, with the exit status.
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "plandriver.h"
+
+namespace {
+const QByteArray bom = "\xEF\xBB\xBF";
+const QByteArray header =
+    "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error\n";
+} // namespace
+
+class BatchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void batch_data();
+    void batch();
+    void outputFile();
+    void legacyEncoding();
+};
+
+void BatchTest::batch_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out"); // after the header, or the whole JSON lines
+    QTest::addColumn<QString>("err");    // the first line, after "storage-plan: "
+    const auto row = [](const char *name, const char *arguments, const QByteArray &input,
+                        int status, const QByteArray &out, const char *err = "") {
+        QTest::newRow(name) << QString::fromLatin1(arguments) << input << status << out
+                            << QString::fromUtf8(err);
+    };
+    const QByteArray columns = "site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves\n";
+
+    // One group per site gives the window's numbers.
+    row("one group, the window's example", "batch",
+        columns + "北京站,大厅,4M,36,30,,2T,16,raid6,,\n", 0,
+        "2,group,北京站,大厅,44.4946,45,,,,,\n"
+        "2,site,北京站,,44.4946,45,29,2,,,\n");
+    row("IP SAN head", "batch", columns + "S,G,4M,36,30,,2T,16,raid6,ipsan,3\n", 0,
+        "2,group,S,G,44.4946,45,,,,,\n2,site,S,,44.4946,45,29,,1,1,\n");
+    row("no hardware", "batch", "site,rate,channels,days\nS,1.5M,36,30\n", 0,
+        "2,group,S,,16.6855,17,,,,,\n2,site,S,,16.6855,17,,,,,\n");
+
+    // A site's groups add up exactly, wherever they stand, before rounding.
+    row("groups of a site far apart", "batch",
+        "site,rate,channels,days,cbr\nA,4M,36,30,110\nB,8M,1,1,\nB,512K,2,7,\nA,4M,36,30,110\n", 0,
+        "2,group,A,,48.9441,49,,,,,\n3,group,B,,0.0824,1,,,,,\n4,group,B,,0.0721,1,,,,,\n"
+        "5,group,A,,48.9441,49,,,,,\n2,site,A,,97.8882,98,,,,,\n3,site,B,,0.1545,1,,,,,\n");
+
+    // RFC 4180 as spreadsheets write it.
+    row("quotes, commas and line breaks", "batch",
+        "site,group,rate,channels,days\n\"Nord, \"\"A\"\"\",\"Hall\nEast\",4M,36,30\nB,x,4M,1,1\n",
+        0,
+        "2,group,\"Nord, \"\"A\"\"\",\"Hall\nEast\",44.4946,45,,,,,\n"
+        "4,group,B,x,0.0412,1,,,,,\n"
+        "2,site,\"Nord, \"\"A\"\"\",,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n");
+    row("CRLF, byte-order mark, blank lines", "batch",
+        bom + "Site , GROUP,Rate,Channels,Days\r\nA,g,4M,36,30\r\n\r\nB,h,4M,1,1\r\n\r\n", 0,
+        "2,group,A,g,44.4946,45,,,,,\n4,group,B,h,0.0412,1,,,,,\n"
+        "2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n");
+    row("no line break at the end, empty cells after", "batch",
+        "site,rate,channels,days\nA,4M,36,30\n,,,\nB,4M,1,1", 0,
+        "2,group,A,,44.4946,45,,,,,\n4,group,B,,0.0412,1,,,,,\n"
+        "2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n");
+    row("JSON lines", "batch --format jsonl",
+        "site,group,rate,channels,days\nA,\"x \"\"y\"\"\",4M,36,30\n", 0,
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":\"x \\\"y\\\"\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"A\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"A\"}\n");
+
+    // Each row error, next to good rows that still compute.
+    row("every kind of error among good rows", "batch",
+        columns + "OK,a,4M,36,30,,2T,16,raid6,,\n"
+                  "Rate,b,4X,36,30,,,,,,\n"
+                  "Zero,c,4M,0,30,,,,,,\n"
+                  "Huge,d,4M,99999999999999999999,30,,,,,,\n"
+                  "Big,e,8M,18446744073709551615,30,,,,,,\n"
+                  "Partial,f,4M,36,30,,2T,,,,\n"
+                  "Raid,g,4M,36,30,,2T,3,raid6+1,,\n"
+                  "Disagree,h,4M,36,30,,2T,16,raid6,,\n"
+                  "Disagree,i,4M,36,30,,2T,24,raid6,,\n"
+                  "Head,j,4M,36,30,,,,,ipsan,\n"
+                  "Fields,k,4M,36,30,,,,,,,extra\n"
+                  "OK2,l,1M,10,10,,1T,12,raid0,ipsan,2\n",
+        1,
+        "2,group,OK,a,44.4946,45,,,,,\n"
+        "3,group,Rate,b,,,,,,,\"rate '4X': not accepted; expected a stream rate: 512K, 1.5M, "
+        "a whole number of Mbit/s such as 4M, or of Kbit/s such as 300K\"\n"
+        "4,group,Zero,c,,,,,,,channels 0: the number of channels must be greater than 0\n"
+        "5,group,Huge,d,,,,,,,channels '99999999999999999999': too large; the largest "
+        "number is 18446744073709551615\n"
+        "6,group,Big,e,,,,,,,the numbers are too large to compute\n"
+        "7,group,Partial,f,,,,,,,\"disk, bays and raid come together; give all three or none\"\n"
+        "8,group,Raid,g,44.4946,45,,,,,\n"
+        "9,group,Disagree,h,44.4946,45,,,,,\n"
+        "10,group,Disagree,i,44.4946,45,,,,,\n"
+        "11,group,Head,j,44.4946,45,,,,,\n"
+        "12,group,Fields,k,,,,,,,12 fields where the header has 11\n"
+        "13,group,OK2,l,1.0300,2,,,,,\n"
+        "2,site,OK,,44.4946,45,29,2,,,\n"
+        "3,site,Rate,,,,,,,,the group on line 3 is refused\n"
+        "4,site,Zero,,,,,,,,the group on line 4 is refused\n"
+        "5,site,Huge,,,,,,,,the group on line 5 is refused\n"
+        "6,site,Big,,,,,,,,the group on line 6 is refused\n"
+        "7,site,Partial,,,,,,,,the group on line 7 is refused\n"
+        "8,site,Raid,,,,,,,,\"bays 3, raid raid6+1: the bays do not fit the RAID level; no "
+        "data disk is left\"\n"
+        "9,site,Disagree,,,,,,,,bays '24' on line 10 disagrees with '16' on line 9\n"
+        "11,site,Head,,,,,,,,\"head and shelves need disk, bays and raid\"\n"
+        "12,site,Fields,,,,,,,,the group on line 12 is refused\n"
+        "13,site,OK2,,1.0300,2,3,,1,0,\n");
+    row("zero shelves and bays of a site", "batch",
+        columns + "A,,4M,36,30,,2T,16,raid6,ipsan,0\nB,,4M,36,30,,2T,0,raid6,,\n", 1,
+        "2,group,A,,44.4946,45,,,,,\n3,group,B,,44.4946,45,,,,,\n"
+        "2,site,A,,,,,,,,shelves 0: the shelves per IP SAN head must be greater than 0\n"
+        "3,site,B,,,,,,,,bays 0: the bays of one array must be greater than 0\n");
+
+    // The whole file refused: exit 2, nothing on standard output.
+    const char *accepted =
+        "the columns are site, group, rate, channels, days, cbr, disk, bays, raid, head, shelves";
+    row("misspelt column", "batch", "site,rate,channels,days,cbrr\nA,4M,1,1,110\n", 2, {},
+        qPrintable(
+            QStringLiteral("line 1: unknown column 'cbrr'; %1").arg(QLatin1String(accepted))));
+    row("missing column", "batch", "site,rate,channels\nA,4M,1\n", 2, {},
+        qPrintable(QStringLiteral("line 1: the column 'days' is missing; %1")
+                       .arg(QLatin1String(accepted))));
+    row("column twice", "batch", "site,rate,channels,days,Rate\n", 2, {},
+        "line 1: column 'rate' appears twice");
+    row("empty file", "batch", "", 2, {},
+        qPrintable(QStringLiteral("no header row; %1").arg(QLatin1String(accepted))));
+    row("not UTF-8", "batch", "site,rate,channels,days\nA,4M,1,1\n\xB1\xB1\xBE\xA9,4M,1,1\n", 2, {},
+        "line 3 is not valid UTF-8 text; try --encoding gb18030");
+    row("unknown format", "batch --format xml", columns, 2, {}, "--format 'xml': use csv or jsonl");
+    row("unknown encoding", "batch --encoding klingon", columns, 2, {},
+        "--encoding 'klingon': use utf-8 or gb18030");
+}
+
+void BatchTest::batch()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    const PlanRun run = runPlan(arguments.split(QLatin1Char(' ')), QStringLiteral("C"), input);
+    QByteArray expected = out;
+    if (!out.isEmpty() && !arguments.contains(QLatin1String("jsonl")))
+        expected = bom + header + out;
+    QCOMPARE(run.bytes, expected);
+    QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0),
+             err.isEmpty() ? QString() : QStringLiteral("storage-plan: ") + err);
+    QCOMPARE(run.status, status);
+}
+
+// --output replaces its file only when the whole input was planned.
+void BatchTest::outputFile()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    const QString output = dir.filePath(QStringLiteral("plan.csv"));
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("site,rate,channels,days\nA,4M,36,30\n");
+    file.close();
+    PlanRun run = runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"), output});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QString());
+    QFile written(output);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(),
+             bom + header + "2,group,A,,44.4946,45,,,,,\n2,site,A,,44.4946,45,,,,,\n");
+    written.close();
+
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("site,rate,channels,dayz\nA,4M,36,30\n");
+    file.close();
+    run = runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"), output});
+    QCOMPARE(run.status, 2);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("2,site,A,,44.4946"));
+}
+
+// A file saved by a Chinese-language spreadsheet program in its legacy
+// encoding keeps its Chinese names.
+void BatchTest::legacyEncoding()
+{
+    QStringEncoder gb18030("GB18030");
+    const QByteArray input =
+        gb18030(QStringLiteral("site,group,rate,channels,days\n北京站,大厅「东」,4M,36,30\n"));
+    const PlanRun run =
+        runPlan({QStringLiteral("batch"), QStringLiteral("--encoding"), QStringLiteral("gb18030")},
+                QStringLiteral("C"), input);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.bytes, bom + header +
+                            "2,group,北京站,大厅「东」,44.4946,45,,,,,\n"
+                            "2,site,北京站,,44.4946,45,,,,,\n");
+    // Read as UTF-8, the same bytes are refused with a hint.
+    const PlanRun wrong = runPlan({QStringLiteral("batch")}, QStringLiteral("C"), input);
+    QCOMPARE(wrong.status, 2);
+    QVERIFY(wrong.err.contains(
+        QLatin1String("line 2 is not valid UTF-8 text; try --encoding gb18030")));
+}
+
+QTEST_APPLESS_MAIN(BatchTest)
+#include "tst_batch.moc"
