@@ -199,6 +199,86 @@
         <source>number of arrays</source>
         <translation>盘阵数</translation>
     </message>
+    <message>
+        <source>the CSV file; - for standard input</source>
+        <translation>CSV 文件；- 表示标准输入</translation>
+    </message>
+    <message>
+        <source>--encoding '%1': use utf-8 or gb18030</source>
+        <translation>--encoding “%1”：请使用 utf-8 或 gb18030</translation>
+    </message>
+    <message>
+        <source>--format '%1': use csv or jsonl</source>
+        <translation>--format “%1”：请使用 csv 或 jsonl</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>no header row; the columns are %1</source>
+        <translation>没有表头行；可用的列：%1</translation>
+    </message>
+    <message>
+        <source>line %1 is not valid %2 text; try --encoding %3</source>
+        <translation>第 %1 行不是有效的 %2 文本；请尝试 --encoding %3</translation>
+    </message>
+    <message>
+        <source>line %1: unknown column '%2'; the columns are %3</source>
+        <translation>第 %1 行：未知的列“%2”；可用的列：%3</translation>
+    </message>
+    <message>
+        <source>line %1: column '%2' appears twice</source>
+        <translation>第 %1 行：列“%2”出现了两次</translation>
+    </message>
+    <message>
+        <source>line %1: the column '%2' is missing; the columns are %3</source>
+        <translation>第 %1 行：缺少列“%2”；可用的列：%3</translation>
+    </message>
+    <message>
+        <source>%1 fields where the header has %2</source>
+        <translation>该行有 %1 个字段，表头只有 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 '%2' on line %3 disagrees with '%4' on line %5</source>
+        <translation>第 %3 行的 %1“%2”与第 %5 行的“%4”不一致</translation>
+    </message>
+    <message>
+        <source>disk, bays and raid come together; give all three or none</source>
+        <translation>disk、bays 与 raid 须同时给出，或都不给出</translation>
+    </message>
+    <message>
+        <source>the total capacity is too large to compute</source>
+        <translation>总容量过大，无法计算</translation>
+    </message>
+    <message>
+        <source>the group on line %1 is refused</source>
+        <translation>第 %1 行的分组无法计算</translation>
+    </message>
+    <message>
+        <source>head and shelves need disk, bays and raid</source>
+        <translation>给出 head 或 shelves 时须同时给出 disk、bays 与 raid</translation>
+    </message>
+    <message>
+        <source>encoding of the file: utf-8 (default) or gb18030</source>
+        <translation>文件编码：utf-8（默认）或 gb18030</translation>
+    </message>
+    <message>
+        <source>csv (default) or jsonl</source>
+        <translation>csv（默认）或 jsonl</translation>
+    </message>
+    <message>
+        <source>write to FILE instead of standard output</source>
+        <translation>写入 FILE，而不是标准输出</translation>
+    </message>
+    <message>
+        <source>One row per camera group and one per site, with its hardware, from a CSV file (standard input when FILE is - or not given).</source>
+        <translation>从 CSV 文件（FILE 为 - 或省略时读标准输入）为每个摄像机分组输出一行，并为每个站点输出一行及其硬件。</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

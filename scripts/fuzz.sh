@@ -1,28 +1,35 @@
 #!/bin/sh
-# Builds the sizing fuzz target with clang's libFuzzer (Debian's clang-14 and
-# libclang-rt-14-dev) and runs it for a bounded time over a working copy of
-# the committed seed corpus. Skips, with a note, when clang is not there.
-# Usage: scripts/fuzz.sh [seconds]   (default 60)
+# Builds the two fuzz targets (the sizing arithmetic; the batch reader and
+# planner) with clang's libFuzzer and Address- and UndefinedBehaviorSanitizer
+# (Debian's clang-14 and libclang-rt-14-dev), and runs each for a bounded time
+# over a working copy of its committed seed corpus. Skips, with a note, when
+# clang is not there.
+# Usage: scripts/fuzz.sh [seconds per target]   (default 60)
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 clang=$(command -v clang++-14 || command -v clang++ || true)
 if [ -z "$clang" ]; then
-    echo "fuzz.sh: clang++ not found; the corpus replay in CTest still ran"
+    echo "fuzz.sh: clang++ not found; the corpus replays in CTest still ran"
     exit 0
 fi
 out=build-fuzz
-mkdir -p "$out/corpus"
-"$clang" -std=c++17 -O1 -g -Isrc/core -Wall -Wextra -Wpedantic \
-    -fsanitize=fuzzer,address,undefined,float-cast-overflow,integer-divide-by-zero \
-    -fno-sanitize-recover=all \
-    src/core/sizing.cpp tests/fuzz/fuzz_sizing.cpp -o "$out/fuzz_sizing"
-cd "$out"
-if ! ./fuzz_sizing -max_total_time="$seconds" -print_final_stats=1 \
-    corpus ../tests/fuzz/corpus >fuzz.log 2>&1; then
-    tail -40 fuzz.log
-    echo "fuzz.sh: the fuzzer found an input; see $out/crash-* and $out/fuzz.log" >&2
-    exit 1
-fi
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' fuzz.log)
-echo "fuzz.sh: $runs executions in ${seconds} s, no finding"
+sanitizers="-fsanitize=address,undefined,float-cast-overflow,integer-divide-by-zero -fno-sanitize-recover=all"
+cmake -S . -B "$out" -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_BUILD_TYPE=Debug -DSTORAGE_FUZZ=ON \
+    -DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link $sanitizers" \
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
+cmake --build "$out" --parallel "$(nproc)" --target fuzz_sizing fuzz_batch >/dev/null
+
+run() { # target corpus
+    mkdir -p "$out/corpus-$1"
+    if ! (cd "$out" && ASAN_OPTIONS=detect_leaks=1 "tests/fuzz_$1" -max_total_time="$seconds" \
+        -print_final_stats=1 "corpus-$1" "../tests/fuzz/$2" >"fuzz-$1.log" 2>&1); then
+        tail -40 "$out/fuzz-$1.log"
+        echo "fuzz.sh: fuzz_$1 found an input; see $out/crash-* and $out/fuzz-$1.log" >&2
+        exit 1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/fuzz-$1.log")
+    echo "fuzz.sh: fuzz_$1: $runs executions in ${seconds} s, no finding"
+}
+run sizing corpus
+run batch batch-corpus

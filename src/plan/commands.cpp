@@ -366,7 +366,7 @@ void setUpCommand(const Command &command, QCommandLineParser &parser, Options &o
         QStringLiteral("storage-plan %1\n\n%2")
             .arg(QLatin1String(command.synopsis), tr(command.description)));
     parser.clearPositionalArguments();
-    parser.addPositionalArgument(name, tr(command.description), name);
+    parser.addPositionalArgument(name, QString(), name);
     if (name == QLatin1String("batch")) {
         addBatchOptions(parser);
         return;
