@@ -141,9 +141,10 @@ void PlanTest::commandLine_data()
     raidOf("raid6+1", "2T", "raid6+1", "rounded up: 100 TB\ndisks: 70\narrays: 5\n");
 
     // Usage errors: exit 2, nothing on standard output.
-    row("no command", "", 2, "", "missing command; use one of capacity, hardware, retention");
+    row("no command", "", 2, "",
+        "missing command; use one of capacity, hardware, retention, batch");
     row("unknown command", "size", 2, "",
-        "unknown command 'size'; use one of capacity, hardware, retention");
+        "unknown command 'size'; use one of capacity, hardware, retention, batch");
     row("unknown option", args("capacity", defaultStream, "--cbrr 110"), 2, "",
         "Unknown option 'cbrr'.");
     row("missing option", "capacity --rate 4M --channels 36", 2, "", "missing option --days");
