@@ -216,6 +216,10 @@
         <translation>无法写入 %1：%2</translation>
     </message>
     <message>
+        <source>standard output</source>
+        <translation>标准输出</translation>
+    </message>
+    <message>
         <source>cannot read %1: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>

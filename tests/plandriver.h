@@ -14,8 +14,9 @@ struct PlanRun {
     int status = -1;
 };
 
+// Standard output goes to outputFile when one is named.
 inline PlanRun runPlan(const QStringList &arguments, const QString &language = QStringLiteral("C"),
-                       const QByteArray &input = {})
+                       const QByteArray &input = {}, const QString &outputFile = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -23,6 +24,8 @@ inline PlanRun runPlan(const QStringList &arguments, const QString &language = Q
     environment.remove(QStringLiteral("LC_MESSAGES"));
     environment.insert(QStringLiteral("LANG"), language);
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(QStringLiteral(STORAGE_PLAN), arguments);
     process.write(input);
     process.closeWriteChannel();

@@ -12,6 +12,8 @@ private slots:
     void commandLine();
     void helpAndVersion_data();
     void helpAndVersion();
+    void writeErrorIsReported_data();
+    void writeErrorIsReported();
 };
 
 namespace {
@@ -259,6 +261,24 @@ void PlanTest::helpAndVersion()
     QVERIFY(run.out.contains(contains));
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
+}
+
+// An answer that cannot be written (a full disk) is an error, not a success.
+void PlanTest::writeErrorIsReported_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("capacity") << QStringList{"capacity", "--rate", "4M", "--channels",
+                                             "36",       "--days", "30", "--json"};
+    QTest::newRow("batch") << QStringList{"batch", QStringLiteral(EXAMPLE_SITES)};
+}
+
+void PlanTest::writeErrorIsReported()
+{
+    QFETCH(QStringList, arguments);
+    const PlanRun run = runPlan(arguments, QStringLiteral("C"), {}, QStringLiteral("/dev/full"));
+    QCOMPARE(run.err, QStringLiteral("storage-plan: cannot write standard output: No space left on "
+                                     "device\n"));
+    QCOMPARE(run.status, 2);
 }
 
 QTEST_APPLESS_MAIN(PlanTest)

@@ -292,9 +292,10 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files)
     std::string buffer;
     const auto flush = [&] {
         if (output->write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
-            throw Failure{usage, tr("cannot write %1: %2")
-                                     .arg(output == &saved ? saved.fileName() : QStringLiteral("-"),
-                                          output->errorString())};
+            throw Failure{usage,
+                          tr("cannot write %1: %2")
+                              .arg(output == &saved ? saved.fileName() : tr("standard output"),
+                                   output->errorString())};
         buffer.clear();
     };
     // A UTF-8 byte-order mark, so that spreadsheet programs read the names as

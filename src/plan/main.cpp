@@ -2,7 +2,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "commands.h"
 
@@ -17,5 +19,16 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&catalogue);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return plan::run(QCoreApplication::arguments(), out, err);
+    int status = plan::run(QCoreApplication::arguments(), out, err);
+    // An answer that did not reach its reader is not a success.
+    out.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        err << "storage-plan: "
+            << QCoreApplication::translate("storage-plan", "cannot write %1: %2")
+                   .arg(QCoreApplication::translate("storage-plan", "standard output"),
+                        QString::fromLocal8Bit(std::strerror(errno)))
+            << '\n';
+        status = 2;
+    }
+    return status;
 }
