@@ -233,25 +233,15 @@ QList<Number> retentionCommand(const Options &options)
 
 // --- batch ---------------------------------------------------------------
 
-const QCommandLineOption encodingOption(
-    QStringLiteral("encoding"),
-    QT_TRANSLATE_NOOP("storage-plan", "encoding of the file: utf-8 (default) or gb18030"),
-    QStringLiteral("NAME"), QStringLiteral("utf-8"));
-const QCommandLineOption formatOption(QStringLiteral("format"),
-                                      QT_TRANSLATE_NOOP("storage-plan", "csv (default) or jsonl"),
-                                      QStringLiteral("FORMAT"), QStringLiteral("csv"));
-const QCommandLineOption outputOption(QStringLiteral("output"),
-                                      QT_TRANSLATE_NOOP("storage-plan",
-                                                        "write to FILE instead of standard output"),
-                                      QStringLiteral("FILE"));
-
 void addBatchOptions(QCommandLineParser &parser)
 {
-    for (const QCommandLineOption &option : {encodingOption, formatOption, outputOption}) {
-        QCommandLineOption translated(option.names(), tr(qPrintable(option.description())),
-                                      option.valueName(), option.defaultValues().value(0));
-        parser.addOption(translated);
-    }
+    parser.addOption({QStringLiteral("encoding"),
+                      tr("encoding of the file: utf-8 (default) or gb18030"),
+                      QStringLiteral("NAME"), QStringLiteral("utf-8")});
+    parser.addOption({QStringLiteral("format"), tr("csv (default) or jsonl"),
+                      QStringLiteral("FORMAT"), QStringLiteral("csv")});
+    parser.addOption({QStringLiteral("output"), tr("write to FILE instead of standard output"),
+                      QStringLiteral("FILE")});
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("the CSV file; - for standard input"),
                                  QStringLiteral("[FILE]"));
 }

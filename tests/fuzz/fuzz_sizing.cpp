@@ -88,10 +88,11 @@ private:
     std::abort();
 }
 
-void checkCapacity(Bytes &in)
+// A rate of one kind, or with mixed, any of the three members set.
+sizing::StreamRate someRate(Bytes &in, bool mixed)
 {
     sizing::StreamRate rate;
-    const int kind = in.byte() % 4;
+    const int kind = in.byte() % (mixed ? 4 : 3);
     if (kind == 0)
         rate.mbpsReal = 1.5;
     else if (kind == 1)
@@ -100,6 +101,12 @@ void checkCapacity(Bytes &in)
         rate.mbps = in.value();
     else
         rate = {in.value(), in.byte() % 2 ? 1.5 : 0.0, in.value()};
+    return rate;
+}
+
+void checkCapacity(Bytes &in)
+{
+    const sizing::StreamRate rate = someRate(in, true);
     u64 factors[3] = {in.value(), in.value(), in.value()}; // channels, days, CBR
     const auto capacity = sizing::totalCapacity(rate, factors[0], factors[1], factors[2]);
 
@@ -212,14 +219,7 @@ void checkHardware(Bytes &in)
 // not; a budget of arrays is computed without a finding.
 void checkRetention(Bytes &in)
 {
-    sizing::StreamRate rate;
-    const int kind = in.byte() % 3;
-    if (kind == 0)
-        rate.mbpsReal = 1.5;
-    else if (kind == 1)
-        rate.kbps = in.value();
-    else
-        rate.mbps = in.value();
+    const sizing::StreamRate rate = someRate(in, false);
     const u64 channels = in.value();
     const u64 cbr = in.value();
     const u64 budgetTB = in.value();
