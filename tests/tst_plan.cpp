@@ -172,6 +172,11 @@ void PlanTest::commandLine_data()
         "--channels '-3': not accepted; expected a whole number, digits only");
     row("capacity and stream together", args("hardware --capacity 45", defaultStream, defaultArray),
         2, "", "--capacity and --rate exclude each other");
+    row("capacity and channels together",
+        args("hardware --capacity 45 --channels 36", defaultArray), 2, "",
+        "--capacity and --channels exclude each other");
+    row("capacity and a disk together", "retention --rate 4M --channels 36 --capacity 45 --disk 2T",
+        2, "", "--capacity and --disk exclude each other");
     row("neither capacity nor arrays", "retention --rate 4M --channels 36", 2, "",
         "missing option --capacity or --arrays");
 

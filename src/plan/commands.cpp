@@ -123,13 +123,16 @@ public:
         return *result;
     }
 
-    // Exactly one of two ways to give an input.
-    bool either(Field first, Field second) const
+    // Exactly one of two ways to give an input: the first option, or the
+    // others (of which the first is required).
+    bool either(Field first, std::initializer_list<Field> others) const
     {
-        if (given(first) && given(second))
-            throw Failure{usage,
-                          tr("%1 and %2 exclude each other")
-                              .arg(nameOf(first, Naming::Option), nameOf(second, Naming::Option))};
+        const Field second = *others.begin();
+        for (Field other : others)
+            if (given(first) && given(other))
+                throw Failure{
+                    usage, tr("%1 and %2 exclude each other")
+                               .arg(nameOf(first, Naming::Option), nameOf(other, Naming::Option))};
         if (!given(first) && !given(second))
             throw Failure{usage,
                           tr("missing option %1 or %2")
@@ -198,7 +201,7 @@ QList<Number> hardwareCommand(const Options &options)
 {
     QList<Number> numbers;
     std::uint64_t wholeTB = 0;
-    if (options.either(Field::Capacity, Field::Rate)) {
+    if (options.either(Field::Capacity, {Field::Rate, Field::Channels, Field::Days, Field::Cbr})) {
         wholeTB = options.read(Field::Capacity, readCount);
         numbers.append(wholeCapacity(wholeTB));
     } else {
@@ -219,7 +222,7 @@ QList<Number> retentionCommand(const Options &options)
     const auto channels = options.read(Field::Channels, readCount);
     const auto cbr = options.read(Field::Cbr, readCount, std::uint64_t{100});
     sizing::Budget budget;
-    if (options.either(Field::Capacity, Field::Arrays)) {
+    if (options.either(Field::Capacity, {Field::Arrays, Field::Disk, Field::Bays, Field::Raid})) {
         budget.count = options.read(Field::Capacity, readCount);
     } else {
         const auto choice = arrayChoice(options);
