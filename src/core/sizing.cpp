@@ -66,11 +66,15 @@ std::optional<double> perArrayTB(DiskSize size, std::uint64_t dataDisks)
 
 bool isZero(DiskSize size) { return size.presetTB == 0 && size.typedGB == 0; }
 
-// The refusal of zero disk sizes and bays and of bays below the RAID overhead.
-std::optional<Refusal> checkArray(DiskSize size, std::uint64_t bays, Raid raid)
+// The refusal of a zero disk size, of missing shelves, of zero bays and of
+// bays below the RAID overhead, in the order the window checks them.
+std::optional<Refusal> checkArray(DiskSize size, std::uint64_t bays, Raid raid,
+                                  bool noShelves = false)
 {
     if (isZero(size))
         return Refusal::NoDiskSize;
+    if (noShelves)
+        return Refusal::NoShelves;
     if (bays == 0)
         return Refusal::NoBays;
     if (!raidFitsBays(bays, dataDisksPerArray(raid, bays)))
@@ -78,11 +82,15 @@ std::optional<Refusal> checkArray(DiskSize size, std::uint64_t bays, Raid raid)
     return std::nullopt;
 }
 
+// The refusal of zero counts of the stream, in the order the window checks
+// them; the reverse question has no days to check.
 std::optional<Refusal> checkStream(const StreamRate &rate, std::uint64_t channels,
-                                   std::uint64_t cbrPercent)
+                                   std::optional<std::uint64_t> days, std::uint64_t cbrPercent)
 {
     if (channels == 0)
         return Refusal::NoChannels;
+    if (days == std::uint64_t{0})
+        return Refusal::NoDays;
     if (cbrPercent == 0)
         return Refusal::NoCbr;
     if (rate.mbpsReal != 1.5 && rate.kbps == 0 && rate.mbps == 0)
@@ -214,9 +222,7 @@ std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::
 Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::uint64_t days,
                           std::uint64_t cbrPercent)
 {
-    if (channels != 0 && days == 0) // the window checks channels first
-        return Refusal::NoDays;
-    if (const auto refusal = checkStream(rate, channels, cbrPercent))
+    if (const auto refusal = checkStream(rate, channels, days, cbrPercent))
         return *refusal;
     if (const auto capacity = totalCapacity(rate, channels, days, cbrPercent))
         return *capacity;
@@ -252,11 +258,8 @@ Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::u
 
 Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice)
 {
-    if (isZero(choice.size))
-        return Refusal::NoDiskSize;
-    if (choice.head == Head::IpSan && choice.shelvesPerHead == 0)
-        return Refusal::NoShelves;
-    if (const auto refusal = checkArray(choice.size, choice.bays, choice.raid))
+    const bool noShelves = choice.head == Head::IpSan && choice.shelvesPerHead == 0;
+    if (const auto refusal = checkArray(choice.size, choice.bays, choice.raid, noShelves))
         return *refusal;
     const auto disks = diskCount(capacityTB, choice.size, choice.bays,
                                  dataDisksPerArray(choice.raid, choice.bays));
@@ -273,7 +276,7 @@ Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice
 Result<std::uint64_t> retentionDays(const StreamRate &rate, std::uint64_t channels,
                                     std::uint64_t cbrPercent, Budget budget)
 {
-    if (const auto refusal = checkStream(rate, channels, cbrPercent))
+    if (const auto refusal = checkStream(rate, channels, std::nullopt, cbrPercent))
         return *refusal;
     // The capacity grows with the days, so the last day that fits is found by
     // bisection over the very function that computes capacities.

@@ -55,7 +55,7 @@ MainWindow::~MainWindow()
 
 // The form's pixel geometry is drawn for a 9-point Chinese UI font whose
 // Latin letters, digits and ASCII punctuation are half the width of a Han
-// glyph (12 and 6 px). Debian's default sans is much wider for Latin text and
+// glyph (6 px against 12 px). Debian's default sans is much wider for Latin text and
 // cuts "2TB", "1080P" or "RAID5+1热备盘/RAID6" short, so the interface
 // prefers CJK faces with half-width Latin: Noto Sans Mono CJK (fonts-noto-cjk,
 // which the package recommends), then AR PL UMing; without either the

@@ -187,7 +187,7 @@ void BatchPlanner::takeHeader()
         }
         index = static_cast<int>(i);
     }
-    for (Column required : {SiteName, Rate, Channels, Days})
+    for (Column required : requiredColumns)
         if (columnOf[required] < 0) {
             failure = tr("line %1: the column '%2' is missing; the columns are %3")
                           .arg(recordLine)
@@ -201,15 +201,16 @@ void BatchPlanner::takeHeader()
 void BatchPlanner::takeRecord()
 {
     if (recordBytes.empty())
-        return; // a row of empty cells, as spreadsheets write after the data
+        return;                        // a row of empty cells, as spreadsheets write after the data
+    QByteArrayView cells[columnCount]; // the record's value of each column
     for (int c = 0; c < columnCount; ++c) {
         const auto i = std::size_t(columnOf[c]);
-        cells[c] =
-            columnOf[c] >= 0 && i < fieldEnds.size() ? fieldAt(i).trimmed() : QByteArrayView();
+        if (columnOf[c] >= 0 && i < fieldEnds.size())
+            cells[c] = fieldAt(i).trimmed();
     }
-    const auto field = [this](Column c) { return cells[c]; };
-    const auto given = [this](Column c) { return !cells[c].isEmpty(); };
-    const auto text = [this](Column c) { return QString::fromUtf8(cells[c]); };
+    const auto field = [&cells](Column c) { return cells[c]; };
+    const auto given = [&cells](Column c) { return !cells[c].isEmpty(); };
+    const auto text = [&cells](Column c) { return QString::fromUtf8(cells[c]); };
     // The text of the column that a message names.
     const auto textOf = [&text](Field f) { return text(Column(columnIndexFor(f))); };
 
@@ -231,7 +232,8 @@ void BatchPlanner::takeRecord()
     // Reads a column; the first value that is not of its forms refuses the row.
     const auto read = [&](Column c, Field f, auto reader, auto byDefault) {
         using T = decltype(byDefault);
-        const bool required = c == Rate || c == Channels || c == Days;
+        const bool required = std::find(std::begin(requiredColumns), std::end(requiredColumns),
+                                        c) != std::end(requiredColumns);
         if (!required && !given(c))
             return std::optional<T>();
         const auto reading = reader(field(c));

@@ -58,6 +58,7 @@ private:
     struct Site;
     enum Column { SiteName, Group, Rate, Channels, Days, Cbr, Disk, Bays, Raid, Head, Shelves };
     static constexpr int columnCount = Shelves + 1;
+    static constexpr Column requiredColumns[] = {SiteName, Rate, Channels, Days};
 
     static void fieldEnded(void *data, std::size_t size, void *self);
     static void recordEnded(int terminator, void *self);
@@ -65,7 +66,6 @@ private:
     QByteArrayView fieldAt(std::size_t index) const;
     void takeHeader();
     void takeRecord();
-    QString hardwareError(Site &site, std::uint64_t line);
     void writeSite(const Site &site);
 
     Sink sink;
@@ -83,7 +83,6 @@ private:
     QByteArray converted;
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
-    QByteArrayView cells[columnCount];  // the record's value of each column
     int columnOf[columnCount];          // field index of each column, -1 when absent
     int headerSize = 0;
     bool haveHeader = false;

@@ -288,7 +288,8 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files)
             throw Failure{usage,
                           tr("cannot write %1: %2")
                               .arg(output == &saved ? saved.fileName() : tr("standard output"),
-                                   output->errorString())};
+                                   output->errorString()),
+                          false};
         buffer.clear();
     };
     // A UTF-8 byte-order mark, so that spreadsheet programs read the names as

@@ -1,6 +1,7 @@
 // The values that the planner reads from its options and from the columns of
-// a batch file (every accepted form is ASCII, so they are read as bytes), each mapped onto the
-// window's own choices: stream rates, disk sizes, RAID levels, kinds of head and counts.
+// a batch file, each mapped onto the window's own choices: stream rates, disk
+// sizes, RAID levels, kinds of head and counts. Every accepted form is ASCII,
+// so they are read as bytes.
 #pragma once
 
 #include <QByteArrayView>
