@@ -210,7 +210,15 @@ void AgreementTest::sameAnswers()
     const Inputs in = randomInputs(seed);
     const Answer window = windowAnswer(in);
     const Answer plan = planAnswer(in);
-    QCOMPARE(plan, window);
+    // JSON writes the capacity as the number that the window's four decimals
+    // stand for, in its shortest form (18.3540 as 18.354).
+    const auto asNumber = [](Answer answer) {
+        auto capacity = answer.find(QStringLiteral("capacity_tb"));
+        if (capacity != answer.end())
+            *capacity = QString::number(capacity->toDouble(), 'g', 17);
+        return answer;
+    };
+    QCOMPARE(asNumber(plan), asNumber(window));
 }
 
 QTEST_MAIN(AgreementTest)

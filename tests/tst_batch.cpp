@@ -76,6 +76,18 @@ void BatchTest::batch_data()
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
         "\"shelves\":null,\"site\":\"A\"}\n");
 
+    row("JSON lines keep control characters and digits in names as text", "batch --format jsonl",
+        "site,group,rate,channels,days\n\x01"
+        "0,\x01"
+        "2,4M,36,30\n",
+        0,
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":\"\\u00012\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"\\u00010\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"\\u00010\"}\n");
+
     // Each row error, next to good rows that still compute.
     row("every kind of error among good rows", "batch",
         columns + "OK,a,4M,36,30,,2T,16,raid6,,\n"

@@ -51,7 +51,7 @@ void PlanTest::commandLine_data()
     row("4M CBR 110", "capacity --rate 4M --channels 36 --days 30 --cbr 110 --json", 0,
         "{\"capacity_tb\":48.9441,\"capacity_tb_whole\":49}\n");
     row("1.5M CBR 110", "capacity --rate 1.5M --channels 36 --days 30 --cbr 110 --json", 0,
-        "{\"capacity_tb\":18.3540,\"capacity_tb_whole\":19}\n");
+        "{\"capacity_tb\":18.354,\"capacity_tb_whole\":19}\n");
     row("8M, 100 channels, 90 days", "capacity --rate 8M --channels 100 --days 90 --cbr 110", 0,
         "net capacity: 815.7349 TB\nrounded up: 816 TB\n");
     row("exactly 27 TB", "capacity --rate 1M --channels 64 --days 32 --cbr 128", 0,

@@ -13,6 +13,8 @@
 
 namespace plan {
 
+using namespace planning;
+
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
@@ -48,9 +50,15 @@ void printAnswer(const QList<Number> &numbers, bool json, QTextStream &out)
         return;
     }
     QList<JsonMember> members;
-    for (const Number &n : numbers)
-        members.append({n.key, n.digits.toLatin1(), {}, false});
-    out << exactJson(members) << '\n';
+    for (const Number &n : numbers) {
+        const bool decimal = n.digits.contains(QLatin1Char('.'));
+        members.append({n.key,
+                        decimal ? JsonMember::Decimal : JsonMember::Count,
+                        n.digits.toULongLong(),
+                        n.digits.toLatin1(),
+                        {}});
+    }
+    out << QString::fromStdString(exactJson(members)) << '\n';
 }
 
 Number wholeCapacity(std::uint64_t terabytes)
@@ -89,7 +97,7 @@ public:
 
     void add(Field field, const char *description, const char *valueName)
     {
-        QCommandLineOption option(fieldName(field), tr(description), tr(valueName));
+        QCommandLineOption option(QLatin1String(fieldName(field)), tr(description), tr(valueName));
         parser.addOption(option);
         options.emplace(field, option);
     }
@@ -97,11 +105,13 @@ public:
     bool given(Field field) const { return parser.isSet(options.at(field)); }
     QString text(Field field) const { return parser.value(options.at(field)); }
 
-    template <typename T> T read(Field field, Reading<T> (*reader)(QByteArrayView)) const
+    template <typename T> T read(Field field, Reading<T> (*reader)(std::string_view)) const
     {
         if (!given(field))
             throw Failure{usage, tr("missing option %1").arg(nameOf(field, Naming::Option))};
-        const Reading<T> reading = reader(text(field).toUtf8());
+        const QByteArray bytes = text(field).toUtf8();
+        const Reading<T> reading =
+            reader(std::string_view(bytes.data(), std::size_t(bytes.size())));
         if (const auto *why = std::get_if<Misread>(&reading))
             throw Failure{*why == Misread::TooLarge ? refused : usage,
                           misreadMessage(field, text(field), *why, Naming::Option)};
@@ -109,7 +119,7 @@ public:
     }
 
     template <typename T>
-    T read(Field field, Reading<T> (*reader)(QByteArrayView), T byDefault) const
+    T read(Field field, Reading<T> (*reader)(std::string_view), T byDefault) const
     {
         return given(field) ? read(field, reader) : byDefault;
     }

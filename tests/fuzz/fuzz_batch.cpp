@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::uint64_t lastLine = 0;
     bool sitesBegun = false;
     std::set<QByteArray> groupSites, siteRows;
-    plan::BatchPlanner planner(
-        QLatin1String(legacy ? "GB18030" : "UTF-8"), [&](const plan::BatchRow &row) {
+    planning::BatchPlanner planner(
+        QLatin1String(legacy ? "GB18030" : "UTF-8"), [&](const planning::BatchRow &row) {
             const bool numbers = !row.capacityTB.isEmpty() && row.capacityWhole;
             if (numbers == !row.error.isEmpty())
                 broken("a row has numbers or an error");
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (std::size_t at = 0; at < size; at += chunk)
             planner.feed(reinterpret_cast<const char *>(data) + at, std::min(chunk, size - at));
         planner.finish();
-    } catch (const plan::BatchFailure &) {
+    } catch (const planning::BatchFailure &) {
         return 0; // the whole file refused
     }
     if (groupSites != siteRows)

@@ -1,60 +1,85 @@
 #include "values.h"
 
-namespace plan {
+#include <charconv>
+
+namespace planning {
 
 namespace {
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // The text without surrounding blanks, split into its leading digits and
 // the rest.
 struct Parts {
-    QByteArrayView digits;
-    QByteArrayView unit;
+    std::string_view digits;
+    std::string_view unit;
 };
 
-Parts split(QByteArrayView text)
+Parts split(std::string_view text)
 {
-    text = text.trimmed();
-    qsizetype n = 0;
+    text = trimmed(text);
+    std::size_t n = 0;
     while (n < text.size() && text[n] >= '0' && text[n] <= '9')
         ++n;
-    return {text.first(n), text.sliced(n).trimmed()};
+    return {text.substr(0, n), trimmed(text.substr(n))};
 }
 
-bool is(QByteArrayView unit, const char *name)
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool is(std::string_view unit, std::string_view name)
 {
-    return unit.compare(name, Qt::CaseInsensitive) == 0;
+    if (unit.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < unit.size(); ++i)
+        if (lower(unit[i]) != name[i])
+            return false;
+    return true;
 }
 
 // The digits as a count: at most 2^64 - 1.
-Reading<std::uint64_t> count(QByteArrayView digits)
+Reading<std::uint64_t> count(std::string_view digits)
 {
-    if (digits.isEmpty())
+    if (digits.empty())
         return Misread::NotOfForm;
-    bool ok = false;
-    const std::uint64_t value = digits.toULongLong(&ok, 10);
-    if (!ok)
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range)
         return Misread::TooLarge;
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return Misread::NotOfForm;
     return value;
 }
 
 } // namespace
 
-QString fieldName(Field field)
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+const char *fieldName(Field field)
 {
     static const char *const names[] = {"rate", "channels", "days", "cbr",     "capacity", "disk",
                                         "bays", "raid",     "head", "shelves", "arrays"};
-    return QLatin1String(names[static_cast<int>(field)]);
+    return names[static_cast<int>(field)];
 }
 
-Reading<std::uint64_t> readCount(QByteArrayView text)
+Reading<std::uint64_t> readCount(std::string_view text)
 {
     const Parts parts = split(text);
-    if (!parts.unit.isEmpty())
+    if (!parts.unit.empty())
         return Misread::NotOfForm;
     return count(parts.digits);
 }
 
-Reading<sizing::StreamRate> readRate(QByteArrayView text)
+Reading<sizing::StreamRate> readRate(std::string_view text)
 {
     const Parts parts = split(text);
     if (parts.digits == "1" && (is(parts.unit, ".5m") || is(parts.unit, ".5mbps")))
@@ -69,7 +94,7 @@ Reading<sizing::StreamRate> readRate(QByteArrayView text)
     return kilo ? sizing::StreamRate{0, 0.0, value} : sizing::StreamRate{value, 0.0, 0};
 }
 
-Reading<sizing::DiskSize> readDiskSize(QByteArrayView text)
+Reading<sizing::DiskSize> readDiskSize(std::string_view text)
 {
     const Parts parts = split(text);
     const bool tera = is(parts.unit, "t") || is(parts.unit, "tb");
@@ -82,7 +107,7 @@ Reading<sizing::DiskSize> readDiskSize(QByteArrayView text)
     return tera ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
 }
 
-Reading<sizing::Raid> readRaid(QByteArrayView text)
+Reading<sizing::Raid> readRaid(std::string_view text)
 {
     using sizing::Raid;
     static const struct {
@@ -93,18 +118,18 @@ Reading<sizing::Raid> readRaid(QByteArrayView text)
                   {"raid3", Raid::Raid3_5},     {"raid6", Raid::Raid5_1_6},
                   {"raid5+1", Raid::Raid5_1_6}, {"raid6+1", Raid::Raid6_1}};
     for (const auto &level : levels)
-        if (is(text.trimmed(), level.name))
+        if (is(trimmed(text), level.name))
             return level.raid;
     return Misread::NotOfForm;
 }
 
-Reading<sizing::Head> readHead(QByteArrayView text)
+Reading<sizing::Head> readHead(std::string_view text)
 {
-    if (is(text.trimmed(), "server"))
+    if (is(trimmed(text), "server"))
         return sizing::Head::StorageServer;
-    if (is(text.trimmed(), "ipsan"))
+    if (is(trimmed(text), "ipsan"))
         return sizing::Head::IpSan;
     return Misread::NotOfForm;
 }
 
-} // namespace plan
+} // namespace planning

@@ -20,7 +20,7 @@
 
 struct csv_parser;
 
-namespace plan {
+namespace planning {
 
 // The file as a whole is refused: a header that is not right, or bytes that
 // are not text in the chosen encoding.
@@ -91,4 +91,4 @@ private:
     QHash<QByteArray, std::size_t> siteIndex;
 };
 
-} // namespace plan
+} // namespace planning

@@ -10,7 +10,7 @@
 #include "sizing.h"
 #include "values.h"
 
-namespace plan {
+namespace planning {
 
 enum class Naming { Option, Column };
 
@@ -24,4 +24,4 @@ QString misreadMessage(Field field, const QString &text, Misread why, Naming nam
 QString refusalMessage(sizing::Refusal reason, Naming naming,
                        const std::function<QString(Field)> &valueOf);
 
-} // namespace plan
+} // namespace planning

@@ -1,30 +1,32 @@
 #include "output.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
 
-namespace plan {
+namespace planning {
 
-QByteArray exactJson(const QList<JsonMember> &members)
+std::string exactJson(const QList<JsonMember> &members)
 {
-    QJsonObject object;
-    for (qsizetype i = 0; i < members.size(); ++i) {
-        const JsonMember &m = members[i];
-        if (m.isString)
-            object.insert(QLatin1String(m.key), m.string);
-        else if (m.digits.isEmpty())
-            object.insert(QLatin1String(m.key), QJsonValue::Null);
-        else
-            object.insert(QLatin1String(m.key), QStringLiteral("\x01%1").arg(i));
+    nlohmann::json object = nlohmann::json::object();
+    for (const JsonMember &m : members) {
+        nlohmann::json &value = object[m.key];
+        switch (m.kind) {
+        case JsonMember::Null:
+            break;
+        case JsonMember::Count:
+            value = m.count;
+            break;
+        case JsonMember::Decimal:
+            value = m.decimal.toDouble(); // C locale, whatever the user's
+            break;
+        case JsonMember::String:
+            value = m.string.toStdString();
+            break;
+        }
     }
-    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    for (qsizetype i = 0; i < members.size(); ++i)
-        if (!members[i].isString && !members[i].digits.isEmpty())
-            text.replace("\"\\u0001" + QByteArray::number(i) + '"', members[i].digits);
-    return text;
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void appendCsvField(std::string &out, QByteArrayView field)
@@ -61,9 +63,9 @@ void appendCount(std::string &out, std::optional<std::uint64_t> count)
     out.append(digits, std::size_t(end - digits));
 }
 
-QByteArray digitsOf(std::optional<std::uint64_t> count)
+JsonMember count(const char *key, std::optional<std::uint64_t> n)
 {
-    return count ? QByteArray::number(*count) : QByteArray();
+    return n ? JsonMember{key, JsonMember::Count, *n, {}, {}} : JsonMember::null(key);
 }
 
 } // namespace
@@ -91,25 +93,24 @@ void appendCsv(std::string &out, const BatchRow &row)
 void appendJsonLine(std::string &out, const BatchRow &row)
 {
     const auto string = [](const char *key, const QString &value) {
-        return JsonMember{key, {}, value, true};
-    };
-    const auto number = [](const char *key, const QByteArray &digits) {
-        return JsonMember{key, digits, {}, false};
+        return JsonMember{key, JsonMember::String, 0, {}, value};
     };
     const QList<JsonMember> members{
-        number("line", QByteArray::number(row.line)),
+        count("line", row.line),
         string("kind", QLatin1String(row.site ? "site" : "group")),
         string("site", QString::fromUtf8(row.siteName)),
-        row.site ? number("group", {}) : string("group", QString::fromUtf8(row.group)),
-        number("capacity_tb", row.capacityTB),
-        number("capacity_tb_whole", digitsOf(row.capacityWhole)),
-        number("disks", digitsOf(row.disks)),
-        number("arrays", digitsOf(row.arrays)),
-        number("heads", digitsOf(row.heads)),
-        number("shelves", digitsOf(row.shelves)),
-        row.error.isEmpty() ? number("error", {}) : string("error", row.error)};
-    out += exactJson(members).toStdString();
+        row.site ? JsonMember::null("group") : string("group", QString::fromUtf8(row.group)),
+        row.capacityTB.isEmpty()
+            ? JsonMember::null("capacity_tb")
+            : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB, {}},
+        count("capacity_tb_whole", row.capacityWhole),
+        count("disks", row.disks),
+        count("arrays", row.arrays),
+        count("heads", row.heads),
+        count("shelves", row.shelves),
+        row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error)};
+    out += exactJson(members);
     out += '\n';
 }
 
-} // namespace plan
+} // namespace planning

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace plan {
+namespace planning {
 
 namespace {
 
@@ -32,7 +32,8 @@ QString accepted(Field field)
 
 QString nameOf(Field field, Naming naming)
 {
-    return (naming == Naming::Option ? QStringLiteral("--") : QString()) + fieldName(field);
+    return (naming == Naming::Option ? QStringLiteral("--") : QString()) +
+           QLatin1String(fieldName(field));
 }
 
 QString misreadMessage(Field field, const QString &text, Misread why, Naming naming)
@@ -77,4 +78,4 @@ QString refusalMessage(sizing::Refusal reason, Naming naming,
     return tr("the numbers are too large to compute");
 }
 
-} // namespace plan
+} // namespace planning

@@ -9,7 +9,7 @@
 #include "messages.h"
 #include "values.h"
 
-namespace plan {
+namespace planning {
 
 namespace {
 
@@ -36,7 +36,7 @@ template <typename T> struct Given {
 // The batch column of a field that has one (all but capacity and arrays).
 int columnIndexFor(Field field)
 {
-    const QString name = fieldName(field);
+    const QLatin1String name(fieldName(field));
     for (int i = 0; i < int(std::size(columnNames)); ++i)
         if (name == QLatin1String(columnNames[i]))
             return i;
@@ -236,7 +236,8 @@ void BatchPlanner::takeRecord()
                                         c) != std::end(requiredColumns);
         if (!required && !given(c))
             return std::optional<T>();
-        const auto reading = reader(field(c));
+        const QByteArrayView cell = field(c);
+        const auto reading = reader(std::string_view(cell.data(), std::size_t(cell.size())));
         if (const auto *why = std::get_if<Misread>(&reading)) {
             if (row.error.isEmpty())
                 row.error = misreadMessage(f, text(c), *why, Naming::Column);
@@ -355,4 +356,4 @@ void BatchPlanner::writeSite(const Site &site)
     sink(row);
 }
 
-} // namespace plan
+} // namespace planning

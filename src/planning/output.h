@@ -6,24 +6,29 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 
 #include "batch.h"
 
-namespace plan {
+namespace planning {
 
-// One member of a JSON object: a number given by its digits, a string, or
-// null when both are empty.
+// One member of a JSON object: a count, a capacity given by its four
+// decimals, a string, or null.
 struct JsonMember {
-    const char *key;
-    QByteArray digits;
+    enum Kind { Null, Count, Decimal, String };
+    const char *key = nullptr;
+    Kind kind = Null;
+    std::uint64_t count = 0;
+    QByteArray decimal;
     QString string;
-    bool isString = false;
+
+    static JsonMember null(const char *key) { return {key, Null, 0, {}, {}}; }
 };
 
-// The object on one line. JSON writers hold numbers as doubles, so each
-// number goes in as a marker that its digits then replace.
-QByteArray exactJson(const QList<JsonMember> &members);
+// The object on one line, keys in order: counts exactly as 64-bit integers,
+// a capacity as the JSON number its four decimals write, text exactly.
+std::string exactJson(const QList<JsonMember> &members);
 
 // Appends the field as RFC 4180 wants it: quoted, with its quotes doubled,
 // when it holds a comma, a quote or a line break.
@@ -34,4 +39,4 @@ const char *batchCsvHeader();
 void appendCsv(std::string &out, const BatchRow &row);
 void appendJsonLine(std::string &out, const BatchRow &row);
 
-} // namespace plan
+} // namespace planning
