@@ -315,7 +315,7 @@ void CalculatorTest::ratePrecedence_data()
     QTest::addColumn<QString>("exact");
     // 300 Kbit/s was typed and committed earlier; then a preset, then the
     // typed-rate choice again with 300 still in the field.
-    QTest::newRow("1.5 Mbit/s still wins") << "D1_15M" << false << "16.6855";
+    QTest::newRow("1.5 Mbit/s gives way too") << "D1_15M" << false << "3.2589";
     QTest::newRow("1.5 Mbit/s, field committed") << "D1_15M" << true << "3.2589";
     QTest::newRow("4 Mbit/s gives way") << "P720_4M" << false << "3.2589";
 }
@@ -423,7 +423,7 @@ void CalculatorTest::diskResults_data()
         << "DiskCa_2T"
         << "9"
         << "RAID1_RAID10"
-        << "3" << QStringList{"60", "7"} << QStringList{"60", "2", "5"};
+        << "3" << QStringList{"57", "7"} << QStringList{"57", "2", "5"};
     QTest::newRow("RAID0") << "DiskCa_2T"
                            << "16"
                            << "RAID0_NORAID"

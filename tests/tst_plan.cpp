@@ -91,8 +91,11 @@ void PlanTest::commandLine_data()
                 "{\"arrays\":10,\"capacity_tb_whole\":100,\"disks\":110}\n", "2",
                 "{\"capacity_tb_whole\":100,\"disks\":110,\"heads\":4,\"shelves\":6}\n");
     hardwareRow("RAID10", "100", "2T", "15", "raid10",
-                "{\"arrays\":8,\"capacity_tb_whole\":100,\"disks\":119}\n", "1",
-                "{\"capacity_tb_whole\":100,\"disks\":119,\"heads\":4,\"shelves\":4}\n");
+                "{\"arrays\":8,\"capacity_tb_whole\":100,\"disks\":118}\n", "1",
+                "{\"capacity_tb_whole\":100,\"disks\":118,\"heads\":4,\"shelves\":4}\n");
+    hardwareRow("RAID10, odd data disks", "45", "2T", "16", "raid10",
+                "{\"arrays\":4,\"capacity_tb_whole\":45,\"disks\":50}\n", "3",
+                "{\"capacity_tb_whole\":45,\"disks\":50,\"heads\":1,\"shelves\":3}\n");
     hardwareRow("RAID6+1", "500", "2T", "24", "raid6+1",
                 "{\"arrays\":14,\"capacity_tb_whole\":500,\"disks\":317}\n", "4",
                 "{\"capacity_tb_whole\":500,\"disks\":317,\"heads\":3,\"shelves\":11}\n");
@@ -136,8 +139,8 @@ void PlanTest::commandLine_data()
     raidOf("3T, not a preset", "3t", "raid6", "rounded up: 100 TB\ndisks: 43\narrays: 3\n");
     raidOf("4000gb", "4000gb", "RAID5", "rounded up: 100 TB\ndisks: 30\narrays: 2\n");
     raidOf("raid0", "2T", "raid0", "rounded up: 100 TB\ndisks: 55\narrays: 4\n");
-    raidOf("raid1 is raid10", "2T", "raid1", "rounded up: 100 TB\ndisks: 111\narrays: 7\n");
-    raidOf("raid10", "2T", "raid10", "rounded up: 100 TB\ndisks: 111\narrays: 7\n");
+    raidOf("raid1 is raid10", "2T", "raid1", "rounded up: 100 TB\ndisks: 110\narrays: 7\n");
+    raidOf("raid10", "2T", "raid10", "rounded up: 100 TB\ndisks: 110\narrays: 7\n");
     raidOf("raid3 is raid5", "2T", "raid3", "rounded up: 100 TB\ndisks: 59\narrays: 4\n");
     raidOf("raid5+1 is raid6", "2T", "raid5+1", "rounded up: 100 TB\ndisks: 63\narrays: 4\n");
     raidOf("raid6+1", "2T", "raid6+1", "rounded up: 100 TB\ndisks: 70\narrays: 5\n");

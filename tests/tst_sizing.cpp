@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "sizing.h"
+#include "sizing_internal.h"
 
 using sizing::Raid;
 
@@ -230,12 +231,14 @@ void SizingTest::hardware_data()
     QTest::addColumn<quint64>("shelvesPerHead");
     QTest::addColumn<quint64>("heads");
     QTest::addColumn<quint64>("shelves");
+    QTest::addColumn<quint64>("fullArrays");
+    QTest::addColumn<quint64>("partialData");
 
     const auto row = [](const char *name, quint64 capacity, quint64 presetTB, quint64 typedGB,
                         quint64 bays, Raid raid, quint64 disks, quint64 servers, quint64 e,
-                        quint64 heads, quint64 shelves) {
+                        quint64 heads, quint64 shelves, quint64 w, quint64 g) {
         QTest::newRow(name) << capacity << presetTB << typedGB << bays << raid << disks << servers
-                            << e << heads << shelves;
+                            << e << heads << shelves << w << g;
     };
     const auto twoTBRows = [&row](const char *suffix, quint64 presetTB, quint64 typedGB) {
         const auto name = [suffix](const char *base) {
@@ -243,22 +246,28 @@ void SizingTest::hardware_data()
             names.append(QByteArray(base) + suffix);
             return names.last().constData();
         };
-        row(name("100 TB"), 100, presetTB, typedGB, 16, Raid::Raid5_1_6, 63, 4, 3, 1, 3);
-        row(name("1 TB"), 1, presetTB, typedGB, 16, Raid::Raid5_1_6, 3, 1, 3, 1, 0);
-        row(name("25 TB"), 25, presetTB, typedGB, 16, Raid::Raid5_1_6, 16, 1, 3, 1, 0);
-        row(name("26 TB"), 26, presetTB, typedGB, 16, Raid::Raid5_1_6, 19, 2, 3, 1, 1);
-        row(name("1000 TB"), 1000, presetTB, typedGB, 16, Raid::Raid5_1_6, 630, 40, 3, 10, 30);
-        row(name("100 TB, 15 bays RAID1/10"), 100, presetTB, typedGB, 15, Raid::Raid1_10, 119, 8, 1,
-            4, 4);
+        row(name("100 TB"), 100, presetTB, typedGB, 16, Raid::Raid5_1_6, 63, 4, 3, 1, 3, 3, 13);
+        row(name("1 TB"), 1, presetTB, typedGB, 16, Raid::Raid5_1_6, 3, 1, 3, 1, 0, 0, 1);
+        row(name("25 TB"), 25, presetTB, typedGB, 16, Raid::Raid5_1_6, 16, 1, 3, 1, 0, 0, 14);
+        row(name("26 TB"), 26, presetTB, typedGB, 16, Raid::Raid5_1_6, 19, 2, 3, 1, 1, 1, 1);
+        row(name("1000 TB"), 1000, presetTB, typedGB, 16, Raid::Raid5_1_6, 630, 40, 3, 10, 30, 39,
+            4);
+        // A partial mirrored array holds a mirror for each of its data disks
+        // (and the spare of odd bays), not those of a full array.
+        row(name("100 TB, 15 bays RAID1/10"), 100, presetTB, typedGB, 15, Raid::Raid1_10, 118, 8, 1,
+            4, 4, 7, 6);
+        row(name("45 TB, 16 bays RAID1/10"), 45, presetTB, typedGB, 16, Raid::Raid1_10, 50, 4, 3, 1,
+            3, 3, 1);
         row(name("500 TB, 24 bays RAID6+1"), 500, presetTB, typedGB, 24, Raid::Raid6_1, 317, 14, 4,
-            3, 11);
+            3, 11, 13, 2);
     };
     twoTBRows(", 2TB", 2, 0);
     twoTBRows(", typed 2000 GB", 0, 2000);
-    row("100 TB, typed 4000 GB, RAID3/5", 100, 0, 4000, 16, Raid::Raid3_5, 30, 2, 3, 1, 1);
-    row("100 TB, 1TB, 12 bays RAID0", 100, 1, 0, 12, Raid::Raid0, 110, 10, 2, 4, 6);
-    row("typed size wins over preset", 100, 1, 4000, 16, Raid::Raid3_5, 30, 2, 3, 1, 1);
-    row("zero capacity", 0, 2, 0, 16, Raid::Raid5_1_6, 0, 0, 3, 0, 0);
+    row("100 TB, typed 4000 GB, RAID3/5", 100, 0, 4000, 16, Raid::Raid3_5, 30, 2, 3, 1, 1, 1, 13);
+    row("100 TB, 1TB, 12 bays RAID0", 100, 1, 0, 12, Raid::Raid0, 110, 10, 2, 4, 6, 9, 2);
+    row("1 TB, 1TB, 8 bays RAID1/10", 1, 1, 0, 8, Raid::Raid1_10, 4, 1, 3, 1, 0, 0, 2);
+    row("typed size wins over preset", 100, 1, 4000, 16, Raid::Raid3_5, 30, 2, 3, 1, 1, 1, 13);
+    row("zero capacity", 0, 2, 0, 16, Raid::Raid5_1_6, 0, 0, 3, 0, 0, 0, 0);
 }
 
 void SizingTest::hardware()
@@ -273,11 +282,20 @@ void SizingTest::hardware()
     QFETCH(quint64, shelvesPerHead);
     QFETCH(quint64, heads);
     QFETCH(quint64, shelves);
+    QFETCH(quint64, fullArrays);
+    QFETCH(quint64, partialData);
 
-    const quint64 dataDisks = sizing::dataDisksPerArray(raid, bays);
-    const auto count = sizing::diskCount(capacity, {presetTB, typedGB}, bays, dataDisks);
+    const auto count = sizing::diskCount(capacity, {presetTB, typedGB}, bays, raid);
     QVERIFY(count);
-    QCOMPARE(*count, disks);
+    QCOMPARE(count->disks, disks);
+    QCOMPARE(count->fullArrays, fullArrays);
+    QCOMPARE(count->partialDataDisks, partialData);
+    const auto server = sizing::hardware(capacity, {{presetTB, typedGB}, bays, raid});
+    QCOMPARE(server->servers, servers);
+    const auto ipSan = sizing::hardware(
+        capacity, {{presetTB, typedGB}, bays, raid, sizing::Head::IpSan, shelvesPerHead});
+    QCOMPARE(ipSan->heads, heads);
+    QCOMPARE(ipSan->shelves, shelves);
     QCOMPARE(sizing::storageServerCount(disks, bays), servers);
     const auto headCount = sizing::ipSanHeadCount(disks, bays, shelvesPerHead);
     QVERIFY(headCount);
@@ -301,12 +319,14 @@ void SizingTest::exactMultipleNeedsNoPartialArray()
     QCOMPARE(perArray, std::floor(perArray));
     const auto capacity = static_cast<quint64>(perArray) * arrays;
     QCOMPARE(std::fmod(static_cast<double>(capacity), perArray), 0.0);
-    const auto disks = sizing::diskCount(capacity, {0, quint64{1} << 59}, 16, 16);
+    const auto disks = sizing::diskCount(capacity, {0, quint64{1} << 59}, 16, Raid::Raid0);
     QVERIFY(disks);
-    QCOMPARE(*disks, 16 * arrays);
+    QCOMPARE(disks->disks, 16 * arrays);
+    QCOMPARE(disks->partialDataDisks, 0u);
     // A TB or two more needs a partial array: one more data disk.
-    QCOMPARE(sizing::diskCount(capacity + arrays, {0, quint64{1} << 59}, 16, 16).value_or(0),
-             16 * arrays + 1);
+    const auto more = sizing::diskCount(capacity + arrays, {0, quint64{1} << 59}, 16, Raid::Raid0);
+    QVERIFY(more);
+    QCOMPARE(more->disks, 16 * arrays + 1);
 }
 
 void SizingTest::diskCountRefusals_data()
@@ -315,18 +335,19 @@ void SizingTest::diskCountRefusals_data()
     QTest::addColumn<quint64>("presetTB");
     QTest::addColumn<quint64>("typedGB");
     QTest::addColumn<quint64>("bays");
-    QTest::addColumn<quint64>("dataDisks");
+    QTest::addColumn<Raid>("raid");
     QTest::addColumn<bool>("refused");
     const quint64 half = quint64{1} << 63;
     QTest::newRow("typed size x data disks just fits")
-        << 100ull << 0ull << half - 1 << 2ull << 2ull << false;
+        << 100ull << 0ull << half - 1 << 2ull << Raid::Raid0 << false;
     QTest::newRow("typed size x data disks reaches 2^64")
-        << 100ull << 0ull << half << 2ull << 2ull << true;
+        << 100ull << 0ull << half << 2ull << Raid::Raid0 << true;
     QTest::newRow("preset x data disks reaches 2^64")
-        << 100ull << 2ull << 0ull << half << half << true;
-    QTest::newRow("disk count reaches 2^64") << max64 << 1ull << 0ull << max64 << 1ull << true;
-    QTest::newRow("no data disk") << 100ull << 2ull << 0ull << 16ull << 0ull << true;
-    QTest::newRow("no disk size") << 100ull << 0ull << 0ull << 16ull << 14ull << true;
+        << 100ull << 2ull << 0ull << half << Raid::Raid0 << true;
+    QTest::newRow("disk count reaches 2^64")
+        << max64 << 1ull << 0ull << max64 << Raid::Raid0 << true;
+    QTest::newRow("no data disk") << 100ull << 2ull << 0ull << 1ull << Raid::Raid3_5 << true;
+    QTest::newRow("no disk size") << 100ull << 0ull << 0ull << 16ull << Raid::Raid5_1_6 << true;
 }
 
 void SizingTest::diskCountRefusals()
@@ -335,9 +356,9 @@ void SizingTest::diskCountRefusals()
     QFETCH(quint64, presetTB);
     QFETCH(quint64, typedGB);
     QFETCH(quint64, bays);
-    QFETCH(quint64, dataDisks);
+    QFETCH(Raid, raid);
     QFETCH(bool, refused);
-    QCOMPARE(!sizing::diskCount(capacity, {presetTB, typedGB}, bays, dataDisks), refused);
+    QCOMPARE(!sizing::diskCount(capacity, {presetTB, typedGB}, bays, raid), refused);
 }
 
 void SizingTest::headRefusals_data()

@@ -1,5 +1,7 @@
 #include "sizing.h"
+#include "sizing_internal.h"
 
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -119,6 +121,14 @@ bool withinBudget(std::uint64_t megabits, Budget budget)
 
 } // namespace
 
+std::string fourDecimals(double terabytes)
+{
+    char text[400]; // room for the largest double in fixed notation
+    const auto end =
+        std::to_chars(std::begin(text), std::end(text), terabytes, std::chars_format::fixed, 4).ptr;
+    return std::string(text, end);
+}
+
 std::uint64_t wholeTerabytes(std::uint64_t megabits)
 {
     const std::uint64_t lowBits = (std::uint64_t{1} << terabyteShift) - 1;
@@ -171,9 +181,10 @@ bool raidFitsBays(std::uint64_t bays, std::uint64_t dataDisks)
     return dataDisks != 0 && dataDisks <= bays;
 }
 
-std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
-                                       std::uint64_t dataDisks)
+std::optional<Hardware> diskCount(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
+                                  Raid raid)
 {
+    const std::uint64_t dataDisks = dataDisksPerArray(raid, bays);
     const bool typed = size.typedGB != 0;
     const auto arrayTB = perArrayTB(size, dataDisks);
     const auto presetGB = multiply(typed ? 0 : size.presetTB, 1000);
@@ -185,13 +196,34 @@ std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size, 
     const double p = static_cast<double>(bays);
     const double rest = std::fmod(capacity, array);
     const double wholeArrays = std::floor(capacity / array);
-    if (rest == 0.0)
-        return toCount(wholeArrays * p);
+    const auto fullArrays = toCount(wholeArrays);
+    Hardware counts;
+    counts.dataDisksPerArray = dataDisks;
+    if (rest == 0.0) {
+        const auto disks = toCount(wholeArrays * p);
+        if (!disks || !fullArrays)
+            return std::nullopt;
+        counts.disks = *disks;
+        counts.fullArrays = *fullArrays;
+        return counts;
+    }
 
     const double diskBinaryGB = typed ? static_cast<double>(size.typedGB) * decimalToBinaryGB
                                       : static_cast<double>(*presetGB) * decimalToBinaryGB;
     const double partialData = std::ceil(((capacity - wholeArrays * array) * 1024) / diskBinaryGB);
-    return toCount(((partialData + p) - static_cast<double>(dataDisks)) + p * wholeArrays);
+    // The partial array keeps the overhead of a full one, but a mirror only
+    // for each data disk it holds.
+    const double partialOverhead = raid == Raid::Raid1_10
+                                       ? partialData + static_cast<double>(bays - 2 * dataDisks)
+                                       : p - static_cast<double>(dataDisks);
+    const auto disks = toCount((partialData + partialOverhead) + p * wholeArrays);
+    const auto partial = toCount(partialData);
+    if (!disks || !partial || !fullArrays)
+        return std::nullopt;
+    counts.disks = *disks;
+    counts.fullArrays = *fullArrays;
+    counts.partialDataDisks = *partial;
+    return counts;
 }
 
 std::uint64_t storageServerCount(std::uint64_t disks, std::uint64_t bays)
@@ -261,16 +293,20 @@ Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice
     const bool noShelves = choice.head == Head::IpSan && choice.shelvesPerHead == 0;
     if (const auto refusal = checkArray(choice.size, choice.bays, choice.raid, noShelves))
         return *refusal;
-    const auto disks = diskCount(capacityTB, choice.size, choice.bays,
-                                 dataDisksPerArray(choice.raid, choice.bays));
-    if (!disks)
+    auto counts = diskCount(capacityTB, choice.size, choice.bays, choice.raid);
+    if (!counts)
         return Refusal::TooLarge;
-    if (choice.head == Head::StorageServer)
-        return Hardware{*disks, storageServerCount(*disks, choice.bays), 0};
-    const auto heads = ipSanHeadCount(*disks, choice.bays, choice.shelvesPerHead);
+    counts->head = choice.head;
+    if (choice.head == Head::StorageServer) {
+        counts->servers = storageServerCount(counts->disks, choice.bays);
+        return *counts;
+    }
+    const auto heads = ipSanHeadCount(counts->disks, choice.bays, choice.shelvesPerHead);
     if (!heads)
         return Refusal::TooLarge;
-    return Hardware{*disks, *heads, expansionShelfCount(*disks, choice.bays, *heads)};
+    counts->heads = *heads;
+    counts->shelves = expansionShelfCount(counts->disks, choice.bays, *heads);
+    return *counts;
 }
 
 Result<std::uint64_t> retentionDays(const StreamRate &rate, std::uint64_t channels,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 
 namespace sizing {
@@ -27,7 +28,7 @@ enum class Refusal {
 };
 
 // A value, or the reason it could not be computed.
-template <typename T> class Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value) : state(std::move(value)) {}
     Result(Refusal reason) : state(reason) {}
@@ -54,23 +55,20 @@ struct Capacity {
     std::uint64_t wholeTerabytes = 0; // rounded up to whole TB
 };
 
-// Net capacity for the given channels, days and CBR redundancy (100 = none).
-// Empty when the count of Mbit does not fit in 64 bits.
-std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t channels,
-                                      std::uint64_t days, std::uint64_t cbrPercent);
+// The CBR redundancy that stores the stream as it is, and the expansion
+// shelves one IP SAN head takes unless told otherwise.
+constexpr std::uint64_t defaultCbrPercent = 100;
+constexpr std::uint64_t defaultShelvesPerHead = 3;
 
-// Mbit divided by 2^23, rounded up.
-std::uint64_t wholeTerabytes(std::uint64_t megabits);
+// A capacity in TB as every front end shows it: four decimals, rounded to
+// nearest, a point whatever the locale.
+[[nodiscard]] std::string fourDecimals(double terabytes);
 
 enum class Raid { Raid0, Raid1_10, Raid3_5, Raid5_1_6, Raid6_1 };
 
 // Data disks of one array after the RAID overhead. Bays below the overhead
-// wrap modulo 2^64; raidFitsBays() tells whether the pair is usable.
-std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays);
-
-// True when an array of the given bays keeps at least one data disk and room
-// for the RAID overhead.
-bool raidFitsBays(std::uint64_t bays, std::uint64_t dataDisks);
+// wrap modulo 2^64; hardware() refuses such a pair.
+[[nodiscard]] std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays);
 
 // Size of one disk as sold: a preset in decimal TB, or a typed size in decimal
 // GB, which takes precedence when it is not 0.
@@ -79,33 +77,24 @@ struct DiskSize {
     std::uint64_t typedGB = 0;
 };
 
-// Disks needed for a capacity in whole TB: full arrays, plus a partial array
-// with just enough data disks and the whole RAID overhead. Empty when an
-// intermediate product or the count does not fit in 64 bits, or when the
-// inputs leave an array without capacity.
-std::optional<std::uint64_t> diskCount(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
-                                       std::uint64_t dataDisks);
-
-// Storage servers (heads without expansion) for the disks; bays must not be 0.
-std::uint64_t storageServerCount(std::uint64_t disks, std::uint64_t bays);
-
-// IP SAN heads, each holding its own bays and shelvesPerHead shelves of the
-// same bays. Empty when the bays of one head do not fit in 64 bits (or are 0).
-std::optional<std::uint64_t> ipSanHeadCount(std::uint64_t disks, std::uint64_t bays,
-                                            std::uint64_t shelvesPerHead);
-
-// Expansion shelves for the disks that the heads' own bays do not hold;
-// bays must not be 0.
-std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::uint64_t heads);
-
 enum class Head { StorageServer, IpSan };
 
-// The hardware for a capacity: the disks, and either the storage servers or
-// the IP SAN heads with their expansion shelves.
+// The hardware for a capacity: the disks, how they stand in arrays, and
+// either the storage servers or the IP SAN heads with their expansion
+// shelves. Every array but a partial last one is full: its bays hold
+// dataDisksPerArray data disks and the RAID overhead. The partial array holds
+// partialDataDisks data disks (0: there is none) and its overhead; under
+// RAID1/RAID10 that is one mirror for each of its data disks, plus the hot
+// spare of an odd number of bays.
 struct Hardware {
+    Head head = Head::StorageServer;
     std::uint64_t disks = 0;
-    std::uint64_t arrays = 0;  // storage servers, or IP SAN heads
-    std::uint64_t shelves = 0; // expansion shelves; 0 for storage servers
+    std::uint64_t servers = 0; // storage servers; 0 behind IP SAN heads
+    std::uint64_t heads = 0;   // IP SAN heads; 0 for storage servers
+    std::uint64_t shelves = 0; // expansion shelves of the IP SAN heads
+    std::uint64_t fullArrays = 0;
+    std::uint64_t dataDisksPerArray = 0;
+    std::uint64_t partialDataDisks = 0;
 };
 
 // What holds the capacity: disks of one size in arrays of the given bays and
@@ -115,7 +104,7 @@ struct HardwareChoice {
     std::uint64_t bays = 0;
     Raid raid = Raid::Raid5_1_6;
     Head head = Head::StorageServer;
-    std::uint64_t shelvesPerHead = 0; // IP SAN only
+    std::uint64_t shelvesPerHead = defaultShelvesPerHead; // IP SAN only
 };
 
 // Net capacity for the given channels, days and CBR redundancy, refusing a

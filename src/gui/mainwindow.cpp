@@ -23,7 +23,6 @@ const char *const buttonStyle =
 // Starting values that the input checks also put back.
 const quint64 defaultPaths = 36;
 const quint64 defaultDays = 30;
-const quint64 noRedundancy = 100;
 const quint64 defaultBays = 16;
 
 } // namespace
@@ -115,8 +114,8 @@ void MainWindow::SetInitialState()
     pathNumber = defaultPaths;
     ui->Day_Number->setText(QString::number(defaultDays));
     dayNumber = defaultDays;
-    ui->CBR_Number->setText(QString::number(noRedundancy));
-    cbrPercent = noRedundancy;
+    ui->CBR_Number->setText(QString::number(sizing::defaultCbrPercent));
+    cbrPercent = sizing::defaultCbrPercent;
     ui->CBR_Number->setEnabled(false);
 
     ui->DiskCa_2T->setChecked(true);
@@ -128,7 +127,7 @@ void MainWindow::SetInitialState()
     dataDiskNumber = sizing::dataDisksPerArray(sizing::Raid::Raid5_1_6, panWei);
     ui->Server->setChecked(true);
     ui->Unit_Expand->setText(QStringLiteral("3"));
-    unitExpand = 3;
+    unitExpand = sizing::defaultShelvesPerHead;
     ui->Unit_Expand->setEnabled(false);
 
     for (QLineEdit *result : {ui->Total_Capacity, ui->HardDisk_Number, ui->Server_Number,
@@ -192,13 +191,13 @@ void MainWindow::SetStream5M() { SetStreamPreset(5, 0.0, 0); }
 void MainWindow::SetStream6M() { SetStreamPreset(6, 0.0, 0); }
 void MainWindow::SetStream8M() { SetStreamPreset(8, 0.0, 0); }
 
-// Only the typed rate changes here; a 1.5 Mbit/s preset still wins over it
-// until the field's editing is finished.
+// A rate standing in the field becomes the rate computed, as if it had just
+// been typed; an empty field leaves the last preset's rate.
 void MainWindow::OtherStreamChecked()
 {
     ui->Input_CodStream->setEnabled(true);
     if (!ui->Input_CodStream->text().isEmpty())
-        streamKbps = ParseField(ui->Input_CodStream->text());
+        SetStreamOther();
 }
 
 void MainWindow::SetStreamOther()
@@ -220,8 +219,8 @@ void MainWindow::SelectCBR()
         cbrPercent = ParseField(ui->CBR_Number->text());
         ui->CBR_Number->setEnabled(true);
     } else {
-        ui->CBR_Number->setText(QString::number(noRedundancy));
-        cbrPercent = noRedundancy;
+        ui->CBR_Number->setText(QString::number(sizing::defaultCbrPercent));
+        cbrPercent = sizing::defaultCbrPercent;
         ui->CBR_Number->setEnabled(false);
     }
 }
@@ -306,8 +305,8 @@ bool MainWindow::CheckCapacityInputs()
     }
     if (TextIsZero(ui->CBR_Number->text())) {
         ShowError(QT_TR_NOOP("CBR"));
-        ui->CBR_Number->setText(QString::number(noRedundancy));
-        cbrPercent = noRedundancy;
+        ui->CBR_Number->setText(QString::number(sizing::defaultCbrPercent));
+        cbrPercent = sizing::defaultCbrPercent;
         return true;
     }
     const QString typedRate = ui->Input_CodStream->text();
@@ -339,7 +338,8 @@ void MainWindow::CalculateCapacity()
     totalCapacityTB = capacity->terabytes;
     totalCapacityCeilTB = capacity->wholeTerabytes;
     ShowResult(ui->Total_Capacity, QString::number(totalCapacityCeilTB));
-    ShowResult(ui->Total_Capacity_zzz, QString::number(totalCapacityTB, 'f', 4));
+    ShowResult(ui->Total_Capacity_zzz,
+               QString::fromStdString(sizing::fourDecimals(totalCapacityTB)));
 }
 
 // --- Disk and array calculation ------------------------------------------
@@ -394,10 +394,10 @@ void MainWindow::CalculateDisk()
     }
     CalculateHardDiskNumber(plan->disks);
     if (server) {
-        CalculateServerNumber(plan->arrays);
+        CalculateServerNumber(plan->servers);
         return;
     }
-    CalculateHeadNumber(plan->arrays);
+    CalculateHeadNumber(plan->heads);
     CalculateExpandNumber(plan->shelves);
 }
 

@@ -70,7 +70,7 @@ Number wholeCapacity(std::uint64_t terabytes)
 QList<Number> capacityNumbers(const sizing::Capacity &capacity)
 {
     return {{"capacity_tb", QT_TRANSLATE_NOOP("storage-plan", "net capacity: %1 TB"),
-             QString::number(capacity.terabytes, 'f', 4)},
+             QString::fromStdString(sizing::fourDecimals(capacity.terabytes))},
             wholeCapacity(capacity.wholeTerabytes)};
 }
 
@@ -80,11 +80,11 @@ QList<Number> hardwareNumbers(const sizing::Hardware &hardware, sizing::Head hea
         {"disks", QT_TRANSLATE_NOOP("storage-plan", "disks: %1"), countText(hardware.disks)}};
     if (head == sizing::Head::StorageServer) {
         numbers.append({"arrays", QT_TRANSLATE_NOOP("storage-plan", "arrays: %1"),
-                        countText(hardware.arrays)});
+                        countText(hardware.servers)});
         return numbers;
     }
     numbers.append({"heads", QT_TRANSLATE_NOOP("storage-plan", "IP SAN heads: %1"),
-                    countText(hardware.arrays)});
+                    countText(hardware.heads)});
     numbers.append({"shelves", QT_TRANSLATE_NOOP("storage-plan", "expansion shelves: %1"),
                     countText(hardware.shelves)});
     return numbers;
@@ -189,7 +189,7 @@ sizing::Capacity streamCapacity(const Options &options)
     const auto rate = options.read(Field::Rate, readRate);
     const auto channels = options.read(Field::Channels, readCount);
     const auto days = options.read(Field::Days, readCount);
-    const auto cbr = options.read(Field::Cbr, readCount, std::uint64_t{100});
+    const auto cbr = options.read(Field::Cbr, readCount, sizing::defaultCbrPercent);
     return options.accept(sizing::capacity(rate, channels, days, cbr));
 }
 
@@ -221,7 +221,7 @@ QList<Number> hardwareCommand(const Options &options)
     }
     sizing::HardwareChoice choice = arrayChoice(options);
     choice.head = options.read(Field::Head, readHead, sizing::Head::StorageServer);
-    choice.shelvesPerHead = options.read(Field::Shelves, readCount, std::uint64_t{3});
+    choice.shelvesPerHead = options.read(Field::Shelves, readCount, sizing::defaultShelvesPerHead);
     numbers.append(hardwareNumbers(options.accept(sizing::hardware(wholeTB, choice)), choice.head));
     return numbers;
 }
@@ -230,7 +230,7 @@ QList<Number> retentionCommand(const Options &options)
 {
     const auto rate = options.read(Field::Rate, readRate);
     const auto channels = options.read(Field::Channels, readCount);
-    const auto cbr = options.read(Field::Cbr, readCount, std::uint64_t{100});
+    const auto cbr = options.read(Field::Cbr, readCount, sizing::defaultCbrPercent);
     sizing::Budget budget;
     if (options.either(Field::Capacity, {Field::Arrays, Field::Disk, Field::Bays, Field::Raid})) {
         budget.count = options.read(Field::Capacity, readCount);

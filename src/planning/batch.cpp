@@ -283,11 +283,12 @@ void BatchPlanner::takeRecord()
     const auto days = read(Days, Field::Days, readCount, std::uint64_t{});
     const auto cbr = read(Cbr, Field::Cbr, readCount, std::uint64_t{});
     if (row.error.isEmpty()) {
-        const auto capacity = sizing::capacity(*rate, *channels, *days, cbr.value_or(100));
+        const auto capacity =
+            sizing::capacity(*rate, *channels, *days, cbr.value_or(sizing::defaultCbrPercent));
         if (!capacity) {
             row.error = refusalMessage(capacity.refusal(), Naming::Column, textOf);
         } else {
-            row.capacityTB = QByteArray::number(capacity->terabytes, 'f', 4);
+            row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(capacity->terabytes));
             row.capacityWhole = capacity->wholeTerabytes;
             const auto total = sizing::combined(site.total, *capacity);
             if (total)
@@ -314,14 +315,15 @@ void BatchPlanner::writeSite(const Site &site)
     row.siteName = site.name;
     row.error = site.error;
     if (row.error.isEmpty()) {
-        row.capacityTB = QByteArray::number(site.total.terabytes, 'f', 4);
+        row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(site.total.terabytes));
         row.capacityWhole = site.total.wholeTerabytes;
         if (!site.disk.value && (site.head.value || site.shelves.value)) {
             row.error = tr("head and shelves need disk, bays and raid");
         } else if (site.disk.value) {
-            sizing::HardwareChoice choice{*site.disk.value, *site.bays.value, *site.raid.value,
-                                          site.head.value.value_or(sizing::Head::StorageServer),
-                                          site.shelves.value.value_or(3)};
+            sizing::HardwareChoice choice{
+                *site.disk.value, *site.bays.value, *site.raid.value,
+                site.head.value.value_or(sizing::Head::StorageServer),
+                site.shelves.value.value_or(sizing::defaultShelvesPerHead)};
             const auto hardware = sizing::hardware(site.total.wholeTerabytes, choice);
             if (!hardware) {
                 row.error = refusalMessage(hardware.refusal(), Naming::Column, [&](Field f) {
@@ -341,10 +343,10 @@ void BatchPlanner::writeSite(const Site &site)
             } else {
                 row.disks = hardware->disks;
                 if (choice.head == sizing::Head::IpSan) {
-                    row.heads = hardware->arrays;
+                    row.heads = hardware->heads;
                     row.shelves = hardware->shelves;
                 } else {
-                    row.arrays = hardware->arrays;
+                    row.arrays = hardware->servers;
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "sizing.h"
+#include "sizing_internal.h"
 
 namespace {
 
@@ -175,28 +176,40 @@ void checkHardware(Bytes &in)
         return;
     }
     const u64 d = servers->disks;
-    const u64 arrays = servers->arrays;
-    if (servers->shelves != 0)
-        broken("storage servers take no shelves", d, arrays, servers->shelves, 0);
+    const u64 arrays = servers->servers;
+    if (servers->shelves != 0 || servers->heads != 0)
+        broken("storage servers take no heads or shelves", d, arrays, servers->shelves, 0);
     if (u128{arrays} * bays < d)
         broken("the arrays hold the disks", d, bays, arrays, 0);
 
-    // Whole arrays and the partial one carry their full RAID overhead; what
-    // remains are data disks, which must hold the capacity.
+    // The disks are the full arrays and the partial one: its data disks and
+    // their overhead, which under RAID1/RAID10 is a mirror for each of them
+    // (and the spare of odd bays), and otherwise that of a full array. The
+    // data disks must hold the capacity.
     //
     // Doubles hold every whole number only up to 2^53; beyond it the disk
     // formula's sum ((G + P) - N) rounds and can come out short (with
     // 72902018968059904 bays, 16 GB disks and 16854272 TB it gives 1158216752
-    // disks where 1158216753 are needed). The formula is kept; these two
-    // checks apply where its counts are exact.
+    // disks where 1158216753 are needed). The formula is kept; these checks
+    // apply where its counts are exact.
     const bool exact = u128{bays} + d < (u128{1} << 53);
-    const s128 dataCount = s128(d) - s128(arrays) * s128(bays - dataDisks);
+    const u64 full = servers->fullArrays, partial = servers->partialDataDisks;
+    if (servers->dataDisksPerArray != dataDisks)
+        broken("data disks of a full array", servers->dataDisksPerArray, dataDisks, bays, 0);
+    const u128 partialOverhead = partial == 0 ? 0
+                                 : raid == sizing::Raid::Raid1_10
+                                     ? u128{partial} + (bays - 2 * dataDisks)
+                                     : u128{bays - dataDisks};
+    if (exact && u128{full} * bays + partial + partialOverhead != d)
+        broken("full arrays and the partial one make the disks", d, full, partial, bays);
+    if (exact && partial > dataDisks)
+        broken("a partial array holds at most the data disks of a full one", partial, dataDisks, d,
+               0);
+    const u128 dataCount = u128{full} * dataDisks + partial;
     const long double diskTB =
         (size.typedGB != 0 ? static_cast<long double>(size.typedGB)
                            : static_cast<long double>(size.presetTB) * 1000) *
         0.931322575L / 1024;
-    if (exact && (dataCount < 0 || dataCount > s128(d)))
-        broken("data disks between 0 and the disk count", d, arrays, bays, dataDisks);
     if (exact && static_cast<long double>(dataCount) * diskTB <
                      static_cast<long double>(capacityTB) * (1 - 1e-12L))
         broken("the data disks hold the capacity", capacityTB, d, bays, dataDisks);
@@ -205,7 +218,7 @@ void checkHardware(Bytes &in)
         return;
     if (ipSan->disks != d)
         broken("both head kinds need the same disks", d, ipSan->disks, bays, dataDisks);
-    const u64 heads = ipSan->arrays;
+    const u64 heads = ipSan->heads;
     const u64 shelves = ipSan->shelves;
     if (u128{heads} * (u128{shelvesPerHead} + 1) * bays < d)
         broken("the heads and their shelves hold the disks", d, heads, shelvesPerHead, bays);
