@@ -54,8 +54,12 @@ Inputs randomInputs(quint32 seed)
     in.rate = rate.rate ? QLatin1String(rate.rate) : QStringLiteral("%1K").arg(in.typedKbps);
     in.channels = someCount(random);
     in.days = someCount(random);
-    if (random.bounded(2))
-        in.cbr = someCount(random);
+    // The planner refuses a redundancy from 1 to 99, which the window takes.
+    if (random.bounded(2)) {
+        const quint64 cbr = someCount(random);
+        if (cbr == 0 || cbr >= 100)
+            in.cbr = cbr;
+    }
     switch (random.bounded(3)) {
     case 0:
         break;

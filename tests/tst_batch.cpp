@@ -129,6 +129,11 @@ void BatchTest::batch_data()
         "11,site,Head,,,,,,,,\"head and shelves need disk, bays and raid\"\n"
         "12,site,Fields,,,,,,,,the group on line 12 is refused\n"
         "13,site,OK2,,1.0300,2,3,,1,0,\n");
+    row("CBR below 100", "batch", "site,rate,channels,days,cbr\nA,4M,36,30,10\nB,4M,36,30,100\n", 1,
+        "2,group,A,,,,,,,,\"cbr '10': below 100; the CBR redundancy is the share of the stream "
+        "that is stored, in percent: 100 stores the stream as it is, 110 adds 10 % headroom\"\n"
+        "3,group,B,,44.4946,45,,,,,\n"
+        "2,site,A,,,,,,,,the group on line 2 is refused\n3,site,B,,44.4946,45,,,,,\n");
     row("zero shelves and bays of a site", "batch",
         columns + "A,,4M,36,30,,2T,16,raid6,ipsan,0\nB,,4M,36,30,,2T,0,raid6,,\n", 1,
         "2,group,A,,44.4946,45,,,,,\n3,group,B,,44.4946,45,,,,,\n"

@@ -190,6 +190,12 @@ void PlanTest::commandLine_data()
         "--days 00: the days to keep must be greater than 0");
     row("zero CBR", args("capacity", defaultStream, "--cbr 0"), 1, "",
         "--cbr 0: the CBR redundancy must be greater than 0");
+    row("CBR below 100", args("capacity", defaultStream, "--cbr 10"), 1, "",
+        "--cbr '10': below 100; the CBR redundancy is the share of the stream that is stored, in "
+        "percent: 100 stores the stream as it is, 110 adds 10 % headroom");
+    row("CBR 99 with a budget", "retention --rate 4M --channels 36 --capacity 45 --cbr 99", 1, "",
+        "--cbr '99': below 100; the CBR redundancy is the share of the stream that is stored, in "
+        "percent: 100 stores the stream as it is, 110 adds 10 % headroom");
     row("zero rate", "capacity --rate 0K --channels 36 --days 30", 1, "",
         "--rate 0K: the stream rate must be greater than 0");
     row("zero disk size", "hardware --capacity 45 --disk 0G --bays 16 --raid raid6", 1, "",

@@ -113,7 +113,7 @@ public:
         const Reading<T> reading =
             reader(std::string_view(bytes.data(), std::size_t(bytes.size())));
         if (const auto *why = std::get_if<Misread>(&reading))
-            throw Failure{*why == Misread::TooLarge ? refused : usage,
+            throw Failure{*why == Misread::NotOfForm ? usage : refused,
                           misreadMessage(field, text(field), *why, Naming::Option)};
         return std::get<T>(reading);
     }
@@ -189,7 +189,7 @@ sizing::Capacity streamCapacity(const Options &options)
     const auto rate = options.read(Field::Rate, readRate);
     const auto channels = options.read(Field::Channels, readCount);
     const auto days = options.read(Field::Days, readCount);
-    const auto cbr = options.read(Field::Cbr, readCount, sizing::defaultCbrPercent);
+    const auto cbr = options.read(Field::Cbr, readCbr, sizing::defaultCbrPercent);
     return options.accept(sizing::capacity(rate, channels, days, cbr));
 }
 
@@ -230,7 +230,7 @@ QList<Number> retentionCommand(const Options &options)
 {
     const auto rate = options.read(Field::Rate, readRate);
     const auto channels = options.read(Field::Channels, readCount);
-    const auto cbr = options.read(Field::Cbr, readCount, sizing::defaultCbrPercent);
+    const auto cbr = options.read(Field::Cbr, readCbr, sizing::defaultCbrPercent);
     sizing::Budget budget;
     if (options.either(Field::Capacity, {Field::Arrays, Field::Disk, Field::Bays, Field::Raid})) {
         budget.count = options.read(Field::Capacity, readCount);

@@ -281,7 +281,7 @@ void BatchPlanner::takeRecord()
     const auto rate = read(Rate, Field::Rate, readRate, sizing::StreamRate{});
     const auto channels = read(Channels, Field::Channels, readCount, std::uint64_t{});
     const auto days = read(Days, Field::Days, readCount, std::uint64_t{});
-    const auto cbr = read(Cbr, Field::Cbr, readCount, std::uint64_t{});
+    const auto cbr = read(Cbr, Field::Cbr, readCbr, std::uint64_t{});
     if (row.error.isEmpty()) {
         const auto capacity =
             sizing::capacity(*rate, *channels, *days, cbr.value_or(sizing::defaultCbrPercent));

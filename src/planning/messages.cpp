@@ -41,6 +41,10 @@ QString misreadMessage(Field field, const QString &text, Misread why, Naming nam
     const QString given = QStringLiteral("%1 '%2'").arg(nameOf(field, naming), text);
     if (why == Misread::TooLarge)
         return tr("%1: too large; the largest number is 18446744073709551615").arg(given);
+    if (why == Misread::BelowStream)
+        return tr("%1: below 100; the CBR redundancy is the share of the stream that is stored, "
+                  "in percent: 100 stores the stream as it is, 110 adds 10 % headroom")
+            .arg(given);
     return tr("%1: not accepted; expected %2").arg(given, accepted(field));
 }
 

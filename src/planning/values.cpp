@@ -79,6 +79,15 @@ Reading<std::uint64_t> readCount(std::string_view text)
     return count(parts.digits);
 }
 
+Reading<std::uint64_t> readCbr(std::string_view text)
+{
+    const auto reading = readCount(text);
+    const auto *percent = std::get_if<std::uint64_t>(&reading);
+    if (percent && *percent != 0 && *percent < 100)
+        return Misread::BelowStream;
+    return reading;
+}
+
 Reading<sizing::StreamRate> readRate(std::string_view text)
 {
     const Parts parts = split(text);

@@ -18,9 +18,9 @@ enum class Field { Rate, Channels, Days, Cbr, Capacity, Disk, Bays, Raid, Head, 
 // The name of a field without the option's dashes.
 const char *fieldName(Field field);
 
-// Why a text is not a value: not of the accepted forms, or a number above
-// 2^64 - 1.
-enum class Misread { NotOfForm, TooLarge };
+// Why a text is not a value: not of the accepted forms, a number above
+// 2^64 - 1, or a CBR redundancy that would store less than the stream.
+enum class Misread { NotOfForm, TooLarge, BelowStream };
 
 template <typename T> using Reading = std::variant<T, Misread>;
 
@@ -41,6 +41,10 @@ Reading<sizing::Head> readHead(std::string_view text);
 
 // A whole number of digits, at most 2^64 - 1.
 Reading<std::uint64_t> readCount(std::string_view text);
+
+// A CBR redundancy: a count, refused from 1 to 99, which would plan less
+// than the stream itself. 0 is left to the calculation to refuse.
+Reading<std::uint64_t> readCbr(std::string_view text);
 
 // The text without blanks around it.
 std::string_view trimmed(std::string_view text);
