@@ -260,6 +260,10 @@
         <translation>总容量过大，无法计算</translation>
     </message>
     <message>
+        <source>a camera group of the site is refused</source>
+        <translation>该站点有摄像机分组被拒绝</translation>
+    </message>
+    <message>
         <source>the group on line %1 is refused</source>
         <translation>第 %1 行的分组无法计算</translation>
     </message>

@@ -278,6 +278,16 @@ Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid)
     return Refusal::TooLarge;
 }
 
+Result<double> usableTerabytes(DiskSize size, const Hardware &hardware)
+{
+    // Both counts are below the disks, so the sum fits.
+    const std::uint64_t dataDisks =
+        hardware.fullArrays * hardware.dataDisksPerArray + hardware.partialDataDisks;
+    if (const auto terabytes = perArrayTB(size, dataDisks))
+        return *terabytes;
+    return Refusal::TooLarge;
+}
+
 Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::uint64_t arrays)
 {
     const auto arrayTB = arrayTerabytes(size, bays, raid);

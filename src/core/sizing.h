@@ -124,6 +124,11 @@ Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid);
 // do not fit in 64 bits.
 Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice);
 
+// What the data disks bought hold, in TB: the data disks of every full
+// array and of the partial one, times one disk's size as arrayTerabytes
+// counts it. Refused when the product does not fit in 64 bits.
+Result<double> usableTerabytes(DiskSize size, const Hardware &hardware);
+
 // A storage budget: count times unitTB, in TB of 2^23 Mbit.
 struct Budget {
     std::uint64_t count = 0;

@@ -82,4 +82,26 @@ QString refusalMessage(sizing::Refusal reason, Naming naming,
     return tr("the numbers are too large to compute");
 }
 
+QString problemMessage(const Problem &problem, Naming naming,
+                       const std::function<QString(Field)> &valueOf)
+{
+    switch (problem.kind) {
+    case Problem::None:
+        break;
+    case Problem::Misread:
+        return misreadMessage(problem.field, valueOf(problem.field), problem.why, naming);
+    case Problem::Refused:
+        return refusalMessage(problem.refusal, naming, valueOf);
+    case Problem::HardwarePartial:
+        return tr("disk, bays and raid come together; give all three or none");
+    case Problem::HeadWithoutArray:
+        return tr("head and shelves need disk, bays and raid");
+    case Problem::GroupRefused:
+        return tr("a camera group of the site is refused");
+    case Problem::TotalTooLarge:
+        return tr("the total capacity is too large to compute");
+    }
+    return QString();
+}
+
 } // namespace planning

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "project.h"
 #include "sizing.h"
 #include "values.h"
 
@@ -22,6 +23,11 @@ QString misreadMessage(Field field, const QString &text, Misread why, Naming nam
 
 // Why the calculation was refused; valueOf gives the text given for a field.
 QString refusalMessage(sizing::Refusal reason, Naming naming,
+                       const std::function<QString(Field)> &valueOf);
+
+// Why a group or a site has no numbers; valueOf gives the text given for a
+// field.
+QString problemMessage(const Problem &problem, Naming naming,
                        const std::function<QString(Field)> &valueOf);
 
 } // namespace planning

@@ -1,0 +1,176 @@
+#include "project.h"
+
+namespace planning {
+
+namespace {
+
+template <typename T>
+std::optional<T> take(const Reading<T> &reading, Field field, Problem &problem)
+{
+    if (const auto *why = std::get_if<Misread>(&reading)) {
+        if (!problem)
+            problem = {Problem::Misread, field, *why};
+        return std::nullopt;
+    }
+    return std::get<T>(reading);
+}
+
+// A disk's size as sold in GB, empty when it passes 2^64 - 1 GB.
+std::optional<std::uint64_t> gigabytes(sizing::DiskSize size)
+{
+    if (size.typedGB != 0)
+        return size.typedGB;
+    std::uint64_t gb = 0;
+    if (__builtin_mul_overflow(size.presetTB, 1000, &gb))
+        return std::nullopt;
+    return gb;
+}
+
+bool add(std::uint64_t &sum, std::uint64_t value)
+{
+    return !__builtin_add_overflow(sum, value, &sum);
+}
+
+} // namespace
+
+GroupPlan planGroup(const GroupText &text)
+{
+    GroupPlan plan;
+    Problem &problem = plan.problem;
+    const auto rate = take(readRate(text.rate), Field::Rate, problem);
+    const auto channels = take(readCount(text.channels), Field::Channels, problem);
+    const auto days = take(readCount(text.days), Field::Days, problem);
+    const auto cbr = trimmed(text.cbr).empty() ? std::optional(sizing::defaultCbrPercent)
+                                               : take(readCbr(text.cbr), Field::Cbr, problem);
+    if (problem)
+        return plan;
+    const auto capacity = sizing::capacity(*rate, *channels, *days, *cbr);
+    if (!capacity) {
+        problem = {Problem::Refused, Field::Rate, Misread::NotOfForm, capacity.refusal()};
+        return plan;
+    }
+    plan.capacity = *capacity;
+    plan.channels = *channels;
+    return plan;
+}
+
+HardwareReading readHardware(const HardwareText &text)
+{
+    HardwareReading reading;
+    Problem &problem = reading.problem;
+    const auto given = [](std::string_view cell) { return !trimmed(cell).empty(); };
+    const int arrayCells = given(text.disk) + given(text.bays) + given(text.raid);
+    const auto disk =
+        given(text.disk) ? take(readDiskSize(text.disk), Field::Disk, problem) : std::nullopt;
+    const auto bays =
+        given(text.bays) ? take(readCount(text.bays), Field::Bays, problem) : std::nullopt;
+    const auto raid =
+        given(text.raid) ? take(readRaid(text.raid), Field::Raid, problem) : std::nullopt;
+    const auto head =
+        given(text.head) ? take(readHead(text.head), Field::Head, problem) : std::nullopt;
+    const auto shelves =
+        given(text.shelves) ? take(readCount(text.shelves), Field::Shelves, problem) : std::nullopt;
+    if (problem)
+        return reading;
+    if (arrayCells != 0 && arrayCells != 3) {
+        problem.kind = Problem::HardwarePartial;
+        return reading;
+    }
+    if (arrayCells == 0) {
+        if (head || shelves)
+            problem.kind = Problem::HeadWithoutArray;
+        return reading;
+    }
+    reading.choice =
+        sizing::HardwareChoice{*disk, *bays, *raid, head.value_or(sizing::Head::StorageServer),
+                               shelves.value_or(sizing::defaultShelvesPerHead)};
+    return reading;
+}
+
+std::optional<sizing::Capacity> SiteSum::capacity() const
+{
+    if (megabits >> 64)
+        return std::nullopt;
+    const auto sum = sizing::combined({}, {static_cast<std::uint64_t>(megabits), 0.0, 0});
+    return sum ? std::optional(*sum) : std::nullopt;
+}
+
+SitePlan planSite(std::optional<sizing::Capacity> total, const HardwareReading &hardware,
+                  bool refusedGroups)
+{
+    SitePlan plan;
+    plan.choice = hardware.choice;
+    if (refusedGroups) {
+        plan.problem.kind = Problem::GroupRefused;
+        return plan;
+    }
+    if (!total) {
+        plan.problem.kind = Problem::TotalTooLarge;
+        return plan;
+    }
+    plan.total = *total;
+    if (hardware.problem) {
+        plan.problem = hardware.problem;
+        return plan;
+    }
+    if (!hardware.choice)
+        return plan;
+    const auto counts = sizing::hardware(total->wholeTerabytes, *hardware.choice);
+    if (!counts) {
+        plan.problem = {Problem::Refused, Field::Disk, Misread::NotOfForm, counts.refusal()};
+        return plan;
+    }
+    const auto usable = sizing::usableTerabytes(hardware.choice->size, *counts);
+    if (!usable) {
+        plan.problem = {Problem::Refused, Field::Disk, Misread::NotOfForm, usable.refusal()};
+        return plan;
+    }
+    plan.hardware = *counts;
+    plan.usableTB = *usable;
+    plan.spareTB = *usable - total->terabytes;
+    return plan;
+}
+
+void ProjectSum::addGroup(const GroupPlan &group)
+{
+    ++sum.groups;
+    if (!group.problem)
+        overflow |= !add(sum.cameras, group.channels);
+}
+
+void ProjectSum::addSite(const SitePlan &site)
+{
+    ++sum.sites;
+    if (site.problem) {
+        ++sum.refusedSites;
+        return;
+    }
+    capacity.add(site.total);
+    if (!site.hardware)
+        return;
+    const sizing::Hardware &h = *site.hardware;
+    const auto gb = gigabytes(site.choice->size);
+    overflow |= !gb || !add(sum.disks, h.disks) || !add(sum.servers, h.servers) ||
+                !add(sum.heads, h.heads) || !add(sum.shelves, h.shelves) ||
+                !add(sum.disksByGB[gb.value_or(0)], h.disks);
+}
+
+ProjectTotal ProjectSum::total() const
+{
+    ProjectTotal result = sum;
+    const auto whole = capacity.capacity();
+    result.tooLarge = overflow || !whole;
+    if (!result.complete()) {
+        ProjectTotal counts; // no numbers that could pass for the whole
+        counts.sites = sum.sites;
+        counts.refusedSites = sum.refusedSites;
+        counts.groups = sum.groups;
+        counts.cameras = sum.cameras;
+        counts.tooLarge = result.tooLarge;
+        return counts;
+    }
+    result.capacity = *whole;
+    return result;
+}
+
+} // namespace planning

@@ -1,0 +1,119 @@
+// Camera groups and sites as the front ends plan them: a group's capacity
+// from the texts of its cells, a site's exact sum and hardware, and the
+// project total. Plain C++ over UTF-8 text, so that the command line, the
+// planner window and the report compute every number the same way; each
+// turns a Problem into its own words.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "sizing.h"
+#include "values.h"
+
+namespace planning {
+
+// Why a group or a site has no numbers.
+struct Problem {
+    enum Kind {
+        None,
+        Misread,          // field's text is not a value (why)
+        Refused,          // the arithmetic refused (refusal)
+        HardwarePartial,  // disk, bays and raid come together
+        HeadWithoutArray, // head or shelves given without disk, bays and raid
+        GroupRefused,     // a group of the site is refused
+        TotalTooLarge,    // the site's or project's sum passes 2^64 - 1
+    };
+    Kind kind = None;
+    Field field = Field::Rate;
+    planning::Misread why = planning::Misread::NotOfForm;
+    sizing::Refusal refusal = sizing::Refusal::TooLarge;
+
+    explicit operator bool() const { return kind != None; }
+};
+
+// The texts of a group's cells; an empty cbr means no redundancy.
+struct GroupText {
+    std::string_view rate, channels, days, cbr;
+};
+
+struct GroupPlan {
+    sizing::Capacity capacity;
+    std::uint64_t channels = 0;
+    Problem problem;
+};
+
+[[nodiscard]] GroupPlan planGroup(const GroupText &text);
+
+// The texts of a site's hardware cells; all empty: no hardware asked for.
+struct HardwareText {
+    std::string_view disk, bays, raid, head, shelves;
+};
+
+// The hardware choice the texts give, without computing anything: empty
+// when they give none, a Problem when they are not values or incomplete.
+struct HardwareReading {
+    std::optional<sizing::HardwareChoice> choice;
+    Problem problem;
+};
+[[nodiscard]] HardwareReading readHardware(const HardwareText &text);
+
+// The exact sum of a site's groups, in Mbit. Groups can be taken out again,
+// so that an edit sums only its own site.
+class SiteSum {
+public:
+    void add(const sizing::Capacity &group) { megabits += group.megabits; }
+    void remove(const sizing::Capacity &group) { megabits -= group.megabits; }
+    // The sum as one capacity, or empty when it passes 2^64 - 1 Mbit.
+    [[nodiscard]] std::optional<sizing::Capacity> capacity() const;
+
+private:
+    __extension__ unsigned __int128 megabits = 0;
+};
+
+struct SitePlan {
+    sizing::Capacity total;
+    std::optional<sizing::HardwareChoice> choice;
+    std::optional<sizing::Hardware> hardware;
+    double usableTB = 0.0; // what the data disks bought hold, in TB
+    double spareTB = 0.0;  // usable minus the exact net capacity
+    Problem problem;
+};
+
+// The site's hardware for its total; refusedGroups says whether any of its
+// groups was refused (then the site has no numbers either).
+[[nodiscard]] SitePlan planSite(std::optional<sizing::Capacity> total,
+                                const HardwareReading &hardware, bool refusedGroups = false);
+
+// The project: every site's exact capacity added, then shown and rounded up
+// once; the disks (and the disks of each size), servers, heads and shelves
+// summed. While any site is refused there are no numbers, only the count of
+// refused sites.
+struct ProjectTotal {
+    std::uint64_t sites = 0, refusedSites = 0;
+    std::uint64_t groups = 0, cameras = 0;
+    bool tooLarge = false;
+    sizing::Capacity capacity;
+    std::uint64_t disks = 0, servers = 0, heads = 0, shelves = 0;
+    // Disks per size as sold, in GB (a 2T disk counts as 2000 GB).
+    std::map<std::uint64_t, std::uint64_t> disksByGB;
+
+    [[nodiscard]] bool complete() const { return refusedSites == 0 && !tooLarge; }
+};
+
+class ProjectSum {
+public:
+    void addGroup(const GroupPlan &group);
+    void addSite(const SitePlan &site);
+    [[nodiscard]] ProjectTotal total() const;
+
+private:
+    ProjectTotal sum;
+    SiteSum capacity;
+    bool overflow = false;
+};
+
+} // namespace planning
