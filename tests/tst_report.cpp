@@ -1,0 +1,149 @@
+// The report as a reader gets it: a PDF whose text poppler extracts, with
+// every font embedded, in English and in Chinese.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include "baylayout.h"
+#include "report.h"
+#include "reportsample.h"
+
+class TestReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir.isValid()); }
+    void textIsTextAndFontsAreEmbedded_data();
+    void textIsTextAndFontsAreEmbedded();
+    void enclosuresWrapOverPages();
+    void unwritablePathIsReported();
+
+private:
+    QTemporaryDir dir;
+};
+
+namespace {
+
+// A poppler tool's standard output; fails the test when it does not run.
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2").arg(tool, process.errorString());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The page's words joined by single spaces, whatever the line breaks.
+QString pdfText(const QString &path, int first = 0, int last = 0)
+{
+    QStringList arguments;
+    if (first > 0)
+        arguments << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l")
+                  << QString::number(last);
+    const QString text =
+        poppler(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+    return text.simplified();
+}
+
+int pageCount(const QString &path)
+{
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                           .match(poppler(QStringLiteral("pdfinfo"), {path}));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+void TestReport::textIsTextAndFontsAreEmbedded_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("en") << "en"
+                        << QStringList{"Project summary", "Assumptions", "Bay map",
+                                       "Parity or spare", "Refused rows and sites"};
+    QTest::newRow("zh") << "zh_CN"
+                        << QStringList{"项目概要", "计算依据", "盘位图", "校验或热备盘",
+                                       "被拒绝的行和站点"};
+}
+
+void TestReport::textIsTextAndFontsAreEmbedded()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, headings);
+    QTranslator catalogue;
+    if (language != QLatin1String("en")) {
+        QVERIFY(report::loadTranslation(catalogue, QLocale(language)));
+        QCoreApplication::installTranslator(&catalogue);
+    }
+    const report::Project project = sample::project(5);
+    const QString path = dir.filePath(language + QStringLiteral(".pdf"));
+    QString error;
+    QVERIFY2(report::writePdf(project, path, &error), qPrintable(error));
+    QCoreApplication::removeTranslator(&catalogue);
+
+    const QString text = pdfText(path);
+    for (const QString &heading : headings)
+        QVERIFY2(text.contains(heading), qPrintable(heading));
+    QVERIFY(text.contains(project.title));
+    for (const report::Site &site : project.sites) {
+        QVERIFY2(text.contains(site.name), qPrintable(site.name));
+        for (const QString &number : {site.capacityTB, site.disks, site.usableTB, site.spareTB})
+            QVERIFY2(text.contains(number), qPrintable(site.name + ": " + number));
+        for (const report::Group &group : site.groups) {
+            QVERIFY2(text.contains(group.name), qPrintable(group.name));
+            QVERIFY2(text.contains(group.error.isEmpty() ? group.capacityTB : group.error),
+                     qPrintable(group.name));
+        }
+        if (!site.error.isEmpty())
+            QVERIFY2(text.contains(site.error), qPrintable(site.error));
+    }
+    // The refused site withholds the project total.
+    QVERIFY(project.refusedSites == 1);
+    QVERIFY(text.contains(language == QLatin1String("en") ? "none: 1 sites refused"
+                                                          : "无：1 个站点被拒绝"));
+
+    // Every font is embedded: the emb column of pdffonts says yes.
+    const QStringList fonts = poppler(QStringLiteral("pdffonts"), {path}).split('\n');
+    const qsizetype emb = fonts.value(0).indexOf(QLatin1String("emb"));
+    QVERIFY(fonts.size() > 3 && emb > 0);
+    for (const QString &line : fonts.mid(2))
+        if (!line.isEmpty())
+            QVERIFY2(line.mid(emb, 3) == QLatin1String("yes"), qPrintable(line));
+}
+
+void TestReport::enclosuresWrapOverPages()
+{
+    // The sample's last site takes 40 storage servers: they run on over the
+    // page, in order, each drawn once.
+    const report::Project project = sample::project(5);
+    const QString path = dir.filePath(QStringLiteral("wrap.pdf"));
+    QVERIFY(report::writePdf(project, path, nullptr));
+    const int pages = pageCount(path);
+    QVERIFY(pages >= 3);
+    const QString heading = QStringLiteral("Site: ") + project.sites.back().name;
+    int headingPage = 0, lastPage = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(path, page, page);
+        if (text.contains(heading))
+            headingPage = page;
+        if (text.contains(QLatin1String("Server 40 ")))
+            lastPage = page;
+    }
+    QVERIFY(headingPage > 0);
+    QVERIFY2(lastPage > headingPage,
+             qPrintable(QStringLiteral("%1 %2").arg(headingPage).arg(lastPage)));
+    QCOMPARE(pdfText(path).count(QLatin1String("Server 40 ")), 1);
+}
+
+void TestReport::unwritablePathIsReported()
+{
+    QString error;
+    QVERIFY(!report::writePdf(sample::project(1), dir.filePath("missing/plan.pdf"), &error));
+    QVERIFY(error.contains("missing/plan.pdf"));
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
