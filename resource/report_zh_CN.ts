@@ -228,12 +228,16 @@
         <translation>被拒绝的行和站点</translation>
     </message>
     <message>
-        <source>Why</source>
-        <translation>原因</translation>
-    </message>
-    <message>
         <source>cannot write %1</source>
         <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <source>Disks, servers, heads, shelves</source>
+        <translation>硬盘、服务器、机头、扩展柜</translation>
+    </message>
+    <message>
+        <source>%1, camera group %2: %3</source>
+        <translation>%1，摄像机分组 %2：%3</translation>
     </message>
 </context>
 </TS>

@@ -291,22 +291,24 @@ void Writer::summary()
 
 void Writer::assumptions()
 {
+    const QString bullet = QStringLiteral("• ");
     const QString text =
+        bullet +
         tr("Capacity = rate (bit/s) × 3600 seconds × hours a day × days × channels × "
            "redundancy (CBR, in percent: 110 stores 10 % more than the stream).") +
-        QLatin1Char('\n') +
+        QLatin1Char('\n') + bullet +
         tr("Units: a TB is 2^40 bytes, as operating systems count it; an Mbit is 2^20 bits "
            "and a Kbit 2^10 bits (1M = 1024K); a disk's size (2T, 4000G) is its size as sold, "
            "so a 2T disk holds 1.82 TB here. Site capacities are rounded up to whole TB "
            "before disks are counted.") +
-        QLatin1Char('\n') +
+        QLatin1Char('\n') + bullet +
         tr("What a RAID array of P bays spends besides its data disks: RAID0 nothing; "
            "RAID1/RAID10 one mirror for each data disk, and one hot spare when P is odd; "
            "RAID3/RAID5 one parity disk; RAID5+1 hot spare/RAID6 two disks, parity or hot "
            "spare; RAID6+1 hot spare two parity disks and one hot spare. A partial last array "
            "holds only the data disks it needs, with the same overhead (under RAID1/RAID10 "
            "one mirror for each of its data disks).") +
-        QLatin1Char('\n') +
+        QLatin1Char('\n') + bullet +
         tr("Usable TB: the data disks bought × one disk's size in TB. Spare TB: usable TB "
            "minus the site's net capacity.");
     const QFont body = font(8.5);
