@@ -7,6 +7,8 @@
 #include <QString>
 
 #include "baylayout.h"
+#include "fromplan.h"
+#include "messages.h"
 #include "report.h"
 #include "sizing.h"
 
@@ -35,7 +37,7 @@ inline const std::vector<SiteInput> &sites()
          "RAID5+1热备盘/RAID6",
          "storage server"},
         {"Beijing Haidian campus",
-         {{"Lobby", 4, 60, 90, 24, 110}, {"Perimeter", 6, 80, 60, 12, 100}},
+         {{"Lobby", 4, 60, 90, 24, 110}, {"Perimeter", 6, 80, 60, 24, 100}},
          {{2, 0}, 15, Raid::Raid1_10, Head::IpSan, 1},
          "RAID1/RAID10",
          "IP SAN"},
@@ -58,67 +60,60 @@ inline const std::vector<SiteInput> &sites()
     return inputs;
 }
 
-inline QString decimals(double terabytes)
-{
-    return QString::fromStdString(sizing::fourDecimals(terabytes));
-}
-
-inline report::Site site(const SiteInput &in, const QString &name)
+// The site planned as the front ends plan it, through the planning library.
+inline report::Site site(const SiteInput &in, const QString &name, planning::ProjectSum &sum)
 {
     report::Site out;
     out.name = name;
-    out.disk = QStringLiteral("%1T").arg(in.choice.size.presetTB);
-    out.bays = QString::number(in.choice.bays);
+    const std::string disk = std::to_string(in.choice.size.presetTB) + "T";
+    const std::string bays = std::to_string(in.choice.bays);
+    const std::string raid = in.raid;
+    const bool ipsan = in.choice.head == sizing::Head::IpSan;
+    const std::string shelves = ipsan ? std::to_string(in.choice.shelvesPerHead) : "";
+    out.disk = QString::fromStdString(disk);
+    out.bays = QString::fromStdString(bays);
     out.raid = QString::fromUtf8(in.raid);
     out.head = QString::fromUtf8(in.head);
-    if (in.choice.head == sizing::Head::IpSan)
-        out.shelvesPerHead = QString::number(in.choice.shelvesPerHead);
-    sizing::Capacity total;
+    out.shelvesPerHead = QString::fromStdString(shelves);
+    planning::SiteSum total;
+    bool refused = false;
     std::uint64_t cameras = 0;
     for (const GroupInput &g : in.groups) {
+        const std::string rate = std::to_string(g.mbps) + "M",
+                          channels = std::to_string(g.channels), days = std::to_string(g.days),
+                          cbr = std::to_string(g.cbr);
+        const planning::GroupPlan plan = planning::planGroup({rate, channels, days, cbr});
+        sum.addGroup(plan);
+        cameras += g.channels;
         report::Group group{QString::fromUtf8(g.name),
-                            QStringLiteral("%1M").arg(g.mbps),
-                            QString::number(g.channels),
-                            QString::number(g.days),
+                            QString::fromStdString(rate),
+                            QString::fromStdString(channels),
+                            QString::fromStdString(days),
                             QString::number(g.hours),
-                            QString::number(g.cbr),
+                            QString::fromStdString(cbr),
                             {},
                             {}};
-        cameras += g.channels;
-        if (g.cbr < 100) {
-            group.error = QStringLiteral("cbr %1: below 100, the stored share of the stream in "
-                                         "percent (110 keeps 10 % headroom)")
-                              .arg(g.cbr);
-            out.error = QStringLiteral("group \"%1\" was refused").arg(group.name);
+        if (plan.problem) {
+            refused = true;
+            group.error = planning::problemMessage(plan.problem, planning::Naming::Column,
+                                                   [&](planning::Field) { return group.cbr; });
         } else {
-            // Hours are reckoned as a share of whole days here.
-            const auto capacity =
-                sizing::capacity({g.mbps, 0, 0}, g.channels * g.hours, g.days, g.cbr);
-            const sizing::Capacity c = *capacity;
-            group.capacityTB = decimals(c.terabytes / 24);
-            total = *sizing::combined(total, c);
+            total.add(plan.capacity);
+            group.capacityTB =
+                QString::fromStdString(sizing::fourDecimals(plan.capacity.terabytes));
         }
         out.groups.push_back(group);
     }
     out.cameras = QString::number(cameras);
-    if (!out.error.isEmpty())
-        return out;
-    const double terabytes = total.terabytes / 24;
-    const auto whole = std::uint64_t(std::ceil(terabytes));
-    const auto hardware = sizing::hardware(whole, in.choice);
-    out.capacityTB = decimals(terabytes);
-    out.capacityWhole = QString::number(whole);
-    out.disks = QString::number(hardware->disks);
-    out.servers = QString::number(hardware->servers);
-    out.heads = QString::number(hardware->heads);
-    out.shelves = QString::number(hardware->shelves);
-    const auto data =
-        hardware->fullArrays * hardware->dataDisksPerArray + hardware->partialDataDisks;
-    const double usable = double(data) * double(in.choice.size.presetTB) * 1e12 / 1099511627776.0;
-    out.usableTB = decimals(usable);
-    out.spareTB = decimals(usable - terabytes);
-    out.choice = in.choice;
-    out.hardware = *hardware;
+    // The sample names its RAID level by the window's label, so it gives the
+    // choice itself rather than the cells' texts.
+    const planning::HardwareReading reading{in.choice, {}};
+    const planning::SitePlan plan = planning::planSite(total.capacity(), reading, refused);
+    sum.addSite(plan);
+    if (plan.problem)
+        out.error = planning::problemMessage(plan.problem, planning::Naming::Column,
+                                             [](planning::Field) { return QString(); });
+    report::fillResults(out, plan);
     return out;
 }
 
@@ -127,16 +122,15 @@ inline report::Project project(std::size_t count)
     report::Project p;
     p.title = QStringLiteral("Sample surveillance project 示例项目");
     p.date = QDate(2024, 5, 17);
+    planning::ProjectSum sum;
     for (std::size_t i = 0; i < count; ++i) {
         const SiteInput &in = sites()[i % sites().size()];
         const QString name =
             i < sites().size() ? QString::fromUtf8(in.name)
                                : QStringLiteral("%1 %2").arg(QString::fromUtf8(in.name)).arg(i + 1);
-        p.sites.push_back(site(in, name));
-        p.refusedSites += !p.sites.back().error.isEmpty();
+        p.sites.push_back(site(in, name, sum));
     }
-    p.groups = QString::number(count * 2);
-    p.cameras = QStringLiteral("—");
+    report::fillTotal(p, sum.total());
     p.notes << QStringLiteral("Line 9: a row whose site is Total was skipped.");
     return p;
 }
