@@ -1,0 +1,532 @@
+#include "plannerwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+
+#include "planfile.h"
+#include "ui_plannerwindow.h"
+
+namespace planner {
+
+namespace {
+
+const int recentLimit = 8;
+const int defaultRecoveryInterval = 20 * 1000; // the copy is never a minute old
+
+// Editors that fit each column: the calculator's presets in an editable list
+// for rates and hardware, site names already used for the site, plain text
+// for counts (which pass what a spin box holds).
+class CellEditors : public QStyledItemDelegate {
+public:
+    CellEditors(QObject *parent, std::function<QStringList(int)> choices)
+        : QStyledItemDelegate(parent), choices(std::move(choices))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const QStringList list = choices(index.column());
+        if (list.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItems(list);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor))
+            box->setCurrentText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor))
+            model->setData(index, box->currentText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    std::function<QStringList(int)> choices;
+};
+
+QStringList strings(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
+QString recoveryDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/recovery");
+}
+
+} // namespace
+
+PlannerWindow::PlannerWindow(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui_PlannerWindow), groups(new GroupTable(this)),
+      undo(new QUndoStack(this))
+{
+    ui->setupUi(this);
+    groups->setUndoStack(undo);
+    ui->groupView->setModel(groups);
+    ui->siteView->setModel(groups->sites());
+    ui->groupView->setItemDelegate(new CellEditors(this, [this](int column) {
+        if (column == Rate)
+            return strings({"512K", "1M", "1.5M", "2M", "3M", "4M", "5M", "6M", "8M"});
+        if (column == Site)
+            return groups->siteNames();
+        return QStringList();
+    }));
+    ui->siteView->setItemDelegate(new CellEditors(this, [](int column) {
+        switch (column - SiteTable::FirstHardware) {
+        case Disk:
+            return strings({"1T", "2T"});
+        case Raid:
+            return strings({"raid0", "raid10", "raid5", "raid6", "raid6+1"});
+        case Head:
+            return strings({"server", "ipsan"});
+        default:
+            return QStringList();
+        }
+    }));
+    for (QTableView *view : {ui->groupView, ui->siteView}) {
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+        view->horizontalHeader()->setDefaultSectionSize(96);
+        view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    }
+    ui->groupView->horizontalHeader()->resizeSection(Site, 140);
+    ui->groupView->horizontalHeader()->resizeSection(Group, 160);
+    ui->siteView->horizontalHeader()->resizeSection(SiteTable::Name, 140);
+    ui->siteView->horizontalHeader()->setStretchLastSection(true);
+    ui->splitter->setStretchFactor(0, 3);
+    ui->splitter->setStretchFactor(1, 2);
+
+    recoveryTimer.setSingleShot(true);
+    recoveryTimer.setInterval(defaultRecoveryInterval);
+    connect(&recoveryTimer, &QTimer::timeout, this, &PlannerWindow::writeRecovery);
+    connectActions();
+    connect(groups, &GroupTable::totalChanged, this, &PlannerWindow::showTotals);
+    connect(undo, &QUndoStack::cleanChanged, this, &PlannerWindow::updateTitle);
+    connect(undo, &QUndoStack::indexChanged, this, &PlannerWindow::changed);
+    fillRecentMenu();
+    showTotals();
+    updateTitle();
+}
+
+PlannerWindow::~PlannerWindow() { delete ui; }
+
+void PlannerWindow::connectActions()
+{
+    QAction *undoAction = undo->createUndoAction(this, tr("&Undo"));
+    QAction *redoAction = undo->createRedoAction(this, tr("&Redo"));
+    undoAction->setShortcuts(QKeySequence::Undo);
+    redoAction->setShortcuts(QKeySequence::Redo);
+    ui->menuEdit->insertActions(ui->actionCopy, {undoAction, redoAction});
+    ui->menuEdit->insertSeparator(ui->actionCopy);
+    connect(ui->actionNew, &QAction::triggered, this, &PlannerWindow::newPlan);
+    connect(ui->actionOpen, &QAction::triggered, this, &PlannerWindow::open);
+    connect(ui->actionSave, &QAction::triggered, this, &PlannerWindow::save);
+    connect(ui->actionSaveAs, &QAction::triggered, this, &PlannerWindow::saveAs);
+    connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->actionCopy, &QAction::triggered, this, &PlannerWindow::copy);
+    connect(ui->actionPaste, &QAction::triggered, this, &PlannerWindow::paste);
+    connect(ui->actionAddRow, &QAction::triggered, this, &PlannerWindow::addRow);
+    connect(ui->actionDuplicateRows, &QAction::triggered, this, &PlannerWindow::duplicateRows);
+    connect(ui->actionDeleteRows, &QAction::triggered, this, &PlannerWindow::deleteRows);
+    connect(ui->actionMoveUp, &QAction::triggered, this, [this] { moveRows(-1); });
+    connect(ui->actionMoveDown, &QAction::triggered, this, [this] { moveRows(1); });
+}
+
+// --- Files -----------------------------------------------------------------
+
+bool PlannerWindow::mayDiscard()
+{
+    if (!isWindowModified())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, tr("Unsaved changes"), tr("The plan has changes that are not saved. Save them?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return save();
+    return answer == QMessageBox::Discard;
+}
+
+void PlannerWindow::newPlan()
+{
+    if (!mayDiscard())
+        return;
+    groups->setContents({});
+    undo->clear();
+    currentFile.clear();
+    unsavedWithoutUndo = false;
+    dropRecovery();
+    updateTitle();
+}
+
+void PlannerWindow::open()
+{
+    if (!mayDiscard())
+        return;
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open plan"), QFileInfo(currentFile).path(),
+                                     tr("Planning files (*.csv *.txt *.tsv);;All files (*)"));
+    if (!path.isEmpty())
+        load(path, false);
+}
+
+bool PlannerWindow::openFile(const QString &path) { return mayDiscard() && load(path, false); }
+
+bool PlannerWindow::openAsNew(const QString &path) { return mayDiscard() && load(path, true); }
+
+bool PlannerWindow::load(const QString &path, bool asNew)
+{
+    PlanContents contents;
+    try {
+        contents = readPlanFile(path);
+    } catch (const FileFailure &failure) {
+        QMessageBox::warning(this, tr("Cannot open"), failure.message);
+        return false;
+    }
+    groups->setContents(std::move(contents));
+    undo->clear();
+    currentFile = asNew ? QString() : QFileInfo(path).absoluteFilePath();
+    unsavedWithoutUndo = asNew;
+    if (!asNew) {
+        rememberRecent(currentFile);
+        dropRecovery();
+    }
+    updateTitle();
+    changed();
+    return true;
+}
+
+bool PlannerWindow::saveFile(const QString &path)
+{
+    try {
+        writePlanFile(path, groups->contents());
+    } catch (const FileFailure &failure) {
+        QMessageBox::warning(this, tr("Cannot save"), failure.message);
+        return false;
+    }
+    currentFile = QFileInfo(path).absoluteFilePath();
+    unsavedWithoutUndo = false;
+    undo->setClean();
+    rememberRecent(currentFile);
+    dropRecovery();
+    updateTitle();
+    return true;
+}
+
+bool PlannerWindow::save() { return currentFile.isEmpty() ? saveAs() : saveFile(currentFile); }
+
+bool PlannerWindow::saveAs()
+{
+    QString path = QFileDialog::getSaveFileName(this, tr("Save plan"), currentFile,
+                                                tr("Planning files (*.csv)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    return saveFile(path);
+}
+
+void PlannerWindow::updateTitle()
+{
+    const QString name = currentFile.isEmpty() ? tr("Untitled") : QFileInfo(currentFile).fileName();
+    setWindowTitle(tr("%1[*] - Storage planner").arg(name));
+    setWindowModified(unsavedWithoutUndo || !undo->isClean());
+}
+
+void PlannerWindow::rememberRecent(const QString &path)
+{
+    QSettings settings;
+    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    settings.setValue(QStringLiteral("recentFiles"), recent.mid(0, recentLimit));
+    fillRecentMenu();
+}
+
+void PlannerWindow::fillRecentMenu()
+{
+    ui->menuRecent->clear();
+    const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+    for (const QString &path : recent)
+        connect(ui->menuRecent->addAction(path), &QAction::triggered, this,
+                [this, path] { openFile(path); });
+    ui->menuRecent->setEnabled(!recent.isEmpty());
+}
+
+void PlannerWindow::closeEvent(QCloseEvent *event)
+{
+    if (!mayDiscard()) {
+        event->ignore();
+        return;
+    }
+    dropRecovery();
+    event->accept();
+}
+
+void PlannerWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void PlannerWindow::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openFile(urls.first().toLocalFile());
+}
+
+// --- Recovery ----------------------------------------------------------------
+
+QString PlannerWindow::recoveryFile() const
+{
+    return recoveryDirectory() +
+           QStringLiteral("/plan-%1.csv").arg(QCoreApplication::applicationPid());
+}
+
+void PlannerWindow::changed()
+{
+    updateTitle();
+    if (isWindowModified() && !recoveryTimer.isActive())
+        recoveryTimer.start();
+}
+
+void PlannerWindow::writeRecovery()
+{
+    if (!isWindowModified()) {
+        dropRecovery();
+        return;
+    }
+    QDir().mkpath(recoveryDirectory());
+    if (!recoveryLock) {
+        recoveryLock = std::make_unique<QLockFile>(recoveryFile() + QStringLiteral(".lock"));
+        if (!recoveryLock->tryLock())
+            return;
+    }
+    try {
+        writePlanFile(recoveryFile(), groups->contents());
+        QFile name(recoveryFile() + QStringLiteral(".name"));
+        if (name.open(QIODevice::WriteOnly))
+            name.write(currentFile.toUtf8());
+    } catch (const FileFailure &failure) {
+        statusBar()->showMessage(failure.message);
+    }
+}
+
+void PlannerWindow::dropRecovery()
+{
+    recoveryTimer.stop();
+    QFile::remove(recoveryFile());
+    QFile::remove(recoveryFile() + QStringLiteral(".name"));
+    recoveryLock.reset();
+}
+
+void PlannerWindow::offerRecovery()
+{
+    QDir directory(recoveryDirectory());
+    const QFileInfoList copies =
+        directory.entryInfoList({QStringLiteral("plan-*.csv")}, QDir::Files, QDir::Time);
+    for (const QFileInfo &copy : copies) {
+        const QString path = copy.absoluteFilePath();
+        if (path == recoveryFile())
+            continue;
+        QLockFile lock(path + QStringLiteral(".lock"));
+        if (!lock.tryLock())
+            continue; // its session still runs
+        const auto answer = QMessageBox::question(
+            this, tr("Restore unsaved plan"),
+            tr("A plan from %1 was not saved before the planner ended. Restore it?")
+                .arg(QLocale().toString(copy.lastModified(), QLocale::ShortFormat)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        bool restored = false;
+        if (answer == QMessageBox::Yes) {
+            QFile name(path + QStringLiteral(".name"));
+            const QString original =
+                name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll()) : QString();
+            restored = load(path, true);
+            currentFile = original;
+            updateTitle();
+        }
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".name"));
+        lock.unlock();
+        if (restored) {
+            writeRecovery();
+            return;
+        }
+    }
+}
+
+// --- Editing -----------------------------------------------------------------
+
+QPair<int, int> PlannerWindow::selectedRows() const
+{
+    const QModelIndexList selected = ui->groupView->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        const int row = ui->groupView->currentIndex().row();
+        return {row, row < 0 ? 0 : 1};
+    }
+    int first = selected.first().row(), last = first;
+    for (const QModelIndex &index : selected) {
+        first = qMin(first, index.row());
+        last = qMax(last, index.row());
+    }
+    return {first, last - first + 1};
+}
+
+void PlannerWindow::copy()
+{
+    QTableView *view = ui->siteView->hasFocus() ? ui->siteView : ui->groupView;
+    QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    if (selected.isEmpty() && view->currentIndex().isValid())
+        selected.append(view->currentIndex());
+    if (selected.isEmpty())
+        return;
+    int top = INT_MAX, left = INT_MAX, bottom = 0, right = 0;
+    for (const QModelIndex &index : selected) {
+        top = qMin(top, index.row());
+        bottom = qMax(bottom, index.row());
+        left = qMin(left, index.column());
+        right = qMax(right, index.column());
+    }
+    QList<QStringList> rows(bottom - top + 1, QStringList(right - left + 1));
+    for (const QModelIndex &index : selected)
+        rows[index.row() - top][index.column() - left] = index.data(Qt::DisplayRole).toString();
+    QApplication::clipboard()->setText(blockText(rows));
+}
+
+void PlannerWindow::paste()
+{
+    const QList<QStringList> block = readBlock(QApplication::clipboard()->text());
+    if (block.isEmpty())
+        return;
+    QModelIndex at = ui->groupView->currentIndex();
+    const int top = at.isValid() ? at.row() : groups->rowCount();
+    const int left = at.isValid() ? at.column() : 0;
+    undo->beginMacro(tr("Paste"));
+    const int missing = top + int(block.size()) - groups->rowCount();
+    if (missing > 0)
+        groups->addGroups(groups->rowCount(), std::vector<GroupRow>(std::size_t(missing)),
+                          tr("Add groups"));
+    QList<GroupTable::CellEdit> edits;
+    for (int r = 0; r < block.size(); ++r)
+        for (int c = 0; c < block[r].size(); ++c)
+            if (groups->editable(left + c))
+                edits.append({top + r, left + c, block[r][c]});
+    groups->editCells(edits, tr("Paste"));
+    undo->endMacro();
+}
+
+void PlannerWindow::addRow()
+{
+    const int row = ui->groupView->currentIndex().isValid()
+                        ? ui->groupView->currentIndex().row() + 1
+                        : groups->rowCount();
+    GroupRow group;
+    group.text[Site] = row > 0 ? groups->group(row - 1).text[Site] : tr("Site 1");
+    group.text[Rate] = QStringLiteral("4M");
+    group.text[Channels] = QStringLiteral("36");
+    group.text[Days] = QStringLiteral("30");
+    std::vector<GroupRow> rows;
+    rows.push_back(std::move(group));
+    groups->addGroups(row, std::move(rows), tr("Add group"));
+    ui->groupView->setCurrentIndex(groups->index(row, Group));
+}
+
+void PlannerWindow::duplicateRows()
+{
+    const auto [first, count] = selectedRows();
+    if (count == 0)
+        return;
+    std::vector<GroupRow> rows;
+    for (int r = first; r < first + count; ++r)
+        rows.push_back(groups->group(r));
+    groups->addGroups(first + count, std::move(rows), tr("Duplicate groups"));
+}
+
+void PlannerWindow::deleteRows()
+{
+    const auto [first, count] = selectedRows();
+    if (count > 0)
+        groups->removeGroups(first, count);
+}
+
+void PlannerWindow::moveRows(int by)
+{
+    const auto [first, count] = selectedRows();
+    const int to = first + by;
+    if (count == 0 || to < 0 || to + count > groups->rowCount())
+        return;
+    groups->moveGroups(first, count, to);
+    const int column = qMax(0, ui->groupView->currentIndex().column());
+    ui->groupView->selectionModel()->select(
+        QItemSelection(groups->index(to, 0), groups->index(to + count - 1, column)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui->groupView->setCurrentIndex(groups->index(to, column));
+}
+
+// --- Totals ------------------------------------------------------------------
+
+void PlannerWindow::showTotals()
+{
+    const planning::ProjectTotal &total = groups->total();
+    ui->sitesValue->setText(QString::number(total.sites));
+    ui->camerasValue->setText(QString::number(total.cameras));
+    const bool numbers = total.complete();
+    const QString none = QStringLiteral("–");
+    QStringList perSize;
+    for (const auto &[gb, disks] : total.disksByGB)
+        perSize.append(gb % 1000 == 0 ? tr("%1 × %2T").arg(disks).arg(gb / 1000)
+                                      : tr("%1 × %2G").arg(disks).arg(gb));
+    ui->capacityValue->setText(
+        numbers ? tr("%1 (%2 whole)")
+                      .arg(QString::fromStdString(sizing::fourDecimals(total.capacity.terabytes)))
+                      .arg(total.capacity.wholeTerabytes)
+                : none);
+    ui->disksValue->setText(
+        numbers ? perSize.size() > 1
+                      ? tr("%1 (%2)").arg(total.disks).arg(perSize.join(QStringLiteral(", ")))
+                      : QString::number(total.disks)
+                : none);
+    ui->serversValue->setText(numbers ? QString::number(total.servers) : none);
+    ui->headsValue->setText(numbers ? QString::number(total.heads) : none);
+    ui->shelvesValue->setText(numbers ? QString::number(total.shelves) : none);
+    QString note;
+    if (total.refusedSites > 0)
+        note = tr("%n site(s) refused", nullptr, int(total.refusedSites));
+    else if (total.tooLarge)
+        note = tr("the total is too large to compute");
+    ui->totalsNote->setText(note);
+    ui->totalsNote->setStyleSheet(note.isEmpty() ? QString() : QStringLiteral("color: #a00000;"));
+}
+
+} // namespace planner

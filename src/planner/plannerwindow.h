@@ -1,0 +1,80 @@
+// The planner window: camera groups and sites in two tables over one
+// GroupTable, the project total below them, files, undo, the clipboard and a
+// recovery copy of unsaved work.
+#pragma once
+
+#include <QLockFile>
+#include <QMainWindow>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <memory>
+
+#include "plantable.h"
+
+class Ui_PlannerWindow;
+
+namespace planner {
+
+class PlannerWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit PlannerWindow(QWidget *parent = nullptr);
+    ~PlannerWindow() override;
+
+    // Opens the file, asking first about unsaved changes; false when the
+    // user declined or the file was refused (a message says why).
+    bool openFile(const QString &path);
+    // Takes the file's groups as a new plan that has not been saved.
+    bool openAsNew(const QString &path);
+    bool saveFile(const QString &path);
+    // Offers the recovery copy that a session which ended without saving
+    // left behind.
+    void offerRecovery();
+
+    GroupTable *table() const { return groups; }
+    QUndoStack *undoStack() const { return undo; }
+    QString fileName() const { return currentFile; }
+    void setRecoveryInterval(int milliseconds) { recoveryTimer.setInterval(milliseconds); }
+    // Where this session keeps its recovery copy.
+    QString recoveryFile() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void connectActions();
+    void newPlan();
+    void open();
+    bool save();
+    bool saveAs();
+    bool mayDiscard();
+    void copy();
+    void paste();
+    void addRow();
+    void duplicateRows();
+    void deleteRows();
+    void moveRows(int by);
+    void showTotals();
+    void updateTitle();
+    void rememberRecent(const QString &path);
+    void fillRecentMenu();
+    void changed();
+    void writeRecovery();
+    void dropRecovery();
+    bool load(const QString &path, bool asNew);
+    QPair<int, int> selectedRows() const;
+
+    Ui_PlannerWindow *ui;
+    GroupTable *groups;
+    QUndoStack *undo;
+    QString currentFile;
+    bool unsavedWithoutUndo = false; // a new plan from elsewhere, or a restored one
+    QTimer recoveryTimer;
+    std::unique_ptr<QLockFile> recoveryLock;
+};
+
+} // namespace planner
