@@ -1,0 +1,429 @@
+// The planner window driven as a user drives it: typing into cells, pasting
+// a block, undo and redo, files in and out, dropping a file, refused cells,
+// and the recovery copy that a killed session leaves behind.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+#include "plandriver.h"
+#include "planfile.h"
+#include "plannerwindow.h"
+
+using namespace planner;
+
+namespace {
+
+// Presses the button on the next message box that opens.
+void answerNextBox(QMessageBox::StandardButton button)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        box->button(button)->click();
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct Planner {
+    Planner() : window(std::make_unique<PlannerWindow>())
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        (void)QTest::qWaitForWindowActive(window.get());
+        groups = window->findChild<QTableView *>(QStringLiteral("groupView"));
+        sites = window->findChild<QTableView *>(QStringLiteral("siteView"));
+    }
+    // Types into the cell's editor and presses Return, as a user does.
+    void type(QTableView *view, int row, int column, const QString &text) const
+    {
+        const QModelIndex index = view->model()->index(row, column);
+        view->setCurrentIndex(index); // opens the cell's editor
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != view);
+        auto *box = qobject_cast<QComboBox *>(editor);
+        auto *line = box ? box->lineEdit() : qobject_cast<QLineEdit *>(editor);
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QString cell(QTableView *view, int row, int column, int role = Qt::DisplayRole) const
+    {
+        return view->model()->index(row, column).data(role).toString();
+    }
+    QString label(const char *name) const
+    {
+        return window->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
+    GroupTable *table() const { return window->table(); }
+    int capacity() const { return table()->capacityColumn(); }
+
+    std::unique_ptr<PlannerWindow> window;
+    QTableView *groups = nullptr, *sites = nullptr;
+};
+
+const QString example = QStringLiteral(EXAMPLE_SITES);
+
+} // namespace
+
+class PlannerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typedCellsGiveResults_data();
+    void typedCellsGiveResults();
+    void newSiteTakesTheCalculatorsHardware();
+    void pasteUndoRedo();
+    void openSaveReopen();
+    void droppedFileOpens();
+    void unsavedChangesAskFirst();
+    void refusedGroupLeavesOnlyItsSiteWithoutNumbers();
+    void agreesWithBatch_data();
+    void agreesWithBatch();
+    void killedSessionIsRestored();
+
+private:
+    QTemporaryDir scratch;
+};
+
+void PlannerTest::initTestCase()
+{
+    QVERIFY(scratch.isValid());
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+}
+
+void PlannerTest::typedCellsGiveResults_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("capacity");
+    QTest::addColumn<QString>("tooltip"); // of the typed cell, empty when accepted
+    QTest::newRow("rate preset") << int(Rate) << "8M"
+                                 << "88.9893"
+                                 << "";
+    QTest::newRow("rate in Kbit/s") << int(Rate) << "300K"
+                                    << "3.2589"
+                                    << "";
+    QTest::newRow("channels") << int(Channels) << "72"
+                              << "88.9893"
+                              << "";
+    QTest::newRow("cbr") << int(Cbr) << "110"
+                         << "48.9441"
+                         << "";
+    QTest::newRow("count above 2^32") << int(Channels) << "18446744073709551615"
+                                      << "refused"
+                                      << "the capacity is too large";
+    QTest::newRow("rate not of a form") << int(Rate) << "4X"
+                                        << "refused"
+                                        << "rate '4X': not accepted";
+    QTest::newRow("no channels") << int(Channels) << "0"
+                                 << "refused"
+                                 << "channels 0: the number of channels must be greater than 0";
+    QTest::newRow("cbr below stream") << int(Cbr) << "50"
+                                      << "refused"
+                                      << "cbr '50': below 100";
+}
+
+void PlannerTest::typedCellsGiveResults()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, capacity);
+    QFETCH(QString, tooltip);
+    Planner planner;
+    planner.window->findChild<QAction *>(QStringLiteral("actionAddRow"))->trigger();
+    QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), QStringLiteral("44.4946"));
+    planner.type(planner.groups, 0, column, text);
+    QCOMPARE(planner.cell(planner.groups, 0, column), text);
+    QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), capacity);
+    const QString tip = planner.cell(planner.groups, 0, column, Qt::ToolTipRole);
+    if (tooltip.isEmpty() || tooltip.startsWith(QLatin1String("the capacity")))
+        QVERIFY2(tip.isEmpty(), qPrintable(tip));
+    else
+        QVERIFY2(tip.startsWith(tooltip), qPrintable(tip));
+    if (capacity == QLatin1String("refused"))
+        QVERIFY(!planner.cell(planner.groups, 0, planner.capacity(), Qt::ToolTipRole).isEmpty());
+}
+
+// 4M, 36 channels, 30 days on 2T disks in 16 bays at RAID5+1热备盘/RAID6: 29
+// disks, 25 of them data disks.
+void PlannerTest::newSiteTakesTheCalculatorsHardware()
+{
+    Planner planner;
+    planner.window->findChild<QAction *>(QStringLiteral("actionAddRow"))->trigger();
+    QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Disks), QStringLiteral("29"));
+    QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Servers), QStringLiteral("2"));
+    QCOMPARE(planner.cell(planner.sites, 0, SiteTable::UsableTB), QStringLiteral("45.4747"));
+    QCOMPARE(planner.cell(planner.sites, 0, SiteTable::SpareTB), QStringLiteral("0.9801"));
+    QCOMPARE(planner.label("disksValue"), QStringLiteral("29"));
+    planner.type(planner.sites, 0, SiteTable::FirstHardware + Bays, QStringLiteral("8"));
+    // 4 full arrays of 6 data disks, then 1 data disk and its 2 parity disks.
+    QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Disks), QStringLiteral("35"));
+    planner.window->undoStack()->undo();
+    QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Disks), QStringLiteral("29"));
+}
+
+void PlannerTest::pasteUndoRedo()
+{
+    Planner planner;
+    QApplication::clipboard()->setText(QStringLiteral("北区\t大门\t4M\t36\t30\r\n"
+                                                      "南区\t\"库, 区\"\t2M\t10\t7\r\n"));
+    planner.window->findChild<QAction *>(QStringLiteral("actionPaste"))->trigger();
+    QCOMPARE(planner.table()->rowCount(), 2);
+    QCOMPARE(planner.cell(planner.groups, 1, Group), QStringLiteral("库, 区"));
+    QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), QStringLiteral("44.4946"));
+    QCOMPARE(planner.table()->sites()->rowCount(), 2);
+    QCOMPARE(planner.label("camerasValue"), QStringLiteral("46"));
+    QVERIFY(planner.window->isWindowModified());
+
+    planner.type(planner.groups, 1, Channels, QStringLiteral("20"));
+    QCOMPARE(planner.label("camerasValue"), QStringLiteral("56"));
+    planner.window->undoStack()->undo();
+    QCOMPARE(planner.cell(planner.groups, 1, Channels), QStringLiteral("10"));
+    QCOMPARE(planner.label("camerasValue"), QStringLiteral("46"));
+    planner.window->undoStack()->undo();
+    QCOMPARE(planner.table()->rowCount(), 0);
+    QCOMPARE(planner.table()->sites()->rowCount(), 0);
+    QVERIFY(!planner.window->isWindowModified());
+    planner.window->undoStack()->redo();
+    planner.window->undoStack()->redo();
+    QCOMPARE(planner.cell(planner.groups, 1, Channels), QStringLiteral("20"));
+
+    // Copy gives the block back as it came.
+    planner.groups->selectionModel()->select(
+        QItemSelection(planner.table()->index(1, Site), planner.table()->index(1, Group)),
+        QItemSelectionModel::ClearAndSelect);
+    planner.window->findChild<QAction *>(QStringLiteral("actionCopy"))->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("南区\t库, 区\n"));
+}
+
+void PlannerTest::openSaveReopen()
+{
+    Planner first;
+    QVERIFY(first.window->openFile(example));
+    QVERIFY(first.window->windowTitle().contains(QLatin1String("example-sites.csv")));
+    QVERIFY(!first.window->isWindowModified());
+    first.type(first.groups, 0, Days, QStringLiteral("31"));
+    QVERIFY(first.window->isWindowModified());
+    const QString saved = scratch.filePath(QStringLiteral("saved.csv"));
+    QVERIFY(first.window->saveFile(saved));
+    QVERIFY(!first.window->isWindowModified());
+    QVERIFY(first.window->windowTitle().contains(QLatin1String("saved.csv")));
+
+    Planner second;
+    QVERIFY(second.window->openFile(saved));
+    for (auto [view, columns] : {std::pair{first.groups, first.table()->columnCount()},
+                                 std::pair{first.sites, int(SiteTable::columnCount_)}}) {
+        QTableView *other = view == first.groups ? second.groups : second.sites;
+        QCOMPARE(other->model()->rowCount(), view->model()->rowCount());
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            for (int c = 0; c < columns; ++c)
+                QCOMPARE(second.cell(other, r, c), first.cell(view, r, c));
+    }
+}
+
+void PlannerTest::droppedFileOpens()
+{
+    Planner planner;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(example)});
+    const QPoint at = planner.window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(planner.window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(planner.window.get(), &drop);
+    QCOMPARE(planner.table()->rowCount(), 8);
+    QCOMPARE(planner.label("sitesValue"), QStringLiteral("4"));
+    QCOMPARE(planner.window->fileName(), QFileInfo(example).absoluteFilePath());
+}
+
+void PlannerTest::unsavedChangesAskFirst()
+{
+    Planner planner;
+    planner.window->findChild<QAction *>(QStringLiteral("actionAddRow"))->trigger();
+    answerNextBox(QMessageBox::Cancel);
+    QVERIFY(!planner.window->openFile(example));
+    QCOMPARE(planner.table()->rowCount(), 1);
+    answerNextBox(QMessageBox::Discard);
+    QVERIFY(planner.window->openFile(example));
+    QCOMPARE(planner.table()->rowCount(), 8);
+}
+
+void PlannerTest::refusedGroupLeavesOnlyItsSiteWithoutNumbers()
+{
+    const QString path = scratch.filePath(QStringLiteral("refused.csv"));
+    writeFile(path, "site,rate,channels,days,disk,bays,raid\n"
+                    "A,4M,36,30,2T,16,raid6\n"
+                    "B,4M,36,30,2T,16,raid6\n"
+                    "B,4M,0,30,,,\n");
+    Planner planner;
+    QVERIFY(planner.window->openFile(path));
+    QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Disks), QStringLiteral("29"));
+    QCOMPARE(planner.cell(planner.sites, 1, SiteTable::Capacity), QString());
+    QCOMPARE(planner.cell(planner.sites, 1, SiteTable::Disks), QString());
+    QVERIFY(!planner.cell(planner.sites, 1, SiteTable::Note).isEmpty());
+    QVERIFY(planner.cell(planner.groups, 2, Channels, Qt::ToolTipRole)
+                .startsWith(QLatin1String("channels 0")));
+    QCOMPARE(planner.label("disksValue"), QStringLiteral("–"));
+    QVERIFY(planner.label("totalsNote").contains(QLatin1String("1 site")));
+    planner.type(planner.groups, 2, Channels, QStringLiteral("4"));
+    QCOMPARE(planner.label("totalsNote"), QString());
+    QCOMPARE(planner.cell(planner.sites, 1, SiteTable::Capacity), QStringLiteral("49.4385"));
+}
+
+// The numbers and messages of the window are those of storage-plan batch.
+void PlannerTest::agreesWithBatch_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("example") << example;
+    const QString refused = scratch.filePath(QStringLiteral("mixed.csv"));
+    writeFile(refused, "site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves\n"
+                       "A,a,4X,36,30,,2T,16,raid6,,\n"
+                       "B,b,1.5M,7,30,,4T,4,raid1,ipsan,1\n"
+                       "C,c,4M,36,30,50,,,,,\n"
+                       "D,d,300K,1200,365,120,2T,3,raid6,,\n"
+                       "E,e,8M,99,90,100,1000G,24,raid6+1,server,\n");
+    QTest::newRow("mixed") << refused;
+}
+
+void PlannerTest::agreesWithBatch()
+{
+    QFETCH(QString, file);
+    const PlanRun run = runPlan({QStringLiteral("batch"), file});
+    Planner planner;
+    QVERIFY(planner.window->openFile(file));
+    int group = 0, site = 0;
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    for (const QString &line : lines) {
+        // line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error
+        const QStringList cells = [&] {
+            QStringList out;
+            QString current;
+            bool quoted = false;
+            for (QChar c : line) {
+                if (c == QLatin1Char('"'))
+                    quoted = !quoted, current += c;
+                else if (c == QLatin1Char(',') && !quoted)
+                    out.append(current), current.clear();
+                else
+                    current += c;
+            }
+            out.append(current);
+            for (QString &cell : out)
+                if (cell.startsWith(QLatin1Char('"')))
+                    cell = cell.mid(1, cell.size() - 2)
+                               .replace(QLatin1String("\"\""), QLatin1String("\""));
+            return out;
+        }();
+        if (cells[1] == QLatin1String("group")) {
+            const QString shown = planner.cell(planner.groups, group, planner.capacity());
+            if (cells[10].isEmpty())
+                QCOMPARE(shown, cells[4]);
+            else
+                QCOMPARE(planner.cell(planner.groups, group, planner.capacity(), Qt::ToolTipRole),
+                         cells[10]);
+            ++group;
+        } else {
+            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Name), cells[2]);
+            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Capacity), cells[4]);
+            QCOMPARE(planner.cell(planner.sites, site, SiteTable::WholeTB), cells[5]);
+            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Disks), cells[6]);
+            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Servers), cells[7]);
+            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Heads), cells[8]);
+            QCOMPARE(planner.cell(planner.sites, site, SiteTable::ShelvesUsed), cells[9]);
+            ++site;
+        }
+    }
+    QCOMPARE(group, planner.table()->rowCount());
+    QCOMPARE(site, planner.table()->sites()->rowCount());
+}
+
+// A session killed while a plan has unsaved changes leaves its recovery
+// copy; the next start offers it, and the plan comes back as it was.
+void PlannerTest::killedSessionIsRestored()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--edit-and-wait"), example});
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("ready") && child.waitForReadyRead(20000))
+        said += child.readAllStandardOutput();
+    QVERIFY2(said.contains("ready"), said.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished());
+
+    Planner planner;
+    answerNextBox(QMessageBox::Yes);
+    planner.window->offerRecovery();
+    QCOMPARE(planner.table()->rowCount(), 8);
+    QCOMPARE(planner.cell(planner.groups, 0, Channels), QStringLiteral("72"));
+    QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), QStringLiteral("88.9893"));
+    QVERIFY(planner.window->isWindowModified());
+    QCOMPARE(planner.window->fileName(), QFileInfo(example).absoluteFilePath());
+
+    // Offered once only.
+    Planner next;
+    next.window->offerRecovery();
+    QCOMPARE(next.table()->rowCount(), 0);
+}
+
+// The killed session: opens the file, types one cell, and waits for its
+// recovery copy to be written.
+static int editAndWait(const QString &path)
+{
+    PlannerWindow window;
+    window.setRecoveryInterval(50);
+    window.show();
+    if (!window.openFile(path))
+        return 1;
+    window.table()->setData(window.table()->index(0, Channels), QStringLiteral("72"), Qt::EditRole);
+    while (!QFile::exists(window.recoveryFile()))
+        QTest::qWait(20);
+    std::puts("ready");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    if (argc == 3 && QByteArray(argv[1]) == "--edit-and-wait")
+        return editAndWait(QString::fromLocal8Bit(argv[2]));
+    PlannerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_planner.moc"
