@@ -7,23 +7,29 @@ build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 id=example.quenvar.StorageCalculator
+planner_id=example.quenvar.StoragePlanner
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected_files="bin/storage-calculator
 bin/storage-plan
+bin/storage-planner
 share/applications/$id.desktop
+share/applications/$planner_id.desktop
 share/doc/storage-calculator/changelog.gz
 share/doc/storage-calculator/copyright
 share/icons/hicolor/512x512/apps/$id.png
+share/icons/hicolor/512x512/apps/$planner_id.png
 share/man/man1/storage-calculator.1.gz
 share/man/man1/storage-plan.1.gz
-share/metainfo/$id.metainfo.xml"
+share/man/man1/storage-planner.1.gz
+share/metainfo/$id.metainfo.xml
+share/metainfo/$planner_id.metainfo.xml"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 [ "$installed" = "$expected_files" ] || fail "installed files differ:
 $installed"
-for program in storage-calculator storage-plan; do
+for program in storage-calculator storage-plan storage-planner; do
     [ -x "$work/prefix/bin/$program" ] || fail "$program is not executable"
 done
 # The installed planner answers on its own, outside the build tree.
@@ -33,14 +39,23 @@ file "$work/prefix/share/icons/hicolor/512x512/apps/$id.png" | grep -q "512 x 51
     fail "icon is not 512 x 512"
 grep -qx "Exec=storage-calculator" "$work/prefix/share/applications/$id.desktop" ||
     fail "Exec line must name the program without options"
+grep -qx "Exec=storage-planner %f" "$work/prefix/share/applications/$planner_id.desktop" ||
+    fail "the planner's Exec line must take a file"
+# The installed planner window starts and answers its version.
+QT_QPA_PLATFORM=offscreen "$work/prefix/bin/storage-planner" --version | grep -q "storage-planner 1" ||
+    fail "installed storage-planner does not start"
 
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$work/prefix/share/applications/$id.desktop" || fail "desktop entry"
+    for entry in $id $planner_id; do
+        desktop-file-validate "$work/prefix/share/applications/$entry.desktop" ||
+            fail "desktop entry $entry"
+    done
 else
     echo "desktop-file-validate not installed; desktop entry not validated"
 fi
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$work/prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    appstreamcli validate --no-net "$work/prefix/share/metainfo/$id.metainfo.xml" \
+        "$work/prefix/share/metainfo/$planner_id.metainfo.xml" >/dev/null ||
         fail "metainfo"
 else
     echo "appstreamcli not installed; metainfo not validated"
