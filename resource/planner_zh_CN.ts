@@ -1,4 +1,437 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>PlannerWindow</name>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="16"/>
+        <source>Camera groups</source>
+        <translation>摄像机分组</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="24"/>
+        <source>Sites and hardware</source>
+        <translation>站点与硬件</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="34"/>
+        <source>Project:</source>
+        <translation>项目合计：</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="35"/>
+        <source>Sites:</source>
+        <translation>站点：</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="38"/>
+        <source>Cameras:</source>
+        <translation>摄像机：</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="41"/>
+        <source>Net TB:</source>
+        <translation>净容量 TB：</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="44"/>
+        <source>Disks:</source>
+        <translation>硬盘：</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="47"/>
+        <source>Servers:</source>
+        <translation>存储服务器：</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="50"/>
+        <source>IP SAN heads:</source>
+        <translation>IPSAN机头：</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="53"/>
+        <source>Shelves:</source>
+        <translation>扩展柜：</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="65"/>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="69"/>
+        <source>Open &amp;recent</source>
+        <translation>最近打开(&amp;R)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="72"/>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="81"/>
+        <source>&amp;New</source>
+        <translation>新建(&amp;N)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="82"/>
+        <source>&amp;Open…</source>
+        <translation>打开(&amp;O)…</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="83"/>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="84"/>
+        <source>Save &amp;As…</source>
+        <translation>另存为(&amp;A)…</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="85"/>
+        <source>&amp;Quit</source>
+        <translation>退出(&amp;Q)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="86"/>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="87"/>
+        <source>&amp;Paste</source>
+        <translation>粘贴(&amp;P)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="88"/>
+        <source>&amp;Add group</source>
+        <translation>添加分组(&amp;A)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="89"/>
+        <source>D&amp;uplicate groups</source>
+        <translation>复制分组(&amp;U)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="90"/>
+        <source>&amp;Delete groups</source>
+        <translation>删除分组(&amp;D)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="91"/>
+        <source>Move &amp;up</source>
+        <translation>上移(&amp;U)</translation>
+    </message>
+    <message>
+        <location filename="../forms/plannerwindow.ui" line="92"/>
+        <source>Move do&amp;wn</source>
+        <translation>下移(&amp;W)</translation>
+    </message>
+</context>
+<context>
+    <name>planner</name>
+    <message>
+        <location filename="../src/planner/planfile.cpp" line="63"/>
+        <source>the file is neither UTF-8 nor GB18030 text</source>
+        <translation>文件既不是 UTF-8 也不是 GB18030 文本</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/planfile.cpp" line="91"/>
+        <source>cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/planfile.cpp" line="98"/>
+        <source>%1 is empty</source>
+        <translation>%1 是空文件</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/planfile.cpp" line="125"/>
+        <source>%1: the header names no column %2</source>
+        <translation>%1：表头缺少列 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/planfile.cpp" line="188"/>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>planner::GroupTable</name>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="143"/>
+        <source>Edit hardware</source>
+        <translation>编辑硬件</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="182"/>
+        <source>Move rows</source>
+        <translation>移动行</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="263"/>
+        <source>Site</source>
+        <translation>站点</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="263"/>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="263"/>
+        <source>Rate</source>
+        <translation>码流</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="263"/>
+        <source>Channels</source>
+        <translation>路数</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="264"/>
+        <source>Days</source>
+        <translation>天数</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="264"/>
+        <source>Hours</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="264"/>
+        <source>CBR %</source>
+        <translation>CBR冗余%</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="269"/>
+        <source>Capacity TB</source>
+        <translation>容量 TB</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="284"/>
+        <source>Edit cell</source>
+        <translation>编辑单元格</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="320"/>
+        <source>Delete rows</source>
+        <translation>删除行</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="346"/>
+        <source>refused</source>
+        <translation>未计算</translation>
+    </message>
+</context>
+<context>
+    <name>planner::PlannerWindow</name>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="143"/>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="144"/>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="170"/>
+        <source>Unsaved changes</source>
+        <translation>未保存的修改</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="170"/>
+        <source>The plan has changes that are not saved. Save them?</source>
+        <translation>规划有未保存的修改。是否保存？</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="194"/>
+        <source>Open plan</source>
+        <translation>打开规划</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="195"/>
+        <source>Planning files (*.csv *.txt *.tsv);;All files (*)</source>
+        <translation>规划文件 (*.csv *.txt *.tsv);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="210"/>
+        <source>Cannot open</source>
+        <translation>无法打开</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="231"/>
+        <source>Cannot save</source>
+        <translation>无法保存</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="247"/>
+        <source>Save plan</source>
+        <translation>保存规划</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="248"/>
+        <source>Planning files (*.csv)</source>
+        <translation>规划文件 (*.csv)</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="258"/>
+        <source>Untitled</source>
+        <translation>未命名</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="259"/>
+        <source>%1[*] - Storage planner</source>
+        <translation>%1[*] - 多站点存储规划</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="366"/>
+        <source>Restore unsaved plan</source>
+        <translation>恢复未保存的规划</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="367"/>
+        <source>A plan from %1 was not saved before the planner ended. Restore it?</source>
+        <translation>%1 的规划在程序结束前未保存。是否恢复？</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="435"/>
+        <location filename="../src/planner/plannerwindow.cpp" line="445"/>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="439"/>
+        <source>Add groups</source>
+        <translation>添加分组</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="455"/>
+        <source>Site 1</source>
+        <translation>站点1</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="461"/>
+        <source>Add group</source>
+        <translation>添加分组</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="473"/>
+        <source>Duplicate groups</source>
+        <translation>复制分组</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="508"/>
+        <source>%1 × %2T</source>
+        <translation>%1 × %2T</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="509"/>
+        <source>%1 × %2G</source>
+        <translation>%1 × %2G</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="511"/>
+        <source>%1 (%2 whole)</source>
+        <translation>%1（取整 %2）</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="517"/>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/planner/plannerwindow.cpp" line="525"/>
+        <source>%n site(s) refused</source>
+        <translation>
+            <numerusform>%n 个站点未计算</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plannerwindow.cpp" line="527"/>
+        <source>the total is too large to compute</source>
+        <translation>合计过大，无法计算</translation>
+    </message>
+</context>
+<context>
+    <name>planner::SiteTable</name>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="658"/>
+        <source>Site</source>
+        <translation>站点</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="658"/>
+        <source>Disk</source>
+        <translation>硬盘</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="658"/>
+        <source>Bays</source>
+        <translation>盘位</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="659"/>
+        <source>RAID</source>
+        <translation>RAID</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="659"/>
+        <source>Head</source>
+        <translation>机头</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="659"/>
+        <source>Shelves per head</source>
+        <translation>每机头扩展柜</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="660"/>
+        <source>Capacity TB</source>
+        <translation>容量 TB</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="660"/>
+        <source>Whole TB</source>
+        <translation>取整 TB</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="660"/>
+        <source>Disks</source>
+        <translation>硬盘数</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="661"/>
+        <source>Servers</source>
+        <translation>存储服务器</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="661"/>
+        <source>IP SAN heads</source>
+        <translation>IPSAN机头</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="661"/>
+        <source>Shelves</source>
+        <translation>扩展柜</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="662"/>
+        <source>Usable TB</source>
+        <translation>可用 TB</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="662"/>
+        <source>Spare TB</source>
+        <translation>富余 TB</translation>
+    </message>
+    <message>
+        <location filename="../src/planner/plantable.cpp" line="662"/>
+        <source>Note</source>
+        <translation>说明</translation>
+    </message>
+</context>
 </TS>

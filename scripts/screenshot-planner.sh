@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh $screenshot_packages
 scale=${1:-1}
 output=${2:-docs/planner.png}
-width=$((1100 * scale))
+width=$((1200 * scale))
 height=$((700 * scale))
 xvfb-run -a -s "-screen 0 $((width + 100))x$((height + 100))x24" env QT_SCALE_FACTOR="$scale" sh -c '
     build/storage-planner --lang zh docs/example-sites.csv & pid=$!

@@ -8,6 +8,7 @@
 
 #include <csv.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,13 +20,14 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("planner::PlanFile", text); }
 
-// The records of CSV text split by libcsv.
-QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
+// The records of CSV text split by libcsv, each handed over as it ends.
+void eachRecord(const QByteArray &utf8, unsigned char delimiter,
+                const std::function<void(QStringList &)> &take)
 {
     struct Collect {
-        QList<QStringList> rows;
+        const std::function<void(QStringList &)> &take;
         QStringList row;
-    } collect;
+    } collect{take, {}};
     csv_parser parser;
     csv_init(&parser, CSV_APPEND_NULL);
     csv_set_delim(&parser, delimiter);
@@ -35,7 +37,7 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
     };
     const auto record = [](int, void *self) {
         auto *c = static_cast<Collect *>(self);
-        c->rows.append(std::move(c->row));
+        c->take(c->row);
         c->row.clear();
     };
     const auto size = std::size_t(utf8.size());
@@ -45,7 +47,13 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
     csv_free(&parser);
     if (!read)
         throw FileFailure{why};
-    return collect.rows;
+}
+
+QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
+{
+    QList<QStringList> rows;
+    eachRecord(utf8, delimiter, [&rows](QStringList &row) { rows.append(row); });
+    return rows;
 }
 
 // UTF-8, with or without a byte-order mark, else GB18030.
@@ -93,10 +101,6 @@ PlanContents readPlanFile(const QString &path)
     const qsizetype firstLine = text.indexOf('\n');
     const QByteArray header = text.left(firstLine);
     const unsigned char delimiter = header.count('\t') > header.count(',') ? '\t' : ',';
-    QList<QStringList> rows = records(text, delimiter);
-    if (rows.isEmpty())
-        throw FileFailure{tr("%1 is empty").arg(path)};
-
     std::array<int, groupFieldCount> groupCell;
     std::array<int, hardwareFieldCount> hardwareCell;
     groupCell.fill(-1);
@@ -104,34 +108,39 @@ PlanContents readPlanFile(const QString &path)
     int kindCell = -1;
     PlanContents contents;
     QList<int> carriedCells;
-    const QStringList names = rows.takeFirst();
-    for (int cell = 0; cell < names.size(); ++cell) {
-        const QString key = names[cell].trimmed().toLower();
-        const int g = indexIn(groupNames, groupFieldCount, key);
-        const int h = indexIn(hardwareNames, hardwareFieldCount, key);
-        if (key == QLatin1String("kind"))
-            kindCell = cell;
-        else if (g >= 0 && groupCell[std::size_t(g)] < 0)
-            groupCell[std::size_t(g)] = cell;
-        else if (h >= 0 && hardwareCell[std::size_t(h)] < 0)
-            hardwareCell[std::size_t(h)] = cell;
-        else if (!key.isEmpty() &&
-                 std::none_of(std::begin(resultNames), std::end(resultNames),
-                              [&](const char *name) { return key == QLatin1String(name); }))
-            carriedCells.append(cell), contents.carriedNames.append(names[cell].trimmed());
-    }
-    for (int required : {Site, Rate, Channels, Days})
-        if (groupCell[std::size_t(required)] < 0)
-            throw FileFailure{tr("%1: the header names no column %2")
-                                  .arg(path, QLatin1String(groupNames[required][0]))};
-
-    contents.groups.reserve(std::size_t(rows.size()));
-    for (const QStringList &cells : std::as_const(rows)) {
+    bool atHeader = true;
+    const auto takeHeader = [&](const QStringList &names) {
+        for (int cell = 0; cell < names.size(); ++cell) {
+            const QString key = names[cell].trimmed().toLower();
+            const int g = indexIn(groupNames, groupFieldCount, key);
+            const int h = indexIn(hardwareNames, hardwareFieldCount, key);
+            if (key == QLatin1String("kind"))
+                kindCell = cell;
+            else if (g >= 0 && groupCell[std::size_t(g)] < 0)
+                groupCell[std::size_t(g)] = cell;
+            else if (h >= 0 && hardwareCell[std::size_t(h)] < 0)
+                hardwareCell[std::size_t(h)] = cell;
+            else if (!key.isEmpty() &&
+                     std::none_of(std::begin(resultNames), std::end(resultNames),
+                                  [&](const char *name) { return key == QLatin1String(name); }))
+                carriedCells.append(cell), contents.carriedNames.append(names[cell].trimmed());
+        }
+        for (int required : {Site, Rate, Channels, Days})
+            if (groupCell[std::size_t(required)] < 0)
+                throw FileFailure{tr("%1: the header names no column %2")
+                                      .arg(path, QLatin1String(groupNames[required][0]))};
+    };
+    eachRecord(text, delimiter, [&](QStringList &cells) {
+        if (atHeader) {
+            takeHeader(cells);
+            atHeader = false;
+            return;
+        }
         if (cells.size() == 1 && cells[0].isEmpty())
-            continue; // a blank line
+            return; // a blank line
         const QString kind = cells.value(kindCell);
         if (kind == QLatin1String("site") || kind == QLatin1String("total"))
-            continue;
+            return;
         GroupRow row;
         for (int f = 0; f < groupFieldCount; ++f)
             row.text[std::size_t(f)] = cells.value(groupCell[std::size_t(f)]);
@@ -144,7 +153,9 @@ PlanContents readPlanFile(const QString &path)
                 mine = cells.value(hardwareCell[std::size_t(f)]);
         }
         contents.groups.push_back(std::move(row));
-    }
+    });
+    if (atHeader)
+        throw FileFailure{tr("%1 is empty").arg(path)};
     return contents;
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -119,7 +120,14 @@ PlannerWindow::PlannerWindow(QWidget *parent)
     }
     ui->groupView->horizontalHeader()->resizeSection(Site, 140);
     ui->groupView->horizontalHeader()->resizeSection(Group, 160);
-    ui->siteView->horizontalHeader()->resizeSection(SiteTable::Name, 140);
+    ui->siteView->horizontalHeader()->setDefaultSectionSize(74);
+    ui->siteView->horizontalHeader()->resizeSection(SiteTable::Name, 130);
+    ui->siteView->horizontalHeader()->resizeSection(SiteTable::FirstHardware + Shelves, 96);
+    // Room between one total and the caption of the next.
+    for (QLabel *caption :
+         {ui->sitesCaption, ui->camerasCaption, ui->capacityCaption, ui->disksCaption,
+          ui->serversCaption, ui->headsCaption, ui->shelvesCaption})
+        caption->setIndent(14);
     ui->siteView->horizontalHeader()->setStretchLastSection(true);
     ui->splitter->setStretchFactor(0, 3);
     ui->splitter->setStretchFactor(1, 2);

@@ -1,0 +1,80 @@
+// Times the planner window over a large plan: opening a file of N camera
+// groups until every result is shown, and one edit until its row, its site
+// and the project total are updated; then reports the peak memory.
+// Usage: planner-probe [groups]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "plannerwindow.h"
+
+namespace {
+
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int groups = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.csv"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        QByteArray text = "site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves,remark\n";
+        const char *rates[] = {"512K", "1.5M", "2M", "4M", "8M", "300K"};
+        for (int i = 0; i < groups; ++i)
+            text += QStringLiteral("站点%1,分组%2,%3,%4,%5,%6,2T,16,raid6,,,备注%2\n")
+                        .arg(i / 100)
+                        .arg(i)
+                        .arg(QLatin1String(rates[i % 6]))
+                        .arg(1 + i % 64)
+                        .arg(7 + i % 90)
+                        .arg(i % 3 ? QStringLiteral("110") : QString())
+                        .toUtf8();
+        file.write(text);
+    }
+    planner::PlannerWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!window.openFile(path))
+        return 1;
+    QCoreApplication::processEvents(); // the views paint their first rows
+    const double openMs = double(clock.nsecsElapsed()) / 1e6;
+
+    // The edit a user makes in the middle of the table, then its undo.
+    const int row = groups / 2;
+    clock.restart();
+    window.table()->setData(window.table()->index(row, planner::Channels), QStringLiteral("99"),
+                            Qt::EditRole);
+    QCoreApplication::processEvents();
+    const double editMs = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    window.undoStack()->undo();
+    QCoreApplication::processEvents();
+    const double undoMs = double(clock.nsecsElapsed()) / 1e6;
+
+    std::printf("groups %d, sites %d\nopen and show: %.0f ms\nedit: %.2f ms\nundo: %.2f ms\n"
+                "peak memory: %.1f MiB\n",
+                groups, window.table()->sites()->rowCount(), openMs, editMs, undoMs,
+                double(peakKiB()) / 1024.0);
+    return 0;
+}
