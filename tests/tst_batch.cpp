@@ -105,7 +105,7 @@ void BatchTest::batch_data()
         1,
         "2,group,OK,a,44.4946,45,,,,,\n"
         "3,group,Rate,b,,,,,,,\"rate '4X': not accepted; expected a stream rate: 512K, 1.5M, "
-        "a whole number of Mbit/s such as 4M, or of Kbit/s such as 300K\"\n"
+        "a number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s such as 300K\"\n"
         "4,group,Zero,c,,,,,,,channels 0: the number of channels must be greater than 0\n"
         "5,group,Huge,d,,,,,,,channels '99999999999999999999': too large; the largest "
         "number is 18446744073709551615\n"

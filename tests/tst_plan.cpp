@@ -158,11 +158,12 @@ void PlanTest::commandLine_data()
     row("unexpected argument", args("capacity", defaultStream, "now"), 2, "",
         "unexpected argument 'now'");
     row("rate of another form", "capacity --rate 4X --channels 36 --days 30", 2, "",
-        "--rate '4X': not accepted; expected a stream rate: 512K, 1.5M, a whole number of Mbit/s "
-        "such as 4M, or of Kbit/s such as 300K");
-    row("fractional rate other than 1.5M", "capacity --rate 2.5M --channels 36 --days 30", 2, "",
-        "--rate '2.5M': not accepted; expected a stream rate: 512K, 1.5M, a whole number of "
-        "Mbit/s such as 4M, or of Kbit/s such as 300K");
+        "--rate '4X': not accepted; expected a stream rate: 512K, 1.5M, a number of Mbit/s "
+        "such as 4M or 2.5M, or a whole number of Kbit/s such as 300K");
+    row("decimal rate of whole Kbit/s", "capacity --rate 2.5M --channels 36 --days 30", 0,
+        "net capacity: 27.8091 TB\nrounded up: 28 TB\n");
+    row("decimal rate of no whole Kbit/s", "capacity --rate 1.2M --channels 36 --days 30", 2, "",
+        "--rate '1.2M': not a whole number of Kbit/s; did you mean 1228K or 1229K?");
     row("size of another form", "hardware --capacity 45 --disk 2P --bays 16 --raid raid6", 2, "",
         "--disk '2P': not accepted; expected a disk size: a whole number of TB such as 2T, or of "
         "GB such as 4000G");
@@ -170,9 +171,9 @@ void PlanTest::commandLine_data()
         "--raid 'raid7': not accepted; expected a RAID level: raid0, raid10, raid5, raid6 or "
         "raid6+1 (raid1, raid3 and raid5+1 are taken as raid10, raid5 and raid6)");
     row("unknown head", args("hardware --capacity 45 --head nas", defaultArray), 2, "",
-        "--head 'nas': not accepted; expected a kind of head: server or ipsan");
+        "--head 'nas': not accepted; expected a kind of head: server (单机头) or ipsan (带扩展机头)");
     row("count of another form", "capacity --rate 4M --channels -3 --days 30", 2, "",
-        "--channels '-3': not accepted; expected a whole number, digits only");
+        "--channels '-3': not accepted; expected a whole number such as 1200 or 1,200");
     row("capacity and stream together", args("hardware --capacity 45", defaultStream, defaultArray),
         2, "", "--capacity and --rate exclude each other");
     row("capacity and channels together",

@@ -27,6 +27,8 @@ class SizingTest : public QObject {
 private slots:
     void capacity_data();
     void capacity();
+    void hours_data();
+    void hours();
     void ratePrecedence_data();
     void ratePrecedence();
     void capacityTooLarge_data();
@@ -100,6 +102,35 @@ void SizingTest::capacity()
     QCOMPARE(capacity->megabits, megabits);
     QCOMPARE(QString::number(capacity->terabytes, 'f', 4), shown);
     QCOMPARE(capacity->wholeTerabytes, whole);
+}
+
+void SizingTest::hours_data()
+{
+    QTest::addColumn<sizing::StreamRate>("rate");
+    QTest::addColumn<quint64>("hours");
+    QTest::addColumn<quint64>("megabits");
+    QTest::addColumn<QString>("shown");
+    // 36 channels, 30 days, CBR 110 (10 channels, 15 days for 300 Kbit/s).
+    QTest::newRow("4 Mbit/s, 12 h") << mbps(4) << 12ull << 205286400ull << "24.4720";
+    QTest::newRow("4 Mbit/s, 24 h") << mbps(4) << 24ull << 410572800ull << "48.9441";
+    QTest::newRow("4 Mbit/s, 1 h") << mbps(4) << 1ull << 17107200ull << "2.0393";
+    QTest::newRow("1.5 Mbit/s, 12 h") << at1_5Mbps << 12ull << 76982400ull << "9.1770";
+    QTest::newRow("300 Kbit/s, 12 h, rounded down once")
+        << kbps(300) << 12ull << 2088281ull << "0.2489";
+    QTest::newRow("300 Kbit/s, 7 h") << kbps(300) << 7ull << 1218164ull << "0.1452";
+}
+
+void SizingTest::hours()
+{
+    QFETCH(sizing::StreamRate, rate);
+    QFETCH(quint64, hours);
+    QFETCH(quint64, megabits);
+    QFETCH(QString, shown);
+    const bool typed = rate.kbps != 0;
+    const auto capacity = sizing::capacity(rate, typed ? 10 : 36, typed ? 15 : 30, 110, hours);
+    QVERIFY(capacity);
+    QCOMPARE(capacity->megabits, megabits);
+    QCOMPARE(QString::number(capacity->terabytes, 'f', 4), shown);
 }
 
 void SizingTest::ratePrecedence_data()

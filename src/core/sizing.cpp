@@ -11,7 +11,7 @@ namespace {
 constexpr double twoTo64 = 18446744073709551616.0;
 constexpr double megabitToTerabyte = 0x1p-23; // a TB is 2^23 Mbit
 constexpr int terabyteShift = 23;
-constexpr std::uint64_t secondsPerDayPerPercent = 864; // 86400 s / 100 %
+constexpr std::uint64_t secondsPerHourPerPercent = 36; // 3600 s / 100 %
 
 // Decimal GB to binary GB (10^9 / 2^30, to nine decimals).
 constexpr double decimalToBinaryGB = 0.931322575;
@@ -136,23 +136,24 @@ std::uint64_t wholeTerabytes(std::uint64_t megabits)
 }
 
 std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t channels,
-                                      std::uint64_t days, std::uint64_t cbrPercent)
+                                      std::uint64_t days, std::uint64_t cbrPercent,
+                                      std::uint64_t hours)
 {
     if (rate.mbpsReal == 1.5) {
-        // 864 applied as 36 and 24 keeps every step a whole number.
+        // 36 and the hours (864 at 24) applied apart keep every step whole.
         double d = static_cast<double>(days) * rate.mbpsReal;
         d *= static_cast<double>(cbrPercent);
         d *= static_cast<double>(channels);
-        d *= 36;
-        d *= 24;
+        d *= secondsPerHourPerPercent;
+        d *= static_cast<double>(hours);
         const auto megabits = toCount(d);
         if (!megabits)
             return std::nullopt;
         return fromMegabits(*megabits, d * megabitToTerabyte);
     }
     const bool kbps = rate.kbps != 0;
-    const auto product = multiply(
-        {cbrPercent, days, channels, kbps ? rate.kbps : rate.mbps, secondsPerDayPerPercent});
+    const auto product = multiply({cbrPercent, days, channels, kbps ? rate.kbps : rate.mbps,
+                                   secondsPerHourPerPercent, hours});
     if (!product)
         return std::nullopt;
     const std::uint64_t megabits = kbps ? *product >> 10 : *product;
@@ -252,11 +253,11 @@ std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::
 }
 
 Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::uint64_t days,
-                          std::uint64_t cbrPercent)
+                          std::uint64_t cbrPercent, std::uint64_t hours)
 {
     if (const auto refusal = checkStream(rate, channels, days, cbrPercent))
         return *refusal;
-    if (const auto capacity = totalCapacity(rate, channels, days, cbrPercent))
+    if (const auto capacity = totalCapacity(rate, channels, days, cbrPercent, hours))
         return *capacity;
     return Refusal::TooLarge;
 }
@@ -320,14 +321,14 @@ Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice
 }
 
 Result<std::uint64_t> retentionDays(const StreamRate &rate, std::uint64_t channels,
-                                    std::uint64_t cbrPercent, Budget budget)
+                                    std::uint64_t cbrPercent, Budget budget, std::uint64_t hours)
 {
     if (const auto refusal = checkStream(rate, channels, std::nullopt, cbrPercent))
         return *refusal;
     // The capacity grows with the days, so the last day that fits is found by
     // bisection over the very function that computes capacities.
     const auto fits = [&](std::uint64_t days) {
-        const auto capacity = totalCapacity(rate, channels, days, cbrPercent);
+        const auto capacity = totalCapacity(rate, channels, days, cbrPercent, hours);
         return capacity && withinBudget(capacity->megabits, budget);
     };
     std::uint64_t lo = 0; // 0 days need 0 Mbit
@@ -340,7 +341,7 @@ Result<std::uint64_t> retentionDays(const StreamRate &rate, std::uint64_t channe
     }
     // One day more must be refused for exceeding the budget, not for a
     // capacity too large to count.
-    if (!totalCapacity(rate, channels, hi, cbrPercent))
+    if (!totalCapacity(rate, channels, hi, cbrPercent, hours))
         return Refusal::TooLarge;
     return lo;
 }

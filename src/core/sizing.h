@@ -60,6 +60,9 @@ struct Capacity {
 constexpr std::uint64_t defaultCbrPercent = 100;
 constexpr std::uint64_t defaultShelvesPerHead = 3;
 
+// Hours of recording per day unless a camera records less.
+constexpr std::uint64_t fullDayHours = 24;
+
 // A capacity in TB as every front end shows it: four decimals, rounded to
 // nearest, a point whatever the locale.
 [[nodiscard]] std::string fourDecimals(double terabytes);
@@ -110,7 +113,7 @@ struct HardwareChoice {
 // Net capacity for the given channels, days and CBR redundancy, refusing a
 // zero count and a capacity that does not fit in 64 bits.
 Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::uint64_t days,
-                          std::uint64_t cbrPercent);
+                          std::uint64_t cbrPercent, std::uint64_t hours = fullDayHours);
 
 // The net capacity of two sets of cameras together: their counts of Mbit
 // added exactly, then shown and rounded up as one capacity.
@@ -143,6 +146,7 @@ Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::u
 // CBR or rate, and when the days or the capacity of one day more do not fit
 // in 64 bits.
 Result<std::uint64_t> retentionDays(const StreamRate &rate, std::uint64_t channels,
-                                    std::uint64_t cbrPercent, Budget budget);
+                                    std::uint64_t cbrPercent, Budget budget,
+                                    std::uint64_t hours = fullDayHours);
 
 } // namespace sizing

@@ -6,10 +6,12 @@
 
 namespace sizing {
 
-// Net capacity for the given channels, days and CBR redundancy (100 = none).
-// Empty when the count of Mbit does not fit in 64 bits.
+// Net capacity for the given channels, days, CBR redundancy (100 = none) and
+// recording hours per day. Empty when the count of Mbit does not fit in 64
+// bits.
 [[nodiscard]] std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t channels,
-                                                    std::uint64_t days, std::uint64_t cbrPercent);
+                                                    std::uint64_t days, std::uint64_t cbrPercent,
+                                                    std::uint64_t hours = fullDayHours);
 
 // Mbit divided by 2^23, rounded up.
 [[nodiscard]] std::uint64_t wholeTerabytes(std::uint64_t megabits);

@@ -13,19 +13,23 @@ QString accepted(Field field)
 {
     switch (field) {
     case Field::Rate:
-        return tr("a stream rate: 512K, 1.5M, a whole number of Mbit/s such as 4M, "
-                  "or of Kbit/s such as 300K");
+        return tr("a stream rate: 512K, 1.5M, a number of Mbit/s such as 4M or 2.5M, "
+                  "or a whole number of Kbit/s such as 300K");
     case Field::Disk:
         return tr("a disk size: a whole number of TB such as 2T, or of GB such as 4000G");
     case Field::Raid:
         return tr("a RAID level: raid0, raid10, raid5, raid6 or raid6+1 "
                   "(raid1, raid3 and raid5+1 are taken as raid10, raid5 and raid6)");
     case Field::Head:
-        return tr("a kind of head: server or ipsan");
+        return tr("a kind of head: server (单机头) or ipsan (带扩展机头)");
+    case Field::Cbr:
+        return tr("a whole percentage such as 110 or 110%");
+    case Field::Hours:
+        return tr("whole hours from 1 to 24");
     default:
         break;
     }
-    return tr("a whole number, digits only");
+    return tr("a whole number such as 1200 or 1,200");
 }
 
 } // namespace
@@ -45,6 +49,14 @@ QString misreadMessage(Field field, const QString &text, Misread why, Naming nam
         return tr("%1: below 100; the CBR redundancy is the share of the stream that is stored, "
                   "in percent: 100 stores the stream as it is, 110 adds 10 % headroom")
             .arg(given);
+    if (why == Misread::NotWholeKbps) {
+        const QByteArray utf8 = text.toUtf8();
+        if (const auto around = kbpsAround(std::string_view(utf8.data(), std::size_t(utf8.size()))))
+            return tr("%1: not a whole number of Kbit/s; did you mean %2K or %3K?")
+                .arg(given)
+                .arg(around->first)
+                .arg(around->second);
+    }
     return tr("%1: not accepted; expected %2").arg(given, accepted(field));
 }
 

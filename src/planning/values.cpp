@@ -1,6 +1,7 @@
 #include "values.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace planning {
 
@@ -11,23 +12,9 @@ bool blank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The text without surrounding blanks, split into its leading digits and
-// the rest.
-struct Parts {
-    std::string_view digits;
-    std::string_view unit;
-};
-
-Parts split(std::string_view text)
-{
-    text = trimmed(text);
-    std::size_t n = 0;
-    while (n < text.size() && text[n] >= '0' && text[n] <= '9')
-        ++n;
-    return {text.substr(0, n), trimmed(text.substr(n))};
-}
-
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool is(std::string_view unit, std::string_view name)
 {
@@ -39,18 +26,145 @@ bool is(std::string_view unit, std::string_view name)
     return true;
 }
 
-// The digits as a count: at most 2^64 - 1.
-Reading<std::uint64_t> count(std::string_view digits)
+} // namespace
+
+std::string_view plainText(std::string_view text, std::string &buffer)
 {
-    if (digits.empty())
+    text = trimmed(text);
+    bool ascii = true;
+    for (char c : text)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return text;
+    buffer.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+        };
+        if (byte(0) == 0xEF && (byte(1) == 0xBC || byte(1) == 0xBD) && byte(2) >= 0x80 &&
+            byte(2) <= 0xBF) {
+            const unsigned code = 0xF000 + ((byte(1) & 0x3F) << 6) + (byte(2) & 0x3F);
+            if (code >= 0xFF01 && code <= 0xFF5E) {
+                buffer += char(code - 0xFF01 + '!');
+                i += 2;
+                continue;
+            }
+        }
+        if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) {
+            buffer += ' ';
+            i += 2;
+        } else if (byte(0) == 0xC2 && byte(1) == 0xA0) {
+            buffer += ' ';
+            i += 1;
+        } else {
+            buffer += text[i];
+        }
+    }
+    return trimmed(buffer);
+}
+
+namespace {
+
+// A number as written in a cell: digits with optional thousands separators,
+// then an optional fraction; the unit is what follows, trimmed.
+struct Number {
+    std::uint64_t whole = 0;
+    bool tooLarge = false;
+    std::string_view fraction; // digits after the point, trailing zeros dropped
+    std::string_view unit;
+};
+
+std::optional<Number> scan(std::string_view text)
+{
+    Number number;
+    std::size_t i = 0;
+    std::size_t group = 0;  // digits since the start or the last separator
+    bool separated = false; // a thousands separator was seen
+    const auto add = [&](char c) {
+        const std::uint64_t digit = std::uint64_t(c - '0');
+        if (number.whole > (UINT64_MAX - digit) / 10)
+            number.tooLarge = true;
+        else
+            number.whole = number.whole * 10 + digit;
+    };
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) {
+            add(text[i]);
+            ++group;
+        } else if (text[i] == ',' && group != 0 && (separated ? group == 3 : group <= 3) &&
+                   i + 1 < text.size() && isDigit(text[i + 1])) {
+            separated = true;
+            group = 0;
+        } else {
+            break;
+        }
+    }
+    if (i == 0 || (separated && group != 3))
+        return std::nullopt;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t start = ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i == start)
+            return std::nullopt;
+        number.fraction = text.substr(start, i - start);
+        while (!number.fraction.empty() && number.fraction.back() == '0')
+            number.fraction.remove_suffix(1);
+    }
+    number.unit = trimmed(text.substr(i));
+    return number;
+}
+
+// A whole number followed by exactly one of the units (none when empty).
+template <std::size_t N>
+std::variant<std::pair<std::uint64_t, std::size_t>, Misread>
+wholeWithUnit(std::string_view text, const std::string_view (&units)[N])
+{
+    std::string buffer;
+    const auto number = scan(plainText(text, buffer));
+    if (!number || !number->fraction.empty())
         return Misread::NotOfForm;
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error == std::errc::result_out_of_range)
-        return Misread::TooLarge;
-    if (error != std::errc() || end != digits.data() + digits.size())
-        return Misread::NotOfForm;
-    return value;
+    for (std::size_t u = 0; u < N; ++u)
+        if (is(number->unit, units[u]))
+            return number->tooLarge ? std::variant<std::pair<std::uint64_t, std::size_t>, Misread>(
+                                          Misread::TooLarge)
+                                    : std::make_pair(number->whole, u);
+    return Misread::NotOfForm;
+}
+
+// The text with blanks left out and ASCII letters in lower case.
+std::string compact(std::string_view text)
+{
+    std::string buffer;
+    std::string out;
+    for (char c : plainText(text, buffer))
+        if (!blank(c))
+            out += lower(c);
+    return out;
+}
+
+// A decimal Mbit/s rate in Kbit/s: the whole part and the fraction's share,
+// as the numerator over 10^digits; empty when the text is not one.
+struct DecimalMbps {
+    std::uint64_t wholeKbps = 0; // the whole Mbit/s times 1024
+    std::uint64_t numerator = 0; // fraction digits times 1024
+    std::uint64_t denominator = 1;
+};
+
+std::optional<DecimalMbps> decimalMbps(const Number &number)
+{
+    if (number.fraction.empty() || number.fraction.size() > 15 || number.tooLarge ||
+        number.whole > UINT64_MAX / 1024 - 1)
+        return std::nullopt;
+    DecimalMbps rate;
+    rate.wholeKbps = number.whole * 1024;
+    std::uint64_t digits = 0;
+    for (char c : number.fraction) {
+        digits = digits * 10 + std::uint64_t(c - '0');
+        rate.denominator *= 10;
+    }
+    rate.numerator = digits * 1024;
+    return rate;
 }
 
 } // namespace
@@ -67,78 +181,132 @@ std::string_view trimmed(std::string_view text)
 const char *fieldName(Field field)
 {
     static const char *const names[] = {"rate", "channels", "days", "cbr",     "capacity", "disk",
-                                        "bays", "raid",     "head", "shelves", "arrays"};
+                                        "bays", "raid",     "head", "shelves", "arrays",   "hours"};
     return names[static_cast<int>(field)];
 }
 
 Reading<std::uint64_t> readCount(std::string_view text)
 {
-    const Parts parts = split(text);
-    if (!parts.unit.empty())
-        return Misread::NotOfForm;
-    return count(parts.digits);
+    static constexpr std::string_view none[] = {""};
+    const auto read = wholeWithUnit(text, none);
+    if (const auto *why = std::get_if<Misread>(&read))
+        return *why;
+    return std::get<0>(read).first;
 }
 
 Reading<std::uint64_t> readCbr(std::string_view text)
 {
-    const auto reading = readCount(text);
-    const auto *percent = std::get_if<std::uint64_t>(&reading);
-    if (percent && *percent != 0 && *percent < 100)
+    static constexpr std::string_view units[] = {"", "%"};
+    const auto read = wholeWithUnit(text, units);
+    if (const auto *why = std::get_if<Misread>(&read))
+        return *why;
+    const std::uint64_t percent = std::get<0>(read).first;
+    if (percent != 0 && percent < 100)
         return Misread::BelowStream;
-    return reading;
+    return percent;
+}
+
+Reading<std::uint64_t> readHours(std::string_view text)
+{
+    const auto read = readCount(text);
+    if (const auto *hours = std::get_if<std::uint64_t>(&read); !hours || *hours < 1 || *hours > 24)
+        return Misread::NotOfForm;
+    return read;
 }
 
 Reading<sizing::StreamRate> readRate(std::string_view text)
 {
-    const Parts parts = split(text);
-    if (parts.digits == "1" && (is(parts.unit, ".5m") || is(parts.unit, ".5mbps")))
-        return sizing::StreamRate{0, 1.5, 0}; // the one fractional rate
-    const bool kilo = is(parts.unit, "k") || is(parts.unit, "kbps");
-    if (!kilo && !is(parts.unit, "m") && !is(parts.unit, "mbps"))
+    std::string buffer;
+    const auto number = scan(plainText(text, buffer));
+    if (!number)
         return Misread::NotOfForm;
-    const auto n = count(parts.digits);
-    if (const auto *why = std::get_if<Misread>(&n))
-        return *why;
-    const std::uint64_t value = std::get<std::uint64_t>(n);
-    return kilo ? sizing::StreamRate{0, 0.0, value} : sizing::StreamRate{value, 0.0, 0};
+    const bool kilo = is(number->unit, "k") || is(number->unit, "kbps");
+    if (!kilo && !is(number->unit, "m") && !is(number->unit, "mbps"))
+        return Misread::NotOfForm;
+    if (number->fraction.empty()) {
+        if (number->tooLarge)
+            return Misread::TooLarge;
+        return kilo ? sizing::StreamRate{0, 0.0, number->whole}
+                    : sizing::StreamRate{number->whole, 0.0, 0};
+    }
+    if (kilo)
+        return Misread::NotOfForm;
+    if (number->whole == 1 && number->fraction == "5")
+        return sizing::StreamRate{0, 1.5, 0}; // the window's one fractional rate
+    const auto rate = decimalMbps(*number);
+    if (!rate)
+        return Misread::TooLarge;
+    if (rate->numerator % rate->denominator != 0)
+        return Misread::NotWholeKbps;
+    return sizing::StreamRate{0, 0.0, rate->wholeKbps + rate->numerator / rate->denominator};
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> kbpsAround(std::string_view text)
+{
+    std::string buffer;
+    const auto number = scan(plainText(text, buffer));
+    if (!number || !(is(number->unit, "m") || is(number->unit, "mbps")))
+        return std::nullopt;
+    const auto rate = decimalMbps(*number);
+    if (!rate || rate->numerator % rate->denominator == 0)
+        return std::nullopt;
+    const std::uint64_t below = rate->wholeKbps + rate->numerator / rate->denominator;
+    return std::make_pair(below, below + 1);
 }
 
 Reading<sizing::DiskSize> readDiskSize(std::string_view text)
 {
-    const Parts parts = split(text);
-    const bool tera = is(parts.unit, "t") || is(parts.unit, "tb");
-    if (!tera && !is(parts.unit, "g") && !is(parts.unit, "gb"))
-        return Misread::NotOfForm;
-    const auto n = count(parts.digits);
-    if (const auto *why = std::get_if<Misread>(&n))
+    static constexpr std::string_view units[] = {"t", "tb", "g", "gb"};
+    const auto read = wholeWithUnit(text, units);
+    if (const auto *why = std::get_if<Misread>(&read))
         return *why;
-    const std::uint64_t value = std::get<std::uint64_t>(n);
-    return tera ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
+    const auto [value, unit] = std::get<0>(read);
+    return unit < 2 ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
 }
 
 Reading<sizing::Raid> readRaid(std::string_view text)
 {
     using sizing::Raid;
     static const struct {
-        const char *name;
+        std::string_view name;
         Raid raid;
-    } levels[] = {{"raid0", Raid::Raid0},       {"raid10", Raid::Raid1_10},
-                  {"raid1", Raid::Raid1_10},    {"raid5", Raid::Raid3_5},
-                  {"raid3", Raid::Raid3_5},     {"raid6", Raid::Raid5_1_6},
-                  {"raid5+1", Raid::Raid5_1_6}, {"raid6+1", Raid::Raid6_1}};
+    } levels[] = {{"raid0", Raid::Raid0},           {"raid10", Raid::Raid1_10},
+                  {"raid1", Raid::Raid1_10},        {"raid5", Raid::Raid3_5},
+                  {"raid3", Raid::Raid3_5},         {"raid6", Raid::Raid5_1_6},
+                  {"raid5+1", Raid::Raid5_1_6},     {"raid6+1", Raid::Raid6_1},
+                  {"raid0或不做raid", Raid::Raid0}, {"raid1/raid10", Raid::Raid1_10},
+                  {"raid3/raid5", Raid::Raid3_5},   {"raid5+1热备盘/raid6", Raid::Raid5_1_6},
+                  {"raid6+1热备盘", Raid::Raid6_1}};
+    const std::string name = compact(text);
     for (const auto &level : levels)
-        if (is(trimmed(text), level.name))
+        if (name == level.name)
             return level.raid;
     return Misread::NotOfForm;
 }
 
 Reading<sizing::Head> readHead(std::string_view text)
 {
-    if (is(trimmed(text), "server"))
+    const std::string name = compact(text);
+    if (name == "server" || name == "单机头" || name == "存储服务器")
         return sizing::Head::StorageServer;
-    if (is(trimmed(text), "ipsan"))
+    if (name == "ipsan" || name == "带扩展机头")
         return sizing::Head::IpSan;
     return Misread::NotOfForm;
+}
+
+std::string numberText(double value, bool percent)
+{
+    if (percent) {
+        value *= 100;
+        const double whole = std::round(value);
+        if (std::fabs(value - whole) <= 1e-9)
+            value = whole;
+    }
+    char text[32];
+    if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0) // 2^53
+        return std::to_string(static_cast<long long>(value));
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 } // namespace planning

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "sizing.h"
@@ -13,40 +16,79 @@
 namespace planning {
 
 // The inputs a planner names, as options (--rate) or as file columns (rate).
-enum class Field { Rate, Channels, Days, Cbr, Capacity, Disk, Bays, Raid, Head, Shelves, Arrays };
+enum class Field {
+    Rate,
+    Channels,
+    Days,
+    Cbr,
+    Capacity,
+    Disk,
+    Bays,
+    Raid,
+    Head,
+    Shelves,
+    Arrays,
+    Hours
+};
 
 // The name of a field without the option's dashes.
 const char *fieldName(Field field);
 
 // Why a text is not a value: not of the accepted forms, a number above
-// 2^64 - 1, or a CBR redundancy that would store less than the stream.
-enum class Misread { NotOfForm, TooLarge, BelowStream };
+// 2^64 - 1, a CBR redundancy that would store less than the stream, or a
+// decimal Mbit/s rate that is no whole number of Kbit/s.
+enum class Misread { NotOfForm, TooLarge, BelowStream, NotWholeKbps };
 
 template <typename T> using Reading = std::variant<T, Misread>;
 
+// Every reader takes the text as spreadsheets write it: blanks (the
+// ideographic space too) around it, full-width digits and letters.
+
 // 512K (the window's 512 Kbps preset), 1.5M (its 1.5 Mbps preset), NM for N
 // whole Mbit/s and NK for N Kbit/s typed; case-insensitive, with an optional
-// "bps" after the unit.
+// "bps" after the unit and blanks before it. A decimal Mbit/s rate that is a
+// whole number of Kbit/s is read as that (2.5M = 2560K).
 Reading<sizing::StreamRate> readRate(std::string_view text);
+
+// The whole Kbit/s on either side of a decimal Mbit/s rate that has none
+// (1.2M: 1228 and 1229); empty for any other text.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> kbpsAround(std::string_view text);
 
 // NT for a preset size in TB, NG for a size typed in GB (TB, GB accepted).
 Reading<sizing::DiskSize> readDiskSize(std::string_view text);
 
 // raid0, raid10, raid5, raid6, raid6+1 for the window's five choices in order;
-// raid1, raid3 and raid5+1 as the second, third and fourth.
+// raid1, raid3 and raid5+1 as the second, third and fourth; blanks inside
+// ignored; and the window's own labels (RAID5+1热备盘/RAID6, ...).
 Reading<sizing::Raid> readRaid(std::string_view text);
 
-// server or ipsan.
+// server or ipsan, or the window's 单机头 and 带扩展机头 (存储服务器, IP SAN).
 Reading<sizing::Head> readHead(std::string_view text);
 
-// A whole number of digits, at most 2^64 - 1.
+// A whole number, at most 2^64 - 1: digits, with thousands separators
+// (1,200) and a zero fraction (30.0) allowed.
 Reading<std::uint64_t> readCount(std::string_view text);
 
-// A CBR redundancy: a count, refused from 1 to 99, which would plan less
-// than the stream itself. 0 is left to the calculation to refuse.
+// The CBR redundancy in percent: a count, with or without a % sign; refused
+// from 1 to 99, which would plan less than the stream itself. 0 is left to
+// the calculation to refuse.
 Reading<std::uint64_t> readCbr(std::string_view text);
+
+// Recording hours per day: a count from 1 to 24.
+Reading<std::uint64_t> readHours(std::string_view text);
+
+// A spreadsheet's numeric cell as text the readers take: whole numbers
+// without a fraction, others as the shortest decimal. A percent-formatted
+// cell counts a hundred times its value, rounded to the whole number when it
+// is within 1e-9 of one (1.1 gives 110).
+std::string numberText(double value, bool percent);
 
 // The text without blanks around it.
 std::string_view trimmed(std::string_view text);
+
+// The text trimmed, with full-width ASCII (U+FF01..U+FF5E) as ASCII and the
+// ideographic and no-break spaces as spaces: ASCII text as it is, other text
+// rewritten into the buffer.
+std::string_view plainText(std::string_view text, std::string &buffer);
 
 } // namespace planning

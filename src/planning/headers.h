@@ -1,0 +1,71 @@
+// The header row of a planning file: which cell names which of the planner's
+// columns, in English or Chinese and as people write them, which cells are
+// the program's own results (skipped when its files are read back) and which
+// are the user's own columns, carried into the output. Plain C++ over UTF-8.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace planning {
+
+// The planner's input columns, and the kind of row in its own output.
+enum class Column {
+    Site,
+    Group,
+    Rate,
+    Channels,
+    Days,
+    Hours,
+    Cbr,
+    Disk,
+    Bays,
+    Raid,
+    Head,
+    Shelves,
+    Kind
+};
+constexpr std::size_t columnCount = std::size_t(Column::Kind) + 1;
+
+// The columns a planning file must have.
+constexpr Column requiredColumns[] = {Column::Site, Column::Rate, Column::Channels, Column::Days};
+
+// The English name (site, rate, ...) and the Chinese one (站点, 码流, ...).
+const char *columnName(Column column);
+const char *chineseColumnName(Column column);
+
+// The header text as it is compared: without blanks (U+3000 too), a trailing
+// colon or bracketed unit, full-width letters as ASCII, in lower case.
+std::string headerKey(std::string_view header);
+
+// The result columns of the program's own output, as the writers name them:
+// English and Chinese.
+struct ResultName {
+    const char *english;
+    const char *chinese;
+};
+extern const std::array<ResultName, 8> resultNames;
+
+struct HeaderMatch {
+    enum class Problem { None, Missing, Twice, NearMiss };
+
+    std::array<int, columnCount> columnOf; // cell index of each column, -1 when absent
+    std::vector<std::size_t> carried;      // cells of the user's own columns, in order
+    Problem problem = Problem::None;
+    std::size_t cell = 0;          // the cell at fault (Twice, NearMiss)
+    Column column = Column::Site;  // the column missing, twice, or meant
+    std::size_t requiredFound = 0; // how many required columns the row names
+
+    bool namesRequired() const { return requiredFound == std::size(requiredColumns); }
+};
+
+// Matches a header row. Problems, the first kept: a column named twice (a
+// user's column too) or a near miss of a column the row lacks (one edit or
+// one swap of neighbours away from an English name, or a known name with more
+// around it), in the order of the cells; then a missing required column.
+HeaderMatch matchHeader(const std::vector<std::string_view> &cells);
+
+} // namespace planning

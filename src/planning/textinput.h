@@ -1,0 +1,56 @@
+// Text files as spreadsheet programs save them: the encoding found from a
+// byte-order mark or the first 64 KiB (UTF-8, else GB18030, which Excel and
+// WPS write as "CSV" on Chinese Windows), and the delimiter from the header
+// line. Decodes as it goes, so that standard input still streams.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <optional>
+
+namespace planning {
+
+// Bytes that are not text in the chosen encoding.
+struct TextFailure {
+    QString message;
+};
+
+class TextDecoder {
+public:
+    // How much of the start decides the encoding.
+    static constexpr qsizetype window = 64 * 1024;
+
+    // forced: an encoding that QStringDecoder knows; empty to find it.
+    explicit TextDecoder(const QString &forced = {});
+
+    // Takes the next bytes and returns the UTF-8 text of the whole lines so
+    // far (nothing while the start is gathered); throws TextFailure.
+    QByteArray feed(QByteArrayView bytes);
+    // Takes the end of the file and returns the rest of the text.
+    QByteArray finish();
+
+    // The encoding chosen and why, once chosen.
+    QString encoding() const { return name; }
+    QString reason() const { return why; }
+
+private:
+    void choose(bool atEnd);
+    QByteArray decode(bool atEnd);
+    [[noreturn]] void refuse(QByteArrayView utf8Before);
+
+    QString forced;
+    QString name, why;
+    std::optional<QStringDecoder> decoder; // empty for UTF-8, which is checked only
+    QByteArray pending;                    // bytes not yet decoded
+    std::uint64_t lines = 0;               // line breaks handed out so far
+    bool chosen = false;
+};
+
+// Comma, tab or semicolon: the one the line holds most of outside quotes
+// (comma when none).
+char findDelimiter(QByteArrayView line);
+
+} // namespace planning
