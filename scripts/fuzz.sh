@@ -1,9 +1,9 @@
 #!/bin/sh
-# Builds the two fuzz targets (the sizing arithmetic; the batch reader and
-# planner) with clang's libFuzzer and Address- and UndefinedBehaviorSanitizer
-# (Debian's clang-14 and libclang-rt-14-dev), and runs each for a bounded time
-# over a working copy of its committed seed corpus. Skips, with a note, when
-# clang is not there.
+# Builds the fuzz targets (the sizing arithmetic; the batch reader and
+# planner; the workbook reader) with clang's libFuzzer and Address- and
+# UndefinedBehaviorSanitizer (Debian's clang-14 and libclang-rt-14-dev), and
+# runs each for a bounded time over a working copy of its committed seed
+# corpus. Skips, with a note, when clang is not there.
 # Usage: scripts/fuzz.sh [seconds per target]   (default 60)
 set -eu
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ sanitizers="-fsanitize=address,undefined,float-cast-overflow,integer-divide-by-z
 cmake -S . -B "$out" -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_BUILD_TYPE=Debug -DSTORAGE_FUZZ=ON \
     -DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link $sanitizers" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
-cmake --build "$out" --parallel "$(nproc)" --target fuzz_sizing fuzz_batch >/dev/null
+cmake --build "$out" --parallel "$(nproc)" --target fuzz_sizing fuzz_batch fuzz_xlsx >/dev/null
 
 run() { # target corpus
     mkdir -p "$out/corpus-$1"
@@ -33,3 +33,4 @@ run() { # target corpus
 }
 run sizing corpus
 run batch batch-corpus
+run xlsx xlsx-corpus

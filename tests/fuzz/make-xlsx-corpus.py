@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the workbook fuzz target: small workbooks made
+here part by part, each showing one thing the reader understands.
+Usage: tests/fuzz/make-xlsx-corpus.py [directory]"""
+import os
+import sys
+import zipfile
+
+WORKBOOK = ('<workbook xmlns:r="r"><sheets><sheet name="Sites" sheetId="1" r:id="rId1"/>'
+            '<sheet name="Other" sheetId="2" r:id="rId2"/></sheets></workbook>')
+RELS = ('<Relationships>'
+        '<Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/>'
+        '<Relationship Id="rId2" Type="x/worksheet" Target="/xl/worksheets/sheet2.xml"/>'
+        '<Relationship Id="rId3" Type="x/sharedStrings" Target="sharedStrings.xml"/>'
+        '<Relationship Id="rId4" Type="x/styles" Target="styles.xml"/></Relationships>')
+STYLES = ('<styleSheet><numFmts><numFmt numFmtId="164" formatCode="0.0%"/></numFmts>'
+          '<cellXfs><xf numFmtId="0"/><xf numFmtId="9"/><xf numFmtId="164"/></cellXfs>'
+          '</styleSheet>')
+SHARED = ('<sst><si><t>站点</t></si><si><t>码流</t></si><si><t>路数</t></si><si><t>天数</t></si>'
+          '<si><r><t>北京</t></r><r><t>站</t></r><rPh><t>x</t></rPh></si><si><t>冗余</t></si></sst>')
+
+
+def sheet(rows):
+    return '<worksheet><sheetData>' + rows + '</sheetData></worksheet>'
+
+
+def inline(ref, text):
+    return f'<c r="{ref}" t="inlineStr"><is><t>{text}</t></is></c>'
+
+
+SHARED_ROWS = ('<row r="1">' + ''.join(f'<c r="{c}1" t="s"><v>{i}</v></c>' for i, c in
+                                       enumerate('ABCD')) + '<c r="E1" t="s"><v>5</v></c></row>'
+               '<row r="2"><c r="A2" t="s"><v>4</v></c>' + inline('B2', '4M') +
+               '<c r="C2"><v>36</v></c><c r="D2"><v>30</v></c><c r="E2" s="1"><v>1.1</v></c></row>')
+INLINE_ROWS = ('<row>' + ''.join(inline('', t) for t in ('site', 'rate', 'channels', 'days')) +
+               '</row><row>' + inline('', 'S') + inline('', '1.5M') +
+               '<c><f>6*6</f><v>36</v></c><c s="2"><v>0.3</v></c></row>')
+
+SAMPLES = {
+    'shared-strings': {'xl/worksheets/sheet1.xml': sheet(SHARED_ROWS)},
+    'inline-strings': {'xl/worksheets/sheet1.xml': sheet(INLINE_ROWS)},
+    'prefixed': {'xl/worksheets/sheet1.xml':
+                 '<x:worksheet><x:sheetData><x:row r="3"><x:c r="B3"><x:v>1</x:v></x:c>'
+                 '</x:row></x:sheetData></x:worksheet>'},
+    'no-styles-no-strings': {'xl/styles.xml': None, 'xl/sharedStrings.xml': None,
+                             'xl/worksheets/sheet1.xml': sheet(INLINE_ROWS)},
+}
+
+
+def write(directory):
+    os.makedirs(directory, exist_ok=True)
+    for name, changes in SAMPLES.items():
+        parts = {'xl/workbook.xml': WORKBOOK, 'xl/_rels/workbook.xml.rels': RELS,
+                 'xl/styles.xml': STYLES, 'xl/sharedStrings.xml': SHARED,
+                 'xl/worksheets/sheet2.xml': sheet('<row><c><v>2</v></c></row>')}
+        parts.update(changes)
+        with zipfile.ZipFile(os.path.join(directory, name), 'w', zipfile.ZIP_DEFLATED) as z:
+            for part, text in parts.items():
+                if text is not None:
+                    z.writestr(zipfile.ZipInfo(part, (1980, 1, 1, 0, 0, 0)), text,
+                               zipfile.ZIP_DEFLATED)
+
+
+if __name__ == '__main__':
+    write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__),
+                                                             'xlsx-corpus'))

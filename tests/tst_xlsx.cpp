@@ -1,0 +1,232 @@
+// Excel workbooks read as rows of text cells, from workbooks made here: the
+// parts written by hand into a zip archive, or by the project's own writer.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+#include "xlsxoutput.h"
+#include "xlsxreader.h"
+
+using namespace planning;
+
+namespace {
+
+using Parts = QList<QPair<QString, QByteArray>>;
+
+// The parts in a zip archive, deflated.
+QByteArray zipped(const Parts &parts)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
+    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    for (const auto &[name, data] : parts)
+        zip_file_add(archive, name.toUtf8().constData(),
+                     zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0),
+                     ZIP_FL_ENC_UTF_8);
+    if (!archive || zip_close(archive) != 0)
+        qFatal("cannot make a zip archive");
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray sheetsXml =
+    "<workbook xmlns:r=\"r\"><sheets><sheet name=\"站点\" sheetId=\"1\" r:id=\"rId1\"/>"
+    "<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
+const QByteArray relationsXml =
+    "<Relationships>"
+    "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"x/worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+    "<Relationship Id=\"rId4\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>";
+const QByteArray stylesXml =
+    "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"0.0%\"/>"
+    "<numFmt numFmtId=\"165\" formatCode=\"&quot;%&quot;0\"/></numFmts>"
+    "<cellStyleXfs><xf numFmtId=\"9\"/></cellStyleXfs>"
+    "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/><xf numFmtId=\"10\"/>"
+    "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs></styleSheet>";
+const QByteArray sharedXml =
+    "<sst><si><t>site</t></si><si><t>rate</t></si><si><r><t>北京</t></r><r><t>站</t></r>"
+    "<rPh><t>ベイジン</t></rPh></si><si><t xml:space=\"preserve\"> 4M </t></si></sst>";
+
+// A workbook of two sheets, the first with the given rows.
+QByteArray workbook(const QByteArray &rows, const QByteArray &other = "<row r=\"1\"><c r=\"A1\" "
+                                                                      "t=\"inlineStr\"><is><t>"
+                                                                      "second</t></is></c></row>")
+{
+    return zipped({{QStringLiteral("xl/workbook.xml"), sheetsXml},
+                   {QStringLiteral("xl/_rels/workbook.xml.rels"), relationsXml},
+                   {QStringLiteral("xl/styles.xml"), stylesXml},
+                   {QStringLiteral("xl/sharedStrings.xml"), sharedXml},
+                   {QStringLiteral("xl/worksheets/sheet1.xml"),
+                    "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
+                   {QStringLiteral("xl/worksheets/sheet2.xml"),
+                    "<worksheet><sheetData>" + other + "</sheetData></worksheet>"}});
+}
+
+// "1:a|b;3:c" for the rows read, or the refusal.
+QString readRows(const QByteArray &bytes, const QString &sheet = {}, const XlsxLimits &limits = {})
+{
+    QStringList rows;
+    try {
+        readXlsx(
+            bytes, sheet,
+            [&](std::uint64_t row, const std::vector<std::string> &cells) {
+                QStringList texts;
+                for (const std::string &cell : cells)
+                    texts << QString::fromStdString(cell);
+                rows << QStringLiteral("%1:%2").arg(row).arg(texts.join(QLatin1Char('|')));
+            },
+            limits);
+    } catch (const XlsxFailure &failure) {
+        return failure.message;
+    }
+    return rows.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+class XlsxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cells_data();
+    void cells();
+    void refused_data();
+    void refused();
+    void rowLimit();
+    void writtenReadBack();
+};
+
+void XlsxTest::cells_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("read");
+    const auto row = [](const char *name, const QByteArray &rows, const char *read,
+                        const char *sheet = "") {
+        QTest::newRow(name) << rows << QString::fromUtf8(sheet) << QString::fromUtf8(read);
+    };
+    row("shared strings, rich text without its phonetic run",
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>2</v></c><c r=\"B2\" t=\"s\"><v>3</v></c></row>",
+        "1:site|rate;2:北京站| 4M ");
+    row("inline strings and numbers",
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>深圳</t></is></c><c r=\"B1\"><v>36</v>"
+        "</c><c r=\"C1\"><v>2.5</v></c><c r=\"D1\"><v>1E3</v></c></row>",
+        "1:深圳|36|2.5|1000");
+    row("empty cells and rows keep their places",
+        "<row r=\"2\"><c r=\"C2\"><v>7</v></c></row><row r=\"3\"/>"
+        "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>a</t></is></c><c r=\"B5\"/>"
+        "<c r=\"D5\"><v>1</v></c></row>",
+        "2:||7;5:a|||1");
+    row("cells and rows without references",
+        "<row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v></c></row>", "1:1|2;2:3");
+    row("percent formats",
+        "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1.1</v></c><c r=\"B1\" s=\"2\"><v>1.2</v></c>"
+        "<c r=\"C1\" s=\"3\"><v>1.1000000000000001</v></c><c r=\"D1\" s=\"4\"><v>1.1</v></c>"
+        "<c r=\"E1\" s=\"0\"><v>1.1</v></c></row>",
+        "1:110|120|110|1.1|1.1");
+    row("formulas through their cached values",
+        "<row r=\"1\"><c r=\"A1\"><f>B1*2</f><v>72</v></c><c r=\"B1\" t=\"str\"><f>\"4\"&amp;\"M\""
+        "</f><v>4M</v></c><c r=\"C1\" t=\"b\"><v>1</v></c><c r=\"D1\" t=\"e\"><v>#DIV/0!</v>"
+        "</c></row>",
+        "1:72|4M|TRUE|#DIV/0!");
+    row("prefixed names",
+        "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>a</x:t></x:is></x:c></x:row>",
+        "1:a");
+    row("second sheet by name", "", "1:second", "Other");
+    row("first sheet by name", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "1:1", "站点");
+}
+
+void XlsxTest::cells()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, sheet);
+    QFETCH(QString, read);
+    QCOMPARE(readRows(workbook(rows), sheet), read);
+}
+
+void XlsxTest::refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<qint64>("inflated");
+    QTest::addColumn<QString>("message");
+    const qint64 big = qint64(256) << 20;
+    const QByteArray ten = QByteArray("<row><c><v>1</v></c></row>").repeated(10);
+    QTest::newRow("not a zip archive")
+        << QByteArray("site,rate\n") << QString() << big << "not an Excel workbook (.xlsx)";
+    QTest::newRow("a zip archive of something else")
+        << zipped({{QStringLiteral("a.txt"), "a"}}) << QString() << big
+        << "not an Excel workbook (.xlsx)";
+    QTest::newRow("no such sheet")
+        << workbook("") << QStringLiteral("Sites") << big
+        << "the workbook has no sheet 'Sites'; its sheets are 站点, Other";
+    QTest::newRow("shared string that is not there")
+        << workbook("<row><c t=\"s\"><v>9</v></c></row>") << QString() << big
+        << "the workbook is damaged: a shared string that is not there in xl/worksheets/sheet1.xml";
+    QTest::newRow("column beyond XFD")
+        << workbook("<row><c r=\"XFE1\"><v>1</v></c></row>") << QString() << big
+        << "the workbook is damaged: a cell reference out of range in xl/worksheets/sheet1.xml";
+    QTest::newRow("not well-formed")
+        << workbook("<row><c>") << QString() << big
+        << "the workbook is damaged: its part xl/worksheets/sheet1.xml cannot be read";
+    QTest::newRow("document type")
+        << zipped(
+               {{QStringLiteral("xl/workbook.xml"), "<!DOCTYPE a [<!ENTITY b \"c\">]><workbook/>"}})
+        << QString() << big << "the workbook is damaged: its part xl/workbook.xml cannot be read";
+    QTest::newRow("inflates past the limit")
+        << workbook(ten.repeated(100)) << QString() << qint64(4096)
+        << "the workbook inflates to more than 0 MiB; the "
+           "largest is 0 MiB";
+}
+
+void XlsxTest::refused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, sheet);
+    QFETCH(qint64, inflated);
+    QFETCH(QString, message);
+    XlsxLimits limits;
+    limits.inflatedBytes = inflated;
+    QCOMPARE(readRows(bytes, sheet, limits), message);
+}
+
+void XlsxTest::rowLimit()
+{
+    XlsxLimits limits;
+    limits.rows = 3;
+    const QByteArray row = "<row><c><v>1</v></c></row>";
+    QCOMPARE(readRows(workbook(row.repeated(3)), {}, limits), QStringLiteral("1:1;2:1;3:1"));
+    QCOMPARE(readRows(workbook(row.repeated(4)), {}, limits),
+             QStringLiteral("the sheet holds more than 3 rows"));
+    QCOMPARE(readRows(workbook("<row r=\"4\"><c><v>1</v></c></row>"), {}, limits),
+             QStringLiteral("the sheet holds more than 3 rows"));
+}
+
+void XlsxTest::writtenReadBack()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+    {
+        XlsxWriter writer(path);
+        writer.addSheet(QStringLiteral("摄像机分组"), {"站点", "路数", "净容量(TB)"});
+        writer.addRow({SheetCell::ofText("北京站"), SheetCell::ofCount(36),
+                       SheetCell::ofCapacity(44.49462890625)});
+        writer.addRow({SheetCell::ofText("=1+2"), SheetCell::ofCount(18446744073709551615u), {}});
+        writer.addSheet(QStringLiteral("站点"), {"site"});
+        writer.addRow({SheetCell::ofText("S")});
+        writer.finish();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(readRows(bytes), QStringLiteral("1:站点|路数|净容量(TB);2:北京站|36|44.49462890625;"
+                                             "3:=1+2|18446744073709551615"));
+    QCOMPARE(readRows(bytes, QStringLiteral("站点")), QStringLiteral("1:site;2:S"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.xlsx")});
+}
+
+QTEST_GUILESS_MAIN(XlsxTest)
+#include "tst_xlsx.moc"
