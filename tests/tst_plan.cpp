@@ -162,7 +162,7 @@ void PlanTest::commandLine_data()
         "such as 4M or 2.5M, or a whole number of Kbit/s such as 300K");
     row("decimal rate of whole Kbit/s", "capacity --rate 2.5M --channels 36 --days 30", 0,
         "net capacity: 27.8091 TB\nrounded up: 28 TB\n");
-    row("decimal rate of no whole Kbit/s", "capacity --rate 1.2M --channels 36 --days 30", 2, "",
+    row("decimal rate of no whole Kbit/s", "capacity --rate 1.2M --channels 36 --days 30", 1, "",
         "--rate '1.2M': not a whole number of Kbit/s; did you mean 1228K or 1229K?");
     row("size of another form", "hardware --capacity 45 --disk 2P --bays 16 --raid raid6", 2, "",
         "--disk '2P': not accepted; expected a disk size: a whole number of TB such as 2T, or of "

@@ -15,6 +15,8 @@ QString describe(Misread why)
         return QStringLiteral("not of form");
     case Misread::TooLarge:
         return QStringLiteral("too large");
+    case Misread::BelowStream:
+        return QStringLiteral("below stream");
     case Misread::NotWholeKbps:
         return QStringLiteral("not whole Kbit/s");
     }
@@ -120,6 +122,8 @@ void ValuesTest::forms_data()
     row("cbr", "１１０％", "110");
     row("cbr", "110%%", "not of form");
     row("cbr", "1.1", "not of form");
+    row("cbr", "99%", "below stream");
+    row("cbr", "0%", "0");
     row("hours", "1", "1");
     row("hours", "12", "12");
     row("hours", "24", "24");
