@@ -37,14 +37,16 @@ void ProjectTest::group_data()
     QTest::addColumn<QByteArray>("channels");
     QTest::addColumn<QByteArray>("days");
     QTest::addColumn<QByteArray>("cbr");
+    QTest::addColumn<QByteArray>("hours");
     QTest::addColumn<QString>("terabytes");
     QTest::addColumn<Problem::Kind>("kind");
     QTest::addColumn<Field>("field");
     const auto row = [](const char *name, const char *rate, const char *channels, const char *days,
                         const char *cbr, const char *tb, Problem::Kind kind = Problem::None,
-                        Field field = Field::Rate) {
+                        Field field = Field::Rate, const char *hours = "") {
         QTest::newRow(name) << QByteArray(rate) << QByteArray(channels) << QByteArray(days)
-                            << QByteArray(cbr) << QString::fromLatin1(tb) << kind << field;
+                            << QByteArray(cbr) << QByteArray(hours) << QString::fromLatin1(tb)
+                            << kind << field;
     };
     row("the window's example", "4M", "36", "30", "", "44.4946");
     row("redundancy 110", "4M", "36", "30", "110", "48.9441");
@@ -54,6 +56,10 @@ void ProjectTest::group_data()
     row("redundancy below the stream", "4M", "36", "30", "10", "", Problem::Misread, Field::Cbr);
     row("no channels", "4M", "0", "30", "", "", Problem::Refused);
     row("capacity too large", "4M", "18446744073709551615", "30", "", "", Problem::Refused);
+    row("12 hours a day", "4M", "36", "30", "110%", "24.4720", Problem::None, Field::Rate, "12");
+    row("24 hours a day", "4M", "36", "30", "110", "48.9441", Problem::None, Field::Rate, "24");
+    row("no hour", "4M", "36", "30", "", "", Problem::Misread, Field::Hours, "0");
+    row("25 hours", "4M", "36", "30", "", "", Problem::Misread, Field::Hours, "25");
 }
 
 void ProjectTest::group()
@@ -62,10 +68,12 @@ void ProjectTest::group()
     QFETCH(QByteArray, channels);
     QFETCH(QByteArray, days);
     QFETCH(QByteArray, cbr);
+    QFETCH(QByteArray, hours);
     QFETCH(QString, terabytes);
     QFETCH(Problem::Kind, kind);
     QFETCH(Field, field);
-    const auto plan = planning::planGroup({view(rate), view(channels), view(days), view(cbr)});
+    const auto plan =
+        planning::planGroup({view(rate), view(channels), view(days), view(cbr), view(hours)});
     QCOMPARE(plan.problem.kind, kind);
     if (kind == Problem::Misread)
         QCOMPARE(plan.problem.field, field);

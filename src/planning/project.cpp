@@ -42,9 +42,12 @@ GroupPlan planGroup(const GroupText &text)
     const auto days = take(readCount(text.days), Field::Days, problem);
     const auto cbr = trimmed(text.cbr).empty() ? std::optional(sizing::defaultCbrPercent)
                                                : take(readCbr(text.cbr), Field::Cbr, problem);
+    const auto hours = trimmed(text.hours).empty()
+                           ? std::optional(sizing::fullDayHours)
+                           : take(readHours(text.hours), Field::Hours, problem);
     if (problem)
         return plan;
-    const auto capacity = sizing::capacity(*rate, *channels, *days, *cbr);
+    const auto capacity = sizing::capacity(*rate, *channels, *days, *cbr, *hours);
     if (!capacity) {
         problem = {Problem::Refused, Field::Rate, Misread::NotOfForm, capacity.refusal()};
         return plan;

@@ -35,9 +35,11 @@ struct Problem {
     explicit operator bool() const { return kind != None; }
 };
 
-// The texts of a group's cells; an empty cbr means no redundancy.
+// The texts of a group's cells; an empty cbr means no redundancy, empty
+// hours a whole day's recording.
 struct GroupText {
     std::string_view rate, channels, days, cbr;
+    std::string_view hours = {};
 };
 
 struct GroupPlan {
