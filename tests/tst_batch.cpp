@@ -19,7 +19,8 @@ private slots:
     void batch_data();
     void batch();
     void outputFile();
-    void legacyEncoding();
+    void encodings_data();
+    void encodings();
 };
 
 void BatchTest::batch_data()
@@ -40,17 +41,19 @@ void BatchTest::batch_data()
     row("one group, the window's example", "batch",
         columns + "北京站,大厅,4M,36,30,,2T,16,raid6,,\n", 0,
         "2,group,北京站,大厅,44.4946,45,,,,,\n"
-        "2,site,北京站,,44.4946,45,29,2,,,\n");
+        "2,site,北京站,,44.4946,45,29,2,,,\n,total,,,44.4946,45,29,2,,,\n");
     row("IP SAN head", "batch", columns + "S,G,4M,36,30,,2T,16,raid6,ipsan,3\n", 0,
-        "2,group,S,G,44.4946,45,,,,,\n2,site,S,,44.4946,45,29,,1,1,\n");
+        "2,group,S,G,44.4946,45,,,,,\n2,site,S,,44.4946,45,29,,1,1,\n"
+        ",total,,,44.4946,45,29,,1,1,\n");
     row("no hardware", "batch", "site,rate,channels,days\nS,1.5M,36,30\n", 0,
-        "2,group,S,,16.6855,17,,,,,\n2,site,S,,16.6855,17,,,,,\n");
+        "2,group,S,,16.6855,17,,,,,\n2,site,S,,16.6855,17,,,,,\n,total,,,16.6855,17,,,,,\n");
 
     // A site's groups add up exactly, wherever they stand, before rounding.
     row("groups of a site far apart", "batch",
         "site,rate,channels,days,cbr\nA,4M,36,30,110\nB,8M,1,1,\nB,512K,2,7,\nA,4M,36,30,110\n", 0,
         "2,group,A,,48.9441,49,,,,,\n3,group,B,,0.0824,1,,,,,\n4,group,B,,0.0721,1,,,,,\n"
-        "5,group,A,,48.9441,49,,,,,\n2,site,A,,97.8882,98,,,,,\n3,site,B,,0.1545,1,,,,,\n");
+        "5,group,A,,48.9441,49,,,,,\n2,site,A,,97.8882,98,,,,,\n3,site,B,,0.1545,1,,,,,\n"
+        ",total,,,98.0427,99,,,,,\n");
 
     // RFC 4180 as spreadsheets write it.
     row("quotes, commas and line breaks", "batch",
@@ -58,15 +61,16 @@ void BatchTest::batch_data()
         0,
         "2,group,\"Nord, \"\"A\"\"\",\"Hall\nEast\",44.4946,45,,,,,\n"
         "4,group,B,x,0.0412,1,,,,,\n"
-        "2,site,\"Nord, \"\"A\"\"\",,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n");
+        "2,site,\"Nord, \"\"A\"\"\",,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n"
+        ",total,,,44.5358,45,,,,,\n");
     row("CRLF, byte-order mark, blank lines", "batch",
         bom + "Site , GROUP,Rate,Channels,Days\r\nA,g,4M,36,30\r\n\r\nB,h,4M,1,1\r\n\r\n", 0,
         "2,group,A,g,44.4946,45,,,,,\n4,group,B,h,0.0412,1,,,,,\n"
-        "2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n");
+        "2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n,total,,,44.5358,45,,,,,\n");
     row("no line break at the end, empty cells after", "batch",
         "site,rate,channels,days\nA,4M,36,30\n,,,\nB,4M,1,1", 0,
         "2,group,A,,44.4946,45,,,,,\n4,group,B,,0.0412,1,,,,,\n"
-        "2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n");
+        "2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n,total,,,44.5358,45,,,,,\n");
     row("JSON lines", "batch --format jsonl",
         "site,group,rate,channels,days\nA,\"x \"\"y\"\"\",4M,36,30\n", 0,
         "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
@@ -74,7 +78,10 @@ void BatchTest::batch_data()
         "\"shelves\":null,\"site\":\"A\"}\n"
         "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
-        "\"shelves\":null,\"site\":\"A\"}\n");
+        "\"shelves\":null,\"site\":\"A\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\",\"line\":null,"
+        "\"shelves\":null,\"site\":null}\n");
 
     row("JSON lines keep control characters and digits in names as text", "batch --format jsonl",
         "site,group,rate,channels,days\n\x01"
@@ -86,7 +93,10 @@ void BatchTest::batch_data()
         "\"shelves\":null,\"site\":\"\\u00010\"}\n"
         "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
-        "\"shelves\":null,\"site\":\"\\u00010\"}\n");
+        "\"shelves\":null,\"site\":\"\\u00010\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\",\"line\":null,"
+        "\"shelves\":null,\"site\":null}\n");
 
     // Each row error, next to good rows that still compute.
     row("every kind of error among good rows", "batch",
@@ -128,36 +138,42 @@ void BatchTest::batch_data()
         "9,site,Disagree,,,,,,,,bays '24' on line 10 disagrees with '16' on line 9\n"
         "11,site,Head,,,,,,,,\"head and shelves need disk, bays and raid\"\n"
         "12,site,Fields,,,,,,,,the group on line 12 is refused\n"
-        "13,site,OK2,,1.0300,2,3,,1,0,\n");
+        "13,site,OK2,,1.0300,2,3,,1,0,\n"
+        ",total,,,,,,,,,9 sites refused\n");
     row("CBR below 100", "batch", "site,rate,channels,days,cbr\nA,4M,36,30,10\nB,4M,36,30,100\n", 1,
         "2,group,A,,,,,,,,\"cbr '10': below 100; the CBR redundancy is the share of the stream "
         "that is stored, in percent: 100 stores the stream as it is, 110 adds 10 % headroom\"\n"
         "3,group,B,,44.4946,45,,,,,\n"
-        "2,site,A,,,,,,,,the group on line 2 is refused\n3,site,B,,44.4946,45,,,,,\n");
+        "2,site,A,,,,,,,,the group on line 2 is refused\n3,site,B,,44.4946,45,,,,,\n"
+        ",total,,,,,,,,,1 site refused\n");
     row("zero shelves and bays of a site", "batch",
         columns + "A,,4M,36,30,,2T,16,raid6,ipsan,0\nB,,4M,36,30,,2T,0,raid6,,\n", 1,
         "2,group,A,,44.4946,45,,,,,\n3,group,B,,44.4946,45,,,,,\n"
         "2,site,A,,,,,,,,shelves 0: the shelves per IP SAN head must be greater than 0\n"
-        "3,site,B,,,,,,,,bays 0: the bays of one array must be greater than 0\n");
+        "3,site,B,,,,,,,,bays 0: the bays of one array must be greater than 0\n"
+        ",total,,,,,,,,,2 sites refused\n");
 
     // The whole file refused: exit 2, nothing on standard output.
     const char *accepted =
-        "the columns are site, group, rate, channels, days, cbr, disk, bays, raid, head, shelves";
+        "the columns are site (站点), group (分组), rate (码流), channels (路数), days (天数), "
+        "hours (小时), cbr (冗余), disk (硬盘), bays (盘位), raid (RAID级别), head (机头), "
+        "shelves (扩展柜)";
     row("misspelt column", "batch", "site,rate,channels,days,cbrr\nA,4M,1,1,110\n", 2, {},
-        qPrintable(
-            QStringLiteral("line 1: unknown column 'cbrr'; %1").arg(QLatin1String(accepted))));
+        "line 1: unknown column 'cbrr'; did you mean cbr (冗余)?");
     row("missing column", "batch", "site,rate,channels\nA,4M,1\n", 2, {},
         qPrintable(QStringLiteral("line 1: the column 'days' is missing; %1")
-                       .arg(QLatin1String(accepted))));
+                       .arg(QString::fromUtf8(accepted))));
     row("column twice", "batch", "site,rate,channels,days,Rate\n", 2, {},
-        "line 1: column 'rate' appears twice");
+        "line 1: column 'Rate' appears twice");
     row("empty file", "batch", "", 2, {},
-        qPrintable(QStringLiteral("no header row; %1").arg(QLatin1String(accepted))));
-    row("not UTF-8", "batch", "site,rate,channels,days\nA,4M,1,1\n\xB1\xB1\xBE\xA9,4M,1,1\n", 2, {},
-        "line 3 is not valid UTF-8 text; try --encoding gb18030");
-    row("unknown format", "batch --format xml", columns, 2, {}, "--format 'xml': use csv or jsonl");
+        qPrintable(QStringLiteral("no header row; %1").arg(QString::fromUtf8(accepted))));
+    row("not UTF-8", "batch --encoding utf-8",
+        "site,rate,channels,days\nA,4M,1,1\n\xB1\xB1\xBE\xA9,4M,1,1\n", 2, {},
+        "line 3 is not valid UTF-8 text (named with --encoding)");
+    row("unknown format", "batch --format xml", columns, 2, {},
+        "--format 'xml': use csv, jsonl or xlsx");
     row("unknown encoding", "batch --encoding klingon", columns, 2, {},
-        "--encoding 'klingon': use utf-8 or gb18030");
+        "--encoding 'klingon': use utf-8, utf-16 or gb18030");
 }
 
 void BatchTest::batch()
@@ -192,8 +208,10 @@ void BatchTest::outputFile()
     QCOMPARE(run.out, QString());
     QFile written(output);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(),
-             bom + header + "2,group,A,,44.4946,45,,,,,\n2,site,A,,44.4946,45,,,,,\n");
+    QCOMPARE(
+        written.readAll(),
+        bom + header +
+            "2,group,A,,44.4946,45,,,,,\n2,site,A,,44.4946,45,,,,,\n,total,,,44.4946,45,,,,,\n");
     written.close();
 
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -205,25 +223,60 @@ void BatchTest::outputFile()
     QVERIFY(written.readAll().contains("2,site,A,,44.4946"));
 }
 
-// A file saved by a Chinese-language spreadsheet program in its legacy
-// encoding keeps its Chinese names.
-void BatchTest::legacyEncoding()
+// The same rows as spreadsheet programs save them, in any of their
+// encodings and delimiters, give the same answer without a flag.
+void BatchTest::encodings_data()
 {
-    QStringEncoder gb18030("GB18030");
-    const QByteArray input =
-        gb18030(QStringLiteral("site,group,rate,channels,days\n北京站,大厅「东」,4M,36,30\n"));
-    const PlanRun run =
-        runPlan({QStringLiteral("batch"), QStringLiteral("--encoding"), QStringLiteral("gb18030")},
-                QStringLiteral("C"), input);
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("delimiter");
+    const auto row = [](const char *encoding, const char *delimiter) {
+        QTest::addRow("%s, %s", encoding, delimiter)
+            << QString::fromLatin1(encoding) << QString::fromLatin1(delimiter);
+    };
+    row("UTF-8", ",");
+    row("UTF-8 with BOM", ",");
+    row("GB18030", ",");
+    row("UTF-16LE", "\t"); // Excel's "Unicode text"
+    row("UTF-16BE", "\t");
+    row("UTF-8", "\t");
+    row("UTF-8", ";");
+    row("GB18030", ";");
+}
+
+void BatchTest::encodings()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, delimiter);
+    QString text = QStringLiteral("规划表\n站点,分组,码流,路数,天数,冗余(%),备注\n"
+                                  "北京站,大厅「东」,4M,\"1,200\",30,110%,一楼\n"
+                                  ",门口,2.5M,36,30,,\n");
+    // Commas outside quotes become the delimiter.
+    QString delimited;
+    bool quoted = false;
+    for (const QChar c : text) {
+        quoted ^= c == QLatin1Char('"');
+        delimited += c == QLatin1Char(',') && !quoted ? delimiter : QString(c);
+    }
+    QByteArray input;
+    if (encoding == QLatin1String("UTF-8 with BOM")) {
+        input = bom + delimited.toUtf8();
+    } else {
+        QStringEncoder encoder(qPrintable(encoding), encoding.startsWith(QLatin1String("UTF-16"))
+                                                         ? QStringConverter::Flag::WriteBom
+                                                         : QStringConverter::Flag::Default);
+        input = encoder(delimited);
+    }
+    const PlanRun run = runPlan({QStringLiteral("batch")}, QStringLiteral("C"), input);
+    QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.bytes, bom + header +
-                            "2,group,北京站,大厅「东」,44.4946,45,,,,,\n"
-                            "2,site,北京站,,44.4946,45,,,,,\n");
-    // Read as UTF-8, the same bytes are refused with a hint.
-    const PlanRun wrong = runPlan({QStringLiteral("batch")}, QStringLiteral("C"), input);
-    QCOMPARE(wrong.status, 2);
-    QVERIFY(wrong.err.contains(
-        QLatin1String("line 2 is not valid UTF-8 text; try --encoding gb18030")));
+    QCOMPARE(QString::fromUtf8(run.bytes),
+             QString::fromUtf8(bom) +
+                 QStringLiteral("line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,"
+                                "heads,shelves,error,备注\n"
+                                "3,group,北京站,大厅「东」,1631.4697,1632,,,,,,一楼\n"
+                                "4,group,北京站,门口,27.8091,28,,,,,,\n"
+                                "3,site,北京站,,1659.2789,1660,,,,,,\n"
+                                ",total,,,1659.2789,1660,,,,,,\n"));
 }
 
 QTEST_APPLESS_MAIN(BatchTest)

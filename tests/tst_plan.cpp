@@ -171,7 +171,8 @@ void PlanTest::commandLine_data()
         "--raid 'raid7': not accepted; expected a RAID level: raid0, raid10, raid5, raid6 or "
         "raid6+1 (raid1, raid3 and raid5+1 are taken as raid10, raid5 and raid6)");
     row("unknown head", args("hardware --capacity 45 --head nas", defaultArray), 2, "",
-        "--head 'nas': not accepted; expected a kind of head: server (单机头) or ipsan (带扩展机头)");
+        "--head 'nas': not accepted; expected a kind of head: server (单机头) or ipsan "
+        "(带扩展机头)");
     row("count of another form", "capacity --rate 4M --channels -3 --days 30", 2, "",
         "--channels '-3': not accepted; expected a whole number such as 1200 or 1,200");
     row("capacity and stream together", args("hardware --capacity 45", defaultStream, defaultArray),

@@ -3,13 +3,17 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <map>
+#include <memory>
 
 #include "batch.h"
 #include "messages.h"
 #include "output.h"
+#include "planworkbook.h"
+#include "xlsxreader.h"
 
 namespace plan {
 
@@ -249,14 +253,25 @@ QList<Number> retentionCommand(const Options &options)
 void addBatchOptions(QCommandLineParser &parser)
 {
     parser.addOption({QStringLiteral("encoding"),
-                      tr("encoding of the file: utf-8 (default) or gb18030"),
-                      QStringLiteral("NAME"), QStringLiteral("utf-8")});
-    parser.addOption({QStringLiteral("format"), tr("csv (default) or jsonl"),
-                      QStringLiteral("FORMAT"), QStringLiteral("csv")});
+                      tr("encoding of a text file, such as utf-8, utf-16 or gb18030 (default: "
+                         "found from the file)"),
+                      QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("sheet"),
+                      tr("the worksheet of a workbook (default: the first)"),
+                      QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("format"),
+                      tr("csv (default), jsonl, or xlsx (default for an --output ending in .xlsx)"),
+                      QStringLiteral("FORMAT")});
     parser.addOption({QStringLiteral("output"), tr("write to FILE instead of standard output"),
                       QStringLiteral("FILE")});
-    parser.addPositionalArgument(QStringLiteral("FILE"), tr("the CSV file; - for standard input"),
-                                 QStringLiteral("[FILE]"));
+    parser.addOption({QStringLiteral("lang"),
+                      tr("language of messages, sheet and column names: zh or en (default: the "
+                         "locale's)"),
+                      QStringLiteral("LANG")});
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        tr("the planning file: .xlsx workbook, or CSV or tab-separated text; - for standard input"),
+        QStringLiteral("[FILE]"));
 }
 
 [[noreturn]] void cannot(const char *what, const QFileDevice &file)
@@ -264,32 +279,57 @@ void addBatchOptions(QCommandLineParser &parser)
     throw Failure{usage, tr(what).arg(file.fileName(), file.errorString()), false};
 }
 
-int runBatch(const QCommandLineParser &parser, const QStringList &files)
+// Whether the names of sheets and columns are Chinese: --lang, else the locale.
+bool chineseNames(const QCommandLineParser &parser)
+{
+    const QString lang = parser.value(QStringLiteral("lang"));
+    if (!lang.isEmpty() && lang != QLatin1String("zh") && lang != QLatin1String("en"))
+        throw Failure{usage, tr("--lang '%1': use zh or en").arg(lang)};
+    return lang.isEmpty() ? QLocale().language() == QLocale::Chinese : lang == QLatin1String("zh");
+}
+
+int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextStream &err)
 {
     if (files.size() > 1)
         throw Failure{usage, tr("unexpected argument '%1'").arg(files[1])};
     const QString encodingName = parser.value(QStringLiteral("encoding"));
-    if (!QStringDecoder(qPrintable(encodingName)).isValid())
-        throw Failure{usage, tr("--encoding '%1': use utf-8 or gb18030").arg(encodingName)};
-    const QString format = parser.value(QStringLiteral("format"));
+    if (!encodingName.isEmpty() && !QStringDecoder(qPrintable(encodingName)).isValid())
+        throw Failure{usage, tr("--encoding '%1': use utf-8, utf-16 or gb18030").arg(encodingName)};
+    const QString outputName = parser.value(QStringLiteral("output"));
+    const QString format =
+        parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
+        : outputName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? QStringLiteral("xlsx")
+                                                                           : QStringLiteral("csv");
     const bool jsonLines = format == QLatin1String("jsonl");
-    if (!jsonLines && format != QLatin1String("csv"))
-        throw Failure{usage, tr("--format '%1': use csv or jsonl").arg(format)};
+    const bool workbookOut = format == QLatin1String("xlsx");
+    if (!jsonLines && !workbookOut && format != QLatin1String("csv"))
+        throw Failure{usage, tr("--format '%1': use csv, jsonl or xlsx").arg(format)};
+    if (workbookOut && outputName.isEmpty())
+        throw Failure{usage, tr("a workbook is written to a file; name it with --output")};
+    const bool chinese = chineseNames(parser);
 
     QFile input(files.value(0, QStringLiteral("-")));
     const bool fromStdin = input.fileName() == QLatin1String("-");
     if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly)))
         cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
+    const bool workbookIn = !fromStdin && looksLikeZip(input.peek(4));
 
     // A named output file is replaced only when the whole file was planned.
-    QSaveFile saved(parser.value(QStringLiteral("output")));
+    QSaveFile saved(outputName);
     QFile standardOutput;
     QIODevice *output = &standardOutput;
-    if (parser.isSet(QStringLiteral("output"))) {
+    std::unique_ptr<PlanWorkbook> workbook;
+    try {
+        if (workbookOut)
+            workbook = std::make_unique<PlanWorkbook>(outputName, chinese);
+    } catch (const XlsxFailure &failure) {
+        throw Failure{usage, failure.message, false};
+    }
+    if (!workbookOut && !outputName.isEmpty()) {
         if (!saved.open(QIODevice::WriteOnly))
             cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
         output = &saved;
-    } else {
+    } else if (!workbookOut) {
         standardOutput.open(stdout, QIODevice::WriteOnly);
     }
     std::string buffer;
@@ -302,28 +342,52 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files)
                           false};
         buffer.clear();
     };
-    // A UTF-8 byte-order mark, so that spreadsheet programs read the names as
-    // UTF-8; the batch reader skips it.
-    if (!jsonLines)
-        buffer = std::string("\xEF\xBB\xBF") + batchCsvHeader();
-    BatchPlanner planner(encodingName, [&](const BatchRow &row) {
-        (jsonLines ? appendJsonLine : appendCsv)(buffer, row);
-        if (buffer.size() >= (1u << 16))
-            flush();
-    });
+    std::vector<std::string> carried;
+    BatchPlanner planner(
+        encodingName,
+        [&](const BatchRow &row) {
+            if (workbook)
+                return workbook->add(row);
+            if (jsonLines)
+                appendJsonLine(buffer, row, carried);
+            else
+                appendCsv(buffer, row);
+            if (buffer.size() >= (1u << 16))
+                flush();
+        },
+        [&](const std::vector<std::string> &names) {
+            carried = names;
+            if (workbook)
+                workbook->start(names);
+            // A UTF-8 byte-order mark, so that spreadsheet programs read the
+            // names as UTF-8; the batch reader skips it.
+            else if (!jsonLines)
+                buffer = "\xEF\xBB\xBF" + batchCsvHeader(names);
+        },
+        [&](const QString &note) { err << "storage-plan: " << note << '\n'; });
     try {
-        QByteArray block(1 << 16, Qt::Uninitialized);
-        for (qint64 n; (n = input.read(block.data(), block.size())) > 0;)
-            planner.feed(block.constData(), std::size_t(n));
-        if (input.error() != QFileDevice::NoError)
-            cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
-        planner.finish();
+        if (workbookIn) {
+            planner.readWorkbook(input.fileName(), parser.value(QStringLiteral("sheet")));
+        } else {
+            QByteArray block(1 << 16, Qt::Uninitialized);
+            for (qint64 n; (n = input.read(block.data(), block.size())) > 0;)
+                planner.feed(block.constData(), std::size_t(n));
+            if (input.error() != QFileDevice::NoError)
+                cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
+            planner.finish();
+        }
+        if (workbook)
+            workbook->finish();
     } catch (const BatchFailure &failure) {
         throw Failure{usage, failure.message, false};
+    } catch (const XlsxFailure &failure) {
+        throw Failure{usage, failure.message, false};
     }
-    flush();
-    if (output == &saved && !saved.commit())
-        cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
+    if (!workbook) {
+        flush();
+        if (output == &saved && !saved.commit())
+            cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
+    }
     return planner.refusedAny() ? refused : 0;
 }
 
@@ -347,10 +411,20 @@ const Command commands[] = {
      "          (--capacity TB | --disk SIZE --bays N --raid LEVEL --arrays N) [--json]",
      QT_TRANSLATE_NOOP("storage-plan",
                        "The largest whole number of days whose net capacity fits the budget.")},
-    {"batch", "batch [FILE] [--encoding utf-8|gb18030] [--format csv|jsonl] [--output FILE]",
-     QT_TRANSLATE_NOOP("storage-plan",
-                       "One row per camera group and one per site, with its hardware, from a CSV "
-                       "file (standard input when FILE is - or not given).")},
+    {"batch",
+     "batch [FILE] [--sheet NAME] [--encoding NAME] [--format csv|jsonl|xlsx] [--output FILE]\n"
+     "      [--lang zh|en]",
+     QT_TRANSLATE_NOOP(
+         "storage-plan",
+         "One row per camera group, one per site with its hardware, and the project total, from "
+         "an Excel workbook or a CSV or tab-separated file (standard input when FILE is - or not "
+         "given).\n"
+         "Columns, in English or Chinese (other columns are carried into the output):\n"
+         "  site 站点, group 分组, rate 码流, channels 路数, days 天数 (存储天数, 存储时间),\n"
+         "  hours 小时 (1 to 24, default 24), cbr 冗余 (CBR冗余), disk 硬盘 (硬盘容量),\n"
+         "  bays 盘位 (盘阵盘位数), raid RAID (RAID级别), head 机头, shelves 扩展柜.\n"
+         "site, rate, channels and days are required; the header may follow up to nine rows "
+         "of titles.")},
 };
 
 QString mainDescription()
@@ -397,7 +471,7 @@ void setUpCommand(const Command &command, QCommandLineParser &parser, Options &o
     }
 }
 
-int runCommand(const QStringList &arguments, QTextStream &out)
+int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -450,7 +524,7 @@ int runCommand(const QStringList &arguments, QTextStream &out)
     }
     const QStringList rest = parser.positionalArguments().mid(1);
     if (batch)
-        return runBatch(parser, rest);
+        return runBatch(parser, rest, err);
     if (!rest.isEmpty())
         throw Failure{usage, tr("unexpected argument '%1'").arg(rest.first())};
 
@@ -467,7 +541,7 @@ int runCommand(const QStringList &arguments, QTextStream &out)
 int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     try {
-        return runCommand(arguments, out);
+        return runCommand(arguments, out, err);
     } catch (const Failure &failure) {
         err << "storage-plan: " << failure.message << '\n';
         if (failure.pointToHelp)

@@ -8,6 +8,7 @@
 
 #include "messages.h"
 #include "values.h"
+#include "xlsxreader.h"
 
 namespace planning {
 
@@ -15,37 +16,86 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
 
-const char *const columnNames[] = {"site", "group", "rate", "channels", "days",   "cbr",
-                                   "disk", "bays",  "raid", "head",     "shelves"};
+// The rows among which the header must be.
+constexpr int headerRows = 10;
 
 QString acceptedColumns()
 {
     QStringList names;
-    for (const char *name : columnNames)
-        names << QLatin1String(name);
+    for (std::size_t c = 0; c + 1 < columnCount; ++c)
+        names << QStringLiteral("%1 (%2)").arg(QLatin1String(columnName(Column(c))),
+                                               QString::fromUtf8(chineseColumnName(Column(c))));
     return names.join(QLatin1String(", "));
 }
 
-// A site's hardware value and where it was first given.
-template <typename T> struct Given {
-    std::optional<T> value;
-    QString text;
-    std::uint64_t line = 0;
-};
-
-// The batch column of a field that has one (all but capacity and arrays).
-int columnIndexFor(Field field)
+QString text(std::string_view cell)
 {
-    const QLatin1String name(fieldName(field));
-    for (int i = 0; i < int(std::size(columnNames)); ++i)
-        if (name == QLatin1String(columnNames[i]))
-            return i;
-    return 0;
+    return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
 }
 
-bool operator!=(const sizing::DiskSize &a, const sizing::DiskSize &b)
+Column columnOf(Field field)
 {
-    return a.presetTB != b.presetTB || a.typedGB != b.typedGB;
+    switch (field) {
+    case Field::Rate:
+        return Column::Rate;
+    case Field::Channels:
+        return Column::Channels;
+    case Field::Days:
+        return Column::Days;
+    case Field::Hours:
+        return Column::Hours;
+    case Field::Cbr:
+        return Column::Cbr;
+    case Field::Disk:
+        return Column::Disk;
+    case Field::Bays:
+        return Column::Bays;
+    case Field::Raid:
+        return Column::Raid;
+    case Field::Head:
+        return Column::Head;
+    default:
+        return Column::Shelves;
+    }
+}
+
+constexpr Column hardwareColumns[] = {Column::Disk, Column::Bays, Column::Raid, Column::Head,
+                                      Column::Shelves};
+
+// A hardware cell's value as one number, so that 2T and 2000G agree; empty
+// when the text is not a value.
+std::optional<std::uint64_t> valueKey(Column column, std::string_view cell)
+{
+    const auto key = [](const auto &reading, auto of) -> std::optional<std::uint64_t> {
+        if (const auto *value = std::get_if<0>(&reading))
+            return of(*value);
+        return std::nullopt;
+    };
+    switch (column) {
+    case Column::Disk:
+        return key(readDiskSize(cell), [](sizing::DiskSize size) {
+            return size.typedGB != 0 ? size.typedGB : size.presetTB * 1000;
+        });
+    case Column::Raid:
+        return key(readRaid(cell), [](sizing::Raid raid) { return std::uint64_t(raid); });
+    case Column::Head:
+        return key(readHead(cell), [](sizing::Head head) { return std::uint64_t(head); });
+    default:
+        return key(readCount(cell), [](std::uint64_t count) { return count; });
+    }
+}
+
+// A row that a spreadsheet added up: 合计, 总计, 小计 or Total.
+bool isSumRow(std::string_view site)
+{
+    std::string buffer;
+    const std::string_view name = plainText(site, buffer);
+    if (name == "合计" || name == "总计" || name == "小计")
+        return true;
+    static constexpr std::string_view total = "total";
+    return name.size() == total.size() &&
+           std::equal(name.begin(), name.end(), total.begin(),
+                      [](char a, char b) { return (a | 0x20) == b; });
 }
 
 } // namespace
@@ -53,28 +103,80 @@ bool operator!=(const sizing::DiskSize &a, const sizing::DiskSize &b)
 struct BatchPlanner::Site {
     QByteArray name;
     std::uint64_t firstLine = 0;
-    sizing::Capacity total;
-    QString error; // the first reason the site is refused
-    Given<sizing::DiskSize> disk;
-    Given<std::uint64_t> bays;
-    Given<sizing::Raid> raid;
-    Given<sizing::Head> head;
-    Given<std::uint64_t> shelves;
+    SiteSum sum;
+    QString error;                                 // the first reason the site is refused
+    std::array<std::string, columnCount> hardware; // the first text of each hardware column
+    std::array<std::uint64_t, columnCount> hardwareLine{};
 };
 
-BatchPlanner::BatchPlanner(const QString &encoding, Sink sink)
-    : sink(std::move(sink)), decoder(qPrintable(encoding)), parser(std::make_unique<csv_parser>())
+BatchPlanner::BatchPlanner(const QString &encoding, Sink sink, HeaderSink header, NoteSink note)
+    : sink(std::move(sink)), headerSink(std::move(header)), noteSink(std::move(note)),
+      decoder(encoding), parser(std::make_unique<csv_parser>())
 {
-    encodingName = QString::fromLatin1(decoder.name());
     csv_init(parser.get(), 0);
-    std::fill(std::begin(columnOf), std::end(columnOf), -1);
 }
 
 BatchPlanner::~BatchPlanner() { csv_free(parser.get()); }
 
+std::uint64_t BatchPlanner::siteCount() const { return sites.size(); }
+
 void BatchPlanner::feed(const char *data, std::size_t size)
 {
-    QByteArrayView rest(data, static_cast<qsizetype>(size));
+    try {
+        takeText(decoder.feed(QByteArrayView(data, qsizetype(size))));
+    } catch (const TextFailure &failure) {
+        throw BatchFailure{failure.message};
+    }
+}
+
+void BatchPlanner::finish()
+{
+    try {
+        takeText(decoder.finish());
+    } catch (const TextFailure &failure) {
+        throw BatchFailure{failure.message};
+    }
+    if (!pending.isEmpty())
+        takeLine(std::exchange(pending, {}));
+    if (!delimiterFound) {
+        delimiterFound = true;
+        for (const QByteArray &line : std::exchange(waiting, {}))
+            takeLine(line);
+    }
+    csv_fini(parser.get(), fieldEnded, recordEnded, this);
+    if (failure)
+        throw BatchFailure{*failure};
+    finishRows();
+}
+
+void BatchPlanner::readWorkbook(const QString &path, const QString &sheet)
+{
+    try {
+        readXlsxFile(path, sheet, [this](std::uint64_t row, const std::vector<std::string> &texts) {
+            cells.assign(texts.begin(), texts.end());
+            takeRow(row, cells);
+        });
+    } catch (const XlsxFailure &failure) {
+        throw BatchFailure{failure.message};
+    }
+    finishRows();
+}
+
+void BatchPlanner::finishRows()
+{
+    if (!haveHeader) {
+        if (!bestCandidate)
+            throw BatchFailure{tr("no header row; the columns are %1").arg(acceptedColumns())};
+        refuseHeader(*bestCandidate, bestLine, bestCells);
+    }
+    for (const Site &site : sites)
+        writeSite(site);
+    writeTotal();
+}
+
+// Decoded text, in whole lines as far as it goes.
+void BatchPlanner::takeText(QByteArrayView rest)
+{
     const auto nextBreak = [&rest] {
         const void *at = std::memchr(rest.data(), '\n', std::size_t(rest.size()));
         return at ? static_cast<const char *>(at) - rest.data() : -1;
@@ -95,40 +197,23 @@ void BatchPlanner::feed(const char *data, std::size_t size)
     pending = rest.toByteArray();
 }
 
-void BatchPlanner::finish()
-{
-    if (!pending.isEmpty())
-        takeLine(std::exchange(pending, {}));
-    csv_fini(parser.get(), fieldEnded, recordEnded, this);
-    if (failure)
-        throw BatchFailure{*failure};
-    if (!haveHeader)
-        throw BatchFailure{tr("no header row; the columns are %1").arg(acceptedColumns())};
-    for (const Site &site : sites)
-        writeSite(site);
-}
-
-// One line of the file, its line break included: checked in its encoding,
-// then handed to the CSV parser as UTF-8.
+// One line of UTF-8 text, its line break included, to the CSV parser; held
+// back until a line shows the delimiter.
 void BatchPlanner::takeLine(QByteArrayView line)
 {
+    if (!delimiterFound) {
+        const bool shows = std::any_of(line.begin(), line.end(),
+                                       [](char c) { return c == ',' || c == '\t' || c == ';'; });
+        waiting.push_back(line.toByteArray());
+        if (!shows && waiting.size() < std::size_t(headerRows))
+            return;
+        csv_set_delim(parser.get(), findDelimiter(line));
+        delimiterFound = true;
+        for (const QByteArray &held : std::exchange(waiting, {}))
+            takeLine(held);
+        return;
+    }
     ++lineNumber;
-    decoded.resize(decoder.requiredSpace(line.size()));
-    const QStringView text(decoded.data(), decoder.appendToBuffer(decoded.data(), line));
-    if (decoder.hasError()) {
-        const QString other = encodingName == QLatin1String("UTF-8") ? QStringLiteral("gb18030")
-                                                                     : QStringLiteral("utf-8");
-        throw BatchFailure{tr("line %1 is not valid %2 text; try --encoding %3")
-                               .arg(lineNumber)
-                               .arg(encodingName, other)};
-    }
-    if (encodingName != QLatin1String("UTF-8")) {
-        converted = text.toUtf8();
-        line = converted;
-    }
-    if (atStart && line.startsWith("\xEF\xBB\xBF"))
-        line = line.sliced(3); // the byte-order mark
-    atStart = false;
     if (recordLine == 0 && !line.trimmed().isEmpty())
         recordLine = lineNumber;
     const auto size = static_cast<std::size_t>(line.size());
@@ -147,162 +232,185 @@ void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)
     planner->fieldEnds.push_back(planner->recordBytes.size());
 }
 
-QByteArrayView BatchPlanner::fieldAt(std::size_t index) const
-{
-    const std::size_t start = index == 0 ? 0 : fieldEnds[index - 1];
-    return QByteArrayView(recordBytes.data() + start, qsizetype(fieldEnds[index] - start));
-}
-
 void BatchPlanner::recordEnded(int, void *self)
 {
     auto *planner = static_cast<BatchPlanner *>(self);
     if (!planner->failure) {
-        if (planner->haveHeader)
-            planner->takeRecord();
-        else
-            planner->takeHeader();
+        auto &cells = planner->cells;
+        cells.clear();
+        std::size_t start = 0;
+        for (std::size_t end : planner->fieldEnds) {
+            cells.emplace_back(planner->recordBytes.data() + start, end - start);
+            start = end;
+        }
+        try {
+            planner->takeRow(planner->recordLine, cells);
+        } catch (const BatchFailure &refusal) {
+            planner->failure = refusal.message;
+        }
     }
     planner->recordBytes.clear();
     planner->fieldEnds.clear();
     planner->recordLine = 0;
 }
 
-void BatchPlanner::takeHeader()
+void BatchPlanner::takeRow(std::uint64_t line, const std::vector<std::string_view> &row)
 {
-    for (std::size_t i = 0; i < fieldEnds.size(); ++i) {
-        const QString name = QString::fromUtf8(fieldAt(i)).trimmed().toLower();
-        const auto *known =
-            std::find_if(std::begin(columnNames), std::end(columnNames),
-                         [&name](const char *c) { return name == QLatin1String(c); });
-        if (known == std::end(columnNames)) {
-            failure = tr("line %1: unknown column '%2'; the columns are %3")
-                          .arg(recordLine)
-                          .arg(name, acceptedColumns());
-            return;
-        }
-        int &index = columnOf[known - std::begin(columnNames)];
-        if (index >= 0) {
-            failure = tr("line %1: column '%2' appears twice").arg(recordLine).arg(name);
-            return;
-        }
-        index = static_cast<int>(i);
-    }
-    for (Column required : requiredColumns)
-        if (columnOf[required] < 0) {
-            failure = tr("line %1: the column '%2' is missing; the columns are %3")
-                          .arg(recordLine)
-                          .arg(QLatin1String(columnNames[required]), acceptedColumns());
-            return;
-        }
-    headerSize = static_cast<int>(fieldEnds.size());
-    haveHeader = true;
+    const bool empty = std::all_of(row.begin(), row.end(),
+                                   [](std::string_view cell) { return trimmed(cell).empty(); });
+    if (empty)
+        return; // a row of empty cells, as spreadsheets write after the data
+    if (haveHeader)
+        takeGroup(line, row);
+    else
+        takeHeader(line, row);
 }
 
-void BatchPlanner::takeRecord()
+// The first row among the first ten that names the required columns is the
+// header; rows above it (a title, a date) are skipped.
+void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_view> &row)
 {
-    if (recordBytes.empty())
-        return;                        // a row of empty cells, as spreadsheets write after the data
-    QByteArrayView cells[columnCount]; // the record's value of each column
-    for (int c = 0; c < columnCount; ++c) {
-        const auto i = std::size_t(columnOf[c]);
-        if (columnOf[c] >= 0 && i < fieldEnds.size())
-            cells[c] = fieldAt(i).trimmed();
+    const HeaderMatch match = matchHeader(row);
+    if (!match.namesRequired()) {
+        if (!bestCandidate || match.requiredFound > bestCandidate->requiredFound) {
+            bestCandidate = match;
+            bestLine = line;
+            bestCells.assign(row.begin(), row.end());
+        }
+        if (++rowsBeforeHeader >= headerRows)
+            refuseHeader(*bestCandidate, bestLine, bestCells);
+        return;
     }
-    const auto field = [&cells](Column c) { return cells[c]; };
-    const auto given = [&cells](Column c) { return !cells[c].isEmpty(); };
-    const auto text = [&cells](Column c) { return QString::fromUtf8(cells[c]); };
-    // The text of the column that a message names.
-    const auto textOf = [&text](Field f) { return text(Column(columnIndexFor(f))); };
+    if (match.problem != HeaderMatch::Problem::None)
+        refuseHeader(match, line, std::vector<std::string>(row.begin(), row.end()));
+    header = match;
+    headerCells = row.size();
+    haveHeader = true;
+    if (headerSink) {
+        std::vector<std::string> names;
+        for (std::size_t i : header.carried)
+            names.emplace_back(trimmed(row[i]));
+        headerSink(names);
+    }
+}
 
-    BatchRow row;
-    row.line = recordLine;
-    row.siteName = field(SiteName);
-    row.group = field(Group);
+void BatchPlanner::refuseHeader(const HeaderMatch &match, std::uint64_t line,
+                                const std::vector<std::string> &row)
+{
+    const QString cell =
+        match.cell < row.size() ? QString::fromStdString(row[match.cell]) : QString();
+    const QLatin1String column(columnName(match.column));
+    switch (match.problem) {
+    case HeaderMatch::Problem::Twice:
+        throw BatchFailure{tr("line %1: column '%2' appears twice").arg(line).arg(cell)};
+    case HeaderMatch::Problem::NearMiss:
+        throw BatchFailure{
+            tr("line %1: unknown column '%2'; did you mean %3 (%4)?")
+                .arg(line)
+                .arg(cell, column, QString::fromUtf8(chineseColumnName(match.column)))};
+    default:
+        throw BatchFailure{tr("line %1: the column '%2' is missing; the columns are %3")
+                               .arg(line)
+                               .arg(column, acceptedColumns())};
+    }
+}
+
+void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_view> &row)
+{
+    BatchRow out;
+    out.line = line;
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        const int at = header.columnOf[c];
+        if (at >= 0 && std::size_t(at) < row.size())
+            out.inputs[c] = trimmed(row[std::size_t(at)]);
+    }
+    const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
+    // The program's own site and total rows, read back.
+    const std::string_view kind = cell(Column::Kind);
+    if (kind == "site" || kind == "total")
+        return;
+    // An empty site cell is part of the merged cell above.
+    if (cell(Column::Site).empty())
+        out.inputs[std::size_t(Column::Site)] = lastSite;
+    else
+        lastSite = std::string(cell(Column::Site));
+    if (isSumRow(cell(Column::Site))) {
+        if (noteSink)
+            noteSink(
+                tr("line %1: skipped '%2', a row of sums").arg(line).arg(text(cell(Column::Site))));
+        return;
+    }
+    for (std::size_t i : header.carried)
+        out.carried.push_back(i < row.size() ? trimmed(row[i]) : std::string_view());
+    const std::string_view siteName = cell(Column::Site);
+    out.siteName = QByteArrayView(siteName.data(), qsizetype(siteName.size()));
+    out.group = QByteArrayView(cell(Column::Group).data(), qsizetype(cell(Column::Group).size()));
+
     auto known =
-        siteIndex.constFind(QByteArray::fromRawData(row.siteName.data(), row.siteName.size()));
+        siteIndex.constFind(QByteArray::fromRawData(out.siteName.data(), out.siteName.size()));
     if (known == siteIndex.constEnd()) {
         Site site;
-        site.name = row.siteName.toByteArray();
-        site.firstLine = recordLine;
+        site.name = out.siteName.toByteArray();
+        site.firstLine = line;
         known = siteIndex.insert(site.name, sites.size());
         sites.push_back(std::move(site));
     }
     Site &site = sites[*known];
+    const auto valueOf = [&](Field f) { return text(cell(columnOf(f))); };
 
-    // Reads a column; the first value that is not of its forms refuses the row.
-    const auto read = [&](Column c, Field f, auto reader, auto byDefault) {
-        using T = decltype(byDefault);
-        const bool required = std::find(std::begin(requiredColumns), std::end(requiredColumns),
-                                        c) != std::end(requiredColumns);
-        if (!required && !given(c))
-            return std::optional<T>();
-        const QByteArrayView cell = field(c);
-        const auto reading = reader(std::string_view(cell.data(), std::size_t(cell.size())));
-        if (const auto *why = std::get_if<Misread>(&reading)) {
-            if (row.error.isEmpty())
-                row.error = misreadMessage(f, text(c), *why, Naming::Column);
-            return std::optional<T>();
-        }
-        return std::optional<T>(std::get<T>(reading));
-    };
-    if (fieldEnds.size() > std::size_t(headerSize))
-        row.error = tr("%1 fields where the header has %2").arg(fieldEnds.size()).arg(headerSize);
+    // Cells beyond the header's that hold something.
+    std::size_t used = row.size();
+    while (used > headerCells && trimmed(row[used - 1]).empty())
+        --used;
+    if (used > headerCells)
+        out.error = tr("%1 fields where the header has %2").arg(used).arg(headerCells);
 
     // The site's hardware, which any of its rows may give and all must agree on.
-    const auto agree = [&](auto &first, Column c, auto value) {
-        if (!value)
-            return;
-        if (!first.value) {
-            first = {value, text(c), recordLine};
-        } else if (*first.value != *value && site.error.isEmpty()) {
-            site.error = tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
-                             .arg(QLatin1String(columnNames[c]), text(c))
-                             .arg(recordLine)
-                             .arg(first.text)
-                             .arg(first.line);
+    const HardwareReading hardware =
+        readHardware({cell(Column::Disk), cell(Column::Bays), cell(Column::Raid),
+                      cell(Column::Head), cell(Column::Shelves)});
+    if (out.error.isEmpty() && hardware.problem &&
+        hardware.problem.kind != Problem::HeadWithoutArray)
+        out.error = problemMessage(hardware.problem, Naming::Column, valueOf);
+    if (out.error.isEmpty()) {
+        for (Column c : hardwareColumns) {
+            const std::string_view given = cell(c);
+            std::string &first = site.hardware[std::size_t(c)];
+            if (given.empty())
+                continue;
+            if (first.empty()) {
+                first = std::string(given);
+                site.hardwareLine[std::size_t(c)] = line;
+            } else if (valueKey(c, first) != valueKey(c, given) && site.error.isEmpty()) {
+                site.error = tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
+                                 .arg(QLatin1String(columnName(c)), text(given))
+                                 .arg(line)
+                                 .arg(QString::fromStdString(first))
+                                 .arg(site.hardwareLine[std::size_t(c)]);
+            }
         }
-    };
-    const auto disk = read(Disk, Field::Disk, readDiskSize, sizing::DiskSize{});
-    const auto bays = read(Bays, Field::Bays, readCount, std::uint64_t{});
-    const auto raid = read(Raid, Field::Raid, readRaid, sizing::Raid{});
-    const auto head = read(Head, Field::Head, readHead, sizing::Head{});
-    const auto shelves = read(Shelves, Field::Shelves, readCount, std::uint64_t{});
-    const int arrayColumns = given(Disk) + given(Bays) + given(Raid);
-    if (arrayColumns != 0 && arrayColumns != 3 && row.error.isEmpty())
-        row.error = tr("disk, bays and raid come together; give all three or none");
-    if (row.error.isEmpty()) {
-        agree(site.disk, Disk, disk);
-        agree(site.bays, Bays, bays);
-        agree(site.raid, Raid, raid);
-        agree(site.head, Head, head);
-        agree(site.shelves, Shelves, shelves);
     }
 
-    const auto rate = read(Rate, Field::Rate, readRate, sizing::StreamRate{});
-    const auto channels = read(Channels, Field::Channels, readCount, std::uint64_t{});
-    const auto days = read(Days, Field::Days, readCount, std::uint64_t{});
-    const auto cbr = read(Cbr, Field::Cbr, readCbr, std::uint64_t{});
-    if (row.error.isEmpty()) {
-        const auto capacity =
-            sizing::capacity(*rate, *channels, *days, cbr.value_or(sizing::defaultCbrPercent));
-        if (!capacity) {
-            row.error = refusalMessage(capacity.refusal(), Naming::Column, textOf);
-        } else {
-            row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(capacity->terabytes));
-            row.capacityWhole = capacity->wholeTerabytes;
-            const auto total = sizing::combined(site.total, *capacity);
-            if (total)
-                site.total = *total;
-            else if (site.error.isEmpty())
-                site.error = tr("the total capacity is too large to compute");
-        }
-    }
-    if (!row.error.isEmpty()) {
+    const GroupPlan plan = planGroup({cell(Column::Rate), cell(Column::Channels),
+                                      cell(Column::Days), cell(Column::Cbr), cell(Column::Hours)});
+    if (out.error.isEmpty() && plan.problem)
+        out.error = problemMessage(plan.problem, Naming::Column, valueOf);
+    ++groups;
+    if (out.error.isEmpty()) {
+        out.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(plan.capacity.terabytes));
+        out.capacityWhole = plan.capacity.wholeTerabytes;
+        site.sum.add(plan.capacity);
+        project.addGroup(plan);
+    } else {
         refused = true;
+        ++refusedGroups;
+        GroupPlan refusedPlan;
+        refusedPlan.problem.kind = Problem::Refused;
+        project.addGroup(refusedPlan);
         if (site.error.isEmpty())
-            site.error = tr("the group on line %1 is refused").arg(recordLine);
+            site.error = tr("the group on line %1 is refused").arg(line);
     }
-    sink(row);
+    sink(out);
 }
 
 // The site's hardware, or why it cannot be computed; empty when the site
@@ -310,50 +418,74 @@ void BatchPlanner::takeRecord()
 void BatchPlanner::writeSite(const Site &site)
 {
     BatchRow row;
-    row.site = true;
+    row.kind = BatchRow::Site;
     row.line = site.firstLine;
+    row.carried.resize(header.carried.size());
     row.siteName = site.name;
+    for (Column c : hardwareColumns)
+        row.hardware[std::size_t(c)] = site.hardware[std::size_t(c)];
+    const std::string_view siteName(site.name.constData(), std::size_t(site.name.size()));
+    row.hardware[std::size_t(Column::Site)] = siteName;
+    const auto text = [&](Column c) {
+        return QString::fromStdString(site.hardware[std::size_t(c)]);
+    };
+    const HardwareReading hardware = readHardware(
+        {site.hardware[std::size_t(Column::Disk)], site.hardware[std::size_t(Column::Bays)],
+         site.hardware[std::size_t(Column::Raid)], site.hardware[std::size_t(Column::Head)],
+         site.hardware[std::size_t(Column::Shelves)]});
+    SitePlan plan = planSite(site.sum.capacity(), hardware, !site.error.isEmpty());
     row.error = site.error;
+    if (row.error.isEmpty() && plan.problem)
+        row.error = problemMessage(plan.problem, Naming::Column, [&](Field f) {
+            const Column c = columnOf(f);
+            return c == Column::Shelves && text(c).isEmpty() ? QStringLiteral("3") : text(c);
+        });
     if (row.error.isEmpty()) {
-        row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(site.total.terabytes));
-        row.capacityWhole = site.total.wholeTerabytes;
-        if (!site.disk.value && (site.head.value || site.shelves.value)) {
-            row.error = tr("head and shelves need disk, bays and raid");
-        } else if (site.disk.value) {
-            sizing::HardwareChoice choice{
-                *site.disk.value, *site.bays.value, *site.raid.value,
-                site.head.value.value_or(sizing::Head::StorageServer),
-                site.shelves.value.value_or(sizing::defaultShelvesPerHead)};
-            const auto hardware = sizing::hardware(site.total.wholeTerabytes, choice);
-            if (!hardware) {
-                row.error = refusalMessage(hardware.refusal(), Naming::Column, [&](Field f) {
-                    switch (f) {
-                    case Field::Disk:
-                        return site.disk.text;
-                    case Field::Bays:
-                        return site.bays.text;
-                    case Field::Raid:
-                        return site.raid.text;
-                    case Field::Shelves:
-                        return site.shelves.value ? site.shelves.text : QStringLiteral("3");
-                    default:
-                        return QString();
-                    }
-                });
+        row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(plan.total.terabytes));
+        row.capacityWhole = plan.total.wholeTerabytes;
+        if (plan.hardware) {
+            row.disks = plan.hardware->disks;
+            if (plan.hardware->head == sizing::Head::IpSan) {
+                row.heads = plan.hardware->heads;
+                row.shelves = plan.hardware->shelves;
             } else {
-                row.disks = hardware->disks;
-                if (choice.head == sizing::Head::IpSan) {
-                    row.heads = hardware->heads;
-                    row.shelves = hardware->shelves;
-                } else {
-                    row.arrays = hardware->servers;
-                }
+                row.arrays = plan.hardware->servers;
             }
         }
-    }
-    if (!row.error.isEmpty()) {
+    } else {
         refused = true;
-        row = {row.line, true, row.siteName, {}, {}, {}, {}, {}, {}, {}, row.error};
+        ++refusedSites;
+        if (!plan.problem)
+            plan.problem.kind = Problem::GroupRefused;
+    }
+    project.addSite(plan);
+    sink(row);
+}
+
+// The project: every site's capacity added exactly, rounded up once; no
+// numbers while any site is refused.
+void BatchPlanner::writeTotal()
+{
+    const ProjectTotal total = project.total();
+    BatchRow row;
+    row.kind = BatchRow::Total;
+    row.carried.resize(header.carried.size());
+    if (total.refusedSites != 0) {
+        row.error = total.refusedSites == 1 ? tr("1 site refused")
+                                            : tr("%1 sites refused").arg(total.refusedSites);
+    } else if (total.tooLarge) {
+        row.error = tr("the total capacity is too large to compute");
+    } else {
+        row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(total.capacity.terabytes));
+        row.capacityWhole = total.capacity.wholeTerabytes;
+        const auto counted = [](std::uint64_t n) {
+            return n != 0 ? std::optional(n) : std::nullopt;
+        };
+        row.disks = counted(total.disks);
+        row.arrays = counted(total.servers);
+        row.heads = counted(total.heads);
+        row.shelves = counted(total.shelves);
+        row.disksByGB = &total.disksByGB;
     }
     sink(row);
 }

@@ -1,22 +1,27 @@
-// Batch planning: camera groups and sites from a spreadsheet's CSV export,
-// one row out per group in input order, then one per site with its total
-// capacity and hardware. Reads and writes as it goes, so that memory grows
-// with the sites, not the rows.
+// Batch planning: camera groups and sites from a planning file as people
+// keep it (CSV or tab-separated text in any of the usual encodings, or an
+// Excel workbook), one row out per group in input order, then one per site
+// with its total capacity and hardware, then the project total. Reads and
+// writes as it goes, so that memory grows with the sites, not the rows.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <QStringDecoder>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "headers.h"
+#include "project.h"
 #include "sizing.h"
+#include "textinput.h"
 
 struct csv_parser;
 
@@ -31,64 +36,95 @@ struct BatchFailure {
 // One row of the answer, valid while the sink that receives it runs. A
 // count or capacity the row does not have is empty.
 struct BatchRow {
+    enum Kind { Group, Site, Total };
     std::uint64_t line = 0; // where the group's record, or the site's first, starts
-    bool site = false;
+    Kind kind = Group;
     QByteArrayView siteName, group; // UTF-8
     QByteArray capacityTB;          // four decimals, as the window shows it
     std::optional<std::uint64_t> capacityWhole, disks, arrays, heads, shelves;
     QString error;
+    // Group rows: the input cells by column (trimmed, empty when not given),
+    // and the carried cells in the order of carriedColumns().
+    std::array<std::string_view, columnCount> inputs{};
+    std::vector<std::string_view> carried;
+    // Site rows: the hardware as the site's rows give it; the total row: the
+    // disks of each size as sold, in GB.
+    std::array<std::string_view, columnCount> hardware{};
+    const std::map<std::uint64_t, std::uint64_t> *disksByGB = nullptr;
 };
 
 class BatchPlanner {
 public:
     using Sink = std::function<void(const BatchRow &)>;
+    // Called once the header is found, with the names of the carried columns.
+    using HeaderSink = std::function<void(const std::vector<std::string> &carried)>;
+    // A note for standard error, such as a skipped sum row.
+    using NoteSink = std::function<void(const QString &note)>;
 
-    // encoding: a name that QStringDecoder knows, such as UTF-8 or GB18030.
-    BatchPlanner(const QString &encoding, Sink sink);
+    // encoding: a name that QStringDecoder knows, or empty to find it.
+    BatchPlanner(const QString &encoding, Sink sink, HeaderSink header = {}, NoteSink note = {});
     ~BatchPlanner();
 
-    // Takes the next bytes of the file; throws BatchFailure for a refused file.
+    // Takes the next bytes of a text file; throws BatchFailure for a refused file.
     void feed(const char *data, std::size_t size);
-    // Takes the end of the file and writes the site rows.
+    // Takes the end of the text file and writes the site rows and the total.
     void finish();
+    // Reads a whole workbook (the sheet named, or the first) and finishes.
+    void readWorkbook(const QString &path, const QString &sheet);
+
     // Whether a group or a site was refused.
     bool refusedAny() const { return refused; }
+    std::uint64_t groupCount() const { return groups; }
+    std::uint64_t refusedGroupCount() const { return refusedGroups; }
+    std::uint64_t siteCount() const;
+    std::uint64_t refusedSiteCount() const { return refusedSites; }
 
 private:
     struct Site;
-    enum Column { SiteName, Group, Rate, Channels, Days, Cbr, Disk, Bays, Raid, Head, Shelves };
-    static constexpr int columnCount = Shelves + 1;
-    static constexpr Column requiredColumns[] = {SiteName, Rate, Channels, Days};
 
     static void fieldEnded(void *data, std::size_t size, void *self);
     static void recordEnded(int terminator, void *self);
+    void takeText(QByteArrayView text);
     void takeLine(QByteArrayView line);
-    QByteArrayView fieldAt(std::size_t index) const;
-    void takeHeader();
-    void takeRecord();
+    void takeRow(std::uint64_t line, const std::vector<std::string_view> &cells);
+    void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
+    void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells);
+    [[noreturn]] void refuseHeader(const HeaderMatch &match, std::uint64_t line,
+                                   const std::vector<std::string> &cells);
     void writeSite(const Site &site);
+    void writeTotal();
+    void finishRows();
 
     Sink sink;
-    QStringDecoder decoder;
-    QString encodingName;
+    HeaderSink headerSink;
+    NoteSink noteSink;
+    TextDecoder decoder;
     std::unique_ptr<csv_parser> parser;
-    QByteArray pending; // bytes after the last line break
+    bool delimiterFound = false;
+    std::vector<QByteArray> waiting; // lines read before the delimiter is known
+    QByteArray pending;              // text after the last line break
     std::uint64_t lineNumber = 0;
-    std::uint64_t recordLine = 0; // 0: no record begun
-    bool atStart = true;
-    bool refused = false;
+    std::uint64_t recordLine = 0;   // 0: no record begun
     std::optional<QString> failure; // set in a parser callback, thrown after it
 
-    QList<QChar> decoded; // a line's text, to check it and to convert it
-    QByteArray converted;
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
-    int columnOf[columnCount];          // field index of each column, -1 when absent
-    int headerSize = 0;
+    std::vector<std::string_view> cells;
+
+    HeaderMatch header;
+    std::size_t headerCells = 0;
     bool haveHeader = false;
+    int rowsBeforeHeader = 0;
+    std::optional<HeaderMatch> bestCandidate; // the row nearest to a header
+    std::uint64_t bestLine = 0;
+    std::vector<std::string> bestCells;
+    std::string lastSite; // for merged site cells
 
     std::vector<Site> sites;
     QHash<QByteArray, std::size_t> siteIndex;
+    ProjectSum project;
+    bool refused = false;
+    std::uint64_t groups = 0, refusedGroups = 0, refusedSites = 0;
 };
 
 } // namespace planning

@@ -102,7 +102,11 @@ const std::array<ResultName, 8> resultNames = {{
 
 const char *columnName(Column column) { return aliases[std::size_t(column)][0].data(); }
 
-const char *chineseColumnName(Column column) { return aliases[std::size_t(column)][1].data(); }
+const char *chineseColumnName(Column column)
+{
+    // As the writers show them; the aliases are in the form compared.
+    return column == Column::Raid ? "RAID级别" : aliases[std::size_t(column)][1].data();
+}
 
 std::string headerKey(std::string_view header)
 {

@@ -47,9 +47,15 @@ void appendCsvField(std::string &out, QByteArrayView field)
     out += '"';
 }
 
-const char *batchCsvHeader()
+std::string batchCsvHeader(const std::vector<std::string> &carried)
 {
-    return "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error\n";
+    std::string header =
+        "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error";
+    for (const std::string &name : carried) {
+        header += ',';
+        appendCsvField(header, QByteArrayView(name.data(), qsizetype(name.size())));
+    }
+    return header + '\n';
 }
 
 namespace {
@@ -68,12 +74,21 @@ JsonMember count(const char *key, std::optional<std::uint64_t> n)
     return n ? JsonMember{key, JsonMember::Count, *n, {}, {}} : JsonMember::null(key);
 }
 
+const char *kindName(BatchRow::Kind kind)
+{
+    static const char *const names[] = {"group", "site", "total"};
+    return names[kind];
+}
+
 } // namespace
 
 void appendCsv(std::string &out, const BatchRow &row)
 {
-    appendCount(out, row.line);
-    out += row.site ? ",site," : ",group,";
+    if (row.kind != BatchRow::Total)
+        appendCount(out, row.line);
+    out += ',';
+    out += kindName(row.kind);
+    out += ',';
     appendCsvField(out, row.siteName);
     out += ',';
     appendCsvField(out, row.group);
@@ -87,19 +102,25 @@ void appendCsv(std::string &out, const BatchRow &row)
     out += ',';
     if (!row.error.isEmpty())
         appendCsvField(out, row.error.toUtf8());
+    for (const std::string_view cell : row.carried) {
+        out += ',';
+        appendCsvField(out, QByteArrayView(cell.data(), qsizetype(cell.size())));
+    }
     out += '\n';
 }
 
-void appendJsonLine(std::string &out, const BatchRow &row)
+void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std::string> &carried)
 {
     const auto string = [](const char *key, const QString &value) {
         return JsonMember{key, JsonMember::String, 0, {}, value};
     };
-    const QList<JsonMember> members{
-        count("line", row.line),
-        string("kind", QLatin1String(row.site ? "site" : "group")),
-        string("site", QString::fromUtf8(row.siteName)),
-        row.site ? JsonMember::null("group") : string("group", QString::fromUtf8(row.group)),
+    const bool total = row.kind == BatchRow::Total;
+    QList<JsonMember> members{
+        total ? JsonMember::null("line") : count("line", row.line),
+        string("kind", QLatin1String(kindName(row.kind))),
+        total ? JsonMember::null("site") : string("site", QString::fromUtf8(row.siteName)),
+        row.kind != BatchRow::Group ? JsonMember::null("group")
+                                    : string("group", QString::fromUtf8(row.group)),
         row.capacityTB.isEmpty()
             ? JsonMember::null("capacity_tb")
             : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB, {}},
@@ -109,6 +130,12 @@ void appendJsonLine(std::string &out, const BatchRow &row)
         count("heads", row.heads),
         count("shelves", row.shelves),
         row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error)};
+    for (std::size_t i = 0; i < carried.size(); ++i)
+        members << (row.kind == BatchRow::Group && i < row.carried.size()
+                        ? string(carried[i].c_str(),
+                                 QString::fromUtf8(row.carried[i].data(),
+                                                   qsizetype(row.carried[i].size())))
+                        : JsonMember::null(carried[i].c_str()));
     out += exactJson(members);
     out += '\n';
 }

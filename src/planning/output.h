@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "batch.h"
 
@@ -34,9 +35,11 @@ std::string exactJson(const QList<JsonMember> &members);
 // when it holds a comma, a quote or a line break.
 void appendCsvField(std::string &out, QByteArrayView field);
 
-// The header line and the rows of a batch answer, as CSV or as JSON lines.
-const char *batchCsvHeader();
+// The header line and the rows of a batch answer, as CSV or as JSON lines,
+// with the user's carried columns after the planner's own.
+std::string batchCsvHeader(const std::vector<std::string> &carried = {});
 void appendCsv(std::string &out, const BatchRow &row);
-void appendJsonLine(std::string &out, const BatchRow &row);
+void appendJsonLine(std::string &out, const BatchRow &row,
+                    const std::vector<std::string> &carried = {});
 
 } // namespace planning

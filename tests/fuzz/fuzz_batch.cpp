@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "batch.h"
@@ -57,14 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::size_t groups = 0;
     std::uint64_t lastLine = 0;
-    bool sitesBegun = false;
+    bool sitesBegun = false, totalWritten = false;
     std::set<QByteArray> groupSites, siteRows;
     planning::BatchPlanner planner(
-        QLatin1String(legacy ? "GB18030" : "UTF-8"), [&](const planning::BatchRow &row) {
+        legacy ? QStringLiteral("GB18030") : QString(), [&](const planning::BatchRow &row) {
             const bool numbers = !row.capacityTB.isEmpty() && row.capacityWhole;
             if (numbers == !row.error.isEmpty())
                 broken("a row has numbers or an error");
-            if (row.site) {
+            if (totalWritten)
+                broken("the total comes last");
+            if (row.kind == planning::BatchRow::Total) {
+                totalWritten = true;
+                return;
+            }
+            if (row.kind == planning::BatchRow::Site) {
                 sitesBegun = true;
                 if (!siteRows.insert(row.siteName.toByteArray()).second)
                     broken("one row per site");
@@ -87,11 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (groupSites != siteRows)
         broken("every site of the groups has its site row");
-    if (!legacy) {
-        const bool bom = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
-        const std::size_t records = recordsIn(data + (bom ? 3 : 0), size - (bom ? 3 : 0));
-        if (groups + 1 != records)
-            broken("every record after the header gives one group row");
-    }
+    if (!totalWritten)
+        broken("a total row");
+    // Rows above the header, sum rows and the program's own site rows are
+    // skipped, so a comma-separated UTF-8 file gives at most a group per record.
+    if (!legacy && planner.groupCount() != groups)
+        broken("the planner counts the groups it wrote");
+    const bool bom = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+    if (!legacy && std::memchr(data, '\t', size) == nullptr &&
+        std::memchr(data, ';', size) == nullptr && std::memchr(data, '\0', size) == nullptr &&
+        groups + 1 > recordsIn(data + (bom ? 3 : 0), size - (bom ? 3 : 0)))
+        broken("no more group rows than records after the header");
     return 0;
 }

@@ -1,0 +1,132 @@
+#include "planworkbook.h"
+
+#include "xlsxoutput.h"
+
+namespace planning {
+
+namespace {
+
+// The input columns in the order of a planning file.
+constexpr Column groupColumns[] = {Column::Site, Column::Group, Column::Rate, Column::Channels,
+                                   Column::Days, Column::Hours, Column::Cbr,  Column::Disk,
+                                   Column::Bays, Column::Raid,  Column::Head, Column::Shelves};
+constexpr Column siteColumns[] = {Column::Site, Column::Disk, Column::Bays,
+                                  Column::Raid, Column::Head, Column::Shelves};
+
+// A cell of an input column: counts as numbers, other values as given.
+SheetCell inputCell(Column column, std::string_view text)
+{
+    if (text.empty())
+        return {};
+    Reading<std::uint64_t> count = Misread::NotOfForm;
+    if (column == Column::Cbr)
+        count = readCbr(text);
+    else if (column == Column::Hours)
+        count = readHours(text);
+    else if (column == Column::Channels || column == Column::Days || column == Column::Bays ||
+             column == Column::Shelves)
+        count = readCount(text);
+    if (const auto *value = std::get_if<std::uint64_t>(&count))
+        return SheetCell::ofCount(*value);
+    return SheetCell::ofText(std::string(text));
+}
+
+SheetCell countCell(const std::optional<std::uint64_t> &count)
+{
+    return count ? SheetCell::ofCount(*count) : SheetCell{};
+}
+
+std::vector<SheetCell> results(const BatchRow &row, bool hardware)
+{
+    std::vector<SheetCell> cells;
+    cells.push_back(row.capacityTB.isEmpty() ? SheetCell{}
+                                             : SheetCell::ofCapacity(row.capacityTB.toDouble()));
+    cells.push_back(countCell(row.capacityWhole));
+    if (hardware)
+        for (const auto *count : {&row.disks, &row.arrays, &row.heads, &row.shelves})
+            cells.push_back(countCell(*count));
+    cells.push_back(row.error.isEmpty() ? SheetCell{} : SheetCell::ofText(row.error.toStdString()));
+    return cells;
+}
+
+// A disk size as sold, from GB: 2T for 2000 GB, 4500G otherwise.
+std::string diskName(std::uint64_t gb)
+{
+    return gb % 1000 == 0 ? std::to_string(gb / 1000) + "T" : std::to_string(gb) + "G";
+}
+
+} // namespace
+
+PlanWorkbook::PlanWorkbook(const QString &target, bool chinese)
+    : writer(std::make_unique<XlsxWriter>(target)), chinese(chinese)
+{
+}
+
+PlanWorkbook::~PlanWorkbook() = default;
+
+void PlanWorkbook::start(const std::vector<std::string> &carried)
+{
+    std::vector<std::string> header;
+    for (Column c : groupColumns)
+        header.emplace_back(chinese ? chineseColumnName(c) : columnName(c));
+    header.insert(header.end(), carried.begin(), carried.end());
+    for (std::size_t r : {1, 2, 6}) // capacity_tb, capacity_tb_whole, error
+        header.emplace_back(chinese ? resultNames[r].chinese : resultNames[r].english);
+    writer->addSheet(QString::fromUtf8(chinese ? "摄像机分组" : "camera groups"), header);
+    started = true;
+}
+
+void PlanWorkbook::add(const BatchRow &row)
+{
+    if (!started)
+        start({});
+    if (row.kind == BatchRow::Group) {
+        std::vector<SheetCell> cells;
+        for (Column c : groupColumns)
+            cells.push_back(inputCell(c, row.inputs[std::size_t(c)]));
+        for (const std::string_view cell : row.carried)
+            cells.push_back(cell.empty() ? SheetCell{} : SheetCell::ofText(std::string(cell)));
+        for (SheetCell &cell : results(row, false))
+            cells.push_back(std::move(cell));
+        writer->addRow(cells);
+        return;
+    }
+    if (!sitesStarted) {
+        std::vector<std::string> header;
+        for (Column c : siteColumns)
+            header.emplace_back(c == Column::Shelves
+                                    ? (chinese ? "每机头扩展柜" : "shelves per head")
+                                : chinese ? chineseColumnName(c)
+                                          : columnName(c));
+        for (std::size_t r : {1, 2, 3, 4, 5, 7, 6})
+            header.emplace_back(chinese ? resultNames[r].chinese : resultNames[r].english);
+        writer->addSheet(QString::fromUtf8(chinese ? "站点" : "sites"), header);
+        sitesStarted = true;
+    }
+    std::vector<SheetCell> cells;
+    if (row.kind == BatchRow::Site) {
+        for (Column c : siteColumns)
+            cells.push_back(c == Column::Site
+                                ? SheetCell::ofText(row.siteName.toByteArray().toStdString())
+                                : inputCell(c, row.hardware[std::size_t(c)]));
+    } else {
+        cells.push_back(SheetCell::ofText(chinese ? "项目合计" : "project total"));
+        cells.resize(std::size(siteColumns));
+    }
+    for (SheetCell &cell : results(row, true))
+        cells.push_back(std::move(cell));
+    writer->addRow(cells);
+    if (row.kind == BatchRow::Total && row.disksByGB) {
+        for (const auto &[gb, disks] : *row.disksByGB) {
+            std::vector<SheetCell> bySize(std::size(siteColumns) + 2);
+            bySize[0] = SheetCell::ofText((chinese ? "其中硬盘 " : "disks of ") + diskName(gb));
+            bySize[1] = SheetCell::ofText(diskName(gb));
+            bySize.push_back(SheetCell::ofCount(disks));
+            writer->addRow(bySize);
+        }
+    }
+}
+
+void PlanWorkbook::finish() { writer->finish(); }
+
+} // namespace planning
