@@ -36,24 +36,12 @@
         <translation>运行“storage-plan --help”查看用法。</translation>
     </message>
     <message>
-        <source>a stream rate: 512K, 1.5M, a whole number of Mbit/s such as 4M, or of Kbit/s such as 300K</source>
-        <translation>码流：512K、1.5M、以 Mbit/s 计的整数（如 4M）或以 Kbit/s 计的整数（如 300K）</translation>
-    </message>
-    <message>
         <source>a disk size: a whole number of TB such as 2T, or of GB such as 4000G</source>
         <translation>硬盘容量：以 TB 计的整数（如 2T）或以 GB 计的整数（如 4000G）</translation>
     </message>
     <message>
         <source>a RAID level: raid0, raid10, raid5, raid6 or raid6+1 (raid1, raid3 and raid5+1 are taken as raid10, raid5 and raid6)</source>
         <translation>RAID级别：raid0、raid10、raid5、raid6 或 raid6+1（raid1、raid3、raid5+1 分别视同 raid10、raid5、raid6）</translation>
-    </message>
-    <message>
-        <source>a kind of head: server or ipsan</source>
-        <translation>机头类型：server（单机头）或 ipsan（带扩展机头）</translation>
-    </message>
-    <message>
-        <source>a whole number, digits only</source>
-        <translation>整数，只能包含数字</translation>
     </message>
     <message>
         <source>%1: too large; the largest number is 18446744073709551615</source>
@@ -200,18 +188,6 @@
         <translation>盘阵数</translation>
     </message>
     <message>
-        <source>the CSV file; - for standard input</source>
-        <translation>CSV 文件；- 表示标准输入</translation>
-    </message>
-    <message>
-        <source>--encoding '%1': use utf-8 or gb18030</source>
-        <translation>--encoding “%1”：请使用 utf-8 或 gb18030</translation>
-    </message>
-    <message>
-        <source>--format '%1': use csv or jsonl</source>
-        <translation>--format “%1”：请使用 csv 或 jsonl</translation>
-    </message>
-    <message>
         <source>cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
@@ -226,14 +202,6 @@
     <message>
         <source>no header row; the columns are %1</source>
         <translation>没有表头行；可用的列：%1</translation>
-    </message>
-    <message>
-        <source>line %1 is not valid %2 text; try --encoding %3</source>
-        <translation>第 %1 行不是有效的 %2 文本；请尝试 --encoding %3</translation>
-    </message>
-    <message>
-        <source>line %1: unknown column '%2'; the columns are %3</source>
-        <translation>第 %1 行：未知的列“%2”；可用的列：%3</translation>
     </message>
     <message>
         <source>line %1: column '%2' appears twice</source>
@@ -272,20 +240,174 @@
         <translation>给出 head 或 shelves 时须同时给出 disk、bays 与 raid</translation>
     </message>
     <message>
-        <source>encoding of the file: utf-8 (default) or gb18030</source>
-        <translation>文件编码：utf-8（默认）或 gb18030</translation>
-    </message>
-    <message>
-        <source>csv (default) or jsonl</source>
-        <translation>csv（默认）或 jsonl</translation>
-    </message>
-    <message>
         <source>write to FILE instead of standard output</source>
         <translation>写入 FILE，而不是标准输出</translation>
     </message>
     <message>
-        <source>One row per camera group and one per site, with its hardware, from a CSV file (standard input when FILE is - or not given).</source>
-        <translation>从 CSV 文件（FILE 为 - 或省略时读标准输入）为每个摄像机分组输出一行，并为每个站点输出一行及其硬件。</translation>
+        <source>a stream rate: 512K, 1.5M, a number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s such as 300K</source>
+        <translation>码流：512K、1.5M、以 Mbit/s 计的数（如 4M 或 2.5M）或以 Kbit/s 计的整数（如 300K）</translation>
+    </message>
+    <message>
+        <source>a kind of head: server (单机头) or ipsan (带扩展机头)</source>
+        <translation>机头类型：server（单机头）或 ipsan（带扩展机头）</translation>
+    </message>
+    <message>
+        <source>a whole percentage such as 110 or 110%</source>
+        <translation>整数百分比，如 110 或 110%</translation>
+    </message>
+    <message>
+        <source>whole hours from 1 to 24</source>
+        <translation>1 到 24 之间的整小时数</translation>
+    </message>
+    <message>
+        <source>a whole number such as 1200 or 1,200</source>
+        <translation>整数，如 1200 或 1,200</translation>
+    </message>
+    <message>
+        <source>%1: not a whole number of Kbit/s; did you mean %2K or %3K?</source>
+        <translation>%1：不是整数 Kbit/s；是否要写 %2K 或 %3K？</translation>
+    </message>
+    <message>
+        <source>the planning file: .xlsx workbook, or CSV or tab-separated text; - for standard input</source>
+        <translation>规划文件：.xlsx 工作簿，或 CSV、制表符分隔的文本；- 表示标准输入</translation>
+    </message>
+    <message>
+        <source>--encoding '%1': use utf-8, utf-16 or gb18030</source>
+        <translation>--encoding “%1”：请使用 utf-8、utf-16 或 gb18030</translation>
+    </message>
+    <message>
+        <source>--format '%1': use csv, jsonl or xlsx</source>
+        <translation>--format “%1”：请使用 csv、jsonl 或 xlsx</translation>
+    </message>
+    <message>
+        <source>--lang '%1': use zh or en</source>
+        <translation>--lang “%1”：请使用 zh 或 en</translation>
+    </message>
+    <message>
+        <source>a workbook is written to a file; name it with --output</source>
+        <translation>工作簿只能写入文件；请用 --output 指定</translation>
+    </message>
+    <message>
+        <source>encoding of a text file, such as utf-8, utf-16 or gb18030 (default: found from the file)</source>
+        <translation>文本文件的编码，如 utf-8、utf-16 或 gb18030（默认：根据文件判断）</translation>
+    </message>
+    <message>
+        <source>the worksheet of a workbook (default: the first)</source>
+        <translation>工作簿中的工作表（默认：第一个）</translation>
+    </message>
+    <message>
+        <source>csv (default), jsonl, or xlsx (default for an --output ending in .xlsx)</source>
+        <translation>csv（默认）、jsonl 或 xlsx（--output 以 .xlsx 结尾时默认）</translation>
+    </message>
+    <message>
+        <source>language of messages, sheet and column names: zh or en (default: the locale's)</source>
+        <translation>提示信息、工作表名与列名的语言：zh 或 en（默认：随系统区域设置）</translation>
+    </message>
+    <message>
+        <source>recording hours per day, 1 to 24 (default 24)</source>
+        <translation>每天录像小时数，1 到 24（默认 24）</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>One row per camera group, one per site with its hardware, and the project total, from an Excel workbook or a CSV or tab-separated file (standard input when FILE is - or not given).
+Columns, in English or Chinese (other columns are carried into the output):
+  site 站点, group 分组, rate 码流, channels 路数, days 天数 (存储天数, 存储时间),
+  hours 小时 (1 to 24, default 24), cbr 冗余 (CBR冗余), disk 硬盘 (硬盘容量),
+  bays 盘位 (盘阵盘位数), raid RAID (RAID级别), head 机头, shelves 扩展柜.
+site, rate, channels and days are required; the header may follow up to nine rows of titles.</source>
+        <translation>从 Excel 工作簿或 CSV、制表符分隔的文件（FILE 为 - 或省略时读标准输入）为每个摄像机分组输出一行，为每个站点输出一行及其硬件，最后输出项目合计。
+列名可用中文或英文（其他列原样带入输出）：
+  站点 site、分组 group、码流 rate、路数 channels、天数 days（存储天数、存储时间）、
+  小时 hours（1 到 24，默认 24）、冗余 cbr（CBR冗余）、硬盘 disk（硬盘容量）、
+  盘位 bays（盘阵盘位数）、RAID raid（RAID级别）、机头 head、扩展柜 shelves。
+站点、码流、路数、天数必填；表头之前最多可有九行标题。</translation>
+    </message>
+    <message>
+        <source>line %1: unknown column '%2'; did you mean %3 (%4)?</source>
+        <translation>第 %1 行：未知的列“%2”；是否指 %3（%4）？</translation>
+    </message>
+    <message>
+        <source>line %1: skipped '%2', a row of sums</source>
+        <translation>第 %1 行：跳过合计行“%2”</translation>
+    </message>
+    <message>
+        <source>1 site refused</source>
+        <translation>1 个站点无法计算</translation>
+    </message>
+    <message>
+        <source>%1 sites refused</source>
+        <translation>%1 个站点无法计算</translation>
+    </message>
+    <message>
+        <source>named with --encoding</source>
+        <translation>由 --encoding 指定</translation>
+    </message>
+    <message>
+        <source>it begins with a byte-order mark</source>
+        <translation>文件以字节顺序标记开头</translation>
+    </message>
+    <message>
+        <source>its first 64 KiB are valid UTF-8</source>
+        <translation>文件前 64 KiB 是有效的 UTF-8</translation>
+    </message>
+    <message>
+        <source>its first 64 KiB are not valid UTF-8</source>
+        <translation>文件前 64 KiB 不是有效的 UTF-8</translation>
+    </message>
+    <message>
+        <source>line %1 is not valid %2 text (%3)</source>
+        <translation>第 %1 行不是有效的 %2 文本（%3）</translation>
+    </message>
+    <message>
+        <source>; name the file's encoding with --encoding</source>
+        <translation>；请用 --encoding 指定文件编码</translation>
+    </message>
+    <message>
+        <source>not an Excel workbook (.xlsx)</source>
+        <translation>不是 Excel 工作簿（.xlsx）</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: its part %1 cannot be read</source>
+        <translation>工作簿已损坏：无法读取其中的 %1</translation>
+    </message>
+    <message>
+        <source>the workbook inflates to more than %1 MiB; the largest is %1 MiB</source>
+        <translation>工作簿解压后超过 %1 MiB；最大为 %1 MiB</translation>
+    </message>
+    <message>
+        <source>the workbook holds no worksheet</source>
+        <translation>工作簿中没有工作表</translation>
+    </message>
+    <message>
+        <source>the workbook has no sheet '%1'; its sheets are %2</source>
+        <translation>工作簿中没有工作表“%1”；现有工作表：%2</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: %1 in %2</source>
+        <translation>工作簿已损坏：%2 中有%1</translation>
+    </message>
+    <message>
+        <source>the sheet holds more than %1 rows</source>
+        <translation>工作表超过 %1 行</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <source>a row number that is no number</source>
+        <translation>无效的行号</translation>
+    </message>
+    <message>
+        <source>a cell reference out of range</source>
+        <translation>超出范围的单元格引用</translation>
+    </message>
+    <message>
+        <source>a shared string that is not there</source>
+        <translation>不存在的共享字符串</translation>
     </message>
 </context>
 <context>

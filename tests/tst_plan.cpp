@@ -160,6 +160,13 @@ void PlanTest::commandLine_data()
     row("rate of another form", "capacity --rate 4X --channels 36 --days 30", 2, "",
         "--rate '4X': not accepted; expected a stream rate: 512K, 1.5M, a number of Mbit/s "
         "such as 4M or 2.5M, or a whole number of Kbit/s such as 300K");
+    row("recording 12 hours a day",
+        "capacity --rate 4M --channels 36 --days 30 --cbr 110 --hours 12", 0,
+        "net capacity: 24.4720 TB\nrounded up: 25 TB\n");
+    row("retention at 12 hours a day", "retention --rate 4M --channels 36 --capacity 45 --hours 12",
+        0, "days: 60\n");
+    row("hours beyond a day", "capacity --rate 4M --channels 36 --days 30 --hours 25", 2, "",
+        "--hours '25': not accepted; expected whole hours from 1 to 24");
     row("decimal rate of whole Kbit/s", "capacity --rate 2.5M --channels 36 --days 30", 0,
         "net capacity: 27.8091 TB\nrounded up: 28 TB\n");
     row("decimal rate of no whole Kbit/s", "capacity --rate 1.2M --channels 36 --days 30", 1, "",

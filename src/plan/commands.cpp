@@ -174,6 +174,9 @@ void addStreamOptions(Options &options, bool withDays)
     options.add(Field::Cbr,
                 QT_TRANSLATE_NOOP("storage-plan", "CBR redundancy in percent (default 100: none)"),
                 QT_TRANSLATE_NOOP("storage-plan", "PCT"));
+    options.add(Field::Hours,
+                QT_TRANSLATE_NOOP("storage-plan", "recording hours per day, 1 to 24 (default 24)"),
+                QT_TRANSLATE_NOOP("storage-plan", "H"));
 }
 
 void addArrayOptions(Options &options)
@@ -194,7 +197,8 @@ sizing::Capacity streamCapacity(const Options &options)
     const auto channels = options.read(Field::Channels, readCount);
     const auto days = options.read(Field::Days, readCount);
     const auto cbr = options.read(Field::Cbr, readCbr, sizing::defaultCbrPercent);
-    return options.accept(sizing::capacity(rate, channels, days, cbr));
+    const auto hours = options.read(Field::Hours, readHours, sizing::fullDayHours);
+    return options.accept(sizing::capacity(rate, channels, days, cbr, hours));
 }
 
 sizing::HardwareChoice arrayChoice(const Options &options)
@@ -215,7 +219,8 @@ QList<Number> hardwareCommand(const Options &options)
 {
     QList<Number> numbers;
     std::uint64_t wholeTB = 0;
-    if (options.either(Field::Capacity, {Field::Rate, Field::Channels, Field::Days, Field::Cbr})) {
+    if (options.either(Field::Capacity,
+                       {Field::Rate, Field::Channels, Field::Days, Field::Cbr, Field::Hours})) {
         wholeTB = options.read(Field::Capacity, readCount);
         numbers.append(wholeCapacity(wholeTB));
     } else {
@@ -235,6 +240,7 @@ QList<Number> retentionCommand(const Options &options)
     const auto rate = options.read(Field::Rate, readRate);
     const auto channels = options.read(Field::Channels, readCount);
     const auto cbr = options.read(Field::Cbr, readCbr, sizing::defaultCbrPercent);
+    const auto hours = options.read(Field::Hours, readHours, sizing::fullDayHours);
     sizing::Budget budget;
     if (options.either(Field::Capacity, {Field::Arrays, Field::Disk, Field::Bays, Field::Raid})) {
         budget.count = options.read(Field::Capacity, readCount);
@@ -244,7 +250,7 @@ QList<Number> retentionCommand(const Options &options)
         budget =
             options.accept(sizing::arraysBudget(choice.size, choice.bays, choice.raid, arrays));
     }
-    const auto days = options.accept(sizing::retentionDays(rate, channels, cbr, budget));
+    const auto days = options.accept(sizing::retentionDays(rate, channels, cbr, budget, hours));
     return {{"days", QT_TRANSLATE_NOOP("storage-plan", "days: %1"), countText(days)}};
 }
 

@@ -13,6 +13,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("storage-plan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+    // --lang zh|en overrides the locale's language for messages and names.
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString lang = arguments[i].startsWith(QLatin1String("--lang=")) ? arguments[i].mid(7)
+                       : arguments[i] == QLatin1String("--lang")         ? arguments.value(i + 1)
+                                                                         : QString();
+        if (lang == QLatin1String("zh"))
+            QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        else if (lang == QLatin1String("en"))
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
     QTranslator catalogue;
     if (catalogue.load(QLocale(), QStringLiteral("plan"), QStringLiteral("_"),
                        QStringLiteral(":/i18n")))
