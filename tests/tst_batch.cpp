@@ -1,5 +1,6 @@
 // storage-plan batch as a user runs it: a spreadsheet's CSV export in, one
 // row per camera group and one per site out, with the exit status.
+#include <QDir>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,9 @@ private slots:
     void outputFile();
     void encodings_data();
     void encodings();
+    void workbook();
+    void workbookReadBack_data();
+    void workbookReadBack();
 };
 
 void BatchTest::batch_data()
@@ -172,6 +176,22 @@ void BatchTest::batch_data()
         "line 3 is not valid UTF-8 text (named with --encoding)");
     row("unknown format", "batch --format xml", columns, 2, {},
         "--format 'xml': use csv, jsonl or xlsx");
+    row("workbook to standard output", "batch --format xlsx", columns, 2, {},
+        "a workbook is written to a file; name it with --output");
+    row("unknown language", "batch --lang fr", columns, 2, {}, "--lang 'fr': use zh or en");
+    row("title rows, a merged site and a row of sums", "batch",
+        "规划表,,,\n\n站点,码流,路数,天数\nA,4M,36,30\n,4M,1,1\n合计,,37,\n", 0,
+        "4,group,A,,44.4946,45,,,,,\n5,group,A,,0.0412,1,,,,,\n4,site,A,,44.5358,45,,,,,\n"
+        ",total,,,44.5358,45,,,,,\n",
+        "line 6: skipped '合计', a row of sums");
+    row("the program's own answer read back", "batch",
+        "line,kind,site,group,rate,channels,days,capacity_tb,error\n"
+        "2,group,A,g,4M,36,30,44.4946,\n2,site,A,,,,,44.4946,\n,total,,,,,,44.4946,\n",
+        0, "2,group,A,g,44.4946,45,,,,,\n2,site,A,,44.4946,45,,,,,\n,total,,,44.4946,45,,,,,\n");
+    row("no header among the first ten rows", "batch",
+        QByteArray("title\n").repeated(10) + "site,rate,channels,days\n", 2, {},
+        qPrintable(QStringLiteral("line 1: the column 'site' is missing; %1")
+                       .arg(QString::fromUtf8(accepted))));
     row("unknown encoding", "batch --encoding klingon", columns, 2, {},
         "--encoding 'klingon': use utf-8, utf-16 or gb18030");
 }
@@ -277,6 +297,66 @@ void BatchTest::encodings()
                                 "4,group,北京站,门口,27.8091,28,,,,,,\n"
                                 "3,site,北京站,,1659.2789,1660,,,,,,\n"
                                 ",total,,,1659.2789,1660,,,,,,\n"));
+}
+
+// The example workbook as a planner keeps it: a title row, Chinese headers,
+// merged sites, formatted numbers, remarks and a row of sums.
+void BatchTest::workbook()
+{
+    const PlanRun run = runPlan({QStringLiteral("batch"), QStringLiteral(EXAMPLE_WORKBOOK)});
+    QCOMPARE(run.err, QStringLiteral("storage-plan: line 11: skipped '合计', a row of sums\n"));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QString::fromUtf8(run.bytes),
+             QString::fromUtf8(bom) +
+                 QStringLiteral(
+                     "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,"
+                     "shelves,error,备注\n"
+                     "3,group,北京朝阳园区,大门与周界,44.4946,45,,,,,,周界含 6 路热成像\n"
+                     "4,group,北京朝阳园区,办公楼走廊,14.8315,15,,,,,,夜间不录像\n"
+                     "5,group,北京朝阳园区,\"停车场, 地下二层\",5.0983,6,,,,,,\n"
+                     "6,group,上海浦东仓库,库区,9788.8184,9789,,,,,,高密度货架区\n"
+                     "7,group,上海浦东仓库,装卸平台,48.9441,49,,,,,,\n"
+                     "8,group,广州天河门店,收银台,4.9438,5,,,,,,\n"
+                     "9,group,广州天河门店,\"店内 \"\"全景\"\" 球机\",6.1798,7,,,,,,2.5M 即 2560K\n"
+                     "10,group,深圳南山机房,机柜通道,14.8315,15,,,,,,\n"
+                     "3,site,北京朝阳园区,,64.4245,65,42,3,,,,\n"
+                     "6,site,上海浦东仓库,,9837.7625,9838,3092,,33,96,,\n"
+                     "8,site,广州天河门店,,11.1237,12,16,2,,,,\n"
+                     "10,site,深圳南山机房,,14.8315,15,18,,1,2,,\n"
+                     ",total,,,9928.1422,9929,3168,5,34,98,,\n"));
+}
+
+// The workbook that --output writes is itself a planning file: read back, it
+// gives the same groups, sites and total, in either language.
+void BatchTest::workbookReadBack_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("English names") << QStringLiteral("en");
+    QTest::newRow("Chinese names") << QStringLiteral("zh");
+}
+
+void BatchTest::workbookReadBack()
+{
+    QFETCH(QString, lang);
+    QTemporaryDir dir;
+    const QString plan = dir.filePath(QStringLiteral("plan.xlsx"));
+    const QString example = QStringLiteral(EXAMPLE_WORKBOOK);
+    const PlanRun written = runPlan({QStringLiteral("batch"), example, QStringLiteral("--output"),
+                                     plan, QStringLiteral("--lang"), lang});
+    QCOMPARE(written.status, 0);
+    QCOMPARE(written.bytes, QByteArray());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.xlsx")});
+    // Without the line numbers: the workbook has no title row.
+    const auto rows = [](const QByteArray &csv) {
+        QStringList lines = QString::fromUtf8(csv).split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = line.section(QLatin1Char(','), 1);
+        return lines;
+    };
+    const PlanRun original = runPlan({QStringLiteral("batch"), example});
+    const PlanRun readBack = runPlan({QStringLiteral("batch"), plan});
+    QCOMPARE(readBack.status, 0);
+    QCOMPARE(rows(readBack.bytes), rows(original.bytes));
 }
 
 QTEST_APPLESS_MAIN(BatchTest)
