@@ -333,7 +333,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     if (cell(Column::Site).empty())
         out.inputs[std::size_t(Column::Site)] = lastSite;
     else
-        lastSite = std::string(cell(Column::Site));
+        lastSite.assign(cell(Column::Site));
     if (isSumRow(cell(Column::Site))) {
         if (noteSink)
             noteSink(
@@ -376,7 +376,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         for (Column c : hardwareColumns) {
             const std::string_view given = cell(c);
             std::string &first = site.hardware[std::size_t(c)];
-            if (given.empty())
+            if (given.empty() || given == first)
                 continue;
             if (first.empty()) {
                 first = std::string(given);

@@ -98,7 +98,11 @@ QByteArray TextDecoder::decode(bool atEnd)
     const qsizetype end = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
     QByteArray whole = pending.first(end);
     pending.remove(0, end);
-    if (!whole.isValidUtf8()) {
+    // Converting is faster than QByteArray::isValidUtf8 on text that is mostly ASCII.
+    QStringDecoder check(QStringConverter::Utf8);
+    scratch.resize(check.requiredSpace(whole.size()));
+    check.appendToBuffer(scratch.data(), whole);
+    if (check.hasError()) {
         qsizetype start = 0;
         for (qsizetype next; (next = whole.indexOf('\n', start)) >= 0; start = next + 1)
             if (!QByteArrayView(whole).sliced(start, next - start).isValidUtf8())
