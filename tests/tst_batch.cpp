@@ -324,6 +324,12 @@ void BatchTest::workbook()
                      "8,site,广州天河门店,,11.1237,12,16,2,,,,\n"
                      "10,site,深圳南山机房,,14.8315,15,18,,1,2,,\n"
                      ",total,,,9928.1422,9929,3168,5,34,98,,\n"));
+    // The same workbook on standard input.
+    QFile workbook(QStringLiteral(EXAMPLE_WORKBOOK));
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    const PlanRun piped =
+        runPlan({QStringLiteral("batch")}, QStringLiteral("C"), workbook.readAll());
+    QCOMPARE(piped.bytes, run.bytes);
 }
 
 // The workbook that --output writes is itself a planning file: read back, it

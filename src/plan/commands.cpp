@@ -318,7 +318,7 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextSt
     const bool fromStdin = input.fileName() == QLatin1String("-");
     if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly)))
         cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
-    const bool workbookIn = !fromStdin && looksLikeZip(input.peek(4));
+    const bool workbookIn = looksLikeZip(input.peek(4));
 
     // A named output file is replaced only when the whole file was planned.
     QSaveFile saved(outputName);
@@ -372,8 +372,11 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextSt
         },
         [&](const QString &note) { err << "storage-plan: " << note << '\n'; });
     try {
-        if (workbookIn) {
-            planner.readWorkbook(input.fileName(), parser.value(QStringLiteral("sheet")));
+        const QString sheet = parser.value(QStringLiteral("sheet"));
+        if (workbookIn && fromStdin) { // a zip archive needs all of its bytes
+            planner.readWorkbookBytes(input.readAll(), sheet);
+        } else if (workbookIn) {
+            planner.readWorkbook(input.fileName(), sheet);
         } else {
             QByteArray block(1 << 16, Qt::Uninitialized);
             for (qint64 n; (n = input.read(block.data(), block.size())) > 0;)

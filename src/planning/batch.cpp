@@ -151,8 +151,18 @@ void BatchPlanner::finish()
 
 void BatchPlanner::readWorkbook(const QString &path, const QString &sheet)
 {
+    readRows([&](const XlsxRowSink &rows) { readXlsxFile(path, sheet, rows); });
+}
+
+void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
+{
+    readRows([&](const XlsxRowSink &rows) { readXlsx(bytes, sheet, rows); });
+}
+
+void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read)
+{
     try {
-        readXlsxFile(path, sheet, [this](std::uint64_t row, const std::vector<std::string> &texts) {
+        read([this](std::uint64_t row, const std::vector<std::string> &texts) {
             cells.assign(texts.begin(), texts.end());
             takeRow(row, cells);
         });

@@ -22,6 +22,7 @@
 #include "project.h"
 #include "sizing.h"
 #include "textinput.h"
+#include "xlsxreader.h"
 
 struct csv_parser;
 
@@ -69,8 +70,10 @@ public:
     void feed(const char *data, std::size_t size);
     // Takes the end of the text file and writes the site rows and the total.
     void finish();
-    // Reads a whole workbook (the sheet named, or the first) and finishes.
+    // Reads a whole workbook (the sheet named, or the first) from a file or
+    // from its bytes, and finishes.
     void readWorkbook(const QString &path, const QString &sheet);
+    void readWorkbookBytes(QByteArrayView bytes, const QString &sheet);
 
     // Whether a group or a site was refused.
     bool refusedAny() const { return refused; }
@@ -94,6 +97,7 @@ private:
     void writeSite(const Site &site);
     void writeTotal();
     void finishRows();
+    void readRows(const std::function<void(const XlsxRowSink &)> &read);
 
     Sink sink;
     HeaderSink headerSink;
