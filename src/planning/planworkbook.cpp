@@ -2,6 +2,8 @@
 
 #include "xlsxoutput.h"
 
+#include <set>
+
 namespace planning {
 
 namespace {
@@ -12,6 +14,8 @@ constexpr Column groupColumns[] = {Column::Site, Column::Group, Column::Rate, Co
                                    Column::Bays, Column::Raid,  Column::Head, Column::Shelves};
 constexpr Column siteColumns[] = {Column::Site, Column::Disk, Column::Bays,
                                   Column::Raid, Column::Head, Column::Shelves};
+// Where the hardware columns begin among the groups' columns.
+constexpr int firstHardwareColumn = 7;
 
 // A cell of an input column: counts as numbers, other values as given.
 SheetCell inputCell(Column column, std::string_view text)
@@ -76,10 +80,13 @@ void PlanWorkbook::start(const std::vector<std::string> &carried)
     started = true;
 }
 
+// Group rows wait for the sites, so that each site's hardware stands on its
+// first group row; everything is written with the total, the last row.
 void PlanWorkbook::add(const BatchRow &row)
 {
     if (!started)
         start({});
+    const std::string site(row.siteName.data(), std::size_t(row.siteName.size()));
     if (row.kind == BatchRow::Group) {
         std::vector<SheetCell> cells;
         for (Column c : groupColumns)
@@ -88,36 +95,53 @@ void PlanWorkbook::add(const BatchRow &row)
             cells.push_back(cell.empty() ? SheetCell{} : SheetCell::ofText(std::string(cell)));
         for (SheetCell &cell : results(row, false))
             cells.push_back(std::move(cell));
-        writer->addRow(cells);
+        groups.push_back({site, std::move(cells)});
         return;
-    }
-    if (!sitesStarted) {
-        std::vector<std::string> header;
-        for (Column c : siteColumns)
-            header.emplace_back(c == Column::Shelves
-                                    ? (chinese ? "每机头扩展柜" : "shelves per head")
-                                : chinese ? chineseColumnName(c)
-                                          : columnName(c));
-        for (std::size_t r : {1, 2, 3, 4, 5, 7, 6})
-            header.emplace_back(chinese ? resultNames[r].chinese : resultNames[r].english);
-        writer->addSheet(QString::fromUtf8(chinese ? "站点" : "sites"), header);
-        sitesStarted = true;
     }
     std::vector<SheetCell> cells;
     if (row.kind == BatchRow::Site) {
-        for (Column c : siteColumns)
-            cells.push_back(c == Column::Site
-                                ? SheetCell::ofText(row.siteName.toByteArray().toStdString())
-                                : inputCell(c, row.hardware[std::size_t(c)]));
+        std::vector<SheetCell> &hardware = siteHardware[site];
+        for (Column c : siteColumns) {
+            cells.push_back(c == Column::Site ? SheetCell::ofText(site)
+                                              : inputCell(c, row.hardware[std::size_t(c)]));
+            if (c != Column::Site)
+                hardware.push_back(cells.back());
+        }
     } else {
         cells.push_back(SheetCell::ofText(chinese ? "项目合计" : "project total"));
         cells.resize(std::size(siteColumns));
     }
     for (SheetCell &cell : results(row, true))
         cells.push_back(std::move(cell));
-    writer->addRow(cells);
-    if (row.kind == BatchRow::Total && row.disksByGB) {
-        for (const auto &[gb, disks] : *row.disksByGB) {
+    sites.push_back(std::move(cells));
+    if (row.kind == BatchRow::Total)
+        writeAll(row);
+}
+
+void PlanWorkbook::writeAll(const BatchRow &total)
+{
+    std::set<std::string> seen;
+    for (auto &[site, cells] : groups) {
+        const bool first = seen.insert(site).second;
+        const auto hardware = siteHardware.find(site);
+        for (std::size_t h = 0; h + 1 < std::size(siteColumns); ++h) {
+            SheetCell &cell = cells[std::size_t(firstHardwareColumn) + h];
+            cell = first && hardware != siteHardware.end() ? hardware->second[h] : SheetCell{};
+        }
+        writer->addRow(cells);
+    }
+    std::vector<std::string> header;
+    for (Column c : siteColumns)
+        header.emplace_back(c == Column::Shelves ? (chinese ? "每机头扩展柜" : "shelves per head")
+                            : chinese            ? chineseColumnName(c)
+                                                 : columnName(c));
+    for (std::size_t r : {1, 2, 3, 4, 5, 7, 6})
+        header.emplace_back(chinese ? resultNames[r].chinese : resultNames[r].english);
+    writer->addSheet(QString::fromUtf8(chinese ? "站点" : "sites"), header);
+    for (const std::vector<SheetCell> &cells : sites)
+        writer->addRow(cells);
+    if (total.disksByGB) {
+        for (const auto &[gb, disks] : *total.disksByGB) {
             std::vector<SheetCell> bySize(std::size(siteColumns) + 2);
             bySize[0] = SheetCell::ofText((chinese ? "其中硬盘 " : "disks of ") + diskName(gb));
             bySize[1] = SheetCell::ofText(diskName(gb));
