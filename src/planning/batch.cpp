@@ -187,6 +187,8 @@ void BatchPlanner::finishRows()
 // Decoded text, in whole lines as far as it goes.
 void BatchPlanner::takeText(QByteArrayView rest)
 {
+    if (rest.isEmpty())
+        return; // and no null pointer for memchr
     const auto nextBreak = [&rest] {
         const void *at = std::memchr(rest.data(), '\n', std::size_t(rest.size()));
         return at ? static_cast<const char *>(at) - rest.data() : -1;
