@@ -353,7 +353,7 @@ void PlannerTest::agreesWithBatch()
                 QCOMPARE(planner.cell(planner.groups, group, planner.capacity(), Qt::ToolTipRole),
                          cells[10]);
             ++group;
-        } else {
+        } else if (cells[1] == QLatin1String("site")) {
             QCOMPARE(planner.cell(planner.sites, site, SiteTable::Name), cells[2]);
             QCOMPARE(planner.cell(planner.sites, site, SiteTable::Capacity), cells[4]);
             QCOMPARE(planner.cell(planner.sites, site, SiteTable::WholeTB), cells[5]);
