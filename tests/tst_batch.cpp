@@ -88,6 +88,29 @@ void BatchTest::batch_data()
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
         "\"shelves\":null,\"site\":\"\\u00010\"}\n");
 
+    // Names that a spreadsheet program would run as formulas are guarded
+    // with an apostrophe in CSV, which the reader takes off again.
+    row("formula guard", "batch",
+        "site,group,rate,channels,days\n=1+2,@SUM(A1),4M,1,1\n-1F,+x,4M,1,1\n\"'a\",'=b,4M,1,1\n",
+        0,
+        "2,group,'=1+2,'@SUM(A1),0.0412,1,,,,,\n3,group,'-1F,'+x,0.0412,1,,,,,\n"
+        "4,group,''a,'=b,0.0412,1,,,,,\n"
+        "2,site,'=1+2,,0.0412,1,,,,,\n3,site,'-1F,,0.0412,1,,,,,\n4,site,''a,,0.0412,1,,,,,\n");
+    row("formula guard read back", "batch --format jsonl",
+        "site,group,rate,channels,days\n'-1F,\"''a\",4M,1,1\n'x,\"'\tx\",4M,1,1\n", 0,
+        "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":\"'a\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"-1F\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":\"\\tx\",\"heads\":null,\"kind\":\"group\",\"line\":3,"
+        "\"shelves\":null,\"site\":\"'x\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"-1F\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":3,"
+        "\"shelves\":null,\"site\":\"'x\"}\n");
+
     // Each row error, next to good rows that still compute.
     row("every kind of error among good rows", "batch",
         columns + "OK,a,4M,36,30,,2T,16,raid6,,\n"

@@ -208,6 +208,10 @@ void BatchPlanner::takeRecord()
         if (columnOf[c] >= 0 && i < fieldEnds.size())
             cells[c] = fieldAt(i).trimmed();
     }
+    for (Column c : {SiteName, Group}) {
+        const auto text = withoutFormulaGuard(std::string_view(cells[c].data(), cells[c].size()));
+        cells[c] = QByteArrayView(text.data(), qsizetype(text.size()));
+    }
     const auto field = [&cells](Column c) { return cells[c]; };
     const auto given = [&cells](Column c) { return !cells[c].isEmpty(); };
     const auto text = [&cells](Column c) { return QString::fromUtf8(cells[c]); };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "values.h"
+
 namespace planning {
 
 std::string exactJson(const QList<JsonMember> &members)
@@ -47,6 +49,17 @@ void appendCsvField(std::string &out, QByteArrayView field)
     out += '"';
 }
 
+void appendCsvText(std::string &out, QByteArrayView text)
+{
+    if (!needsFormulaGuard(std::string_view(text.data(), std::size_t(text.size())))) {
+        appendCsvField(out, text);
+        return;
+    }
+    std::string guarded = "'";
+    guarded.append(text.data(), std::size_t(text.size()));
+    appendCsvField(out, guarded);
+}
+
 const char *batchCsvHeader()
 {
     return "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error\n";
@@ -74,9 +87,9 @@ void appendCsv(std::string &out, const BatchRow &row)
 {
     appendCount(out, row.line);
     out += row.site ? ",site," : ",group,";
-    appendCsvField(out, row.siteName);
+    appendCsvText(out, row.siteName);
     out += ',';
-    appendCsvField(out, row.group);
+    appendCsvText(out, row.group);
     out += ',';
     out.append(row.capacityTB.constData(), std::size_t(row.capacityTB.size()));
     for (const auto *count :
@@ -86,7 +99,7 @@ void appendCsv(std::string &out, const BatchRow &row)
     }
     out += ',';
     if (!row.error.isEmpty())
-        appendCsvField(out, row.error.toUtf8());
+        appendCsvText(out, row.error.toUtf8());
     out += '\n';
 }
 

@@ -34,6 +34,9 @@ std::string exactJson(const QList<JsonMember> &members);
 // when it holds a comma, a quote or a line break.
 void appendCsvField(std::string &out, QByteArrayView field);
 
+// A text cell: the field with its formula guard (see needsFormulaGuard).
+void appendCsvText(std::string &out, QByteArrayView text);
+
 // The header line and the rows of a batch answer, as CSV or as JSON lines.
 const char *batchCsvHeader();
 void appendCsv(std::string &out, const BatchRow &row);

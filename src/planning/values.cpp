@@ -64,6 +64,18 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+bool needsFormulaGuard(std::string_view text)
+{
+    return !text.empty() && std::string_view("=+-@\t\r'").find(text.front()) != text.npos;
+}
+
+std::string_view withoutFormulaGuard(std::string_view cell)
+{
+    if (cell.size() >= 2 && cell.front() == '\'' && needsFormulaGuard(cell.substr(1)))
+        cell.remove_prefix(1);
+    return cell;
+}
+
 const char *fieldName(Field field)
 {
     static const char *const names[] = {"rate", "channels", "days", "cbr",     "capacity", "disk",

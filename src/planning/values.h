@@ -46,6 +46,13 @@ Reading<std::uint64_t> readCount(std::string_view text);
 // than the stream itself. 0 is left to the calculation to refuse.
 Reading<std::uint64_t> readCbr(std::string_view text);
 
+// Spreadsheet programs run a CSV cell that begins with = + - @, a tab or a
+// carriage return as a formula. Written text cells that begin so, or with
+// the apostrophe that guards them, get a leading apostrophe; the reader takes
+// one off again, so that a name written and read back is the same name.
+bool needsFormulaGuard(std::string_view text);
+std::string_view withoutFormulaGuard(std::string_view cell);
+
 // The text without blanks around it.
 std::string_view trimmed(std::string_view text);
 
