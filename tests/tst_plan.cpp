@@ -246,6 +246,8 @@ void PlanTest::commandLine()
     // A usage error points at --help, in the same language.
     if (status == 2 && language == QLatin1String("C"))
         QVERIFY(run.err.endsWith(tryHelp));
+    else
+        QVERIFY(!run.err.contains(tryHelp)); // a refused calculation is no usage error
     QCOMPARE(run.status, status);
 }
 
@@ -260,6 +262,9 @@ void PlanTest::helpAndVersion_data()
     QTest::newRow("help of a command") << "hardware --help"
                                        << "Usage: "
                                        << "--shelves <N>";
+    QTest::newRow("version after a command") << "retention --rate 4M --version"
+                                             << "storage-plan 1.0.0\n"
+                                             << "";
     QTest::newRow("version") << "--version"
                              << "storage-plan 1.0.0\n"
                              << "";

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "batch.h"
@@ -26,7 +29,7 @@ constexpr int usage = 2;
 struct Failure {
     int status;
     QString message;
-    bool pointToHelp = true; // a usage error; not for a file that is refused
+    bool pointToHelp = true; // for a usage error, not for a file that is refused
 };
 
 QString commandList() { return QStringLiteral("capacity, hardware, retention, batch"); }
@@ -259,12 +262,22 @@ void addBatchOptions(QCommandLineParser &parser)
                                  QStringLiteral("[FILE]"));
 }
 
-[[noreturn]] void cannot(const char *what, const QFileDevice &file)
+// A file that cannot be read or written, by the name the user knows it by;
+// the system's reason is read from errno at once, as Qt may not keep it
+// (a full disk would read "Unknown error").
+[[noreturn]] void cannot(const char *what, const QString &name)
 {
-    throw Failure{usage, tr(what).arg(file.fileName(), file.errorString()), false};
+    throw Failure{usage, tr(what).arg(name, QString::fromLocal8Bit(std::strerror(errno))), false};
 }
 
-int runBatch(const QCommandLineParser &parser, const QStringList &files)
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), error);
+}
+
+int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextStream &err)
 {
     if (files.size() > 1)
         throw Failure{usage, tr("unexpected argument '%1'").arg(files[1])};
@@ -276,30 +289,40 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files)
     if (!jsonLines && format != QLatin1String("csv"))
         throw Failure{usage, tr("--format '%1': use csv or jsonl").arg(format)};
 
-    QFile input(files.value(0, QStringLiteral("-")));
-    const bool fromStdin = input.fileName() == QLatin1String("-");
+    // "-" is standard input, and as --output standard output.
+    const QString inputName = files.value(0, QStringLiteral("-"));
+    const bool fromStdin = inputName == QLatin1String("-");
+    const QString outputName = parser.value(QStringLiteral("output"));
+    const bool toFile = parser.isSet(QStringLiteral("output")) && outputName != QLatin1String("-");
+    if (toFile && !fromStdin && sameFile(inputName, outputName))
+        throw Failure{usage,
+                      tr("--output '%1' is the input file; name another file").arg(outputName)};
+    const QString inputShown = fromStdin ? tr("standard input") : inputName;
+    const QString outputShown = toFile ? outputName : tr("standard output");
+    const char *cannotRead = QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2");
+    const char *cannotWrite = QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2");
+
+    QFile input(inputName);
     if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly)))
-        cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
+        cannot(cannotRead, inputShown);
 
     // A named output file is replaced only when the whole file was planned.
-    QSaveFile saved(parser.value(QStringLiteral("output")));
+    // Unbuffered: the output is written in large blocks already, and a
+    // failed write is seen at once, with its reason.
+    QSaveFile saved(outputName);
     QFile standardOutput;
     QIODevice *output = &standardOutput;
-    if (parser.isSet(QStringLiteral("output"))) {
-        if (!saved.open(QIODevice::WriteOnly))
-            cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
+    if (toFile) {
+        if (!saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            cannot(cannotWrite, outputShown);
         output = &saved;
     } else {
-        standardOutput.open(stdout, QIODevice::WriteOnly);
+        standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     std::string buffer;
     const auto flush = [&] {
         if (output->write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
-            throw Failure{usage,
-                          tr("cannot write %1: %2")
-                              .arg(output == &saved ? saved.fileName() : tr("standard output"),
-                                   output->errorString()),
-                          false};
+            cannot(cannotWrite, outputShown);
         buffer.clear();
     };
     // A UTF-8 byte-order mark, so that spreadsheet programs read the names as
@@ -316,15 +339,25 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files)
         for (qint64 n; (n = input.read(block.data(), block.size())) > 0;)
             planner.feed(block.constData(), std::size_t(n));
         if (input.error() != QFileDevice::NoError)
-            cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
+            cannot(cannotRead, inputShown);
         planner.finish();
     } catch (const BatchFailure &failure) {
         throw Failure{usage, failure.message, false};
     }
     flush();
     if (output == &saved && !saved.commit())
-        cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
-    return planner.refusedAny() ? refused : 0;
+        cannot(cannotWrite, outputShown);
+    const BatchPlanner::Counts &counts = planner.counts();
+    if (counts.refusedGroups + counts.refusedSites == 0)
+        return 0;
+    err << "storage-plan: "
+        << tr("%1 of %2 camera groups and %3 of %4 sites were refused; see the error column")
+               .arg(counts.refusedGroups)
+               .arg(counts.groups)
+               .arg(counts.refusedSites)
+               .arg(counts.sites)
+        << '\n';
+    return refused;
 }
 
 struct Command {
@@ -397,7 +430,14 @@ void setUpCommand(const Command &command, QCommandLineParser &parser, Options &o
     }
 }
 
-int runCommand(const QStringList &arguments, QTextStream &out)
+int printVersion(QTextStream &out)
+{
+    out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+        << '\n';
+    return 0;
+}
+
+int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -418,11 +458,8 @@ int runCommand(const QStringList &arguments, QTextStream &out)
     parser.parse(arguments);
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty()) {
-        if (parser.isSet(version)) {
-            out << QCoreApplication::applicationName() << ' '
-                << QCoreApplication::applicationVersion() << '\n';
-            return 0;
-        }
+        if (parser.isSet(version))
+            return printVersion(out);
         if (parser.isSet(help)) {
             out << parser.helpText();
             return 0;
@@ -448,9 +485,11 @@ int runCommand(const QStringList &arguments, QTextStream &out)
         out << parser.helpText();
         return 0;
     }
+    if (parser.isSet(version))
+        return printVersion(out);
     const QStringList rest = parser.positionalArguments().mid(1);
     if (batch)
-        return runBatch(parser, rest);
+        return runBatch(parser, rest, err);
     if (!rest.isEmpty())
         throw Failure{usage, tr("unexpected argument '%1'").arg(rest.first())};
 
@@ -467,10 +506,10 @@ int runCommand(const QStringList &arguments, QTextStream &out)
 int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     try {
-        return runCommand(arguments, out);
+        return runCommand(arguments, out, err);
     } catch (const Failure &failure) {
         err << "storage-plan: " << failure.message << '\n';
-        if (failure.pointToHelp)
+        if (failure.status == usage && failure.pointToHelp)
             err << tr("Try 'storage-plan --help' for more information.") << '\n';
         return failure.status;
     }

@@ -43,10 +43,7 @@ int columnIndexFor(Field field)
     return 0;
 }
 
-bool operator!=(const sizing::DiskSize &a, const sizing::DiskSize &b)
-{
-    return a.presetTB != b.presetTB || a.typedGB != b.typedGB;
-}
+bool operator!=(const sizing::DiskSize &a, const sizing::DiskSize &b) { return !sameSize(a, b); }
 
 } // namespace
 
@@ -99,7 +96,11 @@ void BatchPlanner::finish()
 {
     if (!pending.isEmpty())
         takeLine(std::exchange(pending, {}));
-    csv_fini(parser.get(), fieldEnded, recordEnded, this);
+    // Strict only now: a quoted field that is still open is an error.
+    csv_set_opts(parser.get(), CSV_STRICT | CSV_STRICT_FINI);
+    if (csv_fini(parser.get(), fieldEnded, recordEnded, this) != 0)
+        throw BatchFailure{tr("line %1: a quoted field begins here and is not closed")
+                               .arg(fieldEnds.empty() ? recordLine : lastFieldLine)};
     if (failure)
         throw BatchFailure{*failure};
     if (!haveHeader)
@@ -145,6 +146,7 @@ void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)
         planner->recordLine = planner->lineNumber;
     planner->recordBytes.append(static_cast<const char *>(data), size);
     planner->fieldEnds.push_back(planner->recordBytes.size());
+    planner->lastFieldLine = planner->lineNumber;
 }
 
 QByteArrayView BatchPlanner::fieldAt(std::size_t index) const
@@ -301,8 +303,9 @@ void BatchPlanner::takeRecord()
                 site.error = tr("the total capacity is too large to compute");
         }
     }
+    ++tally.groups;
     if (!row.error.isEmpty()) {
-        refused = true;
+        ++tally.refusedGroups;
         if (site.error.isEmpty())
             site.error = tr("the group on line %1 is refused").arg(recordLine);
     }
@@ -355,8 +358,9 @@ void BatchPlanner::writeSite(const Site &site)
             }
         }
     }
+    ++tally.sites;
     if (!row.error.isEmpty()) {
-        refused = true;
+        ++tally.refusedSites;
         row = {row.line, true, row.siteName, {}, {}, {}, {}, {}, {}, {}, row.error};
     }
     sink(row);

@@ -51,8 +51,11 @@ public:
     void feed(const char *data, std::size_t size);
     // Takes the end of the file and writes the site rows.
     void finish();
-    // Whether a group or a site was refused.
-    bool refusedAny() const { return refused; }
+    // The groups and sites written so far, and how many of them were refused.
+    struct Counts {
+        std::uint64_t groups = 0, refusedGroups = 0, sites = 0, refusedSites = 0;
+    };
+    const Counts &counts() const { return tally; }
 
 private:
     struct Site;
@@ -74,9 +77,10 @@ private:
     std::unique_ptr<csv_parser> parser;
     QByteArray pending; // bytes after the last line break
     std::uint64_t lineNumber = 0;
-    std::uint64_t recordLine = 0; // 0: no record begun
+    std::uint64_t recordLine = 0;    // 0: no record begun
+    std::uint64_t lastFieldLine = 0; // where the record's last field ended
     bool atStart = true;
-    bool refused = false;
+    Counts tally;
     std::optional<QString> failure; // set in a parser callback, thrown after it
 
     QList<QChar> decoded; // a line's text, to check it and to convert it

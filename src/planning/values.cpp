@@ -128,6 +128,17 @@ Reading<sizing::DiskSize> readDiskSize(std::string_view text)
     return tera ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
 }
 
+bool sameSize(const sizing::DiskSize &a, const sizing::DiskSize &b)
+{
+    // A typed size in GB counts when it is not 0, a preset in TB otherwise.
+    const bool typedA = a.typedGB != 0;
+    if (typedA == (b.typedGB != 0))
+        return typedA ? a.typedGB == b.typedGB : a.presetTB == b.presetTB;
+    const sizing::DiskSize &typed = typedA ? a : b;
+    const sizing::DiskSize &preset = typedA ? b : a;
+    return typed.typedGB % 1000 == 0 && typed.typedGB / 1000 == preset.presetTB;
+}
+
 Reading<sizing::Raid> readRaid(std::string_view text)
 {
     using sizing::Raid;

@@ -32,6 +32,9 @@ Reading<sizing::StreamRate> readRate(std::string_view text);
 // NT for a preset size in TB, NG for a size typed in GB (TB, GB accepted).
 Reading<sizing::DiskSize> readDiskSize(std::string_view text);
 
+// Whether two disk sizes are the same size as sold (2T and 2000G are).
+bool sameSize(const sizing::DiskSize &a, const sizing::DiskSize &b);
+
 // raid0, raid10, raid5, raid6, raid6+1 for the window's five choices in order;
 // raid1, raid3 and raid5+1 as the second, third and fourth.
 Reading<sizing::Raid> readRaid(std::string_view text);
