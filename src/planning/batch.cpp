@@ -29,6 +29,7 @@ QString acceptedColumns()
 // A site's hardware value and where it was first given.
 template <typename T> struct Given {
     std::optional<T> value;
+    QByteArray cell; // as the file gives it
     QString text;
     std::uint64_t line = 0;
 };
@@ -44,6 +45,9 @@ int columnIndexFor(Field field)
 }
 
 bool operator!=(const sizing::DiskSize &a, const sizing::DiskSize &b) { return !sameSize(a, b); }
+
+std::string_view asText(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
+QByteArrayView asView(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
 
 } // namespace
 
@@ -62,7 +66,7 @@ struct BatchPlanner::Site {
 BatchPlanner::BatchPlanner(const QString &encoding, Sink sink)
     : sink(std::move(sink)), decoder(qPrintable(encoding)), parser(std::make_unique<csv_parser>())
 {
-    encodingName = QString::fromLatin1(decoder.name());
+    legacy = decoder.name() != QByteArrayView("UTF-8");
     csv_init(parser.get(), 0);
     std::fill(std::begin(columnOf), std::end(columnOf), -1);
 }
@@ -114,23 +118,33 @@ void BatchPlanner::finish()
 void BatchPlanner::takeLine(QByteArrayView line)
 {
     ++lineNumber;
-    decoded.resize(decoder.requiredSpace(line.size()));
-    const QStringView text(decoded.data(), decoder.appendToBuffer(decoded.data(), line));
-    if (decoder.hasError()) {
-        const QString other = encodingName == QLatin1String("UTF-8") ? QStringLiteral("gb18030")
-                                                                     : QStringLiteral("utf-8");
-        throw BatchFailure{tr("line %1 is not valid %2 text; try --encoding %3")
-                               .arg(lineNumber)
-                               .arg(encodingName, other)};
-    }
-    if (encodingName != QLatin1String("UTF-8")) {
+    bool valid = true;
+    if (!legacy) {
+        // Only the span from the first to the last byte above ASCII can be
+        // wrong; checking it alone is much faster than decoding the line.
+        const auto high = [](char c) { return (c & 0x80) != 0; };
+        const auto first = std::find_if(line.begin(), line.end(), high);
+        if (first != line.end()) {
+            const auto last = std::find_if(line.rbegin(), line.rend(), high).base();
+            valid = QByteArrayView(first, last).isValidUtf8();
+        }
+    } else {
+        decoded.resize(decoder.requiredSpace(line.size()));
+        const QStringView text(decoded.data(), decoder.appendToBuffer(decoded.data(), line));
+        valid = !decoder.hasError();
         converted = text.toUtf8();
         line = converted;
+    }
+    if (!valid) {
+        throw BatchFailure{tr("line %1 is not valid %2 text; try --encoding %3")
+                               .arg(lineNumber)
+                               .arg(QString::fromLatin1(decoder.name()),
+                                    legacy ? QStringLiteral("utf-8") : QStringLiteral("gb18030"))};
     }
     if (atStart && line.startsWith("\xEF\xBB\xBF"))
         line = line.sliced(3); // the byte-order mark
     atStart = false;
-    if (recordLine == 0 && !line.trimmed().isEmpty())
+    if (recordLine == 0 && !trimmed(asText(line)).empty())
         recordLine = lineNumber;
     const auto size = static_cast<std::size_t>(line.size());
     if (csv_parse(parser.get(), line.data(), size, fieldEnded, recordEnded, this) != size)
@@ -208,12 +222,10 @@ void BatchPlanner::takeRecord()
     for (int c = 0; c < columnCount; ++c) {
         const auto i = std::size_t(columnOf[c]);
         if (columnOf[c] >= 0 && i < fieldEnds.size())
-            cells[c] = fieldAt(i).trimmed();
+            cells[c] = asView(trimmed(asText(fieldAt(i))));
     }
-    for (Column c : {SiteName, Group}) {
-        const auto text = withoutFormulaGuard(std::string_view(cells[c].data(), cells[c].size()));
-        cells[c] = QByteArrayView(text.data(), qsizetype(text.size()));
-    }
+    for (Column c : {SiteName, Group})
+        cells[c] = asView(withoutFormulaGuard(asText(cells[c])));
     const auto field = [&cells](Column c) { return cells[c]; };
     const auto given = [&cells](Column c) { return !cells[c].isEmpty(); };
     const auto text = [&cells](Column c) { return QString::fromUtf8(cells[c]); };
@@ -224,23 +236,21 @@ void BatchPlanner::takeRecord()
     row.line = recordLine;
     row.siteName = field(SiteName);
     row.group = field(Group);
-    auto known =
-        siteIndex.constFind(QByteArray::fromRawData(row.siteName.data(), row.siteName.size()));
-    if (known == siteIndex.constEnd()) {
+    auto known = siteIndex.find(asText(row.siteName));
+    if (known == siteIndex.end()) {
         Site site;
         site.name = row.siteName.toByteArray();
         site.firstLine = recordLine;
-        known = siteIndex.insert(site.name, sites.size());
+        // The key views the name's bytes, which stay where they are.
+        known = siteIndex.emplace(asText(site.name), sites.size()).first;
         sites.push_back(std::move(site));
     }
-    Site &site = sites[*known];
+    Site &site = sites[known->second];
 
     // Reads a column; the first value that is not of its forms refuses the row.
     const auto read = [&](Column c, Field f, auto reader, auto byDefault) {
         using T = decltype(byDefault);
-        const bool required = std::find(std::begin(requiredColumns), std::end(requiredColumns),
-                                        c) != std::end(requiredColumns);
-        if (!required && !given(c))
+        if (!required(c) && !given(c))
             return std::optional<T>();
         const QByteArrayView cell = field(c);
         const auto reading = reader(std::string_view(cell.data(), std::size_t(cell.size())));
@@ -259,7 +269,7 @@ void BatchPlanner::takeRecord()
         if (!value)
             return;
         if (!first.value) {
-            first = {value, text(c), recordLine};
+            first = {value, field(c).toByteArray(), text(c), recordLine};
         } else if (*first.value != *value && site.error.isEmpty()) {
             site.error = tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
                              .arg(QLatin1String(columnNames[c]), text(c))
@@ -268,11 +278,17 @@ void BatchPlanner::takeRecord()
                              .arg(first.line);
         }
     };
-    const auto disk = read(Disk, Field::Disk, readDiskSize, sizing::DiskSize{});
-    const auto bays = read(Bays, Field::Bays, readCount, std::uint64_t{});
-    const auto raid = read(Raid, Field::Raid, readRaid, sizing::Raid{});
-    const auto head = read(Head, Field::Head, readHead, sizing::Head{});
-    const auto shelves = read(Shelves, Field::Shelves, readCount, std::uint64_t{});
+    // A cell the same as the one that first gave the site's value is not
+    // read again: with the hardware on every row, most cells are.
+    const auto readHardware = [&](const auto &first, Column c, Field f, auto reader) {
+        using T = typename std::decay_t<decltype(first.value)>::value_type;
+        return first.value && field(c) == first.cell ? first.value : read(c, f, reader, T{});
+    };
+    const auto disk = readHardware(site.disk, Disk, Field::Disk, readDiskSize);
+    const auto bays = readHardware(site.bays, Bays, Field::Bays, readCount);
+    const auto raid = readHardware(site.raid, Raid, Field::Raid, readRaid);
+    const auto head = readHardware(site.head, Head, Field::Head, readHead);
+    const auto shelves = readHardware(site.shelves, Shelves, Field::Shelves, readCount);
     const int arrayColumns = given(Disk) + given(Bays) + given(Raid);
     if (arrayColumns != 0 && arrayColumns != 3 && row.error.isEmpty())
         row.error = tr("disk, bays and raid come together; give all three or none");
@@ -294,7 +310,8 @@ void BatchPlanner::takeRecord()
         if (!capacity) {
             row.error = refusalMessage(capacity.refusal(), Naming::Column, textOf);
         } else {
-            row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(capacity->terabytes));
+            shownCapacity = sizing::fourDecimals(capacity->terabytes);
+            row.capacityTB = asView(shownCapacity);
             row.capacityWhole = capacity->wholeTerabytes;
             const auto total = sizing::combined(site.total, *capacity);
             if (total)
@@ -322,7 +339,8 @@ void BatchPlanner::writeSite(const Site &site)
     row.siteName = site.name;
     row.error = site.error;
     if (row.error.isEmpty()) {
-        row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(site.total.terabytes));
+        shownCapacity = sizing::fourDecimals(site.total.terabytes);
+        row.capacityTB = asView(shownCapacity);
         row.capacityWhole = site.total.wholeTerabytes;
         if (!site.disk.value && (site.head.value || site.shelves.value)) {
             row.error = tr("head and shelves need disk, bays and raid");

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringDecoder>
 
@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sizing.h"
@@ -34,7 +36,7 @@ struct BatchRow {
     std::uint64_t line = 0; // where the group's record, or the site's first, starts
     bool site = false;
     QByteArrayView siteName, group; // UTF-8
-    QByteArray capacityTB;          // four decimals, as the window shows it
+    QByteArrayView capacityTB;      // four decimals, as the window shows it
     std::optional<std::uint64_t> capacityWhole, disks, arrays, heads, shelves;
     QString error;
 };
@@ -62,6 +64,10 @@ private:
     enum Column { SiteName, Group, Rate, Channels, Days, Cbr, Disk, Bays, Raid, Head, Shelves };
     static constexpr int columnCount = Shelves + 1;
     static constexpr Column requiredColumns[] = {SiteName, Rate, Channels, Days};
+    static constexpr bool required(Column c)
+    {
+        return c == SiteName || c == Rate || c == Channels || c == Days;
+    }
 
     static void fieldEnded(void *data, std::size_t size, void *self);
     static void recordEnded(int terminator, void *self);
@@ -73,7 +79,7 @@ private:
 
     Sink sink;
     QStringDecoder decoder;
-    QString encodingName;
+    bool legacy = false; // not UTF-8: each line is converted
     std::unique_ptr<csv_parser> parser;
     QByteArray pending; // bytes after the last line break
     std::uint64_t lineNumber = 0;
@@ -85,6 +91,7 @@ private:
 
     QList<QChar> decoded; // a line's text, to check it and to convert it
     QByteArray converted;
+    std::string shownCapacity;          // a row's capacity, as the row shows it
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
     int columnOf[columnCount];          // field index of each column, -1 when absent
@@ -92,7 +99,8 @@ private:
     bool haveHeader = false;
 
     std::vector<Site> sites;
-    QHash<QByteArray, std::size_t> siteIndex;
+    // std::hash, as qHash costs more than the rest of a row.
+    std::unordered_map<std::string_view, std::size_t> siteIndex;
 };
 
 } // namespace planning

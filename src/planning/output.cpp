@@ -115,7 +115,7 @@ void appendJsonLine(std::string &out, const BatchRow &row)
         row.site ? JsonMember::null("group") : string("group", QString::fromUtf8(row.group)),
         row.capacityTB.isEmpty()
             ? JsonMember::null("capacity_tb")
-            : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB, {}},
+            : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB.toByteArray(), {}},
         count("capacity_tb_whole", row.capacityWhole),
         count("disks", row.disks),
         count("arrays", row.arrays),

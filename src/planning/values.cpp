@@ -6,11 +6,6 @@ namespace planning {
 
 namespace {
 
-bool blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 // The text without surrounding blanks, split into its leading digits and
 // the rest.
 struct Parts {
@@ -54,15 +49,6 @@ Reading<std::uint64_t> count(std::string_view digits)
 }
 
 } // namespace
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool needsFormulaGuard(std::string_view text)
 {

@@ -56,7 +56,16 @@ Reading<std::uint64_t> readCbr(std::string_view text);
 bool needsFormulaGuard(std::string_view text);
 std::string_view withoutFormulaGuard(std::string_view cell);
 
-// The text without blanks around it.
-std::string_view trimmed(std::string_view text);
+// The text without blanks (space, tab, line breaks, vertical tab, form feed)
+// around it.
+inline std::string_view trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 } // namespace planning
