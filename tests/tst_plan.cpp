@@ -259,6 +259,12 @@ void PlanTest::helpAndVersion_data()
     QTest::newRow("help") << "--help"
                           << "Usage: "
                           << "storage-plan retention";
+    QTest::newRow("help says the units") << "--help"
+                                         << "Usage: "
+                                         << "a TB is 2^40 bytes";
+    QTest::newRow("help of a command says the units") << "capacity --help"
+                                                      << "Usage: "
+                                                      << "An Mbit is 2^20";
     QTest::newRow("help of a command") << "hardware --help"
                                        << "Usage: "
                                        << "--shelves <N>";

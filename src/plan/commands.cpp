@@ -386,6 +386,14 @@ const Command commands[] = {
                        "file (standard input when FILE is - or not given).")},
 };
 
+QString unitsText()
+{
+    return tr("Units: a TB is 2^40 bytes, the unit operating systems show. An Mbit is 2^20\n"
+              "bits and a Kbit 2^10 bits, so 1M = 1024K, and a 4 Mbit/s stream counts as\n"
+              "4 x 2^20 bit/s, about 5 % above 4,000,000 bit/s. A disk's T or G is its size\n"
+              "as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.");
+}
+
 QString mainDescription()
 {
     QString text = tr("Sizes video-surveillance storage: net capacity, disks and arrays, and the "
@@ -394,15 +402,15 @@ QString mainDescription()
     for (const Command &command : commands)
         text += QStringLiteral("\n  storage-plan %1\n      %2")
                     .arg(QLatin1String(command.synopsis), tr(command.description));
-    return text;
+    return text + QLatin1Char('\n') + unitsText();
 }
 
 void setUpCommand(const Command &command, QCommandLineParser &parser, Options &options)
 {
     const QString name = QLatin1String(command.name);
     parser.setApplicationDescription(
-        QStringLiteral("storage-plan %1\n\n%2")
-            .arg(QLatin1String(command.synopsis), tr(command.description)));
+        QStringLiteral("storage-plan %1\n\n%2\n\n%3")
+            .arg(QLatin1String(command.synopsis), tr(command.description), unitsText()));
     parser.clearPositionalArguments();
     parser.addPositionalArgument(name, QString(), name);
     if (name == QLatin1String("batch")) {
