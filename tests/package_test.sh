@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 expected_files="bin/storage-calculator
 bin/storage-plan
 share/applications/$id.desktop
+share/bash-completion/completions/storage-plan
 share/doc/storage-calculator/changelog.gz
 share/doc/storage-calculator/copyright
 share/icons/hicolor/512x512/apps/$id.png
@@ -33,6 +34,22 @@ file "$work/prefix/share/icons/hicolor/512x512/apps/$id.png" | grep -q "512 x 51
     fail "icon is not 512 x 512"
 grep -qx "Exec=storage-calculator" "$work/prefix/share/applications/$id.desktop" ||
     fail "Exec line must name the program without options"
+
+# The installed bash completion offers subcommands, options and RAID levels.
+complete_line() {
+    bash -c '. /usr/share/bash-completion/bash_completion; . "$1"; read -ra COMP_WORDS <<<"$2"
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=$2; COMP_POINT=${#COMP_LINE}
+        _storage_plan storage-plan; echo "${COMPREPLY[*]}"' _ \
+        "$work/prefix/share/bash-completion/completions/storage-plan" "$1"
+}
+if [ -r /usr/share/bash-completion/bash_completion ]; then
+    [ "$(complete_line 'storage-plan re')" = retention ] || fail "completion of a subcommand"
+    [ "$(complete_line 'storage-plan batch --f')" = --format ] || fail "completion of an option"
+    [ "$(complete_line 'storage-plan hardware --raid raid6')" = "raid6 raid6+1" ] ||
+        fail "completion of a RAID level"
+else
+    echo "bash-completion not installed; completion not tried"
+fi
 
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$work/prefix/share/applications/$id.desktop" || fail "desktop entry"
