@@ -228,6 +228,10 @@ void PlanTest::commandLine_data()
         "总净容量为：44.4946 TB\n总净容量向上取整后为：45 TB\n", "", "zh_CN.UTF-8");
     row("Chinese refusal", "capacity --rate 4M --channels 0 --days 30", 1, "",
         "--channels 0：输入的路数必须大于0", "zh_CN.UTF-8");
+    row("Chinese CBR below 100", args("capacity", defaultStream, "--cbr 10"), 1, "",
+        "--cbr '10'：低于100；CBR冗余是码流被存储的比例（百分数）：100 按码流原样存储，110 多留 "
+        "10% 余量",
+        "zh_CN.UTF-8");
     row("Chinese usage error", "capacity --rate 4M --channels 36 --days 30 --x", 2, "",
         "未知的选项“x”。", "zh_CN.UTF-8");
 }
