@@ -20,14 +20,9 @@ using namespace planning;
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
-
-constexpr int refused = 1;
-constexpr int usage = 2;
-
 // Ends a command early with an exit status and a message.
 struct Failure {
-    int status;
+    Status status;
     QString message;
     bool pointToHelp = true; // for a usage error, not for a file that is refused
 };
@@ -111,12 +106,12 @@ public:
     template <typename T> T read(Field field, Reading<T> (*reader)(std::string_view)) const
     {
         if (!given(field))
-            throw Failure{usage, tr("missing option %1").arg(nameOf(field, Naming::Option))};
+            throw Failure{Usage, tr("missing option %1").arg(nameOf(field, Naming::Option))};
         const QByteArray bytes = text(field).toUtf8();
         const Reading<T> reading =
             reader(std::string_view(bytes.data(), std::size_t(bytes.size())));
         if (const auto *why = std::get_if<Misread>(&reading))
-            throw Failure{*why == Misread::NotOfForm ? usage : refused,
+            throw Failure{*why == Misread::NotOfForm ? Usage : Refused,
                           misreadMessage(field, text(field), *why, Naming::Option)};
         return std::get<T>(reading);
     }
@@ -131,7 +126,7 @@ public:
     template <typename T> T accept(const sizing::Result<T> &result) const
     {
         if (!result)
-            throw Failure{refused, refusalMessage(result.refusal(), Naming::Option,
+            throw Failure{Refused, refusalMessage(result.refusal(), Naming::Option,
                                                   [this](Field field) { return text(field); })};
         return *result;
     }
@@ -144,10 +139,10 @@ public:
         for (Field other : others)
             if (given(first) && given(other))
                 throw Failure{
-                    usage, tr("%1 and %2 exclude each other")
+                    Usage, tr("%1 and %2 exclude each other")
                                .arg(nameOf(first, Naming::Option), nameOf(other, Naming::Option))};
         if (!given(first) && !given(second))
-            throw Failure{usage,
+            throw Failure{Usage,
                           tr("missing option %1 or %2")
                               .arg(nameOf(first, Naming::Option), nameOf(second, Naming::Option))};
         return given(first);
@@ -267,7 +262,7 @@ void addBatchOptions(QCommandLineParser &parser)
 // (a full disk would read "Unknown error").
 [[noreturn]] void cannot(const char *what, const QString &name)
 {
-    throw Failure{usage, tr(what).arg(name, QString::fromLocal8Bit(std::strerror(errno))), false};
+    throw Failure{Usage, tr(what).arg(name, QString::fromLocal8Bit(std::strerror(errno))), false};
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -277,17 +272,17 @@ bool sameFile(const QString &a, const QString &b)
                                        QFile::encodeName(b).toStdString(), error);
 }
 
-int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextStream &err)
+Status runBatch(const QCommandLineParser &parser, const QStringList &files, QTextStream &err)
 {
     if (files.size() > 1)
-        throw Failure{usage, tr("unexpected argument '%1'").arg(files[1])};
+        throw Failure{Usage, tr("unexpected argument '%1'").arg(files[1])};
     const QString encodingName = parser.value(QStringLiteral("encoding"));
     if (!QStringDecoder(qPrintable(encodingName)).isValid())
-        throw Failure{usage, tr("--encoding '%1': use utf-8 or gb18030").arg(encodingName)};
+        throw Failure{Usage, tr("--encoding '%1': use utf-8 or gb18030").arg(encodingName)};
     const QString format = parser.value(QStringLiteral("format"));
     const bool jsonLines = format == QLatin1String("jsonl");
     if (!jsonLines && format != QLatin1String("csv"))
-        throw Failure{usage, tr("--format '%1': use csv or jsonl").arg(format)};
+        throw Failure{Usage, tr("--format '%1': use csv or jsonl").arg(format)};
 
     // "-" is standard input, and as --output standard output.
     const QString inputName = files.value(0, QStringLiteral("-"));
@@ -295,7 +290,7 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextSt
     const QString outputName = parser.value(QStringLiteral("output"));
     const bool toFile = parser.isSet(QStringLiteral("output")) && outputName != QLatin1String("-");
     if (toFile && !fromStdin && sameFile(inputName, outputName))
-        throw Failure{usage,
+        throw Failure{Usage,
                       tr("--output '%1' is the input file; name another file").arg(outputName)};
     const QString inputShown = fromStdin ? tr("standard input") : inputName;
     const QString outputShown = toFile ? outputName : tr("standard output");
@@ -342,14 +337,14 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextSt
             cannot(cannotRead, inputShown);
         planner.finish();
     } catch (const BatchFailure &failure) {
-        throw Failure{usage, failure.message, false};
+        throw Failure{Usage, failure.message, false};
     }
     flush();
     if (output == &saved && !saved.commit())
         cannot(cannotWrite, outputShown);
     const BatchPlanner::Counts &counts = planner.counts();
     if (counts.refusedGroups + counts.refusedSites == 0)
-        return 0;
+        return Answered;
     err << "storage-plan: "
         << tr("%1 of %2 camera groups and %3 of %4 sites were refused; see the error column")
                .arg(counts.refusedGroups)
@@ -357,7 +352,7 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextSt
                .arg(counts.refusedSites)
                .arg(counts.sites)
         << '\n';
-    return refused;
+    return Refused;
 }
 
 struct Command {
@@ -438,14 +433,14 @@ void setUpCommand(const Command &command, QCommandLineParser &parser, Options &o
     }
 }
 
-int printVersion(QTextStream &out)
+Status printVersion(QTextStream &out)
 {
     out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
         << '\n';
-    return 0;
+    return Answered;
 }
 
-int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+Status runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -470,16 +465,16 @@ int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
             return printVersion(out);
         if (parser.isSet(help)) {
             out << parser.helpText();
-            return 0;
+            return Answered;
         }
-        throw Failure{usage, tr("missing command; use one of %1").arg(commandList())};
+        throw Failure{Usage, tr("missing command; use one of %1").arg(commandList())};
     }
     const Command *command = nullptr;
     for (const Command &c : commands)
         if (words.first() == QLatin1String(c.name))
             command = &c;
     if (!command)
-        throw Failure{usage,
+        throw Failure{Usage,
                       tr("unknown command '%1'; use one of %2").arg(words.first(), commandList())};
 
     Options options(parser);
@@ -488,10 +483,10 @@ int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!batch)
         parser.addOption(json);
     if (!parser.parse(arguments))
-        throw Failure{usage, parser.errorText()};
+        throw Failure{Usage, parser.errorText()};
     if (parser.isSet(help)) {
         out << parser.helpText();
-        return 0;
+        return Answered;
     }
     if (parser.isSet(version))
         return printVersion(out);
@@ -499,25 +494,25 @@ int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (batch)
         return runBatch(parser, rest, err);
     if (!rest.isEmpty())
-        throw Failure{usage, tr("unexpected argument '%1'").arg(rest.first())};
+        throw Failure{Usage, tr("unexpected argument '%1'").arg(rest.first())};
 
     const QString name = QLatin1String(command->name);
     const QList<Number> numbers = name == QLatin1String("capacity")   ? capacityCommand(options)
                                   : name == QLatin1String("hardware") ? hardwareCommand(options)
                                                                       : retentionCommand(options);
     printAnswer(numbers, parser.isSet(json), out);
-    return 0;
+    return Answered;
 }
 
 } // namespace
 
-int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+Status run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     try {
         return runCommand(arguments, out, err);
     } catch (const Failure &failure) {
         err << "storage-plan: " << failure.message << '\n';
-        if (failure.status == usage && failure.pointToHelp)
+        if (failure.status == Usage && failure.pointToHelp)
             err << tr("Try 'storage-plan --help' for more information.") << '\n';
         return failure.status;
     }

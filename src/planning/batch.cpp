@@ -13,8 +13,6 @@ namespace planning {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
-
 const char *const columnNames[] = {"site", "group", "rate", "channels", "days",   "cbr",
                                    "disk", "bays",  "raid", "head",     "shelves"};
 
