@@ -66,6 +66,7 @@ BatchPlanner::BatchPlanner(const QString &encoding, Sink sink)
 {
     legacy = decoder.name() != QByteArrayView("UTF-8");
     csv_init(parser.get(), 0);
+    siteIndex.max_load_factor(0.25f); // short chains: a lookup for every row
     std::fill(std::begin(columnOf), std::end(columnOf), -1);
 }
 
@@ -280,7 +281,8 @@ void BatchPlanner::takeRecord()
     // read again: with the hardware on every row, most cells are.
     const auto readHardware = [&](const auto &first, Column c, Field f, auto reader) {
         using T = typename std::decay_t<decltype(first.value)>::value_type;
-        return first.value && field(c) == first.cell ? first.value : read(c, f, reader, T{});
+        return first.value && asText(field(c)) == asText(first.cell) ? first.value
+                                                                     : read(c, f, reader, T{});
     };
     const auto disk = readHardware(site.disk, Disk, Field::Disk, readDiskSize);
     const auto bays = readHardware(site.bays, Bays, Field::Bays, readCount);
