@@ -113,6 +113,15 @@ void BatchTest::batch_data()
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":3,"
         "\"shelves\":null,\"site\":\"'x\"}\n");
 
+    row("JSON lines keep a byte-order mark that begins a name", "batch --format jsonl",
+        "site,group,rate,channels,days\nA,\xEF\xBB\xBFg,4M,36,30\n", 0,
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":\"\xEF\xBB\xBFg\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"A\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"A\"}\n");
+
     // Each row error, next to good rows that still compute.
     row("every kind of error among good rows", "batch",
         columns + "OK,a,4M,36,30,,2T,16,raid6,,\n"

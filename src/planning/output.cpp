@@ -105,14 +105,14 @@ void appendCsv(std::string &out, const BatchRow &row)
 
 void appendJsonLine(std::string &out, const BatchRow &row)
 {
-    const auto string = [](const char *key, const QString &value) {
-        return JsonMember{key, JsonMember::String, 0, {}, value};
+    const auto string = [](const char *key, QByteArrayView value) {
+        return JsonMember{key, JsonMember::String, 0, {}, value.toByteArray()};
     };
     const QList<JsonMember> members{
         count("line", row.line),
-        string("kind", QLatin1String(row.site ? "site" : "group")),
-        string("site", QString::fromUtf8(row.siteName)),
-        row.site ? JsonMember::null("group") : string("group", QString::fromUtf8(row.group)),
+        string("kind", row.site ? "site" : "group"),
+        string("site", row.siteName),
+        row.site ? JsonMember::null("group") : string("group", row.group),
         row.capacityTB.isEmpty()
             ? JsonMember::null("capacity_tb")
             : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB.toByteArray(), {}},
@@ -121,7 +121,7 @@ void appendJsonLine(std::string &out, const BatchRow &row)
         count("arrays", row.arrays),
         count("heads", row.heads),
         count("shelves", row.shelves),
-        row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error)};
+        row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error.toUtf8())};
     out += exactJson(members);
     out += '\n';
 }

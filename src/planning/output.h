@@ -21,7 +21,7 @@ struct JsonMember {
     Kind kind = Null;
     std::uint64_t count = 0;
     QByteArray decimal;
-    QString string;
+    QByteArray string; // UTF-8, kept byte for byte (a leading U+FEFF too)
 
     static JsonMember null(const char *key) { return {key, Null, 0, {}, {}}; }
 };
