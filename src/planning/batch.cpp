@@ -13,8 +13,6 @@ namespace planning {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
-
 const char *const columnNames[] = {"site", "group", "rate", "channels", "days",   "cbr",
                                    "disk", "bays",  "raid", "head",     "shelves"};
 
@@ -29,6 +27,7 @@ QString acceptedColumns()
 // A site's hardware value and where it was first given.
 template <typename T> struct Given {
     std::optional<T> value;
+    QByteArray cell; // as the file gives it
     QString text;
     std::uint64_t line = 0;
 };
@@ -43,10 +42,10 @@ int columnIndexFor(Field field)
     return 0;
 }
 
-bool operator!=(const sizing::DiskSize &a, const sizing::DiskSize &b)
-{
-    return a.presetTB != b.presetTB || a.typedGB != b.typedGB;
-}
+bool operator!=(const sizing::DiskSize &a, const sizing::DiskSize &b) { return !sameSize(a, b); }
+
+std::string_view asText(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
+QByteArrayView asView(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
 
 } // namespace
 
@@ -65,8 +64,9 @@ struct BatchPlanner::Site {
 BatchPlanner::BatchPlanner(const QString &encoding, Sink sink)
     : sink(std::move(sink)), decoder(qPrintable(encoding)), parser(std::make_unique<csv_parser>())
 {
-    encodingName = QString::fromLatin1(decoder.name());
+    legacy = decoder.name() != QByteArrayView("UTF-8");
     csv_init(parser.get(), 0);
+    siteIndex.max_load_factor(0.25f); // short chains: a lookup for every row
     std::fill(std::begin(columnOf), std::end(columnOf), -1);
 }
 
@@ -99,7 +99,11 @@ void BatchPlanner::finish()
 {
     if (!pending.isEmpty())
         takeLine(std::exchange(pending, {}));
-    csv_fini(parser.get(), fieldEnded, recordEnded, this);
+    // Strict only now: a quoted field that is still open is an error.
+    csv_set_opts(parser.get(), CSV_STRICT | CSV_STRICT_FINI);
+    if (csv_fini(parser.get(), fieldEnded, recordEnded, this) != 0)
+        throw BatchFailure{tr("line %1: a quoted field begins here and is not closed")
+                               .arg(fieldEnds.empty() ? recordLine : lastFieldLine)};
     if (failure)
         throw BatchFailure{*failure};
     if (!haveHeader)
@@ -113,23 +117,33 @@ void BatchPlanner::finish()
 void BatchPlanner::takeLine(QByteArrayView line)
 {
     ++lineNumber;
-    decoded.resize(decoder.requiredSpace(line.size()));
-    const QStringView text(decoded.data(), decoder.appendToBuffer(decoded.data(), line));
-    if (decoder.hasError()) {
-        const QString other = encodingName == QLatin1String("UTF-8") ? QStringLiteral("gb18030")
-                                                                     : QStringLiteral("utf-8");
-        throw BatchFailure{tr("line %1 is not valid %2 text; try --encoding %3")
-                               .arg(lineNumber)
-                               .arg(encodingName, other)};
-    }
-    if (encodingName != QLatin1String("UTF-8")) {
+    bool valid = true;
+    if (!legacy) {
+        // Only the span from the first to the last byte above ASCII can be
+        // wrong; checking it alone is much faster than decoding the line.
+        const auto high = [](char c) { return (c & 0x80) != 0; };
+        const auto first = std::find_if(line.begin(), line.end(), high);
+        if (first != line.end()) {
+            const auto last = std::find_if(line.rbegin(), line.rend(), high).base();
+            valid = QByteArrayView(first, last).isValidUtf8();
+        }
+    } else {
+        decoded.resize(decoder.requiredSpace(line.size()));
+        const QStringView text(decoded.data(), decoder.appendToBuffer(decoded.data(), line));
+        valid = !decoder.hasError();
         converted = text.toUtf8();
         line = converted;
+    }
+    if (!valid) {
+        throw BatchFailure{tr("line %1 is not valid %2 text; try --encoding %3")
+                               .arg(lineNumber)
+                               .arg(QString::fromLatin1(decoder.name()),
+                                    legacy ? QStringLiteral("utf-8") : QStringLiteral("gb18030"))};
     }
     if (atStart && line.startsWith("\xEF\xBB\xBF"))
         line = line.sliced(3); // the byte-order mark
     atStart = false;
-    if (recordLine == 0 && !line.trimmed().isEmpty())
+    if (recordLine == 0 && !trimmed(asText(line)).empty())
         recordLine = lineNumber;
     const auto size = static_cast<std::size_t>(line.size());
     if (csv_parse(parser.get(), line.data(), size, fieldEnded, recordEnded, this) != size)
@@ -145,6 +159,7 @@ void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)
         planner->recordLine = planner->lineNumber;
     planner->recordBytes.append(static_cast<const char *>(data), size);
     planner->fieldEnds.push_back(planner->recordBytes.size());
+    planner->lastFieldLine = planner->lineNumber;
 }
 
 QByteArrayView BatchPlanner::fieldAt(std::size_t index) const
@@ -206,8 +221,10 @@ void BatchPlanner::takeRecord()
     for (int c = 0; c < columnCount; ++c) {
         const auto i = std::size_t(columnOf[c]);
         if (columnOf[c] >= 0 && i < fieldEnds.size())
-            cells[c] = fieldAt(i).trimmed();
+            cells[c] = asView(trimmed(asText(fieldAt(i))));
     }
+    for (Column c : {SiteName, Group})
+        cells[c] = asView(withoutFormulaGuard(asText(cells[c])));
     const auto field = [&cells](Column c) { return cells[c]; };
     const auto given = [&cells](Column c) { return !cells[c].isEmpty(); };
     const auto text = [&cells](Column c) { return QString::fromUtf8(cells[c]); };
@@ -218,23 +235,21 @@ void BatchPlanner::takeRecord()
     row.line = recordLine;
     row.siteName = field(SiteName);
     row.group = field(Group);
-    auto known =
-        siteIndex.constFind(QByteArray::fromRawData(row.siteName.data(), row.siteName.size()));
-    if (known == siteIndex.constEnd()) {
+    auto known = siteIndex.find(asText(row.siteName));
+    if (known == siteIndex.end()) {
         Site site;
         site.name = row.siteName.toByteArray();
         site.firstLine = recordLine;
-        known = siteIndex.insert(site.name, sites.size());
+        // The key views the name's bytes, which stay where they are.
+        known = siteIndex.emplace(asText(site.name), sites.size()).first;
         sites.push_back(std::move(site));
     }
-    Site &site = sites[*known];
+    Site &site = sites[known->second];
 
     // Reads a column; the first value that is not of its forms refuses the row.
     const auto read = [&](Column c, Field f, auto reader, auto byDefault) {
         using T = decltype(byDefault);
-        const bool required = std::find(std::begin(requiredColumns), std::end(requiredColumns),
-                                        c) != std::end(requiredColumns);
-        if (!required && !given(c))
+        if (!required(c) && !given(c))
             return std::optional<T>();
         const QByteArrayView cell = field(c);
         const auto reading = reader(std::string_view(cell.data(), std::size_t(cell.size())));
@@ -253,7 +268,7 @@ void BatchPlanner::takeRecord()
         if (!value)
             return;
         if (!first.value) {
-            first = {value, text(c), recordLine};
+            first = {value, field(c).toByteArray(), text(c), recordLine};
         } else if (*first.value != *value && site.error.isEmpty()) {
             site.error = tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
                              .arg(QLatin1String(columnNames[c]), text(c))
@@ -262,11 +277,18 @@ void BatchPlanner::takeRecord()
                              .arg(first.line);
         }
     };
-    const auto disk = read(Disk, Field::Disk, readDiskSize, sizing::DiskSize{});
-    const auto bays = read(Bays, Field::Bays, readCount, std::uint64_t{});
-    const auto raid = read(Raid, Field::Raid, readRaid, sizing::Raid{});
-    const auto head = read(Head, Field::Head, readHead, sizing::Head{});
-    const auto shelves = read(Shelves, Field::Shelves, readCount, std::uint64_t{});
+    // A cell the same as the one that first gave the site's value is not
+    // read again: with the hardware on every row, most cells are.
+    const auto readHardware = [&](const auto &first, Column c, Field f, auto reader) {
+        using T = typename std::decay_t<decltype(first.value)>::value_type;
+        return first.value && asText(field(c)) == asText(first.cell) ? first.value
+                                                                     : read(c, f, reader, T{});
+    };
+    const auto disk = readHardware(site.disk, Disk, Field::Disk, readDiskSize);
+    const auto bays = readHardware(site.bays, Bays, Field::Bays, readCount);
+    const auto raid = readHardware(site.raid, Raid, Field::Raid, readRaid);
+    const auto head = readHardware(site.head, Head, Field::Head, readHead);
+    const auto shelves = readHardware(site.shelves, Shelves, Field::Shelves, readCount);
     const int arrayColumns = given(Disk) + given(Bays) + given(Raid);
     if (arrayColumns != 0 && arrayColumns != 3 && row.error.isEmpty())
         row.error = tr("disk, bays and raid come together; give all three or none");
@@ -288,7 +310,8 @@ void BatchPlanner::takeRecord()
         if (!capacity) {
             row.error = refusalMessage(capacity.refusal(), Naming::Column, textOf);
         } else {
-            row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(capacity->terabytes));
+            shownCapacity = sizing::fourDecimals(capacity->terabytes);
+            row.capacityTB = asView(shownCapacity);
             row.capacityWhole = capacity->wholeTerabytes;
             const auto total = sizing::combined(site.total, *capacity);
             if (total)
@@ -297,8 +320,9 @@ void BatchPlanner::takeRecord()
                 site.error = tr("the total capacity is too large to compute");
         }
     }
+    ++tally.groups;
     if (!row.error.isEmpty()) {
-        refused = true;
+        ++tally.refusedGroups;
         if (site.error.isEmpty())
             site.error = tr("the group on line %1 is refused").arg(recordLine);
     }
@@ -315,7 +339,8 @@ void BatchPlanner::writeSite(const Site &site)
     row.siteName = site.name;
     row.error = site.error;
     if (row.error.isEmpty()) {
-        row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(site.total.terabytes));
+        shownCapacity = sizing::fourDecimals(site.total.terabytes);
+        row.capacityTB = asView(shownCapacity);
         row.capacityWhole = site.total.wholeTerabytes;
         if (!site.disk.value && (site.head.value || site.shelves.value)) {
             row.error = tr("head and shelves need disk, bays and raid");
@@ -351,8 +376,9 @@ void BatchPlanner::writeSite(const Site &site)
             }
         }
     }
+    ++tally.sites;
     if (!row.error.isEmpty()) {
-        refused = true;
+        ++tally.refusedSites;
         row = {row.line, true, row.siteName, {}, {}, {}, {}, {}, {}, {}, row.error};
     }
     sink(row);

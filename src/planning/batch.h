@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringDecoder>
 
@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sizing.h"
@@ -34,7 +36,7 @@ struct BatchRow {
     std::uint64_t line = 0; // where the group's record, or the site's first, starts
     bool site = false;
     QByteArrayView siteName, group; // UTF-8
-    QByteArray capacityTB;          // four decimals, as the window shows it
+    QByteArrayView capacityTB;      // four decimals, as the window shows it
     std::optional<std::uint64_t> capacityWhole, disks, arrays, heads, shelves;
     QString error;
 };
@@ -51,14 +53,21 @@ public:
     void feed(const char *data, std::size_t size);
     // Takes the end of the file and writes the site rows.
     void finish();
-    // Whether a group or a site was refused.
-    bool refusedAny() const { return refused; }
+    // The groups and sites written so far, and how many of them were refused.
+    struct Counts {
+        std::uint64_t groups = 0, refusedGroups = 0, sites = 0, refusedSites = 0;
+    };
+    const Counts &counts() const { return tally; }
 
 private:
     struct Site;
     enum Column { SiteName, Group, Rate, Channels, Days, Cbr, Disk, Bays, Raid, Head, Shelves };
     static constexpr int columnCount = Shelves + 1;
     static constexpr Column requiredColumns[] = {SiteName, Rate, Channels, Days};
+    static constexpr bool required(Column c)
+    {
+        return c == SiteName || c == Rate || c == Channels || c == Days;
+    }
 
     static void fieldEnded(void *data, std::size_t size, void *self);
     static void recordEnded(int terminator, void *self);
@@ -70,17 +79,19 @@ private:
 
     Sink sink;
     QStringDecoder decoder;
-    QString encodingName;
+    bool legacy = false; // not UTF-8: each line is converted
     std::unique_ptr<csv_parser> parser;
     QByteArray pending; // bytes after the last line break
     std::uint64_t lineNumber = 0;
-    std::uint64_t recordLine = 0; // 0: no record begun
+    std::uint64_t recordLine = 0;    // 0: no record begun
+    std::uint64_t lastFieldLine = 0; // where the record's last field ended
     bool atStart = true;
-    bool refused = false;
+    Counts tally;
     std::optional<QString> failure; // set in a parser callback, thrown after it
 
     QList<QChar> decoded; // a line's text, to check it and to convert it
     QByteArray converted;
+    std::string shownCapacity;          // a row's capacity, as the row shows it
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
     int columnOf[columnCount];          // field index of each column, -1 when absent
@@ -88,7 +99,8 @@ private:
     bool haveHeader = false;
 
     std::vector<Site> sites;
-    QHash<QByteArray, std::size_t> siteIndex;
+    // std::hash, as qHash costs more than the rest of a row.
+    std::unordered_map<std::string_view, std::size_t> siteIndex;
 };
 
 } // namespace planning

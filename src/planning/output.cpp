@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "values.h"
+
 namespace planning {
 
 std::string exactJson(const QList<JsonMember> &members)
@@ -47,6 +49,17 @@ void appendCsvField(std::string &out, QByteArrayView field)
     out += '"';
 }
 
+void appendCsvText(std::string &out, QByteArrayView text)
+{
+    if (!needsFormulaGuard(std::string_view(text.data(), std::size_t(text.size())))) {
+        appendCsvField(out, text);
+        return;
+    }
+    std::string guarded = "'";
+    guarded.append(text.data(), std::size_t(text.size()));
+    appendCsvField(out, guarded);
+}
+
 const char *batchCsvHeader()
 {
     return "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error\n";
@@ -74,9 +87,9 @@ void appendCsv(std::string &out, const BatchRow &row)
 {
     appendCount(out, row.line);
     out += row.site ? ",site," : ",group,";
-    appendCsvField(out, row.siteName);
+    appendCsvText(out, row.siteName);
     out += ',';
-    appendCsvField(out, row.group);
+    appendCsvText(out, row.group);
     out += ',';
     out.append(row.capacityTB.constData(), std::size_t(row.capacityTB.size()));
     for (const auto *count :
@@ -86,29 +99,29 @@ void appendCsv(std::string &out, const BatchRow &row)
     }
     out += ',';
     if (!row.error.isEmpty())
-        appendCsvField(out, row.error.toUtf8());
+        appendCsvText(out, row.error.toUtf8());
     out += '\n';
 }
 
 void appendJsonLine(std::string &out, const BatchRow &row)
 {
-    const auto string = [](const char *key, const QString &value) {
-        return JsonMember{key, JsonMember::String, 0, {}, value};
+    const auto string = [](const char *key, QByteArrayView value) {
+        return JsonMember{key, JsonMember::String, 0, {}, value.toByteArray()};
     };
     const QList<JsonMember> members{
         count("line", row.line),
-        string("kind", QLatin1String(row.site ? "site" : "group")),
-        string("site", QString::fromUtf8(row.siteName)),
-        row.site ? JsonMember::null("group") : string("group", QString::fromUtf8(row.group)),
+        string("kind", row.site ? "site" : "group"),
+        string("site", row.siteName),
+        row.site ? JsonMember::null("group") : string("group", row.group),
         row.capacityTB.isEmpty()
             ? JsonMember::null("capacity_tb")
-            : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB, {}},
+            : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB.toByteArray(), {}},
         count("capacity_tb_whole", row.capacityWhole),
         count("disks", row.disks),
         count("arrays", row.arrays),
         count("heads", row.heads),
         count("shelves", row.shelves),
-        row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error)};
+        row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error.toUtf8())};
     out += exactJson(members);
     out += '\n';
 }

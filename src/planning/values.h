@@ -32,6 +32,9 @@ Reading<sizing::StreamRate> readRate(std::string_view text);
 // NT for a preset size in TB, NG for a size typed in GB (TB, GB accepted).
 Reading<sizing::DiskSize> readDiskSize(std::string_view text);
 
+// Whether two disk sizes are the same size as sold (2T and 2000G are).
+bool sameSize(const sizing::DiskSize &a, const sizing::DiskSize &b);
+
 // raid0, raid10, raid5, raid6, raid6+1 for the window's five choices in order;
 // raid1, raid3 and raid5+1 as the second, third and fourth.
 Reading<sizing::Raid> readRaid(std::string_view text);
@@ -46,7 +49,23 @@ Reading<std::uint64_t> readCount(std::string_view text);
 // than the stream itself. 0 is left to the calculation to refuse.
 Reading<std::uint64_t> readCbr(std::string_view text);
 
-// The text without blanks around it.
-std::string_view trimmed(std::string_view text);
+// Spreadsheet programs run a CSV cell that begins with = + - @, a tab or a
+// carriage return as a formula. Written text cells that begin so, or with
+// the apostrophe that guards them, get a leading apostrophe; the reader takes
+// one off again, so that a name written and read back is the same name.
+bool needsFormulaGuard(std::string_view text);
+std::string_view withoutFormulaGuard(std::string_view cell);
+
+// The text without blanks (space, tab, line breaks, vertical tab, form feed)
+// around it.
+inline std::string_view trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 } // namespace planning
