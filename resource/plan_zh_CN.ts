@@ -409,6 +409,35 @@ site, rate, channels and days are required; the header may follow up to nine row
         <source>a shared string that is not there</source>
         <translation>不存在的共享字符串</translation>
     </message>
+    <message>
+        <source>%1: below 100; the CBR redundancy is the share of the stream that is stored, in percent: 100 stores the stream as it is, 110 adds 10 % headroom</source>
+        <translation>%1：低于100；CBR冗余是码流被存储的比例（百分数）：100 按码流原样存储，110 多留 10% 余量</translation>
+    </message>
+    <message>
+        <source>line %1: a quoted field begins here and is not closed</source>
+        <translation>第 %1 行：此处开始的带引号字段没有结束引号</translation>
+    </message>
+    <message>
+        <source>--output &apos;%1&apos; is the input file; name another file</source>
+        <translation>--output “%1”就是输入文件；请指定另一个文件</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>标准输入</translation>
+    </message>
+    <message>
+        <source>%1 of %2 camera groups and %3 of %4 sites were refused; see the error column</source>
+        <translation>%2 个摄像机分组中有 %1 个、%4 个站点中有 %3 个被拒绝；原因见 error 列</translation>
+    </message>
+    <message>
+        <source>Units: a TB is 2^40 bytes, the unit operating systems show. An Mbit is 2^20
+bits and a Kbit 2^10 bits, so 1M = 1024K, and a 4 Mbit/s stream counts as
+4 x 2^20 bit/s, about 5 % above 4,000,000 bit/s. A disk&apos;s T or G is its size
+as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
+        <translation>单位：1 TB 为 2^40 字节，即操作系统显示的单位。1 Mbit 为 2^20 位，1 Kbit 为 2^10 位，
+所以 1M = 1024K，4 Mbit/s 的码流按 4 × 2^20 位/秒计算，比 4,000,000 位/秒约多 5%。
+硬盘的 T 或 G 是标称容量（10^12 或 10^9 字节），所以“2T”硬盘在这里为 1.82 TB。</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Speed and memory of `storage-plan batch` on a large spreadsheet export.
 
-Writes a CSV of camera groups (by default 1,000,000 rows over 1,000 sites: a
-mix of stream rates, redundancy, disk sizes, RAID levels and head kinds, with
-each site's hardware on its first row and its groups spread over the whole
-file), then times, side by side and best of --runs:
+Writes two CSVs of camera groups (by default 1,000,000 rows over 1,000 sites:
+a mix of stream rates, redundancy, disk sizes, RAID levels and head kinds,
+with each site's groups spread over the whole file): one with each site's
+hardware on its first row only, one with it on every row, as many exports
+write it. For each it times, side by side and best of --runs:
 
   wc -l         reading the file and nothing else (the floor);
   awk -F,       a one-liner that computes only each row's capacity, as a
-                user would write instead;
+                user would write instead: with printf "%.4f" on the first
+                file, with a plain print (Debian's default awk, mawk) on the
+                second;
   storage-plan  the whole job: every group, every site total and its hardware.
 
 It also runs storage-plan on the first 10,000 rows and compares the peak
@@ -25,29 +28,35 @@ import subprocess
 import tempfile
 import time
 
-AWK = (
+AWK_PRINTF = (
     'NR > 1 { r = $3; u = tolower(substr(r, length(r))); v = r + 0; '
     'if (u == "k") v = v / 1024; c = ($6 == "") ? 100 : $6; '
     'printf "%.4f\\n", v * $4 * $5 * c * 864 / 8388608 }'
 )
+AWK_PRINT = (
+    'NR>1{m = ($6 == "") ? 100 : $6; if ($3 ~ /[kK]$/) m /= 1024; '
+    'print $3*$4*$5*m*864/8388608}'
+)
 
 
-def write_rows(path, rows, sites, seed=2026):
+def write_rows(path, rows, sites, every_row=False, seed=2026):
     rng = random.Random(seed)
     rates = ["512K", "1M", "1.5M", "2M", "3M", "4M", "4M", "4M", "5M", "6M", "8M", "300K", "768K"]
     disks = ["2T", "1T", "4000G", "6000G", "8000G"]
     raids = ["raid0", "raid10", "raid5", "raid6", "raid6", "raid6+1"]
-    seen = set()
+    hardware_of = {}
     with open(path, "w", encoding="utf-8", newline="") as out:
         out.write("site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves\r\n")
         for i in range(rows):
             s = rng.randrange(sites)
             hardware = ",,,,"
-            if s not in seen:
-                seen.add(s)
+            if s not in hardware_of:
                 head = rng.choice(["server", "ipsan"])
                 shelves = str(rng.randint(1, 4)) if head == "ipsan" else ""
                 hardware = f"{rng.choice(disks)},{rng.choice([12, 16, 24, 36])},{rng.choice(raids)},{head},{shelves}"
+                hardware_of[s] = hardware
+            elif every_row:
+                hardware = hardware_of[s]
             cbr = rng.choice(["", "", "110", "120"])
             out.write(f"站点{s:04d},group {i},{rng.choice(rates)},{rng.randint(1, 64)},"
                       f"{rng.choice([7, 15, 30, 60, 90])},{cbr},{hardware}\r\n")
@@ -79,36 +88,37 @@ def main():
     parser.add_argument("--program", default="build/storage-plan")
     args = parser.parse_args()
 
+    plan = [args.program, "batch"]
     with tempfile.TemporaryDirectory() as work:
-        big = os.path.join(work, "sites.csv")
         small = os.path.join(work, "small.csv")
-        write_rows(big, args.rows, args.sites)
-        with open(big, encoding="utf-8") as src, open(small, "w", encoding="utf-8") as dst:
-            for n, line in enumerate(src):
-                if n > 10_000:
-                    break
-                dst.write(line)
-        size = os.path.getsize(big) / 2**20
-        plan = [args.program, "batch"]
-        results = [
-            ("wc -l", measure(["wc", "-l"], big, args.runs)),
-            ("awk -F,", measure(["awk", "-F,", AWK], big, args.runs)),
-            ("storage-plan batch", measure(plan, big, args.runs)),
-        ]
-        small_time, small_peak = measure(plan, small, args.runs)
-
-    print(f"{args.rows} rows, {args.sites} sites, {size:.1f} MiB; best of {args.runs}; "
-          f"{os.cpu_count()} cores")
-    print(f"{'command':<20}{'time (s)':>10}{'peak memory (MiB)':>20}")
-    for name, (seconds, peak) in results:
-        print(f"{name:<20}{seconds:>10.3f}{peak:>20.1f}")
-    print(f"{'storage-plan, 10k':<20}{small_time:>10.3f}{small_peak:>20.1f}")
-    plan_time, plan_peak = results[2][1]
-    awk_time = results[1][1][0]
-    ratio = plan_peak / small_peak
-    print(f"speed: storage-plan / awk = {plan_time / awk_time:.2f} (target <= 1.00)")
-    print(f"memory: 1M rows / 10k rows = {ratio:.2f} (target <= 1.20)")
-
+        for title, every_row, awk in (("hardware on each site's first row", False, AWK_PRINTF),
+                                      ("hardware on every row", True, AWK_PRINT)):
+            big = os.path.join(work, "sites.csv")
+            write_rows(big, args.rows, args.sites, every_row)
+            size = os.path.getsize(big) / 2**20
+            results = [
+                ("wc -l", measure(["wc", "-l"], big, args.runs)),
+                ("awk -F,", measure(["awk", "-F,", awk], big, args.runs)),
+                ("storage-plan batch", measure(plan, big, args.runs)),
+            ]
+            print(f"{args.rows} rows, {args.sites} sites, {title}, {size:.1f} MiB; "
+                  f"best of {args.runs}; {os.cpu_count()} cores")
+            print(f"{'command':<20}{'time (s)':>10}{'peak memory (MiB)':>20}")
+            for name, (seconds, peak) in results:
+                print(f"{name:<20}{seconds:>10.3f}{peak:>20.1f}")
+            plan_time, plan_peak = results[2][1]
+            print(f"speed: storage-plan / awk = {plan_time / results[1][1][0]:.2f} "
+                  "(target <= 1.00)\n")
+            if not every_row:
+                with open(big, encoding="utf-8") as src, open(small, "w", encoding="utf-8") as dst:
+                    for n, line in enumerate(src):
+                        if n > 10_000:
+                            break
+                        dst.write(line)
+                small_time, small_peak = measure(plan, small, args.runs)
+                print(f"{'storage-plan, 10k':<20}{small_time:>10.3f}{small_peak:>20.1f}")
+                print(f"memory: 1M rows / 10k rows = {plan_peak / small_peak:.2f} "
+                      "(target <= 1.20)\n")
 
 if __name__ == "__main__":
     main()

@@ -15,6 +15,7 @@ bin/storage-plan
 bin/storage-planner
 share/applications/$id.desktop
 share/applications/$planner_id.desktop
+share/bash-completion/completions/storage-plan
 share/doc/storage-calculator/changelog.gz
 share/doc/storage-calculator/copyright
 share/icons/hicolor/512x512/apps/$id.png
@@ -44,6 +45,22 @@ grep -qx "Exec=storage-planner %f" "$work/prefix/share/applications/$planner_id.
 # The installed planner window starts and answers its version.
 QT_QPA_PLATFORM=offscreen "$work/prefix/bin/storage-planner" --version | grep -q "storage-planner 1" ||
     fail "installed storage-planner does not start"
+
+# The installed bash completion offers subcommands, options and RAID levels.
+complete_line() {
+    bash -c '. /usr/share/bash-completion/bash_completion; . "$1"; read -ra COMP_WORDS <<<"$2"
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=$2; COMP_POINT=${#COMP_LINE}
+        _storage_plan storage-plan; echo "${COMPREPLY[*]}"' _ \
+        "$work/prefix/share/bash-completion/completions/storage-plan" "$1"
+}
+if [ -r /usr/share/bash-completion/bash_completion ]; then
+    [ "$(complete_line 'storage-plan re')" = retention ] || fail "completion of a subcommand"
+    [ "$(complete_line 'storage-plan batch --f')" = --format ] || fail "completion of an option"
+    [ "$(complete_line 'storage-plan hardware --raid raid6')" = "raid6 raid6+1" ] ||
+        fail "completion of a RAID level"
+else
+    echo "bash-completion not installed; completion not tried"
+fi
 
 if command -v desktop-file-validate >/dev/null; then
     for entry in $id $planner_id; do

@@ -14,9 +14,11 @@ struct PlanRun {
     int status = -1;
 };
 
-// Standard output goes to outputFile when one is named.
+// Standard output goes to outputFile when one is named; program is the one
+// started, storage-plan unless another is named.
 inline PlanRun runPlan(const QStringList &arguments, const QString &language = QStringLiteral("C"),
-                       const QByteArray &input = {}, const QString &outputFile = {})
+                       const QByteArray &input = {}, const QString &outputFile = {},
+                       const QString &program = QStringLiteral(STORAGE_PLAN))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -26,7 +28,7 @@ inline PlanRun runPlan(const QStringList &arguments, const QString &language = Q
     process.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(STORAGE_PLAN), arguments);
+    process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60000);

@@ -25,6 +25,7 @@ private slots:
     void workbook();
     void workbookReadBack_data();
     void workbookReadBack();
+    void outputTraps();
 };
 
 void BatchTest::batch_data()
@@ -102,6 +103,45 @@ void BatchTest::batch_data()
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\",\"line\":null,"
         "\"shelves\":null,\"site\":null}\n");
 
+    // Names that a spreadsheet program would run as formulas are guarded
+    // with an apostrophe in CSV, which the reader takes off again.
+    row("formula guard", "batch",
+        "site,group,rate,channels,days\n=1+2,@SUM(A1),4M,1,1\n-1F,+x,4M,1,1\n\"'a\",'=b,4M,1,1\n",
+        0,
+        "2,group,'=1+2,'@SUM(A1),0.0412,1,,,,,\n3,group,'-1F,'+x,0.0412,1,,,,,\n"
+        "4,group,''a,'=b,0.0412,1,,,,,\n"
+        "2,site,'=1+2,,0.0412,1,,,,,\n3,site,'-1F,,0.0412,1,,,,,\n4,site,''a,,0.0412,1,,,,,\n"
+        ",total,,,0.1236,1,,,,,\n");
+    row("formula guard read back", "batch --format jsonl",
+        "site,group,rate,channels,days\n'-1F,\"''a\",4M,1,1\n'x,\"'\tx\",4M,1,1\n", 0,
+        "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":\"'a\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"-1F\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":\"\\tx\",\"heads\":null,\"kind\":\"group\",\"line\":3,"
+        "\"shelves\":null,\"site\":\"'x\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"-1F\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":3,"
+        "\"shelves\":null,\"site\":\"'x\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":0.0824,\"capacity_tb_whole\":1,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\",\"line\":null,"
+        "\"shelves\":null,\"site\":null}\n");
+
+    row("JSON lines keep a byte-order mark that begins a name", "batch --format jsonl",
+        "site,group,rate,channels,days\nA,\xEF\xBB\xBFg,4M,36,30\n", 0,
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":\"\xEF\xBB\xBFg\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"A\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
+        "\"shelves\":null,\"site\":\"A\"}\n"
+        "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
+        "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\",\"line\":null,"
+        "\"shelves\":null,\"site\":null}\n");
+
     // Each row error, next to good rows that still compute.
     row("every kind of error among good rows", "batch",
         columns + "OK,a,4M,36,30,,2T,16,raid6,,\n"
@@ -143,19 +183,29 @@ void BatchTest::batch_data()
         "11,site,Head,,,,,,,,\"head and shelves need disk, bays and raid\"\n"
         "12,site,Fields,,,,,,,,the group on line 12 is refused\n"
         "13,site,OK2,,1.0300,2,3,,1,0,\n"
-        ",total,,,,,,,,,9 sites refused\n");
+        ",total,,,,,,,,,9 sites refused\n",
+        "6 of 12 camera groups and 9 of 11 sites were refused; see the error column");
     row("CBR below 100", "batch", "site,rate,channels,days,cbr\nA,4M,36,30,10\nB,4M,36,30,100\n", 1,
         "2,group,A,,,,,,,,\"cbr '10': below 100; the CBR redundancy is the share of the stream "
         "that is stored, in percent: 100 stores the stream as it is, 110 adds 10 % headroom\"\n"
         "3,group,B,,44.4946,45,,,,,\n"
         "2,site,A,,,,,,,,the group on line 2 is refused\n3,site,B,,44.4946,45,,,,,\n"
-        ",total,,,,,,,,,1 site refused\n");
+        ",total,,,,,,,,,1 site refused\n",
+        "1 of 2 camera groups and 1 of 2 sites were refused; see the error column");
+    row("disk sizes of a site compared by value", "batch",
+        columns + "A,,4M,36,30,,2T,16,raid6,,\nA,,4M,36,30,,2000g,16,RAID5+1,server,\n", 0,
+        "2,group,A,,44.4946,45,,,,,\n3,group,A,,44.4946,45,,,,,\n"
+        "2,site,A,,88.9893,89,57,4,,,\n,total,,,88.9893,89,57,4,,,\n");
+    row("--output - is standard output", "batch --output -",
+        "site,rate,channels,days\nA,4M,36,30\n", 0,
+        "2,group,A,,44.4946,45,,,,,\n2,site,A,,44.4946,45,,,,,\n,total,,,44.4946,45,,,,,\n");
     row("zero shelves and bays of a site", "batch",
         columns + "A,,4M,36,30,,2T,16,raid6,ipsan,0\nB,,4M,36,30,,2T,0,raid6,,\n", 1,
         "2,group,A,,44.4946,45,,,,,\n3,group,B,,44.4946,45,,,,,\n"
         "2,site,A,,,,,,,,shelves 0: the shelves per IP SAN head must be greater than 0\n"
         "3,site,B,,,,,,,,bays 0: the bays of one array must be greater than 0\n"
-        ",total,,,,,,,,,2 sites refused\n");
+        ",total,,,,,,,,,2 sites refused\n",
+        "0 of 2 camera groups and 2 of 2 sites were refused; see the error column");
 
     // The whole file refused: exit 2, nothing on standard output.
     const char *accepted =
@@ -192,6 +242,11 @@ void BatchTest::batch_data()
         QByteArray("title\n").repeated(10) + "site,rate,channels,days\n", 2, {},
         qPrintable(QStringLiteral("line 1: the column 'site' is missing; %1")
                        .arg(QString::fromUtf8(accepted))));
+    row("unterminated quote", "batch", "site,rate,channels,days\nA,4M,1,1\n\"B,4M,1,1\nC,4M,1,1\n",
+        2, {}, "line 3: a quoted field begins here and is not closed");
+    row("unterminated quote after a field of two lines", "batch",
+        "site,rate,channels,days\n\"A\nB\",4M,1,\"1\n\n", 2, {},
+        "line 3: a quoted field begins here and is not closed");
     row("unknown encoding", "batch --encoding klingon", columns, 2, {},
         "--encoding 'klingon': use utf-8, utf-16 or gb18030");
 }
@@ -363,6 +418,76 @@ void BatchTest::workbookReadBack()
     const PlanRun readBack = runPlan({QStringLiteral("batch"), plan});
     QCOMPARE(readBack.status, 0);
     QCOMPARE(rows(readBack.bytes), rows(original.bytes));
+}
+
+namespace {
+
+// storage-plan run by the shell, for what QProcess cannot set up: $0 is the
+// program, $1 and $2 the arguments.
+PlanRun runInShell(const char *script, const QString &a = {}, const QString &b = {})
+{
+    return runPlan(
+        {QStringLiteral("-c"), QLatin1String(script), QStringLiteral(STORAGE_PLAN), a, b},
+        QStringLiteral("C"), {}, {}, QStringLiteral("/bin/sh"));
+}
+
+} // namespace
+
+// The ways --output and standard input can go wrong, each said plainly.
+void BatchTest::outputTraps()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray sites = "site,rate,channels,days\nA,4M,36,30\nB,4M,0,30\n";
+    file.write(sites);
+    file.close();
+
+    // The input named as output: refused before it is touched.
+    PlanRun run = runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"),
+                           dir.filePath(QStringLiteral("./sites.csv"))});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("storage-plan: --output '%1' is the input file")
+                                    .arg(dir.filePath(QStringLiteral("./sites.csv")))),
+             qPrintable(run.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), sites);
+    file.close();
+
+    // A refusal written to a file is not silent.
+    run = runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"),
+                   dir.filePath(QStringLiteral("plan.csv"))});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("storage-plan: 1 of 2 camera groups and 1 of 2 sites were "
+                                     "refused; see the error column\n"));
+
+    run = runInShell("exec \"$0\" batch <&-");
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith(QLatin1String("storage-plan: cannot read standard input: ")),
+             qPrintable(run.err));
+
+    // A full file system: the old file stays, and the reason is given.
+    const QByteArray rows =
+        "site,rate,channels,days\n" + QByteArray("S,4M,36,30\n").repeated(20000);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rows);
+    file.close();
+    const QString full = dir.filePath(QStringLiteral("full"));
+    QVERIFY(QDir().mkdir(full));
+    run =
+        runInShell("unshare -rm true 2>/dev/null || exit 99; exec unshare -rm sh -c '"
+                   "mount -t tmpfs -o size=64k none \"$2\" || exit 99; echo old > \"$2/plan.csv\"; "
+                   "\"$0\" batch \"$1\" --output \"$2/plan.csv\"; status=$?; "
+                   "cat \"$2/plan.csv\"; exit $status' \"$0\" \"$1\" \"$2\"",
+                   input, full);
+    if (run.status == 99)
+        QSKIP("no tmpfs can be mounted here");
+    QCOMPARE(run.err, QStringLiteral("storage-plan: cannot write %1/plan.csv: No space left on "
+                                     "device\n")
+                          .arg(full));
+    QCOMPARE(run.out, QStringLiteral("old\n"));
+    QCOMPARE(run.status, 2);
 }
 
 QTEST_APPLESS_MAIN(BatchTest)

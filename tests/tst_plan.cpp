@@ -237,6 +237,10 @@ void PlanTest::commandLine_data()
         "总净容量为：44.4946 TB\n总净容量向上取整后为：45 TB\n", "", "zh_CN.UTF-8");
     row("Chinese refusal", "capacity --rate 4M --channels 0 --days 30", 1, "",
         "--channels 0：输入的路数必须大于0", "zh_CN.UTF-8");
+    row("Chinese CBR below 100", args("capacity", defaultStream, "--cbr 10"), 1, "",
+        "--cbr '10'：低于100；CBR冗余是码流被存储的比例（百分数）：100 按码流原样存储，110 多留 "
+        "10% 余量",
+        "zh_CN.UTF-8");
     row("Chinese usage error", "capacity --rate 4M --channels 36 --days 30 --x", 2, "",
         "未知的选项“x”。", "zh_CN.UTF-8");
 }
@@ -255,6 +259,8 @@ void PlanTest::commandLine()
     // A usage error points at --help, in the same language.
     if (status == 2 && language == QLatin1String("C"))
         QVERIFY(run.err.endsWith(tryHelp));
+    else
+        QVERIFY(!run.err.contains(tryHelp)); // a refused calculation is no usage error
     QCOMPARE(run.status, status);
 }
 
@@ -266,9 +272,18 @@ void PlanTest::helpAndVersion_data()
     QTest::newRow("help") << "--help"
                           << "Usage: "
                           << "storage-plan retention";
+    QTest::newRow("help says the units") << "--help"
+                                         << "Usage: "
+                                         << "a TB is 2^40 bytes";
+    QTest::newRow("help of a command says the units") << "capacity --help"
+                                                      << "Usage: "
+                                                      << "An Mbit is 2^20";
     QTest::newRow("help of a command") << "hardware --help"
                                        << "Usage: "
                                        << "--shelves <N>";
+    QTest::newRow("version after a command") << "retention --rate 4M --version"
+                                             << "storage-plan 1.0.0\n"
+                                             << "";
     QTest::newRow("version") << "--version"
                              << "storage-plan 1.0.0\n"
                              << "";

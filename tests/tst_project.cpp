@@ -22,6 +22,7 @@ private slots:
     void projectTotal();
     void refusedSiteWithholdsTheTotal();
     void siteSumTakesGroupsOutAgain();
+    void siteByItsSumCountsItsGroups();
 };
 
 namespace {
@@ -206,6 +207,38 @@ void ProjectTest::siteSumTakesGroupsOutAgain()
     sum.remove(big.capacity);
     QVERIFY(sum.capacity());
     QCOMPARE(sum.capacity()->megabits, big.capacity.megabits);
+}
+
+// Summing site by site, as the planner window does after an edit, gives what
+// summing every group gives.
+void ProjectTest::siteByItsSumCountsItsGroups()
+{
+    const auto good = planning::planGroup({"4M", "36", "30", "110"});
+    const auto other = planning::planGroup({"2M", "12", "7", ""});
+    const auto bad = planning::planGroup({"4M", "36", "30", "90"});
+    planning::SiteSum site;
+    site.add(good);
+    site.add(bad);
+    site.add(other);
+    QCOMPARE(site.refusedGroups(), 1u);
+    site.remove(bad);
+    QCOMPARE(site.groups(), 2u);
+    QCOMPARE(site.refusedGroups(), 0u);
+
+    planning::ProjectSum bySite, byGroup;
+    bySite.addSite(planning::planSite(site.capacity(), {}), site);
+    planning::SiteSum capacity;
+    for (const auto &group : {good, other}) {
+        byGroup.addGroup(group);
+        capacity.add(group.capacity);
+    }
+    byGroup.addSite(planning::planSite(capacity.capacity(), {}));
+    const auto a = bySite.total(), b = byGroup.total();
+    QCOMPARE(a.groups, 2u);
+    QCOMPARE(a.cameras, 48u);
+    QCOMPARE(a.cameras, b.cameras);
+    QCOMPARE(a.capacity.megabits, b.capacity.megabits);
+    QVERIFY(a.complete());
 }
 
 QTEST_APPLESS_MAIN(ProjectTest)

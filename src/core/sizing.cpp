@@ -200,7 +200,14 @@ std::optional<Hardware> diskCount(std::uint64_t capacityTB, DiskSize size, std::
     const auto fullArrays = toCount(wholeArrays);
     Hardware counts;
     counts.dataDisksPerArray = dataDisks;
-    if (rest == 0.0) {
+    const double diskBinaryGB = typed ? static_cast<double>(size.typedGB) * decimalToBinaryGB
+                                      : static_cast<double>(*presetGB) * decimalToBinaryGB;
+    const double partialData = std::ceil(((capacity - wholeArrays * array) * 1024) / diskBinaryGB);
+    // Without a remainder the full arrays hold it all. So they do where the
+    // quotient rounds up to a whole number of arrays and leaves a remainder
+    // that is not positive: a partial array of no data disk would only add
+    // its overhead.
+    if (rest == 0.0 || !(partialData > 0.0)) {
         const auto disks = toCount(wholeArrays * p);
         if (!disks || !fullArrays)
             return std::nullopt;
@@ -209,9 +216,6 @@ std::optional<Hardware> diskCount(std::uint64_t capacityTB, DiskSize size, std::
         return counts;
     }
 
-    const double diskBinaryGB = typed ? static_cast<double>(size.typedGB) * decimalToBinaryGB
-                                      : static_cast<double>(*presetGB) * decimalToBinaryGB;
-    const double partialData = std::ceil(((capacity - wholeArrays * array) * 1024) / diskBinaryGB);
     // The partial array keeps the overhead of a full one, but a mirror only
     // for each data disk it holds.
     const double partialOverhead = raid == Raid::Raid1_10

@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -21,16 +24,11 @@ using namespace planning;
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
-
-constexpr int refused = 1;
-constexpr int usage = 2;
-
 // Ends a command early with an exit status and a message.
 struct Failure {
-    int status;
+    Status status;
     QString message;
-    bool pointToHelp = true; // a usage error; not for a file that is refused
+    bool pointToHelp = true; // for a usage error, not for a file that is refused
 };
 
 QString commandList() { return QStringLiteral("capacity, hardware, retention, batch"); }
@@ -112,12 +110,12 @@ public:
     template <typename T> T read(Field field, Reading<T> (*reader)(std::string_view)) const
     {
         if (!given(field))
-            throw Failure{usage, tr("missing option %1").arg(nameOf(field, Naming::Option))};
+            throw Failure{Usage, tr("missing option %1").arg(nameOf(field, Naming::Option))};
         const QByteArray bytes = text(field).toUtf8();
         const Reading<T> reading =
             reader(std::string_view(bytes.data(), std::size_t(bytes.size())));
         if (const auto *why = std::get_if<Misread>(&reading))
-            throw Failure{*why == Misread::NotOfForm ? usage : refused,
+            throw Failure{*why == Misread::NotOfForm ? Usage : Refused,
                           misreadMessage(field, text(field), *why, Naming::Option)};
         return std::get<T>(reading);
     }
@@ -132,7 +130,7 @@ public:
     template <typename T> T accept(const sizing::Result<T> &result) const
     {
         if (!result)
-            throw Failure{refused, refusalMessage(result.refusal(), Naming::Option,
+            throw Failure{Refused, refusalMessage(result.refusal(), Naming::Option,
                                                   [this](Field field) { return text(field); })};
         return *result;
     }
@@ -145,10 +143,10 @@ public:
         for (Field other : others)
             if (given(first) && given(other))
                 throw Failure{
-                    usage, tr("%1 and %2 exclude each other")
+                    Usage, tr("%1 and %2 exclude each other")
                                .arg(nameOf(first, Naming::Option), nameOf(other, Naming::Option))};
         if (!given(first) && !given(second))
-            throw Failure{usage,
+            throw Failure{Usage,
                           tr("missing option %1 or %2")
                               .arg(nameOf(first, Naming::Option), nameOf(second, Naming::Option))};
         return given(first);
@@ -280,9 +278,19 @@ void addBatchOptions(QCommandLineParser &parser)
         QStringLiteral("[FILE]"));
 }
 
-[[noreturn]] void cannot(const char *what, const QFileDevice &file)
+// A file that cannot be read or written, by the name the user knows it by;
+// the system's reason is read from errno at once, as Qt may not keep it
+// (a full disk would read "Unknown error").
+[[noreturn]] void cannot(const char *what, const QString &name)
 {
-    throw Failure{usage, tr(what).arg(file.fileName(), file.errorString()), false};
+    throw Failure{Usage, tr(what).arg(name, QString::fromLocal8Bit(std::strerror(errno))), false};
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), error);
 }
 
 // Whether the names of sheets and columns are Chinese: --lang, else the locale.
@@ -290,18 +298,26 @@ bool chineseNames(const QCommandLineParser &parser)
 {
     const QString lang = parser.value(QStringLiteral("lang"));
     if (!lang.isEmpty() && lang != QLatin1String("zh") && lang != QLatin1String("en"))
-        throw Failure{usage, tr("--lang '%1': use zh or en").arg(lang)};
+        throw Failure{Usage, tr("--lang '%1': use zh or en").arg(lang)};
     return lang.isEmpty() ? QLocale().language() == QLocale::Chinese : lang == QLatin1String("zh");
 }
 
-int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextStream &err)
+Status runBatch(const QCommandLineParser &parser, const QStringList &files, QTextStream &err)
 {
     if (files.size() > 1)
-        throw Failure{usage, tr("unexpected argument '%1'").arg(files[1])};
+        throw Failure{Usage, tr("unexpected argument '%1'").arg(files[1])};
     const QString encodingName = parser.value(QStringLiteral("encoding"));
     if (!encodingName.isEmpty() && !QStringDecoder(qPrintable(encodingName)).isValid())
-        throw Failure{usage, tr("--encoding '%1': use utf-8, utf-16 or gb18030").arg(encodingName)};
+        throw Failure{Usage, tr("--encoding '%1': use utf-8, utf-16 or gb18030").arg(encodingName)};
+
+    // "-" is standard input, and as --output standard output.
+    const QString inputName = files.value(0, QStringLiteral("-"));
+    const bool fromStdin = inputName == QLatin1String("-");
     const QString outputName = parser.value(QStringLiteral("output"));
+    const bool toFile = parser.isSet(QStringLiteral("output")) && outputName != QLatin1String("-");
+    if (toFile && !fromStdin && sameFile(inputName, outputName))
+        throw Failure{Usage,
+                      tr("--output '%1' is the input file; name another file").arg(outputName)};
     const QString format =
         parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
         : outputName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? QStringLiteral("xlsx")
@@ -309,18 +325,24 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextSt
     const bool jsonLines = format == QLatin1String("jsonl");
     const bool workbookOut = format == QLatin1String("xlsx");
     if (!jsonLines && !workbookOut && format != QLatin1String("csv"))
-        throw Failure{usage, tr("--format '%1': use csv, jsonl or xlsx").arg(format)};
-    if (workbookOut && outputName.isEmpty())
-        throw Failure{usage, tr("a workbook is written to a file; name it with --output")};
+        throw Failure{Usage, tr("--format '%1': use csv, jsonl or xlsx").arg(format)};
+    if (workbookOut && !toFile)
+        throw Failure{Usage, tr("a workbook is written to a file; name it with --output")};
     const bool chinese = chineseNames(parser);
 
-    QFile input(files.value(0, QStringLiteral("-")));
-    const bool fromStdin = input.fileName() == QLatin1String("-");
+    const QString inputShown = fromStdin ? tr("standard input") : inputName;
+    const QString outputShown = toFile ? outputName : tr("standard output");
+    const char *cannotRead = QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2");
+    const char *cannotWrite = QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2");
+
+    QFile input(inputName);
     if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly)))
-        cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
+        cannot(cannotRead, inputShown);
     const bool workbookIn = looksLikeZip(input.peek(4));
 
     // A named output file is replaced only when the whole file was planned.
+    // Unbuffered: the output is written in large blocks already, and a
+    // failed write is seen at once, with its reason.
     QSaveFile saved(outputName);
     QFile standardOutput;
     QIODevice *output = &standardOutput;
@@ -329,23 +351,19 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextSt
         if (workbookOut)
             workbook = std::make_unique<PlanWorkbook>(outputName, chinese);
     } catch (const XlsxFailure &failure) {
-        throw Failure{usage, failure.message, false};
+        throw Failure{Usage, failure.message, false};
     }
-    if (!workbookOut && !outputName.isEmpty()) {
-        if (!saved.open(QIODevice::WriteOnly))
-            cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
+    if (toFile && !workbookOut) {
+        if (!saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            cannot(cannotWrite, outputShown);
         output = &saved;
     } else if (!workbookOut) {
-        standardOutput.open(stdout, QIODevice::WriteOnly);
+        standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     std::string buffer;
     const auto flush = [&] {
         if (output->write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
-            throw Failure{usage,
-                          tr("cannot write %1: %2")
-                              .arg(output == &saved ? saved.fileName() : tr("standard output"),
-                                   output->errorString()),
-                          false};
+            cannot(cannotWrite, outputShown);
         buffer.clear();
     };
     std::vector<std::string> carried;
@@ -376,28 +394,38 @@ int runBatch(const QCommandLineParser &parser, const QStringList &files, QTextSt
         if (workbookIn && fromStdin) { // a zip archive needs all of its bytes
             planner.readWorkbookBytes(input.readAll(), sheet);
         } else if (workbookIn) {
-            planner.readWorkbook(input.fileName(), sheet);
+            planner.readWorkbook(inputName, sheet);
         } else {
             QByteArray block(1 << 16, Qt::Uninitialized);
             for (qint64 n; (n = input.read(block.data(), block.size())) > 0;)
                 planner.feed(block.constData(), std::size_t(n));
             if (input.error() != QFileDevice::NoError)
-                cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2"), input);
+                cannot(cannotRead, inputShown);
             planner.finish();
         }
         if (workbook)
             workbook->finish();
     } catch (const BatchFailure &failure) {
-        throw Failure{usage, failure.message, false};
+        throw Failure{Usage, failure.message, false};
     } catch (const XlsxFailure &failure) {
-        throw Failure{usage, failure.message, false};
+        throw Failure{Usage, failure.message, false};
     }
     if (!workbook) {
         flush();
         if (output == &saved && !saved.commit())
-            cannot(QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2"), saved);
+            cannot(cannotWrite, outputShown);
     }
-    return planner.refusedAny() ? refused : 0;
+    const BatchPlanner::Counts &counts = planner.counts();
+    if (counts.refusedGroups + counts.refusedSites == 0)
+        return Answered;
+    err << "storage-plan: "
+        << tr("%1 of %2 camera groups and %3 of %4 sites were refused; see the error column")
+               .arg(counts.refusedGroups)
+               .arg(counts.groups)
+               .arg(counts.refusedSites)
+               .arg(counts.sites)
+        << '\n';
+    return Refused;
 }
 
 struct Command {
@@ -436,6 +464,14 @@ const Command commands[] = {
          "of titles.")},
 };
 
+QString unitsText()
+{
+    return tr("Units: a TB is 2^40 bytes, the unit operating systems show. An Mbit is 2^20\n"
+              "bits and a Kbit 2^10 bits, so 1M = 1024K, and a 4 Mbit/s stream counts as\n"
+              "4 x 2^20 bit/s, about 5 % above 4,000,000 bit/s. A disk's T or G is its size\n"
+              "as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.");
+}
+
 QString mainDescription()
 {
     QString text = tr("Sizes video-surveillance storage: net capacity, disks and arrays, and the "
@@ -444,15 +480,15 @@ QString mainDescription()
     for (const Command &command : commands)
         text += QStringLiteral("\n  storage-plan %1\n      %2")
                     .arg(QLatin1String(command.synopsis), tr(command.description));
-    return text;
+    return text + QLatin1Char('\n') + unitsText();
 }
 
 void setUpCommand(const Command &command, QCommandLineParser &parser, Options &options)
 {
     const QString name = QLatin1String(command.name);
     parser.setApplicationDescription(
-        QStringLiteral("storage-plan %1\n\n%2")
-            .arg(QLatin1String(command.synopsis), tr(command.description)));
+        QStringLiteral("storage-plan %1\n\n%2\n\n%3")
+            .arg(QLatin1String(command.synopsis), tr(command.description), unitsText()));
     parser.clearPositionalArguments();
     parser.addPositionalArgument(name, QString(), name);
     if (name == QLatin1String("batch")) {
@@ -480,7 +516,14 @@ void setUpCommand(const Command &command, QCommandLineParser &parser, Options &o
     }
 }
 
-int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+Status printVersion(QTextStream &out)
+{
+    out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+        << '\n';
+    return Answered;
+}
+
+Status runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -501,23 +544,20 @@ int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     parser.parse(arguments);
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty()) {
-        if (parser.isSet(version)) {
-            out << QCoreApplication::applicationName() << ' '
-                << QCoreApplication::applicationVersion() << '\n';
-            return 0;
-        }
+        if (parser.isSet(version))
+            return printVersion(out);
         if (parser.isSet(help)) {
             out << parser.helpText();
-            return 0;
+            return Answered;
         }
-        throw Failure{usage, tr("missing command; use one of %1").arg(commandList())};
+        throw Failure{Usage, tr("missing command; use one of %1").arg(commandList())};
     }
     const Command *command = nullptr;
     for (const Command &c : commands)
         if (words.first() == QLatin1String(c.name))
             command = &c;
     if (!command)
-        throw Failure{usage,
+        throw Failure{Usage,
                       tr("unknown command '%1'; use one of %2").arg(words.first(), commandList())};
 
     Options options(parser);
@@ -526,34 +566,36 @@ int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!batch)
         parser.addOption(json);
     if (!parser.parse(arguments))
-        throw Failure{usage, parser.errorText()};
+        throw Failure{Usage, parser.errorText()};
     if (parser.isSet(help)) {
         out << parser.helpText();
-        return 0;
+        return Answered;
     }
+    if (parser.isSet(version))
+        return printVersion(out);
     const QStringList rest = parser.positionalArguments().mid(1);
     if (batch)
         return runBatch(parser, rest, err);
     if (!rest.isEmpty())
-        throw Failure{usage, tr("unexpected argument '%1'").arg(rest.first())};
+        throw Failure{Usage, tr("unexpected argument '%1'").arg(rest.first())};
 
     const QString name = QLatin1String(command->name);
     const QList<Number> numbers = name == QLatin1String("capacity")   ? capacityCommand(options)
                                   : name == QLatin1String("hardware") ? hardwareCommand(options)
                                                                       : retentionCommand(options);
     printAnswer(numbers, parser.isSet(json), out);
-    return 0;
+    return Answered;
 }
 
 } // namespace
 
-int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+Status run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     try {
         return runCommand(arguments, out, err);
     } catch (const Failure &failure) {
         err << "storage-plan: " << failure.message << '\n';
-        if (failure.pointToHelp)
+        if (failure.status == Usage && failure.pointToHelp)
             err << tr("Try 'storage-plan --help' for more information.") << '\n';
         return failure.status;
     }

@@ -6,9 +6,15 @@
 
 namespace plan {
 
+// The exit statuses of storage-plan.
+enum Status : int {
+    Answered = 0,
+    Refused = 1, // a refused calculation, or in batch a refused group or site
+    Usage = 2,   // a usage error, a refused file, or one that cannot be read or written
+};
+
 // Runs the command line (program name first), writing the answer to out and
-// messages to err; returns the exit status: 0, 1 for a refused calculation,
-// 2 for a usage error.
-int run(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// messages to err; returns the exit status.
+Status run(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 } // namespace plan

@@ -31,16 +31,16 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     int status = plan::run(QCoreApplication::arguments(), out, err);
-    // An answer that did not reach its reader is not a success. (Status 2
-    // has said what went wrong already, a failed write among them.)
+    // An answer that did not reach its reader is not a success. (A usage
+    // status has said what went wrong already, a failed write among them.)
     out.flush();
-    if (status != 2 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    if (status != plan::Usage && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
         err << "storage-plan: "
             << QCoreApplication::translate("storage-plan", "cannot write %1: %2")
                    .arg(QCoreApplication::translate("storage-plan", "standard output"),
                         QString::fromLocal8Bit(std::strerror(errno)))
             << '\n';
-        status = 2;
+        status = plan::Usage;
     }
     return status;
 }

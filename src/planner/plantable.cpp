@@ -379,19 +379,13 @@ void GroupTable::attach(GroupRow &row)
     }
     row.site = *found;
     SiteRow &site = siteRows[std::size_t(row.site)];
-    site.sum.add(row.plan.capacity);
-    ++site.groups;
-    if (row.plan.problem)
-        ++site.refusedGroups;
+    site.sum.add(row.plan);
 }
 
 void GroupTable::detach(GroupRow &row)
 {
     SiteRow &site = siteRows[std::size_t(row.site)];
-    site.sum.remove(row.plan.capacity);
-    --site.groups;
-    if (row.plan.problem)
-        --site.refusedGroups;
+    site.sum.remove(row.plan);
 }
 
 void GroupTable::planSite(SiteRow &site)
@@ -402,7 +396,7 @@ void GroupTable::planSite(SiteRow &site)
     const auto reading =
         planning::readHardware({view(texts[Disk]), view(texts[Bays]), view(texts[Raid]),
                                 view(texts[Head]), view(texts[Shelves])});
-    site.plan = planning::planSite(site.sum.capacity(), reading, site.refusedGroups > 0);
+    site.plan = planning::planSite(site.sum.capacity(), reading, site.sum.refusedGroups() > 0);
     site.shown = QStringList(SiteTable::Note - SiteTable::Capacity);
     const Problem &problem = site.plan.problem;
     if (problem) {
@@ -438,7 +432,7 @@ void GroupTable::planSite(SiteRow &site)
 void GroupTable::dropEmptySites()
 {
     for (int s = int(siteRows.size()) - 1; s >= 0; --s) {
-        if (siteRows[std::size_t(s)].groups != 0)
+        if (siteRows[std::size_t(s)].sum.groups() != 0)
             continue;
         siteTable->beginRemoveRows({}, s, s);
         rememberedHardware.insert(siteRows[std::size_t(s)].name, siteRows[std::size_t(s)].hardware);
@@ -458,11 +452,9 @@ void GroupTable::sumProject()
 {
     if (batchDepth > 0)
         return;
-    planning::ProjectSum sum;
-    for (const GroupRow &row : groups)
-        sum.addGroup(row.plan);
+    planning::ProjectSum sum; // site by site: an edit costs the sites, not the groups
     for (const SiteRow &site : siteRows)
-        sum.addSite(site.plan);
+        sum.addSite(site.plan, site.sum);
     projectTotal = sum.total();
     emit totalChanged();
 }

@@ -105,7 +105,6 @@ private:
         QString name;
         HardwareTexts hardware;
         planning::SiteSum sum;
-        std::size_t groups = 0, refusedGroups = 0;
         planning::SitePlan plan;
         QStringList shown; // the result columns as text
         QString problem;

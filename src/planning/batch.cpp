@@ -1,7 +1,5 @@
 #include "batch.h"
 
-#include <QCoreApplication>
-
 #include <csv.h>
 
 #include <cstring>
@@ -13,8 +11,6 @@
 namespace planning {
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
 
 // The rows among which the header must be.
 constexpr int headerRows = 10;
@@ -32,6 +28,9 @@ QString text(std::string_view cell)
 {
     return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
 }
+
+std::string_view asText(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
+QByteArrayView asView(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
 
 Column columnOf(Field field)
 {
@@ -114,11 +113,10 @@ BatchPlanner::BatchPlanner(const QString &encoding, Sink sink, HeaderSink header
       decoder(encoding), parser(std::make_unique<csv_parser>())
 {
     csv_init(parser.get(), 0);
+    siteIndex.max_load_factor(0.25f); // short chains: a lookup for every row
 }
 
 BatchPlanner::~BatchPlanner() { csv_free(parser.get()); }
-
-std::uint64_t BatchPlanner::siteCount() const { return sites.size(); }
 
 void BatchPlanner::feed(const char *data, std::size_t size)
 {
@@ -143,7 +141,11 @@ void BatchPlanner::finish()
         for (const QByteArray &line : std::exchange(waiting, {}))
             takeLine(line);
     }
-    csv_fini(parser.get(), fieldEnded, recordEnded, this);
+    // Strict only now: a quoted field that is still open is an error.
+    csv_set_opts(parser.get(), CSV_STRICT | CSV_STRICT_FINI);
+    if (csv_fini(parser.get(), fieldEnded, recordEnded, this) != 0)
+        throw BatchFailure{tr("line %1: a quoted field begins here and is not closed")
+                               .arg(fieldEnds.empty() ? recordLine : lastFieldLine)};
     if (failure)
         throw BatchFailure{*failure};
     finishRows();
@@ -226,7 +228,7 @@ void BatchPlanner::takeLine(QByteArrayView line)
         return;
     }
     ++lineNumber;
-    if (recordLine == 0 && !line.trimmed().isEmpty())
+    if (recordLine == 0 && !trimmed(asText(line)).empty())
         recordLine = lineNumber;
     const auto size = static_cast<std::size_t>(line.size());
     if (csv_parse(parser.get(), line.data(), size, fieldEnded, recordEnded, this) != size)
@@ -242,6 +244,7 @@ void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)
         planner->recordLine = planner->lineNumber;
     planner->recordBytes.append(static_cast<const char *>(data), size);
     planner->fieldEnds.push_back(planner->recordBytes.size());
+    planner->lastFieldLine = planner->lineNumber;
 }
 
 void BatchPlanner::recordEnded(int, void *self)
@@ -301,7 +304,7 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
     if (headerSink) {
         std::vector<std::string> names;
         for (std::size_t i : header.carried)
-            names.emplace_back(trimmed(row[i]));
+            names.emplace_back(withoutFormulaGuard(trimmed(row[i])));
         headerSink(names);
     }
 }
@@ -336,6 +339,8 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         if (at >= 0 && std::size_t(at) < row.size())
             out.inputs[c] = trimmed(row[std::size_t(at)]);
     }
+    for (Column c : {Column::Site, Column::Group})
+        out.inputs[std::size_t(c)] = withoutFormulaGuard(out.inputs[std::size_t(c)]);
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.
     const std::string_view kind = cell(Column::Kind);
@@ -353,21 +358,21 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         return;
     }
     for (std::size_t i : header.carried)
-        out.carried.push_back(i < row.size() ? trimmed(row[i]) : std::string_view());
-    const std::string_view siteName = cell(Column::Site);
-    out.siteName = QByteArrayView(siteName.data(), qsizetype(siteName.size()));
-    out.group = QByteArrayView(cell(Column::Group).data(), qsizetype(cell(Column::Group).size()));
+        out.carried.push_back(i < row.size() ? withoutFormulaGuard(trimmed(row[i]))
+                                             : std::string_view());
+    out.siteName = asView(cell(Column::Site));
+    out.group = asView(cell(Column::Group));
 
-    auto known =
-        siteIndex.constFind(QByteArray::fromRawData(out.siteName.data(), out.siteName.size()));
-    if (known == siteIndex.constEnd()) {
+    auto known = siteIndex.find(cell(Column::Site));
+    if (known == siteIndex.end()) {
         Site site;
         site.name = out.siteName.toByteArray();
         site.firstLine = line;
-        known = siteIndex.insert(site.name, sites.size());
+        // The key views the name's bytes, which stay where they are.
+        known = siteIndex.emplace(asText(site.name), sites.size()).first;
         sites.push_back(std::move(site));
     }
-    Site &site = sites[*known];
+    Site &site = sites[known->second];
     const auto valueOf = [&](Field f) { return text(cell(columnOf(f))); };
 
     // Cells beyond the header's that hold something.
@@ -407,15 +412,15 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
                                       cell(Column::Days), cell(Column::Cbr), cell(Column::Hours)});
     if (out.error.isEmpty() && plan.problem)
         out.error = problemMessage(plan.problem, Naming::Column, valueOf);
-    ++groups;
+    ++tally.groups;
     if (out.error.isEmpty()) {
-        out.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(plan.capacity.terabytes));
+        shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);
+        out.capacityTB = asView(shownCapacity);
         out.capacityWhole = plan.capacity.wholeTerabytes;
         site.sum.add(plan.capacity);
         project.addGroup(plan);
     } else {
-        refused = true;
-        ++refusedGroups;
+        ++tally.refusedGroups;
         GroupPlan refusedPlan;
         refusedPlan.problem.kind = Problem::Refused;
         project.addGroup(refusedPlan);
@@ -453,7 +458,8 @@ void BatchPlanner::writeSite(const Site &site)
             return c == Column::Shelves && text(c).isEmpty() ? QStringLiteral("3") : text(c);
         });
     if (row.error.isEmpty()) {
-        row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(plan.total.terabytes));
+        shownCapacity = sizing::fourDecimals(plan.total.terabytes);
+        row.capacityTB = asView(shownCapacity);
         row.capacityWhole = plan.total.wholeTerabytes;
         if (plan.hardware) {
             row.disks = plan.hardware->disks;
@@ -464,9 +470,10 @@ void BatchPlanner::writeSite(const Site &site)
                 row.arrays = plan.hardware->servers;
             }
         }
-    } else {
-        refused = true;
-        ++refusedSites;
+    }
+    ++tally.sites;
+    if (!row.error.isEmpty()) {
+        ++tally.refusedSites;
         if (!plan.problem)
             plan.problem.kind = Problem::GroupRefused;
     }
@@ -488,7 +495,8 @@ void BatchPlanner::writeTotal()
     } else if (total.tooLarge) {
         row.error = tr("the total capacity is too large to compute");
     } else {
-        row.capacityTB = QByteArray::fromStdString(sizing::fourDecimals(total.capacity.terabytes));
+        shownCapacity = sizing::fourDecimals(total.capacity.terabytes);
+        row.capacityTB = asView(shownCapacity);
         row.capacityWhole = total.capacity.wholeTerabytes;
         const auto counted = [](std::uint64_t n) {
             return n != 0 ? std::optional(n) : std::nullopt;

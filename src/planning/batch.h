@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "headers.h"
@@ -41,7 +43,7 @@ struct BatchRow {
     std::uint64_t line = 0; // where the group's record, or the site's first, starts
     Kind kind = Group;
     QByteArrayView siteName, group; // UTF-8
-    QByteArray capacityTB;          // four decimals, as the window shows it
+    QByteArrayView capacityTB;      // four decimals, as the window shows it
     std::optional<std::uint64_t> capacityWhole, disks, arrays, heads, shelves;
     QString error;
     // Group rows: the input cells by column (trimmed, empty when not given),
@@ -75,12 +77,11 @@ public:
     void readWorkbook(const QString &path, const QString &sheet);
     void readWorkbookBytes(QByteArrayView bytes, const QString &sheet);
 
-    // Whether a group or a site was refused.
-    bool refusedAny() const { return refused; }
-    std::uint64_t groupCount() const { return groups; }
-    std::uint64_t refusedGroupCount() const { return refusedGroups; }
-    std::uint64_t siteCount() const;
-    std::uint64_t refusedSiteCount() const { return refusedSites; }
+    // The groups and sites written so far, and how many of them were refused.
+    struct Counts {
+        std::uint64_t groups = 0, refusedGroups = 0, sites = 0, refusedSites = 0;
+    };
+    const Counts &counts() const { return tally; }
 
 private:
     struct Site;
@@ -108,8 +109,10 @@ private:
     std::vector<QByteArray> waiting; // lines read before the delimiter is known
     QByteArray pending;              // text after the last line break
     std::uint64_t lineNumber = 0;
-    std::uint64_t recordLine = 0;   // 0: no record begun
-    std::optional<QString> failure; // set in a parser callback, thrown after it
+    std::uint64_t recordLine = 0;    // 0: no record begun
+    std::uint64_t lastFieldLine = 0; // where the record's last field ended
+    std::optional<QString> failure;  // set in a parser callback, thrown after it
+    std::string shownCapacity;       // a row's capacity, as the row shows it
 
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
@@ -125,10 +128,10 @@ private:
     std::string lastSite; // for merged site cells
 
     std::vector<Site> sites;
-    QHash<QByteArray, std::size_t> siteIndex;
+    // std::hash, as qHash costs more than the rest of a row.
+    std::unordered_map<std::string_view, std::size_t> siteIndex;
     ProjectSum project;
-    bool refused = false;
-    std::uint64_t groups = 0, refusedGroups = 0, refusedSites = 0;
+    Counts tally;
 };
 
 } // namespace planning

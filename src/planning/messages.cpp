@@ -4,9 +4,9 @@
 
 namespace planning {
 
-namespace {
-
 QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
+
+namespace {
 
 // What each field accepts, for the message about a value of another form.
 QString accepted(Field field)

@@ -13,6 +13,9 @@
 
 namespace planning {
 
+// A text of the planner's catalogue in the user's language.
+QString tr(const char *text);
+
 enum class Naming { Option, Column };
 
 // "--rate" or "rate".

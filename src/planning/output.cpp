@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "values.h"
+
 namespace planning {
 
 std::string exactJson(const QList<JsonMember> &members)
@@ -47,13 +49,24 @@ void appendCsvField(std::string &out, QByteArrayView field)
     out += '"';
 }
 
+void appendCsvText(std::string &out, QByteArrayView text)
+{
+    if (!needsFormulaGuard(std::string_view(text.data(), std::size_t(text.size())))) {
+        appendCsvField(out, text);
+        return;
+    }
+    std::string guarded = "'";
+    guarded.append(text.data(), std::size_t(text.size()));
+    appendCsvField(out, guarded);
+}
+
 std::string batchCsvHeader(const std::vector<std::string> &carried)
 {
     std::string header =
         "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error";
     for (const std::string &name : carried) {
         header += ',';
-        appendCsvField(header, QByteArrayView(name.data(), qsizetype(name.size())));
+        appendCsvText(header, QByteArrayView(name.data(), qsizetype(name.size())));
     }
     return header + '\n';
 }
@@ -89,9 +102,9 @@ void appendCsv(std::string &out, const BatchRow &row)
     out += ',';
     out += kindName(row.kind);
     out += ',';
-    appendCsvField(out, row.siteName);
+    appendCsvText(out, row.siteName);
     out += ',';
-    appendCsvField(out, row.group);
+    appendCsvText(out, row.group);
     out += ',';
     out.append(row.capacityTB.constData(), std::size_t(row.capacityTB.size()));
     for (const auto *count :
@@ -101,40 +114,39 @@ void appendCsv(std::string &out, const BatchRow &row)
     }
     out += ',';
     if (!row.error.isEmpty())
-        appendCsvField(out, row.error.toUtf8());
+        appendCsvText(out, row.error.toUtf8());
     for (const std::string_view cell : row.carried) {
         out += ',';
-        appendCsvField(out, QByteArrayView(cell.data(), qsizetype(cell.size())));
+        appendCsvText(out, QByteArrayView(cell.data(), qsizetype(cell.size())));
     }
     out += '\n';
 }
 
 void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std::string> &carried)
 {
-    const auto string = [](const char *key, const QString &value) {
-        return JsonMember{key, JsonMember::String, 0, {}, value};
+    const auto string = [](const char *key, QByteArrayView value) {
+        return JsonMember{key, JsonMember::String, 0, {}, value.toByteArray()};
     };
     const bool total = row.kind == BatchRow::Total;
     QList<JsonMember> members{
         total ? JsonMember::null("line") : count("line", row.line),
-        string("kind", QLatin1String(kindName(row.kind))),
-        total ? JsonMember::null("site") : string("site", QString::fromUtf8(row.siteName)),
-        row.kind != BatchRow::Group ? JsonMember::null("group")
-                                    : string("group", QString::fromUtf8(row.group)),
+        string("kind", kindName(row.kind)),
+        total ? JsonMember::null("site") : string("site", row.siteName),
+        row.kind != BatchRow::Group ? JsonMember::null("group") : string("group", row.group),
         row.capacityTB.isEmpty()
             ? JsonMember::null("capacity_tb")
-            : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB, {}},
+            : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB.toByteArray(), {}},
         count("capacity_tb_whole", row.capacityWhole),
         count("disks", row.disks),
         count("arrays", row.arrays),
         count("heads", row.heads),
         count("shelves", row.shelves),
-        row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error)};
+        row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error.toUtf8())};
     for (std::size_t i = 0; i < carried.size(); ++i)
         members << (row.kind == BatchRow::Group && i < row.carried.size()
                         ? string(carried[i].c_str(),
-                                 QString::fromUtf8(row.carried[i].data(),
-                                                   qsizetype(row.carried[i].size())))
+                                 QByteArrayView(row.carried[i].data(),
+                                                qsizetype(row.carried[i].size())))
                         : JsonMember::null(carried[i].c_str()));
     out += exactJson(members);
     out += '\n';

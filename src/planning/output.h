@@ -22,7 +22,7 @@ struct JsonMember {
     Kind kind = Null;
     std::uint64_t count = 0;
     QByteArray decimal;
-    QString string;
+    QByteArray string; // UTF-8, kept byte for byte (a leading U+FEFF too)
 
     static JsonMember null(const char *key) { return {key, Null, 0, {}, {}}; }
 };
@@ -34,6 +34,9 @@ std::string exactJson(const QList<JsonMember> &members);
 // Appends the field as RFC 4180 wants it: quoted, with its quotes doubled,
 // when it holds a comma, a quote or a line break.
 void appendCsvField(std::string &out, QByteArrayView field);
+
+// A text cell: the field with its formula guard (see needsFormulaGuard).
+void appendCsvText(std::string &out, QByteArrayView text);
 
 // The header line and the rows of a batch answer, as CSV or as JSON lines,
 // with the user's carried columns after the planner's own.

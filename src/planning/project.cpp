@@ -98,6 +98,22 @@ std::optional<sizing::Capacity> SiteSum::capacity() const
     return sum ? std::optional(*sum) : std::nullopt;
 }
 
+void SiteSum::count(const GroupPlan &group, int sign)
+{
+    groupCount += std::uint64_t(sign);
+    if (group.problem) {
+        refusedCount += std::uint64_t(sign);
+        return;
+    }
+    if (sign > 0) {
+        megabits += group.capacity.megabits;
+        cameras += group.channels;
+    } else {
+        megabits -= group.capacity.megabits;
+        cameras -= group.channels;
+    }
+}
+
 SitePlan planSite(std::optional<sizing::Capacity> total, const HardwareReading &hardware,
                   bool refusedGroups)
 {
@@ -138,7 +154,14 @@ void ProjectSum::addGroup(const GroupPlan &group)
 {
     ++sum.groups;
     if (!group.problem)
-        overflow |= !add(sum.cameras, group.channels);
+        cameras += group.channels;
+}
+
+void ProjectSum::addSite(const SitePlan &site, const SiteSum &groups)
+{
+    sum.groups += groups.groupCount;
+    cameras += groups.cameras;
+    addSite(site);
 }
 
 void ProjectSum::addSite(const SitePlan &site)
@@ -162,13 +185,14 @@ ProjectTotal ProjectSum::total() const
 {
     ProjectTotal result = sum;
     const auto whole = capacity.capacity();
-    result.tooLarge = overflow || !whole;
+    result.cameras = static_cast<std::uint64_t>(cameras);
+    result.tooLarge = overflow || !whole || (cameras >> 64) != 0;
     if (!result.complete()) {
         ProjectTotal counts; // no numbers that could pass for the whole
         counts.sites = sum.sites;
         counts.refusedSites = sum.refusedSites;
         counts.groups = sum.groups;
-        counts.cameras = sum.cameras;
+        counts.cameras = result.cameras;
         counts.tooLarge = result.tooLarge;
         return counts;
     }

@@ -63,17 +63,26 @@ struct HardwareReading {
 };
 [[nodiscard]] HardwareReading readHardware(const HardwareText &text);
 
-// The exact sum of a site's groups, in Mbit. Groups can be taken out again,
-// so that an edit sums only its own site.
+// The exact sum of a site's groups: their Mbit and cameras, and how many
+// there are and are refused. Groups can be taken out again, so that an edit
+// sums only its own site.
 class SiteSum {
 public:
     void add(const sizing::Capacity &group) { megabits += group.megabits; }
     void remove(const sizing::Capacity &group) { megabits -= group.megabits; }
+    void add(const GroupPlan &group) { count(group, +1); }
+    void remove(const GroupPlan &group) { count(group, -1); }
     // The sum as one capacity, or empty when it passes 2^64 - 1 Mbit.
     [[nodiscard]] std::optional<sizing::Capacity> capacity() const;
+    [[nodiscard]] std::uint64_t groups() const { return groupCount; }
+    [[nodiscard]] std::uint64_t refusedGroups() const { return refusedCount; }
 
 private:
-    __extension__ unsigned __int128 megabits = 0;
+    friend class ProjectSum;
+    void count(const GroupPlan &group, int sign);
+
+    __extension__ unsigned __int128 megabits = 0, cameras = 0;
+    std::uint64_t groupCount = 0, refusedCount = 0;
 };
 
 struct SitePlan {
@@ -110,11 +119,14 @@ class ProjectSum {
 public:
     void addGroup(const GroupPlan &group);
     void addSite(const SitePlan &site);
+    // A site together with its groups, as its SiteSum counts them.
+    void addSite(const SitePlan &site, const SiteSum &groups);
     [[nodiscard]] ProjectTotal total() const;
 
 private:
     ProjectTotal sum;
     SiteSum capacity;
+    __extension__ unsigned __int128 cameras = 0;
     bool overflow = false;
 };
 

@@ -1,14 +1,12 @@
 #include "textinput.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
+
+#include "messages.h"
 
 namespace planning {
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
 
 const QByteArray utf8Bom = "\xEF\xBB\xBF";
 
@@ -98,11 +96,12 @@ QByteArray TextDecoder::decode(bool atEnd)
     const qsizetype end = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
     QByteArray whole = pending.first(end);
     pending.remove(0, end);
-    // Converting is faster than QByteArray::isValidUtf8 on text that is mostly ASCII.
-    QStringDecoder check(QStringConverter::Utf8);
-    scratch.resize(check.requiredSpace(whole.size()));
-    check.appendToBuffer(scratch.data(), whole);
-    if (check.hasError()) {
+    // Only the span from the first to the last byte above ASCII can be
+    // wrong; checking it alone is much faster than decoding the text.
+    const auto high = [](char c) { return (c & 0x80) != 0; };
+    const auto first = std::find_if(whole.cbegin(), whole.cend(), high);
+    const auto last = std::find_if(whole.crbegin(), whole.crend(), high).base();
+    if (first != whole.cend() && !QByteArrayView(first, last).isValidUtf8()) {
         qsizetype start = 0;
         for (qsizetype next; (next = whole.indexOf('\n', start)) >= 0; start = next + 1)
             if (!QByteArrayView(whole).sliced(start, next - start).isValidUtf8())

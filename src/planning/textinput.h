@@ -46,7 +46,6 @@ private:
     QString name, why;
     std::optional<QStringDecoder> decoder; // empty for UTF-8, which is checked only
     QByteArray pending;                    // bytes not yet decoded
-    QList<QChar> scratch;                  // UTF-8 text converted to check it
     std::uint64_t lines = 0;               // line breaks handed out so far
     bool chosen = false;
 };

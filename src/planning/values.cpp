@@ -169,13 +169,16 @@ std::optional<DecimalMbps> decimalMbps(const Number &number)
 
 } // namespace
 
-std::string_view trimmed(std::string_view text)
+bool needsFormulaGuard(std::string_view text)
 {
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return !text.empty() && std::string_view("=+-@\t\r'").find(text.front()) != text.npos;
+}
+
+std::string_view withoutFormulaGuard(std::string_view cell)
+{
+    if (cell.size() >= 2 && cell.front() == '\'' && needsFormulaGuard(cell.substr(1)))
+        cell.remove_prefix(1);
+    return cell;
 }
 
 const char *fieldName(Field field)
@@ -262,6 +265,17 @@ Reading<sizing::DiskSize> readDiskSize(std::string_view text)
         return *why;
     const auto [value, unit] = std::get<0>(read);
     return unit < 2 ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
+}
+
+bool sameSize(const sizing::DiskSize &a, const sizing::DiskSize &b)
+{
+    // A typed size in GB counts when it is not 0, a preset in TB otherwise.
+    const bool typedA = a.typedGB != 0;
+    if (typedA == (b.typedGB != 0))
+        return typedA ? a.typedGB == b.typedGB : a.presetTB == b.presetTB;
+    const sizing::DiskSize &typed = typedA ? a : b;
+    const sizing::DiskSize &preset = typedA ? b : a;
+    return typed.typedGB % 1000 == 0 && typed.typedGB / 1000 == preset.presetTB;
 }
 
 Reading<sizing::Raid> readRaid(std::string_view text)

@@ -57,6 +57,9 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> kbpsAround(std::string_vi
 // NT for a preset size in TB, NG for a size typed in GB (TB, GB accepted).
 Reading<sizing::DiskSize> readDiskSize(std::string_view text);
 
+// Whether two disk sizes are the same size as sold (2T and 2000G are).
+bool sameSize(const sizing::DiskSize &a, const sizing::DiskSize &b);
+
 // raid0, raid10, raid5, raid6, raid6+1 for the window's five choices in order;
 // raid1, raid3 and raid5+1 as the second, third and fourth; blanks inside
 // ignored; and the window's own labels (RAID5+1热备盘/RAID6, ...).
@@ -83,8 +86,24 @@ Reading<std::uint64_t> readHours(std::string_view text);
 // is within 1e-9 of one (1.1 gives 110).
 std::string numberText(double value, bool percent);
 
-// The text without blanks around it.
-std::string_view trimmed(std::string_view text);
+// Spreadsheet programs run a CSV cell that begins with = + - @, a tab or a
+// carriage return as a formula. Written text cells that begin so, or with
+// the apostrophe that guards them, get a leading apostrophe; the reader takes
+// one off again, so that a name written and read back is the same name.
+bool needsFormulaGuard(std::string_view text);
+std::string_view withoutFormulaGuard(std::string_view cell);
+
+// The text without blanks (space, tab, line breaks, vertical tab, form feed)
+// around it.
+inline std::string_view trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 // The text trimmed, with full-width ASCII (U+FF01..U+FF5E) as ASCII and the
 // ideographic and no-break spaces as spaces: ASCII text as it is, other text

@@ -1,6 +1,5 @@
 #include "xlsxoutput.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -12,11 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "messages.h"
+
 namespace planning {
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
 
 // Width in Excel's character units: a CJK or other wide character counts two.
 double displayWidth(const std::string &utf8)

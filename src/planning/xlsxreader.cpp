@@ -1,6 +1,5 @@
 #include "xlsxreader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -14,13 +13,12 @@
 #include <memory>
 #include <set>
 
+#include "messages.h"
 #include "values.h"
 
 namespace planning {
 
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
 
 constexpr std::size_t maxColumns = 16384; // XFD, Excel's last column
 

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "plannerwindow.h"
 
@@ -60,21 +62,32 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents(); // the views paint their first rows
     const double openMs = double(clock.nsecsElapsed()) / 1e6;
 
-    // The edit a user makes in the middle of the table, then its undo.
+    // The edit a user makes in the middle of the table, then its undo; then
+    // fifty more edits in other sites, of which the median is shown (the
+    // first edit also pays for one-time work: the first undo command, the
+    // allocator tidying up after the file's buffers).
     const int row = groups / 2;
-    clock.restart();
-    window.table()->setData(window.table()->index(row, planner::Channels), QStringLiteral("99"),
-                            Qt::EditRole);
-    QCoreApplication::processEvents();
-    const double editMs = double(clock.nsecsElapsed()) / 1e6;
+    const auto edit = [&](int at, const QString &text) {
+        clock.restart();
+        window.table()->setData(window.table()->index(at, planner::Channels), text, Qt::EditRole);
+        QCoreApplication::processEvents();
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    const double editMs = edit(row, QStringLiteral("99"));
     clock.restart();
     window.undoStack()->undo();
     QCoreApplication::processEvents();
     const double undoMs = double(clock.nsecsElapsed()) / 1e6;
+    std::vector<double> edits;
+    for (int k = 0; k < 50; ++k)
+        edits.push_back(edit((row + k * 997) % groups, QString::number(1 + k)));
+    std::nth_element(edits.begin(), edits.begin() + 25, edits.end());
+    const double medianMs = edits[25];
 
-    std::printf("groups %d, sites %d\nopen and show: %.0f ms\nedit: %.2f ms\nundo: %.2f ms\n"
+    std::printf("groups %d, sites %d\nopen and show: %.0f ms\nfirst edit: %.2f ms\nundo: %.2f ms\n"
+                "edit, median of 50: %.2f ms\n"
                 "peak memory: %.1f MiB\n",
-                groups, window.table()->sites()->rowCount(), openMs, editMs, undoMs,
+                groups, window.table()->sites()->rowCount(), openMs, editMs, undoMs, medianMs,
                 double(peakKiB()) / 1024.0);
     return 0;
 }
