@@ -130,6 +130,23 @@ void BatchTest::batch_data()
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\",\"line\":null,"
         "\"shelves\":null,\"site\":null}\n");
 
+    row("formula guard on carried columns", "batch",
+        "site,rate,channels,days,备注,=x\nA,4M,1,1,-note,@y\n", 0,
+        "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error,"
+        "备注,'=x\n2,group,A,,0.0412,1,,,,,,'-note,'@y\n2,site,A,,0.0412,1,,,,,,,\n"
+        ",total,,,0.0412,1,,,,,,,\n");
+    row("formula guard on carried columns read back", "batch --format jsonl",
+        "site,rate,channels,days,'=x\nA,4M,1,1,'@y\n", 0,
+        "{\"=x\":\"@y\",\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,"
+        "\"disks\":null,\"error\":null,\"group\":\"\",\"heads\":null,\"kind\":\"group\","
+        "\"line\":2,\"shelves\":null,\"site\":\"A\"}\n"
+        "{\"=x\":null,\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,"
+        "\"disks\":null,\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\","
+        "\"line\":2,\"shelves\":null,\"site\":\"A\"}\n"
+        "{\"=x\":null,\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,"
+        "\"disks\":null,\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\","
+        "\"line\":null,\"shelves\":null,\"site\":null}\n");
+
     row("JSON lines keep a byte-order mark that begins a name", "batch --format jsonl",
         "site,group,rate,channels,days\nA,\xEF\xBB\xBFg,4M,36,30\n", 0,
         "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
@@ -260,8 +277,9 @@ void BatchTest::batch()
     QFETCH(QString, err);
     const PlanRun run = runPlan(arguments.split(QLatin1Char(' ')), QStringLiteral("C"), input);
     QByteArray expected = out;
+    // CSV begins with the byte-order mark and the header, unless a row gives its own.
     if (!out.isEmpty() && !arguments.contains(QLatin1String("jsonl")))
-        expected = bom + header + out;
+        expected = bom + (out.startsWith("line,") ? out : header + out);
     QCOMPARE(run.bytes, expected);
     QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0),
              err.isEmpty() ? QString() : QStringLiteral("storage-plan: ") + err);

@@ -3,8 +3,8 @@
 // or every group row comes in order with numbers or an error, every site of
 // those rows has one site row, and a total row ends the answer. Both
 // outputs, CSV and JSON lines, are parsed back, and each group row must name
-// the site and group the planner gave it; in a comma-separated file, those
-// of its own record after the header. A broken rule aborts with its name.
+// the site and group the planner gave it, and those of its own record
+// after the header. A broken rule aborts with its name.
 #include <QStringDecoder>
 
 #include <csv.h>
@@ -38,7 +38,7 @@ using Record = std::vector<std::string>;
 
 // The records of a CSV text as libcsv reads them, leaving out those that
 // hold only blank cells.
-std::vector<Record> recordsOf(const std::string &text)
+std::vector<Record> recordsOf(const std::string &text, char delimiter = ',')
 {
     struct Reading {
         std::vector<Record> records;
@@ -46,6 +46,7 @@ std::vector<Record> recordsOf(const std::string &text)
     } reading;
     csv_parser parser;
     csv_init(&parser, 0);
+    csv_set_delim(&parser, delimiter);
     const auto field = [](void *data, std::size_t size, void *r) {
         static_cast<Reading *>(r)->record.emplace_back(static_cast<const char *>(data), size);
     };
@@ -84,6 +85,22 @@ struct Names {
     bool operator==(const Names &o) const { return site == o.site && group == o.group; }
 };
 
+// The delimiter, from the first line among the first ten that holds a
+// comma, a tab or a semicolon.
+char delimiterOf(const QByteArray &text)
+{
+    qsizetype start = 0;
+    for (int n = 0; n < 10 && start < text.size(); ++n) {
+        const qsizetype end = text.indexOf('\n', start);
+        const QByteArrayView line = QByteArrayView(text).sliced(start).first(
+            end < 0 ? text.size() - start : end + 1 - start);
+        if (n == 9 || line.contains(',') || line.contains('\t') || line.contains(';'))
+            return planning::findDelimiter(line);
+        start = end < 0 ? text.size() : end + 1;
+    }
+    return ',';
+}
+
 // Whether the planner skips a row of this site as a spreadsheet's sum.
 bool sumRow(const std::string &site)
 {
@@ -98,9 +115,9 @@ bool sumRow(const std::string &site)
 // gives them: an empty site is the one above, and sum rows and the
 // program's own site and total rows are left out. The input has been
 // accepted, so one of its first ten records is the header.
-std::vector<Names> namesOfRecords(const std::string &utf8)
+std::vector<Names> namesOfRecords(const std::string &utf8, char delimiter)
 {
-    const std::vector<Record> records = recordsOf(utf8);
+    const std::vector<Record> records = recordsOf(utf8, delimiter);
     std::size_t first = 0;
     planning::HeaderMatch header{};
     for (; first < records.size(); ++first) {
@@ -233,12 +250,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (groupsInJsonLines(jsonLines) != given)
         broken("the JSON group lines name the site and group of their rows");
 
-    // The accepted input as the reader decodes it; in a file without tabs
-    // and semicolons, commas separate the cells.
+    // The accepted input as the reader decodes it.
     planning::TextDecoder decoder(encoding);
     QByteArray text = decoder.feed(QByteArrayView(data, qsizetype(size)));
     text += decoder.finish();
-    if (!text.contains('\t') && !text.contains(';') && namesOfRecords(text.toStdString()) != given)
+    if (namesOfRecords(text.toStdString(), delimiterOf(text)) != given)
         broken("every group row names the site and group of its record");
     return 0;
 }
