@@ -1,5 +1,6 @@
 # Bash completion for storage-plan: subcommands, their options, and the values
-# that options take (RAID levels, head kinds, encodings, formats, files).
+# that options take (RAID levels, head kinds, encodings, formats, languages,
+# the worksheets of a workbook, files).
 _storage_plan()
 {
     local cur prev words cword
@@ -25,18 +26,37 @@ _storage_plan()
         return
         ;;
     --encoding)
-        COMPREPLY=($(compgen -W 'utf-8 gb18030' -- "$cur"))
+        COMPREPLY=($(compgen -W 'utf-8 utf-16 utf-16le utf-16be gb18030' -- "$cur"))
         return
         ;;
     --format)
-        COMPREPLY=($(compgen -W 'csv jsonl' -- "$cur"))
+        COMPREPLY=($(compgen -W 'csv jsonl xlsx' -- "$cur"))
+        return
+        ;;
+    --lang)
+        COMPREPLY=($(compgen -W 'zh en' -- "$cur"))
+        return
+        ;;
+    --sheet)
+        # The worksheets of the workbook named on the line, when unzip can list them.
+        local file names
+        for word in "${words[@]:1:cword-1}"; do
+            [[ $word == *.xlsx ]] && file=$word
+        done
+        if [[ -r $file ]] && type unzip &>/dev/null; then
+            names=$(unzip -p "$file" xl/workbook.xml 2>/dev/null |
+                grep -o '<sheet [^>]*name="[^"]*"' | sed 's/.*name="\([^"]*\)"/\1/')
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -W "$names" -- "$cur"))
+            COMPREPLY=("${COMPREPLY[@]// /\\ }") # a name with spaces stays one word
+        fi
         return
         ;;
     --output)
         _filedir
         return
         ;;
-    --rate | --channels | --days | --cbr | --capacity | --disk | --bays | --shelves | --arrays)
+    --rate | --channels | --days | --hours | --cbr | --capacity | --disk | --bays | --shelves | --arrays)
         return # a number or a size: nothing to offer
         ;;
     esac
@@ -44,21 +64,23 @@ _storage_plan()
     local options
     case $command in
     "")
-        COMPREPLY=($(compgen -W 'capacity hardware retention batch --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'capacity hardware retention batch --help --version --lang' -- "$cur"))
         return
         ;;
-    capacity) options='--rate --channels --days --cbr --json' ;;
+    capacity) options='--rate --channels --days --cbr --hours --json' ;;
     hardware)
-        options='--capacity --rate --channels --days --cbr --disk --bays --raid --head --shelves
-            --json'
+        options='--capacity --rate --channels --days --cbr --hours --disk --bays --raid --head
+            --shelves --json'
         ;;
-    retention) options='--rate --channels --cbr --capacity --disk --bays --raid --arrays --json' ;;
-    batch) options='--encoding --format --output' ;;
+    retention)
+        options='--rate --channels --cbr --hours --capacity --disk --bays --raid --arrays --json'
+        ;;
+    batch) options='--sheet --encoding --format --output' ;;
     esac
     if [[ $cur == -* || $command != batch ]]; then
-        COMPREPLY=($(compgen -W "$options --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "$options --lang --help --version" -- "$cur"))
     else
-        _filedir '@(csv|CSV|txt)'
+        _filedir '@(xlsx|XLSX|csv|CSV|tsv|TSV|txt|TXT)'
     fi
 } &&
     complete -F _storage_plan storage-plan

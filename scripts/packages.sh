@@ -1,8 +1,8 @@
 # Debian packages the project needs, sourced by run.sh, test.sh and the scripts.
 build_packages="cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools libgl-dev libcsv-dev nlohmann-json3-dev libzip-dev libexpat1-dev libxlsxwriter-dev fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core"
 # Install and package checks: dpkg-shlibdeps, file, the desktop validators,
-# lintian and bash-completion; clang's libFuzzer and sanitizer runtime for
-# scripts/fuzz.sh.
-test_packages="poppler-utils dpkg-dev file desktop-file-utils appstream lintian bash-completion clang-14 libclang-rt-14-dev"
+# lintian, bash-completion and unzip (with which it lists a workbook's sheets);
+# clang's libFuzzer and sanitizer runtime for scripts/fuzz.sh.
+test_packages="poppler-utils dpkg-dev file desktop-file-utils appstream lintian bash-completion unzip clang-14 libclang-rt-14-dev"
 # Screenshots of the running program.
 screenshot_packages="xvfb xauth imagemagick fonts-noto-cjk"

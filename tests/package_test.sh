@@ -58,6 +58,16 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
     [ "$(complete_line 'storage-plan batch --f')" = --format ] || fail "completion of an option"
     [ "$(complete_line 'storage-plan hardware --raid raid6')" = "raid6 raid6+1" ] ||
         fail "completion of a RAID level"
+    [ "$(complete_line 'storage-plan batch --format x')" = xlsx ] || fail "completion of xlsx"
+    [ "$(complete_line 'storage-plan batch --s')" = --sheet ] || fail "completion of --sheet"
+    [ "$(complete_line 'storage-plan capacity --lang z')" = zh ] || fail "completion of --lang"
+    [ "$(complete_line 'storage-plan retention --ho')" = --hours ] || fail "completion of --hours"
+    if command -v unzip >/dev/null; then
+        printf 'site,rate,channels,days\nA,4M,1,1\n' |
+            "$work/prefix/bin/storage-plan" batch --output "$work/plan.xlsx" --lang en
+        [ "$(complete_line "storage-plan batch $work/plan.xlsx --sheet c")" = 'camera\ groups' ] ||
+            fail "completion of a workbook's sheets"
+    fi
 else
     echo "bash-completion not installed; completion not tried"
 fi

@@ -243,6 +243,13 @@ void PlanTest::commandLine_data()
         "zh_CN.UTF-8");
     row("Chinese usage error", "capacity --rate 4M --channels 36 --days 30 --x", 2, "",
         "未知的选项“x”。", "zh_CN.UTF-8");
+    // --lang sets the language of every subcommand, whatever the locale.
+    row("--lang zh", args("capacity", defaultStream, "--lang zh"), 0,
+        "总净容量为：44.4946 TB\n总净容量向上取整后为：45 TB\n");
+    row("--lang en", args("capacity", defaultStream, "--lang en"), 0,
+        "net capacity: 44.4946 TB\nrounded up: 45 TB\n", "", "zh_CN.UTF-8");
+    row("--lang of no catalogue", args("capacity", defaultStream, "--lang fr"), 2, "",
+        "--lang 'fr': use zh or en");
 }
 
 void PlanTest::commandLine()

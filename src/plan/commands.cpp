@@ -268,10 +268,6 @@ void addBatchOptions(QCommandLineParser &parser)
                       QStringLiteral("FORMAT")});
     parser.addOption({QStringLiteral("output"), tr("write to FILE instead of standard output"),
                       QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("lang"),
-                      tr("language of messages, sheet and column names: zh or en (default: the "
-                         "locale's)"),
-                      QStringLiteral("LANG")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         tr("the planning file: .xlsx workbook, or CSV or tab-separated text; - for standard input"),
@@ -302,7 +298,8 @@ bool chineseNames(const QCommandLineParser &parser)
     return lang.isEmpty() ? QLocale().language() == QLocale::Chinese : lang == QLatin1String("zh");
 }
 
-Status runBatch(const QCommandLineParser &parser, const QStringList &files, QTextStream &err)
+Status runBatch(const QCommandLineParser &parser, const QStringList &files, bool chinese,
+                QTextStream &err)
 {
     if (files.size() > 1)
         throw Failure{Usage, tr("unexpected argument '%1'").arg(files[1])};
@@ -328,7 +325,6 @@ Status runBatch(const QCommandLineParser &parser, const QStringList &files, QTex
         throw Failure{Usage, tr("--format '%1': use csv, jsonl or xlsx").arg(format)};
     if (workbookOut && !toFile)
         throw Failure{Usage, tr("a workbook is written to a file; name it with --output")};
-    const bool chinese = chineseNames(parser);
 
     const QString inputShown = fromStdin ? tr("standard input") : inputName;
     const QString outputShown = toFile ? outputName : tr("standard output");
@@ -435,16 +431,16 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"capacity", "capacity --rate RATE --channels N --days N [--cbr PCT] [--json]",
+    {"capacity", "capacity --rate RATE --channels N --days N [--cbr PCT] [--hours H] [--json]",
      QT_TRANSLATE_NOOP("storage-plan", "Net capacity in TB, exact and rounded up to whole TB.")},
     {"hardware",
-     "hardware (--capacity TB | --rate RATE --channels N --days N [--cbr PCT])\n"
+     "hardware (--capacity TB | --rate RATE --channels N --days N [--cbr PCT] [--hours H])\n"
      "         --disk SIZE --bays N --raid LEVEL [--head server|ipsan] [--shelves N] [--json]",
      QT_TRANSLATE_NOOP("storage-plan",
                        "Disks and arrays, or disks, IP SAN heads and expansion shelves, "
                        "for a capacity.")},
     {"retention",
-     "retention --rate RATE --channels N [--cbr PCT]\n"
+     "retention --rate RATE --channels N [--cbr PCT] [--hours H]\n"
      "          (--capacity TB | --disk SIZE --bays N --raid LEVEL --arrays N) [--json]",
      QT_TRANSLATE_NOOP("storage-plan",
                        "The largest whole number of days whose net capacity fits the budget.")},
@@ -533,8 +529,15 @@ Status runCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     const QCommandLineOption version(QStringLiteral("version"),
                                      tr("Displays version information."));
     const QCommandLineOption json(QStringLiteral("json"), tr("print one JSON object"));
+    // main has set the language from --lang already; it is read here to
+    // refuse a language other than these two and to name a workbook's parts.
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        tr("language of messages, sheet and column names: zh or en (default: the locale's)"),
+        QStringLiteral("LANG"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(lang);
     parser.setApplicationDescription(mainDescription());
     parser.addPositionalArgument(QStringLiteral("command"), commandList(),
                                  QStringLiteral("command [options]"));
@@ -573,9 +576,10 @@ Status runCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
     }
     if (parser.isSet(version))
         return printVersion(out);
+    const bool chinese = chineseNames(parser);
     const QStringList rest = parser.positionalArguments().mid(1);
     if (batch)
-        return runBatch(parser, rest, err);
+        return runBatch(parser, rest, chinese, err);
     if (!rest.isEmpty())
         throw Failure{Usage, tr("unexpected argument '%1'").arg(rest.first())};
 
