@@ -139,6 +139,12 @@ void PlannerTest::typedCellsGiveResults_data()
     QTest::newRow("cbr") << int(Cbr) << "110"
                          << "48.9441"
                          << "";
+    QTest::newRow("hours") << int(Hours) << "12"
+                           << "22.2473"
+                           << "";
+    QTest::newRow("hours beyond a day") << int(Hours) << "25"
+                                        << "refused"
+                                        << "hours '25': not accepted";
     QTest::newRow("count above 2^32") << int(Channels) << "18446744073709551615"
                                       << "refused"
                                       << "the capacity is too large";

@@ -32,6 +32,8 @@ int groupColumnOf(const Problem &problem, int capacityColumn)
             return Channels;
         case Field::Days:
             return Days;
+        case Field::Hours:
+            return Hours;
         case Field::Cbr:
             return Cbr;
         default:
@@ -334,8 +336,10 @@ QString GroupTable::text(int row, int column) const
 void GroupTable::plan(GroupRow &row)
 {
     const QByteArray rate = utf8(row.text[Rate]), channels = utf8(row.text[Channels]),
-                     days = utf8(row.text[Days]), cbr = utf8(row.text[Cbr]);
-    row.plan = planning::planGroup({view(rate), view(channels), view(days), view(cbr)});
+                     days = utf8(row.text[Days]), cbr = utf8(row.text[Cbr]),
+                     hours = utf8(row.text[Hours]);
+    row.plan =
+        planning::planGroup({view(rate), view(channels), view(days), view(cbr), view(hours)});
     const Problem &problem = row.plan.problem;
     if (!problem) {
         row.capacity = terabytes(row.plan.capacity.terabytes);
@@ -352,6 +356,8 @@ void GroupTable::plan(GroupRow &row)
             return row.text[Channels];
         case Field::Days:
             return row.text[Days];
+        case Field::Hours:
+            return row.text[Hours];
         case Field::Cbr:
             return row.text[Cbr];
         default:
