@@ -351,27 +351,28 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         out.inputs[std::size_t(Column::Site)] = lastSite;
     else
         lastSite.assign(cell(Column::Site));
-    if (isSumRow(cell(Column::Site))) {
-        if (noteSink)
-            noteSink(
-                tr("line %1: skipped '%2', a row of sums").arg(line).arg(text(cell(Column::Site))));
-        return;
+    // A site met before is no row of sums; only a new name is looked at.
+    auto known = siteIndex.find(cell(Column::Site));
+    if (known == siteIndex.end()) {
+        if (isSumRow(cell(Column::Site))) {
+            if (noteSink)
+                noteSink(tr("line %1: skipped '%2', a row of sums")
+                             .arg(line)
+                             .arg(text(cell(Column::Site))));
+            return;
+        }
+        Site site;
+        site.name = QByteArray(cell(Column::Site).data(), qsizetype(cell(Column::Site).size()));
+        site.firstLine = line;
+        // The key views the name's bytes, which stay where they are.
+        known = siteIndex.emplace(asText(site.name), sites.size()).first;
+        sites.push_back(std::move(site));
     }
     for (std::size_t i : header.carried)
         out.carried.push_back(i < row.size() ? withoutFormulaGuard(trimmed(row[i]))
                                              : std::string_view());
     out.siteName = asView(cell(Column::Site));
     out.group = asView(cell(Column::Group));
-
-    auto known = siteIndex.find(cell(Column::Site));
-    if (known == siteIndex.end()) {
-        Site site;
-        site.name = out.siteName.toByteArray();
-        site.firstLine = line;
-        // The key views the name's bytes, which stay where they are.
-        known = siteIndex.emplace(asText(site.name), sites.size()).first;
-        sites.push_back(std::move(site));
-    }
     Site &site = sites[known->second];
     const auto valueOf = [&](Field f) { return text(cell(columnOf(f))); };
 
@@ -382,14 +383,20 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     if (used > headerCells)
         out.error = tr("%1 fields where the header has %2").arg(used).arg(headerCells);
 
-    // The site's hardware, which any of its rows may give and all must agree on.
+    // The site's hardware, which any of its rows may give and all must agree
+    // on. Cells that are the very texts the site took from rows already read
+    // are not read again: with the hardware on every row, most are.
+    const bool repeated =
+        std::all_of(std::begin(hardwareColumns), std::end(hardwareColumns),
+                    [&](Column c) { return cell(c) == site.hardware[std::size_t(c)]; });
     const HardwareReading hardware =
-        readHardware({cell(Column::Disk), cell(Column::Bays), cell(Column::Raid),
-                      cell(Column::Head), cell(Column::Shelves)});
+        repeated ? HardwareReading()
+                 : readHardware({cell(Column::Disk), cell(Column::Bays), cell(Column::Raid),
+                                 cell(Column::Head), cell(Column::Shelves)});
     if (out.error.isEmpty() && hardware.problem &&
         hardware.problem.kind != Problem::HeadWithoutArray)
         out.error = problemMessage(hardware.problem, Naming::Column, valueOf);
-    if (out.error.isEmpty()) {
+    if (out.error.isEmpty() && !repeated) {
         for (Column c : hardwareColumns) {
             const std::string_view given = cell(c);
             std::string &first = site.hardware[std::size_t(c)];
