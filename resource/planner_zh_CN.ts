@@ -254,8 +254,8 @@
     </message>
     <message>
         <location filename="../src/planner/plannerwindow.cpp" line="195"/>
-        <source>Planning files (*.csv *.txt *.tsv);;All files (*)</source>
-        <translation>规划文件 (*.csv *.txt *.tsv);;所有文件 (*)</translation>
+        <source>Planning files (*.xlsx *.csv *.txt *.tsv);;All files (*)</source>
+        <translation>规划文件 (*.xlsx *.csv *.txt *.tsv);;所有文件 (*)</translation>
     </message>
     <message>
         <location filename="../src/planner/plannerwindow.cpp" line="210"/>
@@ -274,8 +274,8 @@
     </message>
     <message>
         <location filename="../src/planner/plannerwindow.cpp" line="248"/>
-        <source>Planning files (*.csv)</source>
-        <translation>规划文件 (*.csv)</translation>
+        <source>Excel workbooks (*.xlsx);;CSV files (*.csv)</source>
+        <translation>Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)</translation>
     </message>
     <message>
         <location filename="../src/planner/plannerwindow.cpp" line="258"/>

@@ -103,6 +103,7 @@ private slots:
     void typedCellsGiveResults();
     void newSiteTakesTheCalculatorsHardware();
     void pasteUndoRedo();
+    void openSaveReopen_data();
     void openSaveReopen();
     void droppedFileOpens();
     void unsavedChangesAskFirst();
@@ -232,18 +233,34 @@ void PlannerTest::pasteUndoRedo()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("南区\t库, 区\n"));
 }
 
+// A plan opened, edited, saved and opened again: the CSV example, and the
+// example workbook (a title row, Chinese headers, merged sites, remarks, a
+// row of sums) saved as a workbook.
+void PlannerTest::openSaveReopen_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("savedName");
+    QTest::addColumn<int>("groupCount");
+    QTest::newRow("CSV") << example << "saved.csv" << 8;
+    QTest::newRow("workbook") << QStringLiteral(EXAMPLE_WORKBOOK) << "saved.xlsx" << 8;
+}
+
 void PlannerTest::openSaveReopen()
 {
+    QFETCH(QString, source);
+    QFETCH(QString, savedName);
+    QFETCH(int, groupCount);
     Planner first;
-    QVERIFY(first.window->openFile(example));
-    QVERIFY(first.window->windowTitle().contains(QLatin1String("example-sites.csv")));
+    QVERIFY(first.window->openFile(source));
+    QVERIFY(first.window->windowTitle().contains(QFileInfo(source).fileName()));
     QVERIFY(!first.window->isWindowModified());
+    QCOMPARE(first.table()->rowCount(), groupCount);
     first.type(first.groups, 0, Days, QStringLiteral("31"));
     QVERIFY(first.window->isWindowModified());
-    const QString saved = scratch.filePath(QStringLiteral("saved.csv"));
+    const QString saved = scratch.filePath(savedName);
     QVERIFY(first.window->saveFile(saved));
     QVERIFY(!first.window->isWindowModified());
-    QVERIFY(first.window->windowTitle().contains(QLatin1String("saved.csv")));
+    QVERIFY(first.window->windowTitle().contains(savedName));
 
     Planner second;
     QVERIFY(second.window->openFile(saved));

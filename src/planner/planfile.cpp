@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -12,7 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "batch.h"
 #include "output.h"
+#include "planworkbook.h"
+#include "xlsxreader.h"
 
 namespace planner {
 
@@ -56,108 +60,86 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
     return rows;
 }
 
-// UTF-8, with or without a byte-order mark, else GB18030.
-QByteArray asUtf8(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return bytes.mid(3);
-    QStringDecoder utf8Check(QStringDecoder::Utf8);
-    (void)utf8Check.decode(bytes);
-    if (!utf8Check.hasError())
-        return bytes;
-    QStringDecoder gb18030("GB18030");
-    const QString text = gb18030.decode(bytes);
-    if (gb18030.hasError())
-        throw FileFailure{tr("the file is neither UTF-8 nor GB18030 text")};
-    return text.toUtf8();
-}
+// The planner's own names of each input column, as a file it saves names them.
+const char *const groupNames[groupFieldCount] = {"site", "group", "rate", "channels",
+                                                 "days", "hours", "cbr"};
+const char *const hardwareNames[hardwareFieldCount] = {"disk", "bays", "raid", "head", "shelves"};
 
-// The planner's own names of each input column, English and Chinese.
-const char *const groupNames[groupFieldCount][2] = {
-    {"site", "站点"}, {"group", "分组"}, {"rate", "码流"}, {"channels", "路数"},
-    {"days", "天数"}, {"hours", "小时"}, {"cbr", "冗余"}};
-const char *const hardwareNames[hardwareFieldCount][2] = {
-    {"disk", "硬盘"}, {"bays", "盘位"}, {"raid", "raid"}, {"head", "机头"}, {"shelves", "扩展柜"}};
-// Columns of the command line's own answers, skipped when read back.
-const char *const resultNames[] = {"line",  "capacity_tb", "capacity_tb_whole", "disks", "arrays",
-                                   "heads", "error"};
-
-int indexIn(const char *const (*names)[2], int count, const QString &key)
+QString text(std::string_view cell)
 {
-    for (int i = 0; i < count; ++i)
-        if (key == QLatin1String(names[i][0]) || key == QString::fromUtf8(names[i][1]))
-            return i;
-    return -1;
+    return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
 }
 
 } // namespace
 
+// Read as storage-plan batch reads it: workbooks, text in any of the usual
+// encodings and delimiters, English or Chinese headers, titles above the
+// header, merged sites, sum rows and the program's own answers. The group
+// inputs come in the order of planning::Column, which GroupField follows.
 PlanContents readPlanFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileFailure{tr("cannot open %1: %2").arg(path, file.errorString())};
-    const QByteArray text = asUtf8(file.readAll());
-    const qsizetype firstLine = text.indexOf('\n');
-    const QByteArray header = text.left(firstLine);
-    const unsigned char delimiter = header.count('\t') > header.count(',') ? '\t' : ',';
-    std::array<int, groupFieldCount> groupCell;
-    std::array<int, hardwareFieldCount> hardwareCell;
-    groupCell.fill(-1);
-    hardwareCell.fill(-1);
-    int kindCell = -1;
     PlanContents contents;
-    QList<int> carriedCells;
-    bool atHeader = true;
-    const auto takeHeader = [&](const QStringList &names) {
-        for (int cell = 0; cell < names.size(); ++cell) {
-            const QString key = names[cell].trimmed().toLower();
-            const int g = indexIn(groupNames, groupFieldCount, key);
-            const int h = indexIn(hardwareNames, hardwareFieldCount, key);
-            if (key == QLatin1String("kind"))
-                kindCell = cell;
-            else if (g >= 0 && groupCell[std::size_t(g)] < 0)
-                groupCell[std::size_t(g)] = cell;
-            else if (h >= 0 && hardwareCell[std::size_t(h)] < 0)
-                hardwareCell[std::size_t(h)] = cell;
-            else if (!key.isEmpty() &&
-                     std::none_of(std::begin(resultNames), std::end(resultNames),
-                                  [&](const char *name) { return key == QLatin1String(name); }))
-                carriedCells.append(cell), contents.carriedNames.append(names[cell].trimmed());
+    planning::BatchPlanner reader(
+        QString(),
+        [&contents](const planning::BatchRow &row) {
+            if (row.kind == planning::BatchRow::Site) {
+                HardwareTexts &hardware = contents.hardware[QString::fromUtf8(row.siteName)];
+                for (int f = 0; f < hardwareFieldCount; ++f)
+                    hardware[std::size_t(f)] =
+                        text(row.hardware[std::size_t(planning::Column::Disk) + std::size_t(f)]);
+            }
+            if (row.kind != planning::BatchRow::Group)
+                return;
+            GroupRow group;
+            for (int f = 0; f < groupFieldCount; ++f)
+                group.text[std::size_t(f)] = text(row.inputs[std::size_t(f)]);
+            for (std::string_view cell : row.carried)
+                group.carried.append(text(cell));
+            contents.groups.push_back(std::move(group));
+        },
+        [&contents](const std::vector<std::string> &carried) {
+            for (const std::string &name : carried)
+                contents.carriedNames.append(QString::fromStdString(name));
+        });
+    try {
+        if (planning::looksLikeZip(file.peek(4))) {
+            reader.readWorkbook(path, QString());
+        } else {
+            const QByteArray bytes = file.readAll();
+            reader.feed(bytes.constData(), std::size_t(bytes.size()));
+            reader.finish();
         }
-        for (int required : {Site, Rate, Channels, Days})
-            if (groupCell[std::size_t(required)] < 0)
-                throw FileFailure{tr("%1: the header names no column %2")
-                                      .arg(path, QLatin1String(groupNames[required][0]))};
-    };
-    eachRecord(text, delimiter, [&](QStringList &cells) {
-        if (atHeader) {
-            takeHeader(cells);
-            atHeader = false;
-            return;
-        }
-        if (cells.size() == 1 && cells[0].isEmpty())
-            return; // a blank line
-        const QString kind = cells.value(kindCell);
-        if (kind == QLatin1String("site") || kind == QLatin1String("total"))
-            return;
-        GroupRow row;
-        for (int f = 0; f < groupFieldCount; ++f)
-            row.text[std::size_t(f)] = cells.value(groupCell[std::size_t(f)]);
-        for (int cell : carriedCells)
-            row.carried.append(cells.value(cell));
-        HardwareTexts &hardware = contents.hardware[row.text[Site]];
-        for (int f = 0; f < hardwareFieldCount; ++f) {
-            QString &mine = hardware[std::size_t(f)];
-            if (mine.isEmpty())
-                mine = cells.value(hardwareCell[std::size_t(f)]);
-        }
-        contents.groups.push_back(std::move(row));
-    });
-    if (atHeader)
-        throw FileFailure{tr("%1 is empty").arg(path)};
+    } catch (const planning::BatchFailure &failure) {
+        throw FileFailure{QStringLiteral("%1: %2").arg(path, failure.message)};
+    }
     return contents;
 }
+
+namespace {
+
+// The plan as storage-plan batch would write it from the same rows: the
+// groups sheet, itself a planning file, then the sites and the total.
+void writeWorkbook(const QString &path, const std::string &csv)
+{
+    try {
+        planning::PlanWorkbook workbook(path, QLocale().language() == QLocale::Chinese);
+        planning::BatchPlanner planner(
+            QStringLiteral("UTF-8"), [&](const planning::BatchRow &row) { workbook.add(row); },
+            [&](const std::vector<std::string> &carried) { workbook.start(carried); });
+        planner.feed(csv.data(), csv.size());
+        planner.finish();
+        workbook.finish();
+    } catch (const planning::BatchFailure &failure) {
+        throw FileFailure{tr("cannot write %1: %2").arg(path, failure.message)};
+    } catch (const planning::XlsxFailure &failure) {
+        throw FileFailure{tr("cannot write %1: %2").arg(path, failure.message)};
+    }
+}
+
+} // namespace
 
 void writePlanFile(const QString &path, const PlanContents &contents)
 {
@@ -169,13 +151,13 @@ void writePlanFile(const QString &path, const PlanContents &contents)
     const auto cell = [&out](const QString &text, bool first = false) {
         if (!first)
             out += ',';
-        planning::appendCsvField(out, text.toUtf8());
+        planning::appendCsvText(out, text.toUtf8());
     };
     for (int f = 0; f < groupFieldCount; ++f)
         if (f != Hours || hours)
-            cell(QLatin1String(groupNames[f][0]), f == 0);
-    for (const auto &name : hardwareNames)
-        cell(QLatin1String(name[0]));
+            cell(QLatin1String(groupNames[f]), f == 0);
+    for (const char *name : hardwareNames)
+        cell(QLatin1String(name));
     for (const QString &name : contents.carriedNames)
         cell(name);
     out += '\n';
@@ -193,6 +175,8 @@ void writePlanFile(const QString &path, const PlanContents &contents)
             cell(text);
         out += '\n';
     }
+    if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return writeWorkbook(path, out);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(out.data(), qint64(out.size())) != qint64(out.size()) || !file.commit())

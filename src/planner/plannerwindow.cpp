@@ -198,9 +198,9 @@ void PlannerWindow::open()
 {
     if (!mayDiscard())
         return;
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open plan"), QFileInfo(currentFile).path(),
-                                     tr("Planning files (*.csv *.txt *.tsv);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open plan"), QFileInfo(currentFile).path(),
+        tr("Planning files (*.xlsx *.csv *.txt *.tsv);;All files (*)"));
     if (!path.isEmpty())
         load(path, false);
 }
@@ -252,12 +252,15 @@ bool PlannerWindow::save() { return currentFile.isEmpty() ? saveAs() : saveFile(
 
 bool PlannerWindow::saveAs()
 {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save plan"), currentFile,
-                                                tr("Planning files (*.csv)"));
+    const QString workbooks = tr("Excel workbooks (*.xlsx);;CSV files (*.csv)");
+    QString chosen;
+    QString path =
+        QFileDialog::getSaveFileName(this, tr("Save plan"), currentFile, workbooks, &chosen);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
+        path += chosen.contains(QLatin1String("*.csv")) ? QStringLiteral(".csv")
+                                                        : QStringLiteral(".xlsx");
     return saveFile(path);
 }
 

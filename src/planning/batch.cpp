@@ -337,10 +337,8 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     for (std::size_t c = 0; c < columnCount; ++c) {
         const int at = header.columnOf[c];
         if (at >= 0 && std::size_t(at) < row.size())
-            out.inputs[c] = trimmed(row[std::size_t(at)]);
+            out.inputs[c] = withoutFormulaGuard(trimmed(row[std::size_t(at)]));
     }
-    for (Column c : {Column::Site, Column::Group})
-        out.inputs[std::size_t(c)] = withoutFormulaGuard(out.inputs[std::size_t(c)]);
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.
     const std::string_view kind = cell(Column::Kind);
