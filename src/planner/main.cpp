@@ -28,7 +28,8 @@ void installCatalogues(const QString &lang)
         lang.isEmpty() ? QLocale().language() == QLocale::Chinese : lang == QLatin1String("zh");
     if (!chinese)
         return;
-    for (const char *path : {":/i18n/planner_zh_CN.qm", ":/i18n/plan_zh_CN.qm"}) {
+    for (const char *path :
+         {":/i18n/planner_zh_CN.qm", ":/i18n/plan_zh_CN.qm", ":/i18n/report_zh_CN.qm"}) {
         auto *catalogue = new QTranslator(qApp);
         if (catalogue->load(QString::fromLatin1(path)))
             QCoreApplication::installTranslator(catalogue);

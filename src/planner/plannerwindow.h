@@ -29,6 +29,9 @@ public:
     // Takes the file's groups as a new plan that has not been saved.
     bool openAsNew(const QString &path);
     bool saveFile(const QString &path);
+    // The report of the plan as a PDF file; false, after saying why, when it
+    // cannot be written.
+    bool exportReport(const QString &path);
     // Offers the recovery copy that a session which ended without saving
     // left behind.
     void offerRecovery();
@@ -51,6 +54,9 @@ private:
     void open();
     bool save();
     bool saveAs();
+    void chooseReport();
+    void print();
+    QString reportTitle() const;
     bool mayDiscard();
     void copy();
     void paste();
