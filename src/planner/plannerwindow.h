@@ -16,6 +16,12 @@ class Ui_PlannerWindow;
 
 namespace planner {
 
+// The calculator's interface font, for the whole application.
+void installInterfaceFont();
+// The planner's, the planning library's and the report's Chinese catalogues
+// under a Chinese locale or for lang "zh"; none for "en".
+void installCatalogues(const QString &lang);
+
 class PlannerWindow : public QMainWindow {
     Q_OBJECT
 
