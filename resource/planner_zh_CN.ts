@@ -128,6 +128,14 @@
         <source>Move do&amp;wn</source>
         <translation>下移(&amp;W)</translation>
     </message>
+    <message>
+        <source>&amp;Export report…</source>
+        <translation>导出报告(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>打印(&amp;P)…</translation>
+    </message>
 </context>
 <context>
     <name>planner</name>
@@ -354,6 +362,22 @@
         <location filename="../src/planner/plannerwindow.cpp" line="527"/>
         <source>the total is too large to compute</source>
         <translation>合计过大，无法计算</translation>
+    </message>
+    <message>
+        <source>Storage plan</source>
+        <translation>存储规划</translation>
+    </message>
+    <message>
+        <source>Cannot export the report</source>
+        <translation>无法导出报告</translation>
+    </message>
+    <message>
+        <source>Export report</source>
+        <translation>导出报告</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
     </message>
 </context>
 <context>

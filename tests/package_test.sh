@@ -96,7 +96,7 @@ $packed"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = storage-calculator ] || fail "Package"
 [ "$(field Maintainer)" = "Quenvar <qv@quenvar.example>" ] || fail "Maintainer"
-[ "$(field Recommends)" = fonts-noto-cjk ] || fail "Recommends"
+[ "$(field Recommends)" = "fonts-noto-cjk, fonts-dejavu-core, fonts-wqy-microhei" ] || fail "Recommends"
 # Dependencies come from dpkg-shlibdeps: the Qt libraries the program links.
 for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
     field Depends | tr ',' '\n' | grep -q "^ *$lib " || fail "Depends lacks $lib: $(field Depends)"

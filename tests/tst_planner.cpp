@@ -108,6 +108,7 @@ private slots:
     void droppedFileOpens();
     void unsavedChangesAskFirst();
     void refusedGroupLeavesOnlyItsSiteWithoutNumbers();
+    void exportedReportShowsTheTables();
     void agreesWithBatch_data();
     void agreesWithBatch();
     void killedSessionIsRestored();
@@ -322,6 +323,36 @@ void PlannerTest::refusedGroupLeavesOnlyItsSiteWithoutNumbers()
     planner.type(planner.groups, 2, Channels, QStringLiteral("4"));
     QCOMPARE(planner.label("totalsNote"), QString());
     QCOMPARE(planner.cell(planner.sites, 1, SiteTable::Capacity), QStringLiteral("49.4385"));
+}
+
+// The exported report carries every site with the numbers the window shows,
+// as text that a reader can search.
+void PlannerTest::exportedReportShowsTheTables()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Planner planner;
+    QVERIFY(planner.window->openFile(example));
+    planner.type(planner.groups, 7, Channels, QStringLiteral("0")); // one refused site
+    const QString pdf = scratch.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(planner.window->exportReport(pdf));
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(pages.contains(QLatin1String("1 sites refused")) ||
+            pages.contains(QLatin1String("1 site refused")));
+    for (int row = 0; row < planner.sites->model()->rowCount(); ++row) {
+        QVERIFY(pages.contains(planner.cell(planner.sites, row, SiteTable::Name)));
+        for (int column : {int(SiteTable::Capacity), int(SiteTable::Disks),
+                           int(SiteTable::UsableTB), int(SiteTable::SpareTB)}) {
+            const QString shown = planner.cell(planner.sites, row, column);
+            QVERIFY2(shown.isEmpty() || pages.contains(shown), qPrintable(shown));
+        }
+    }
+    QVERIFY(pages.contains(planner.cell(planner.groups, 7, Channels, Qt::ToolTipRole)
+                               .section(QLatin1Char(':'), 0, 0)));
 }
 
 // The numbers and messages of the window are those of storage-plan batch.

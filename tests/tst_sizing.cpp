@@ -25,6 +25,9 @@ class SizingTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void fourDecimals_data();
+    void fourDecimals();
+    void fourDecimalsAsQtWritesThem();
     void capacity_data();
     void capacity();
     void hours_data();
@@ -581,6 +584,41 @@ void SizingTest::retentionExamples()
     const auto answer = sizing::retentionDays(rate, channels, 100, given);
     QVERIFY(answer);
     QCOMPARE(*answer, days);
+}
+
+void SizingTest::fourDecimals_data()
+{
+    QTest::addColumn<double>("terabytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the window's example") << 44.49462890625 << "44.4946";
+    // 2^18 Mbit is 0.03125 TB: an exact half, which goes up as Qt writes it.
+    QTest::newRow("exact half up") << 0.03125 << "0.0313";
+    QTest::newRow("exact half, odd digit") << 1.09375 << "1.0938";
+    QTest::newRow("just below a half") << std::nextafter(0.03125, 0.0) << "0.0312";
+    QTest::newRow("zero") << 0.0 << "0.0000";
+    QTest::newRow("negative spare") << -0.03125 << "-0.0313";
+    QTest::newRow("whole, above 2^53") << 0x1p60 << "1152921504606846976.0000";
+    QTest::newRow("many places below a large whole") << 0x1p40 - 0x1p-12 << "1099511627775.9998";
+}
+
+void SizingTest::fourDecimals()
+{
+    QFETCH(double, terabytes);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(sizing::fourDecimals(terabytes)), shown);
+}
+
+// The rule is Qt's own: fixed notation, four places, an exact half away from
+// zero. Compared over capacities of every size.
+void SizingTest::fourDecimalsAsQtWritesThem()
+{
+    QRandomGenerator random(2026);
+    for (int i = 0; i < 200000; ++i) {
+        const quint64 megabits = random.generate64() >> random.bounded(64);
+        const double terabytes = std::ldexp(double(megabits), -23 - int(random.bounded(8)));
+        QCOMPARE(QString::fromStdString(sizing::fourDecimals(terabytes)),
+                 QString::number(terabytes, 'f', 4));
+    }
 }
 
 QTEST_APPLESS_MAIN(SizingTest)

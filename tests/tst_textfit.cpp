@@ -1,6 +1,7 @@
-// Every one-line text of the window shows whole: its advance in the widget's
-// own font fits the room that the widget's style draws it in, and it ends
-// before any sibling stacked above it that covers it.
+// Every one-line text of the calculator and of the planner window shows
+// whole: its advance in the widget's own font fits the room that the
+// widget's style draws it in, and it ends before any sibling stacked above it
+// that covers it.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "plannerwindow.h"
 #include "windowdriver.h"
 
 namespace {
@@ -93,35 +95,72 @@ int coveredFrom(QWidget *widget, const QRect &room)
 
 } // namespace
 
+// The calculator, or the planner in Chinese with the example plan open, so
+// that its totals show numbers too.
+struct Windows {
+    explicit Windows(bool planner)
+    {
+        if (!planner) {
+            calculator = std::make_unique<WindowDriver>();
+            return;
+        }
+        plannerWindow = std::make_unique<planner::PlannerWindow>();
+        plannerWindow->show();
+        QApplication::setActiveWindow(plannerWindow.get());
+        (void)QTest::qWaitForWindowActive(plannerWindow.get());
+        (void)plannerWindow->openFile(QStringLiteral(EXAMPLE_SITES));
+        QCoreApplication::processEvents();
+    }
+    QWidget *window() const
+    {
+        return calculator ? static_cast<QWidget *>(calculator->window.get()) : plannerWindow.get();
+    }
+    std::unique_ptr<WindowDriver> calculator;
+    std::unique_ptr<planner::PlannerWindow> plannerWindow;
+};
+
 class TextFitTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { driver = std::make_unique<WindowDriver>(); }
-    void cleanup() { driver.reset(); }
+    void initTestCase()
+    {
+        planner::installCatalogues(QStringLiteral("zh"));
+        windows = std::make_unique<Windows>(false);
+    }
     void textShowsWhole_data();
     void textShowsWhole();
 
 private:
-    std::unique_ptr<WindowDriver> driver;
+    std::unique_ptr<Windows> windows;
 };
 
 void TextFitTest::textShowsWhole_data()
 {
+    QTest::addColumn<bool>("planner");
     QTest::addColumn<QString>("name");
-    WindowDriver probe;
-    for (QWidget *widget : probe.window->findChildren<QWidget *>()) {
-        const auto *label = qobject_cast<QLabel *>(widget);
-        const bool oneLineLabel = label && !label->wordWrap() && !label->text().isEmpty();
-        if (oneLineLabel || qobject_cast<QAbstractButton *>(widget))
-            QTest::newRow(qPrintable(widget->objectName())) << widget->objectName();
+    for (bool planner : {false, true}) {
+        Windows probe(planner);
+        for (QWidget *widget : probe.window()->findChildren<QWidget *>()) {
+            const auto *label = qobject_cast<QLabel *>(widget);
+            const bool oneLineLabel = label && !label->wordWrap() && !label->text().isEmpty();
+            if (widget->isVisible() && !widget->objectName().isEmpty() &&
+                (oneLineLabel || qobject_cast<QAbstractButton *>(widget)))
+                QTest::addRow("%s %s", planner ? "planner" : "calculator",
+                              qPrintable(widget->objectName()))
+                    << planner << widget->objectName();
+        }
     }
 }
 
 void TextFitTest::textShowsWhole()
 {
+    QFETCH(bool, planner);
     QFETCH(QString, name);
-    QWidget *widget = driver->find<QWidget>(qPrintable(name));
+    if (planner != bool(windows->plannerWindow))
+        windows = std::make_unique<Windows>(planner);
+    QWidget *widget = windows->window()->findChild<QWidget *>(name);
+    QVERIFY(widget);
     const QRect room = textRoom(widget);
     const int ink = inkWidth(widget);
     Qt::Alignment align = Qt::AlignLeft;

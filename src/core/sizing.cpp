@@ -124,9 +124,34 @@ bool withinBudget(std::uint64_t megabits, Budget budget)
 std::string fourDecimals(double terabytes)
 {
     char text[400]; // room for the largest double in fixed notation
-    const auto end =
-        std::to_chars(std::begin(text), std::end(text), terabytes, std::chars_format::fixed, 4).ptr;
-    return std::string(text, end);
+    char *at = text;
+    double magnitude = terabytes;
+    if (terabytes < 0) {
+        *at++ = '-';
+        magnitude = -terabytes;
+    }
+    // The value is m * 2^e with a whole m below 2^53. With a fraction it is
+    // below 2^53, and m * 10^4 fits in 128 bits: the four decimals are that
+    // product shifted right, an exact half rounded away from zero, as Qt and
+    // the window write it.
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    if (!std::isfinite(magnitude) || shift <= 0) {
+        at = std::to_chars(at, std::end(text), magnitude, std::chars_format::fixed, 4).ptr;
+        return std::string(text, at);
+    }
+    __extension__ typedef unsigned __int128 u128;
+    const u128 scaled = u128{mantissa} * 10000;
+    const std::uint64_t tenThousandths =
+        shift >= 128 ? 0 : static_cast<std::uint64_t>((scaled + (u128{1} << (shift - 1))) >> shift);
+    at = std::to_chars(at, std::end(text), tenThousandths / 10000).ptr;
+    const auto decimals = static_cast<unsigned>(tenThousandths % 10000);
+    *at++ = '.';
+    for (unsigned unit = 1000; unit != 0; unit /= 10)
+        *at++ = char('0' + decimals / unit % 10);
+    return std::string(text, at);
 }
 
 std::uint64_t wholeTerabytes(std::uint64_t megabits)

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringListModel>
@@ -158,6 +160,8 @@ void PlannerWindow::connectActions()
     connect(ui->actionOpen, &QAction::triggered, this, &PlannerWindow::open);
     connect(ui->actionSave, &QAction::triggered, this, &PlannerWindow::save);
     connect(ui->actionSaveAs, &QAction::triggered, this, &PlannerWindow::saveAs);
+    connect(ui->actionExportReport, &QAction::triggered, this, &PlannerWindow::chooseReport);
+    connect(ui->actionPrint, &QAction::triggered, this, &PlannerWindow::print);
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui->actionCopy, &QAction::triggered, this, &PlannerWindow::copy);
     connect(ui->actionPaste, &QAction::triggered, this, &PlannerWindow::paste);
@@ -262,6 +266,41 @@ bool PlannerWindow::saveAs()
         path += chosen.contains(QLatin1String("*.csv")) ? QStringLiteral(".csv")
                                                         : QStringLiteral(".xlsx");
     return saveFile(path);
+}
+
+QString PlannerWindow::reportTitle() const
+{
+    return currentFile.isEmpty() ? tr("Storage plan") : QFileInfo(currentFile).completeBaseName();
+}
+
+bool PlannerWindow::exportReport(const QString &path)
+{
+    QString error;
+    if (report::writePdf(groups->report(reportTitle()), path, &error))
+        return true;
+    QMessageBox::warning(this, tr("Cannot export the report"), error);
+    return false;
+}
+
+void PlannerWindow::chooseReport()
+{
+    const QString base =
+        currentFile.isEmpty() ? QString() : QFileInfo(currentFile).path() + u'/' + reportTitle();
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Export report"), base + QStringLiteral(".pdf"), tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    exportReport(path);
+}
+
+void PlannerWindow::print()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        report::render(groups->report(reportTitle()), printer);
 }
 
 void PlannerWindow::updateTitle()

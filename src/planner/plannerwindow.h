@@ -16,6 +16,12 @@ class Ui_PlannerWindow;
 
 namespace planner {
 
+// The calculator's interface font, for the whole application.
+void installInterfaceFont();
+// The planner's, the planning library's and the report's Chinese catalogues
+// under a Chinese locale or for lang "zh"; none for "en".
+void installCatalogues(const QString &lang);
+
 class PlannerWindow : public QMainWindow {
     Q_OBJECT
 
@@ -29,6 +35,9 @@ public:
     // Takes the file's groups as a new plan that has not been saved.
     bool openAsNew(const QString &path);
     bool saveFile(const QString &path);
+    // The report of the plan as a PDF file; false, after saying why, when it
+    // cannot be written.
+    bool exportReport(const QString &path);
     // Offers the recovery copy that a session which ended without saving
     // left behind.
     void offerRecovery();
@@ -51,6 +60,9 @@ private:
     void open();
     bool save();
     bool saveAs();
+    void chooseReport();
+    void print();
+    QString reportTitle() const;
     bool mayDiscard();
     void copy();
     void paste();

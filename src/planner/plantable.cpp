@@ -1,5 +1,7 @@
 #include "plantable.h"
 
+#include "fromplan.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -677,5 +679,38 @@ bool SiteTable::setData(const QModelIndex &index, const QVariant &value, int rol
 }
 
 QString SiteTable::siteName(int row) const { return groups->siteRows[std::size_t(row)].name; }
+
+report::Project GroupTable::report(const QString &title) const
+{
+    report::Project project;
+    project.title = title;
+    project.date = QDate::currentDate();
+    for (const SiteRow &row : siteRows) {
+        report::Site site;
+        site.name = row.name;
+        site.disk = row.hardware[Disk];
+        site.bays = row.hardware[Bays];
+        site.raid = row.hardware[Raid];
+        site.head = row.hardware[Head];
+        site.shelvesPerHead = row.hardware[Shelves];
+        site.error = row.problem;
+        report::fillResults(site, row.plan);
+        project.sites.push_back(std::move(site));
+    }
+    std::vector<std::uint64_t> cameras(siteRows.size());
+    for (const GroupRow &group : groups) {
+        report::Site &site = project.sites[std::size_t(group.site)];
+        site.groups.push_back({group.text[Group], group.text[Rate], group.text[Channels],
+                               group.text[Days], group.text[Hours], group.text[Cbr],
+                               group.problem.isEmpty() ? group.capacity : QString(),
+                               group.problem});
+        if (!group.plan.problem)
+            cameras[std::size_t(group.site)] += group.plan.channels;
+    }
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        project.sites[i].cameras = QString::number(cameras[i]);
+    report::fillTotal(project, projectTotal);
+    return project;
+}
 
 } // namespace planner

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "project.h"
+#include "report.h"
 
 namespace planner {
 
@@ -94,6 +95,9 @@ public:
     QStringList carriedNames() const { return carried; }
     QStringList siteNames() const;
     const planning::ProjectTotal &total() const { return projectTotal; }
+    // The plan as the report shows it: every site with its groups, as typed,
+    // and the numbers and messages the tables show.
+    report::Project report(const QString &title) const;
     SiteTable *sites() const { return siteTable; }
 
 signals:
