@@ -124,8 +124,8 @@ void appendCsv(std::string &out, const BatchRow &row)
 
 void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std::string> &carried)
 {
-    const auto string = [](const char *key, QByteArrayView value) {
-        return JsonMember{key, JsonMember::String, 0, {}, value.toByteArray()};
+    const auto string = [](std::string key, QByteArrayView value) {
+        return JsonMember{std::move(key), JsonMember::String, 0, {}, value.toByteArray()};
     };
     const bool total = row.kind == BatchRow::Total;
     QList<JsonMember> members{
@@ -144,10 +144,9 @@ void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std
         row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error.toUtf8())};
     for (std::size_t i = 0; i < carried.size(); ++i)
         members << (row.kind == BatchRow::Group && i < row.carried.size()
-                        ? string(carried[i].c_str(),
-                                 QByteArrayView(row.carried[i].data(),
-                                                qsizetype(row.carried[i].size())))
-                        : JsonMember::null(carried[i].c_str()));
+                        ? string(carried[i], QByteArrayView(row.carried[i].data(),
+                                                            qsizetype(row.carried[i].size())))
+                        : JsonMember::null(carried[i]));
     out += exactJson(members);
     out += '\n';
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch.h"
@@ -18,13 +19,13 @@ namespace planning {
 // decimals, a string, or null.
 struct JsonMember {
     enum Kind { Null, Count, Decimal, String };
-    const char *key = nullptr;
+    std::string key; // any bytes, a NUL too
     Kind kind = Null;
     std::uint64_t count = 0;
     QByteArray decimal;
     QByteArray string; // UTF-8, kept byte for byte (a leading U+FEFF too)
 
-    static JsonMember null(const char *key) { return {key, Null, 0, {}, {}}; }
+    static JsonMember null(std::string key) { return {std::move(key), Null, 0, {}, {}}; }
 };
 
 // The object on one line, keys in order: counts exactly as 64-bit integers,
