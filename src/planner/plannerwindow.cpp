@@ -146,7 +146,15 @@ PlannerWindow::PlannerWindow(QWidget *parent)
     updateTitle();
 }
 
-PlannerWindow::~PlannerWindow() { delete ui; }
+// The undo stack goes first: clearing it emits its signals, which must not
+// reach a window that is already half destroyed.
+PlannerWindow::~PlannerWindow()
+{
+    undo->disconnect(this);
+    groups->setUndoStack(nullptr);
+    delete undo;
+    delete ui;
+}
 
 void PlannerWindow::connectActions()
 {
