@@ -25,6 +25,7 @@ private slots:
     void workbook();
     void workbookReadBack_data();
     void workbookReadBack();
+    void textNamedAsWorkbook();
     void outputTraps();
 };
 
@@ -403,6 +404,21 @@ void BatchTest::workbook()
     const PlanRun piped =
         runPlan({QStringLiteral("batch")}, QStringLiteral("C"), workbook.readAll());
     QCOMPARE(piped.bytes, run.bytes);
+}
+
+// A CSV file saved under a workbook's name is refused as not a workbook,
+// not read as text with a confusing complaint about its header.
+void BatchTest::textNamedAsWorkbook()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("site,rate,channels,days\nA,4M,36,30\n");
+    file.close();
+    const PlanRun run = runPlan({QStringLiteral("batch"), path});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(QLatin1String("not an Excel workbook")), qPrintable(run.err));
 }
 
 // The workbook that --output writes is itself a planning file: read back, it
