@@ -221,6 +221,25 @@ bool PlannerWindow::openFile(const QString &path) { return mayDiscard() && load(
 
 bool PlannerWindow::openAsNew(const QString &path) { return mayDiscard() && load(path, true); }
 
+// Widens the columns of names and labels (sites, groups, RAID levels, head
+// kinds, the user's own columns) to what the first rows need, up to a limit.
+void PlannerWindow::fitTextColumns()
+{
+    const auto fit = [](QTableView *view, int column) {
+        QHeaderView *header = view->horizontalHeader();
+        const int before = header->sectionSize(column);
+        view->resizeColumnToContents(column);
+        header->resizeSection(column, qBound(before, header->sectionSize(column), 360));
+    };
+    for (int column : {int(Site), int(Group)})
+        fit(ui->groupView, column);
+    for (int column = groupFieldCount; column < groups->capacityColumn(); ++column)
+        fit(ui->groupView, column);
+    for (int column : {int(SiteTable::Name), SiteTable::FirstHardware + Disk,
+                       SiteTable::FirstHardware + Raid, SiteTable::FirstHardware + Head})
+        fit(ui->siteView, column);
+}
+
 bool PlannerWindow::load(const QString &path, bool asNew)
 {
     PlanContents contents;
@@ -231,6 +250,7 @@ bool PlannerWindow::load(const QString &path, bool asNew)
         return false;
     }
     groups->setContents(std::move(contents));
+    fitTextColumns();
     undo->clear();
     currentFile = asNew ? QString() : QFileInfo(path).absoluteFilePath();
     unsavedWithoutUndo = asNew;

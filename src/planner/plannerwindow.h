@@ -78,6 +78,7 @@ private:
     void writeRecovery();
     void dropRecovery();
     bool load(const QString &path, bool asNew);
+    void fitTextColumns();
     QPair<int, int> selectedRows() const;
 
     Ui_PlannerWindow *ui;
