@@ -244,6 +244,30 @@
         <translation>写入 FILE，而不是标准输出</translation>
     </message>
     <message>
+        <source>also write the plan as a PDF report: summary, assumptions, each site's groups, hardware and bay map, refusals</source>
+        <translation>另将规划写成 PDF 报告：项目概要、计算依据、各站点的分组、硬件与盘位图，以及被拒绝的行</translation>
+    </message>
+    <message>
+        <source>the report's title (default: the input file's name)</source>
+        <translation>报告的标题（默认：输入文件名）</translation>
+    </message>
+    <message>
+        <source>--report '%1' is the input or the output file; name another file</source>
+        <translation>--report“%1”是输入或输出文件；请另指定一个文件</translation>
+    </message>
+    <message>
+        <source>a report needs the graphical toolkit, which is not running</source>
+        <translation>生成报告需要图形工具包，但它没有运行</translation>
+    </message>
+    <message>
+        <source>--title names a report; give --report FILE too</source>
+        <translation>--title 是报告的标题；请同时给出 --report FILE</translation>
+    </message>
+    <message>
+        <source>Storage plan</source>
+        <translation>存储规划</translation>
+    </message>
+    <message>
         <source>a stream rate: 512K, 1.5M, a number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s such as 300K</source>
         <translation>码流：512K、1.5M、以 Mbit/s 计的数（如 4M 或 2.5M）或以 Kbit/s 计的整数（如 300K）</translation>
     </message>

@@ -180,6 +180,18 @@
         <translation>冗余 %</translation>
     </message>
     <message>
+        <source>storage servers</source>
+        <translation>存储服务器</translation>
+    </message>
+    <message>
+        <source>Hardware: none chosen</source>
+        <translation>硬件：未选择</translation>
+    </message>
+    <message>
+        <source>Net capacity %1 TB (%2 TB whole)</source>
+        <translation>净容量 %1 TB（取整 %2 TB）</translation>
+    </message>
+    <message>
         <source>Hardware: %1 disks, %2 bays an array, %3, %4</source>
         <translation>硬件：%1 硬盘，每阵列 %2 盘位，%3，%4</translation>
     </message>

@@ -56,6 +56,13 @@ _storage_plan()
         _filedir
         return
         ;;
+    --report)
+        _filedir pdf
+        return
+        ;;
+    --title)
+        return # free text
+        ;;
     --rate | --channels | --days | --hours | --cbr | --capacity | --disk | --bays | --shelves | --arrays)
         return # a number or a size: nothing to offer
         ;;
@@ -75,7 +82,7 @@ _storage_plan()
     retention)
         options='--rate --channels --cbr --hours --capacity --disk --bays --raid --arrays --json'
         ;;
-    batch) options='--sheet --encoding --format --output' ;;
+    batch) options='--sheet --encoding --format --output --report --title' ;;
     esac
     if [[ $cur == -* || $command != batch ]]; then
         COMPREPLY=($(compgen -W "$options --lang --help --version" -- "$cur"))

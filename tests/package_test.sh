@@ -46,6 +46,12 @@ grep -qx "Exec=storage-planner %f" "$work/prefix/share/applications/$planner_id.
 QT_QPA_PLATFORM=offscreen "$work/prefix/bin/storage-planner" --version | grep -q "storage-planner 1" ||
     fail "installed storage-planner does not start"
 
+# The installed storage-plan writes a report without a display.
+printf 'site,rate,channels,days,disk,bays,raid\nA,4M,36,30,2T,16,raid6\n' |
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/prefix/bin/storage-plan" batch \
+        --report "$work/plan.pdf" >/dev/null 2>&1 && head -c 5 "$work/plan.pdf" | grep -q '%PDF-' ||
+    fail "installed storage-plan does not write a report"
+
 # The installed bash completion offers subcommands, options and RAID levels.
 complete_line() {
     bash -c '. /usr/share/bash-completion/bash_completion; . "$1"; read -ra COMP_WORDS <<<"$2"
@@ -62,6 +68,11 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
     [ "$(complete_line 'storage-plan batch --s')" = --sheet ] || fail "completion of --sheet"
     [ "$(complete_line 'storage-plan capacity --lang z')" = zh ] || fail "completion of --lang"
     [ "$(complete_line 'storage-plan retention --ho')" = --hours ] || fail "completion of --hours"
+    [ "$(complete_line 'storage-plan batch --rep')" = --report ] || fail "completion of --report"
+    [ "$(complete_line 'storage-plan batch --ti')" = --title ] || fail "completion of --title"
+    mkdir -p "$work/reports" && touch "$work/reports/plan.pdf" "$work/reports/plan.csv"
+    [ "$(complete_line "storage-plan batch --report $work/reports/p")" = "$work/reports/plan.pdf" ] ||
+        fail "completion of a report's file name"
     if command -v unzip >/dev/null; then
         printf 'site,rate,channels,days\nA,4M,1,1\n' |
             "$work/prefix/bin/storage-plan" batch --output "$work/plan.xlsx" --lang en

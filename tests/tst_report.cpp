@@ -1,12 +1,11 @@
 // The report as a reader gets it: a PDF whose text poppler extracts, with
 // every font embedded, in English and in Chinese.
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
 #include "baylayout.h"
+#include "poppler.h"
 #include "report.h"
 #include "reportsample.h"
 
@@ -23,39 +22,6 @@ private slots:
 private:
     QTemporaryDir dir;
 };
-
-namespace {
-
-// A poppler tool's standard output; fails the test when it does not run.
-QString poppler(const QString &tool, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("%1 failed: %2").arg(tool, process.errorString());
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The page's words joined by single spaces, whatever the line breaks.
-QString pdfText(const QString &path, int first = 0, int last = 0)
-{
-    QStringList arguments;
-    if (first > 0)
-        arguments << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l")
-                  << QString::number(last);
-    const QString text =
-        poppler(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
-    return text.simplified();
-}
-
-int pageCount(const QString &path)
-{
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                           .match(poppler(QStringLiteral("pdfinfo"), {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
-} // namespace
 
 void TestReport::textIsTextAndFontsAreEmbedded_data()
 {
@@ -106,12 +72,7 @@ void TestReport::textIsTextAndFontsAreEmbedded()
                                                           : "无：1 个站点被拒绝"));
 
     // Every font is embedded: the emb column of pdffonts says yes.
-    const QStringList fonts = poppler(QStringLiteral("pdffonts"), {path}).split('\n');
-    const qsizetype emb = fonts.value(0).indexOf(QLatin1String("emb"));
-    QVERIFY(fonts.size() > 3 && emb > 0);
-    for (const QString &line : fonts.mid(2))
-        if (!line.isEmpty())
-            QVERIFY2(line.mid(emb, 3) == QLatin1String("yes"), qPrintable(line));
+    QCOMPARE(fontsNotEmbedded(path), QStringList());
 }
 
 void TestReport::enclosuresWrapOverPages()

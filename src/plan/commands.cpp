@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "batch.h"
+#include "batchreport.h"
 #include "messages.h"
 #include "output.h"
 #include "planworkbook.h"
@@ -269,6 +271,13 @@ void addBatchOptions(QCommandLineParser &parser)
                       QStringLiteral("FORMAT")});
     parser.addOption({QStringLiteral("output"), tr("write to FILE instead of standard output"),
                       QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("report"),
+                      tr("also write the plan as a PDF report: summary, assumptions, each "
+                         "site's groups, hardware and bay map, refusals"),
+                      QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("title"),
+                      tr("the report's title (default: the input file's name)"),
+                      QStringLiteral("TEXT")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         tr("the planning file: .xlsx workbook, or CSV or tab-separated text; - for standard input"),
@@ -316,6 +325,24 @@ Status runBatch(const QCommandLineParser &parser, const QStringList &files, bool
     if (toFile && !fromStdin && sameFile(inputName, outputName))
         throw Failure{Usage,
                       tr("--output '%1' is the input file; name another file").arg(outputName)};
+    const QString reportName = parser.value(QStringLiteral("report"));
+    std::optional<BatchReport> reportPlan;
+    if (parser.isSet(QStringLiteral("report"))) {
+        if (reportName.isEmpty() || (!fromStdin && sameFile(inputName, reportName)) ||
+            (toFile && (reportName == outputName || sameFile(reportName, outputName))))
+            throw Failure{Usage, tr("--report '%1' is the input or the output file; name another "
+                                    "file")
+                                     .arg(reportName)};
+        if (!QCoreApplication::instance()->inherits("QGuiApplication"))
+            throw Failure{Usage, tr("a report needs the graphical toolkit, which is not running"),
+                          false};
+        reportPlan.emplace(parser.isSet(QStringLiteral("title"))
+                               ? parser.value(QStringLiteral("title"))
+                           : fromStdin ? tr("Storage plan")
+                                       : QFileInfo(inputName).completeBaseName());
+    } else if (parser.isSet(QStringLiteral("title"))) {
+        throw Failure{Usage, tr("--title names a report; give --report FILE too")};
+    }
     const QString format =
         parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
         : outputName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? QStringLiteral("xlsx")
@@ -371,6 +398,8 @@ Status runBatch(const QCommandLineParser &parser, const QStringList &files, bool
     BatchPlanner planner(
         encodingName,
         [&](const BatchRow &row) {
+            if (reportPlan)
+                reportPlan->take(row);
             if (workbook)
                 return workbook->add(row);
             if (jsonLines)
@@ -389,7 +418,11 @@ Status runBatch(const QCommandLineParser &parser, const QStringList &files, bool
             else if (!jsonLines)
                 buffer = "\xEF\xBB\xBF" + batchCsvHeader(names);
         },
-        [&](const QString &note) { err << "storage-plan: " << note << '\n'; });
+        [&](const QString &note) {
+            err << "storage-plan: " << note << '\n';
+            if (reportPlan)
+                reportPlan->note(note);
+        });
     try {
         const QString sheet = parser.value(QStringLiteral("sheet"));
         if (workbookIn && fromStdin) { // a zip archive needs all of its bytes
@@ -416,6 +449,9 @@ Status runBatch(const QCommandLineParser &parser, const QStringList &files, bool
         if (output == &saved && !saved.commit())
             cannot(cannotWrite, outputShown);
     }
+    QString reportError;
+    if (reportPlan && !report::writePdf(reportPlan->project(), reportName, &reportError))
+        throw Failure{Usage, reportError, false};
     const BatchPlanner::Counts &counts = planner.counts();
     if (counts.refusedGroups + counts.refusedSites == 0)
         return Answered;
@@ -451,7 +487,7 @@ const Command commands[] = {
                        "The largest whole number of days whose net capacity fits the budget.")},
     {"batch",
      "batch [FILE] [--sheet NAME] [--encoding NAME] [--format csv|jsonl|xlsx] [--output FILE]\n"
-     "      [--lang zh|en]",
+     "      [--report FILE [--title TEXT]] [--lang zh|en]",
      QT_TRANSLATE_NOOP(
          "storage-plan",
          "One row per camera group, one per site with its hardware, and the project total, from "

@@ -1,33 +1,69 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "commands.h"
+#include "report.h"
+
+namespace {
+
+// Whether an option is given, as --name VALUE or --name=VALUE (one dash
+// too); value: the last one given.
+bool option(const char *name, int argc, char *argv[], QString *value = nullptr)
+{
+    const std::size_t length = std::strlen(name);
+    bool given = false;
+    for (int i = 1; i < argc; ++i) {
+        const char *word = argv[i][0] != '-'   ? nullptr
+                           : argv[i][1] == '-' ? argv[i] + 2
+                                               : argv[i] + 1;
+        if (!word || std::strncmp(word, name, length) != 0)
+            continue;
+        if (word[length] != '=' && word[length] != '\0')
+            continue; // another option that begins so
+        if (value)
+            *value = word[length] == '=' ? QString::fromLocal8Bit(word + length + 1)
+                     : i + 1 < argc      ? QString::fromLocal8Bit(argv[i + 1])
+                                         : QString();
+        given = true;
+    }
+    return given;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Drawing a report's text needs the graphical toolkit; it draws on no
+    // screen, so it runs offscreen unless a platform is named. Every other
+    // command stays without it.
+    const bool drawsReport = option("report", argc, argv);
+    if (drawsReport && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(drawsReport ? new QGuiApplication(argc, argv)
+                                                            : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("storage-plan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     // --lang zh|en overrides the locale's language for messages and names.
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        QString lang = arguments[i].startsWith(QLatin1String("--lang=")) ? arguments[i].mid(7)
-                       : arguments[i] == QLatin1String("--lang")         ? arguments.value(i + 1)
-                                                                         : QString();
-        if (lang == QLatin1String("zh"))
-            QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-        else if (lang == QLatin1String("en"))
-            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    QTranslator catalogue;
+    QString lang;
+    option("lang", argc, argv, &lang);
+    if (lang == QLatin1String("zh"))
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    else if (lang == QLatin1String("en"))
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTranslator catalogue, reportCatalogue;
     if (catalogue.load(QLocale(), QStringLiteral("plan"), QStringLiteral("_"),
                        QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&catalogue);
+    if (drawsReport && report::loadTranslation(reportCatalogue, QLocale()))
+        QCoreApplication::installTranslator(&reportCatalogue);
     QTextStream out(stdout);
     QTextStream err(stderr);
     int status = plan::run(QCoreApplication::arguments(), out, err);

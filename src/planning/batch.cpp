@@ -483,6 +483,7 @@ void BatchPlanner::writeSite(const Site &site)
             plan.problem.kind = Problem::GroupRefused;
     }
     project.addSite(plan);
+    row.plan = &plan;
     sink(row);
 }
 
@@ -494,6 +495,7 @@ void BatchPlanner::writeTotal()
     BatchRow row;
     row.kind = BatchRow::Total;
     row.carried.resize(header.carried.size());
+    row.total = &total;
     if (total.refusedSites != 0) {
         row.error = total.refusedSites == 1 ? tr("1 site refused")
                                             : tr("%1 sites refused").arg(total.refusedSites);

@@ -76,6 +76,11 @@ public:
     [[nodiscard]] std::optional<sizing::Capacity> capacity() const;
     [[nodiscard]] std::uint64_t groups() const { return groupCount; }
     [[nodiscard]] std::uint64_t refusedGroups() const { return refusedCount; }
+    // The cameras of the groups not refused, or empty when they pass 2^64 - 1.
+    [[nodiscard]] std::optional<std::uint64_t> cameraCount() const
+    {
+        return cameras >> 64 ? std::nullopt : std::optional(static_cast<std::uint64_t>(cameras));
+    }
 
 private:
     friend class ProjectSum;

@@ -19,11 +19,13 @@ QString diskSize(std::uint64_t gigabytes)
 
 void fillResults(Site &site, const planning::SitePlan &plan)
 {
-    if (plan.problem || !plan.hardware || !plan.choice)
+    if (plan.problem)
         return;
-    const sizing::Hardware &h = *plan.hardware;
     site.capacityTB = decimals(plan.total.terabytes);
     site.capacityWhole = QString::number(plan.total.wholeTerabytes);
+    if (!plan.hardware || !plan.choice)
+        return;
+    const sizing::Hardware &h = *plan.hardware;
     site.disks = QString::number(h.disks);
     site.servers = QString::number(h.servers);
     site.heads = QString::number(h.heads);

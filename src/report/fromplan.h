@@ -8,7 +8,8 @@
 
 namespace report {
 
-// The site's results, hardware and bay map; nothing when the plan has a problem.
+// The site's capacity, and its hardware results and bay map when it has
+// hardware; nothing when the plan has a problem.
 void fillResults(Site &site, const planning::SitePlan &plan);
 
 // The project total, or the count of refused sites that withholds it.

@@ -345,14 +345,24 @@ void Writer::site(const Site &s)
            {tr("TB"), 30, true}},
           rows, refused);
 
-    paragraph(tr("Hardware: %1 disks, %2 bays an array, %3, %4")
-                  .arg(s.disk, s.bays, s.raid,
-                       s.shelvesPerHead.isEmpty()
-                           ? s.head
-                           : tr("%1, %2 shelves per head").arg(s.head, s.shelvesPerHead)),
+    // No head named means storage servers, as in every other front end.
+    const QString head = s.head.isEmpty() ? tr("storage servers") : s.head;
+    const bool hardwareGiven = !(s.disk.isEmpty() && s.bays.isEmpty() && s.raid.isEmpty());
+    paragraph(hardwareGiven
+                  ? tr("Hardware: %1 disks, %2 bays an array, %3, %4")
+                        .arg(s.disk, s.bays, s.raid,
+                             s.shelvesPerHead.isEmpty()
+                                 ? head
+                                 : tr("%1, %2 shelves per head").arg(head, s.shelvesPerHead))
+                  : tr("Hardware: none chosen"),
               font(8.5));
     if (!s.error.isEmpty()) {
         paragraph(tr("Refused: %1").arg(s.error), font(8.5, true), QColor(0xb0, 0x20, 0x20));
+        return;
+    }
+    if (s.disks.isEmpty()) {
+        paragraph(tr("Net capacity %1 TB (%2 TB whole)").arg(s.capacityTB, s.capacityWhole),
+                  font(8.5, true));
         return;
     }
     QString result = tr("Net capacity %1 TB (%2 TB whole), %3 disks")

@@ -1,0 +1,32 @@
+// The report of a batch run: the rows that go by gathered into a report's
+// project, each site with its groups as the file gives them, its hardware
+// and its plan, the project total and the notes about the input.
+#pragma once
+
+#include <QHash>
+
+#include <vector>
+
+#include "batch.h"
+#include "project.h"
+#include "report.h"
+
+namespace plan {
+
+class BatchReport {
+public:
+    explicit BatchReport(const QString &title);
+
+    void take(const planning::BatchRow &row);
+    void note(const QString &note) { gathered.notes << note; }
+    const report::Project &project() const { return gathered; }
+
+private:
+    std::size_t siteAt(QByteArrayView name);
+
+    report::Project gathered;
+    QHash<QByteArray, std::size_t> siteIndex;
+    std::vector<planning::SiteSum> cameras; // each site's groups that are not refused
+};
+
+} // namespace plan
