@@ -34,8 +34,6 @@ struct Failure {
     bool pointToHelp = true; // for a usage error, not for a file that is refused
 };
 
-QString commandList() { return QStringLiteral("capacity, hardware, retention, batch"); }
-
 // One number of an answer: its JSON key, its line for people, and its exact
 // digits as the window shows them.
 struct Number {
@@ -68,29 +66,33 @@ void printAnswer(const QList<Number> &numbers, bool json, QTextStream &out)
 
 Number wholeCapacity(std::uint64_t terabytes)
 {
-    return {"capacity_tb_whole", QT_TRANSLATE_NOOP("storage-plan", "rounded up: %1 TB"),
-            countText(terabytes)};
+    return {resultName(Result::CapacityWhole),
+            QT_TRANSLATE_NOOP("storage-plan", "rounded up: %1 TB"), countText(terabytes)};
 }
 
 QList<Number> capacityNumbers(const sizing::Capacity &capacity)
 {
-    return {{"capacity_tb", QT_TRANSLATE_NOOP("storage-plan", "net capacity: %1 TB"),
+    return {{resultName(Result::CapacityTB),
+             QT_TRANSLATE_NOOP("storage-plan", "net capacity: %1 TB"),
              QString::fromStdString(sizing::fourDecimals(capacity.terabytes))},
             wholeCapacity(capacity.wholeTerabytes)};
 }
 
 QList<Number> hardwareNumbers(const sizing::Hardware &hardware, sizing::Head head)
 {
-    QList<Number> numbers{
-        {"disks", QT_TRANSLATE_NOOP("storage-plan", "disks: %1"), countText(hardware.disks)}};
+    QList<Number> numbers{{resultName(Result::Disks),
+                           QT_TRANSLATE_NOOP("storage-plan", "disks: %1"),
+                           countText(hardware.disks)}};
     if (head == sizing::Head::StorageServer) {
-        numbers.append({"arrays", QT_TRANSLATE_NOOP("storage-plan", "arrays: %1"),
+        numbers.append({resultName(Result::Arrays), QT_TRANSLATE_NOOP("storage-plan", "arrays: %1"),
                         countText(hardware.servers)});
         return numbers;
     }
-    numbers.append({"heads", QT_TRANSLATE_NOOP("storage-plan", "IP SAN heads: %1"),
+    numbers.append({resultName(Result::Heads),
+                    QT_TRANSLATE_NOOP("storage-plan", "IP SAN heads: %1"),
                     countText(hardware.heads)});
-    numbers.append({"shelves", QT_TRANSLATE_NOOP("storage-plan", "expansion shelves: %1"),
+    numbers.append({resultName(Result::Shelves),
+                    QT_TRANSLATE_NOOP("storage-plan", "expansion shelves: %1"),
                     countText(hardware.shelves)});
     return numbers;
 }
@@ -192,6 +194,46 @@ void addArrayOptions(Options &options)
                 QT_TRANSLATE_NOOP("storage-plan", "LEVEL"));
 }
 
+void addCapacityOption(Options &options)
+{
+    options.add(Field::Capacity, QT_TRANSLATE_NOOP("storage-plan", "net capacity in whole TB"),
+                QT_TRANSLATE_NOOP("storage-plan", "TB"));
+}
+
+void addJsonOption(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("json"), tr("print one JSON object")});
+}
+
+void addCapacityOptions(QCommandLineParser &parser, Options &options)
+{
+    addStreamOptions(options, true);
+    addJsonOption(parser);
+}
+
+void addHardwareOptions(QCommandLineParser &parser, Options &options)
+{
+    addCapacityOption(options);
+    addStreamOptions(options, true);
+    addArrayOptions(options);
+    options.add(Field::Head, QT_TRANSLATE_NOOP("storage-plan", "server (default) or ipsan"),
+                QT_TRANSLATE_NOOP("storage-plan", "KIND"));
+    options.add(Field::Shelves,
+                QT_TRANSLATE_NOOP("storage-plan", "expansion shelves per IP SAN head (default 3)"),
+                QT_TRANSLATE_NOOP("storage-plan", "N"));
+    addJsonOption(parser);
+}
+
+void addRetentionOptions(QCommandLineParser &parser, Options &options)
+{
+    addCapacityOption(options);
+    addStreamOptions(options, false);
+    addArrayOptions(options);
+    options.add(Field::Arrays, QT_TRANSLATE_NOOP("storage-plan", "number of arrays"),
+                QT_TRANSLATE_NOOP("storage-plan", "N"));
+    addJsonOption(parser);
+}
+
 sizing::Capacity streamCapacity(const Options &options)
 {
     const auto rate = options.read(Field::Rate, readRate);
@@ -209,6 +251,25 @@ sizing::HardwareChoice arrayChoice(const Options &options)
     choice.bays = options.read(Field::Bays, readCount);
     choice.raid = options.read(Field::Raid, readRaid);
     return choice;
+}
+
+// What a subcommand runs with: the arguments as parsed with its options, the
+// words after its name, and where answers and messages go.
+struct Call {
+    const QCommandLineParser &parser;
+    const Options &options;
+    const QStringList &rest;
+    bool chinese; // sheet and column names in Chinese
+    QTextStream &out, &err;
+};
+
+// A subcommand that answers with numbers: as lines for people, or --json.
+template <QList<Number> (*compute)(const Options &)> Status answer(const Call &call)
+{
+    if (!call.rest.isEmpty())
+        throw Failure{Usage, tr("unexpected argument '%1'").arg(call.rest.first())};
+    printAnswer(compute(call.options), call.parser.isSet(QStringLiteral("json")), call.out);
+    return Answered;
 }
 
 QList<Number> capacityCommand(const Options &options)
@@ -252,12 +313,13 @@ QList<Number> retentionCommand(const Options &options)
             options.accept(sizing::arraysBudget(choice.size, choice.bays, choice.raid, arrays));
     }
     const auto days = options.accept(sizing::retentionDays(rate, channels, cbr, budget, hours));
-    return {{"days", QT_TRANSLATE_NOOP("storage-plan", "days: %1"), countText(days)}};
+    return {
+        {fieldName(Field::Days), QT_TRANSLATE_NOOP("storage-plan", "days: %1"), countText(days)}};
 }
 
 // --- batch ---------------------------------------------------------------
 
-void addBatchOptions(QCommandLineParser &parser)
+void addBatchOptions(QCommandLineParser &parser, Options &)
 {
     parser.addOption({QStringLiteral("encoding"),
                       tr("encoding of a text file, such as utf-8, utf-16 or gb18030 (default: "
@@ -308,9 +370,11 @@ bool chineseNames(const QCommandLineParser &parser)
     return lang.isEmpty() ? QLocale().language() == QLocale::Chinese : lang == QLatin1String("zh");
 }
 
-Status runBatch(const QCommandLineParser &parser, const QStringList &files, bool chinese,
-                QTextStream &err)
+Status runBatch(const Call &call)
 {
+    const QCommandLineParser &parser = call.parser;
+    const QStringList &files = call.rest;
+    QTextStream &err = call.err;
     if (files.size() > 1)
         throw Failure{Usage, tr("unexpected argument '%1'").arg(files[1])};
     const QString encodingName = parser.value(QStringLiteral("encoding"));
@@ -377,7 +441,7 @@ Status runBatch(const QCommandLineParser &parser, const QStringList &files, bool
     std::unique_ptr<PlanWorkbook> workbook;
     try {
         if (workbookOut)
-            workbook = std::make_unique<PlanWorkbook>(outputName, chinese);
+            workbook = std::make_unique<PlanWorkbook>(outputName, call.chinese);
     } catch (const XlsxFailure &failure) {
         throw Failure{Usage, failure.message, false};
     }
@@ -465,26 +529,33 @@ Status runBatch(const QCommandLineParser &parser, const QStringList &files, bool
     return Refused;
 }
 
+// A subcommand: its name, its usage and what it does (translatable), the
+// options it takes, and what runs it.
 struct Command {
     const char *name;
     const char *synopsis;
     const char *description;
+    void (*addOptions)(QCommandLineParser &parser, Options &options);
+    Status (*run)(const Call &call);
 };
 
 const Command commands[] = {
     {"capacity", "capacity --rate RATE --channels N --days N [--cbr PCT] [--hours H] [--json]",
-     QT_TRANSLATE_NOOP("storage-plan", "Net capacity in TB, exact and rounded up to whole TB.")},
+     QT_TRANSLATE_NOOP("storage-plan", "Net capacity in TB, exact and rounded up to whole TB."),
+     addCapacityOptions, answer<capacityCommand>},
     {"hardware",
      "hardware (--capacity TB | --rate RATE --channels N --days N [--cbr PCT] [--hours H])\n"
      "         --disk SIZE --bays N --raid LEVEL [--head server|ipsan] [--shelves N] [--json]",
      QT_TRANSLATE_NOOP("storage-plan",
                        "Disks and arrays, or disks, IP SAN heads and expansion shelves, "
-                       "for a capacity.")},
+                       "for a capacity."),
+     addHardwareOptions, answer<hardwareCommand>},
     {"retention",
      "retention --rate RATE --channels N [--cbr PCT] [--hours H]\n"
      "          (--capacity TB | --disk SIZE --bays N --raid LEVEL --arrays N) [--json]",
      QT_TRANSLATE_NOOP("storage-plan",
-                       "The largest whole number of days whose net capacity fits the budget.")},
+                       "The largest whole number of days whose net capacity fits the budget."),
+     addRetentionOptions, answer<retentionCommand>},
     {"batch",
      "batch [FILE] [--sheet NAME] [--encoding NAME] [--format csv|jsonl|xlsx] [--output FILE]\n"
      "      [--report FILE [--title TEXT]] [--lang zh|en]",
@@ -498,8 +569,17 @@ const Command commands[] = {
          "  hours 小时 (1 to 24, default 24), cbr 冗余 (CBR冗余), disk 硬盘 (硬盘容量),\n"
          "  bays 盘位 (盘阵盘位数), raid RAID (RAID级别), head 机头, shelves 扩展柜.\n"
          "site, rate, channels and days are required; the header may follow up to nine rows "
-         "of titles.")},
+         "of titles."),
+     addBatchOptions, runBatch},
 };
+
+QString commandList()
+{
+    QStringList names;
+    for (const Command &command : commands)
+        names << QLatin1String(command.name);
+    return names.join(QLatin1String(", "));
+}
 
 QString unitsText()
 {
@@ -528,29 +608,7 @@ void setUpCommand(const Command &command, QCommandLineParser &parser, Options &o
             .arg(QLatin1String(command.synopsis), tr(command.description), unitsText()));
     parser.clearPositionalArguments();
     parser.addPositionalArgument(name, QString(), name);
-    if (name == QLatin1String("batch")) {
-        addBatchOptions(parser);
-        return;
-    }
-    if (name != QLatin1String("capacity")) {
-        options.add(Field::Capacity, QT_TRANSLATE_NOOP("storage-plan", "net capacity in whole TB"),
-                    QT_TRANSLATE_NOOP("storage-plan", "TB"));
-    }
-    addStreamOptions(options, name != QLatin1String("retention"));
-    if (name == QLatin1String("capacity"))
-        return;
-    addArrayOptions(options);
-    if (name == QLatin1String("hardware")) {
-        options.add(Field::Head, QT_TRANSLATE_NOOP("storage-plan", "server (default) or ipsan"),
-                    QT_TRANSLATE_NOOP("storage-plan", "KIND"));
-        options.add(
-            Field::Shelves,
-            QT_TRANSLATE_NOOP("storage-plan", "expansion shelves per IP SAN head (default 3)"),
-            QT_TRANSLATE_NOOP("storage-plan", "N"));
-    } else {
-        options.add(Field::Arrays, QT_TRANSLATE_NOOP("storage-plan", "number of arrays"),
-                    QT_TRANSLATE_NOOP("storage-plan", "N"));
-    }
+    command.addOptions(parser, options);
 }
 
 Status printVersion(QTextStream &out)
@@ -569,7 +627,6 @@ Status runCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
                                   tr("Displays help on commandline options."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      tr("Displays version information."));
-    const QCommandLineOption json(QStringLiteral("json"), tr("print one JSON object"));
     // main has set the language from --lang already; it is read here to
     // refuse a language other than these two and to name a workbook's parts.
     const QCommandLineOption lang(
@@ -606,9 +663,6 @@ Status runCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
 
     Options options(parser);
     setUpCommand(*command, parser, options);
-    const bool batch = QLatin1String(command->name) == QLatin1String("batch");
-    if (!batch)
-        parser.addOption(json);
     if (!parser.parse(arguments))
         throw Failure{Usage, parser.errorText()};
     if (parser.isSet(help)) {
@@ -619,17 +673,7 @@ Status runCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
         return printVersion(out);
     const bool chinese = chineseNames(parser);
     const QStringList rest = parser.positionalArguments().mid(1);
-    if (batch)
-        return runBatch(parser, rest, chinese, err);
-    if (!rest.isEmpty())
-        throw Failure{Usage, tr("unexpected argument '%1'").arg(rest.first())};
-
-    const QString name = QLatin1String(command->name);
-    const QList<Number> numbers = name == QLatin1String("capacity")   ? capacityCommand(options)
-                                  : name == QLatin1String("hardware") ? hardwareCommand(options)
-                                                                      : retentionCommand(options);
-    printAnswer(numbers, parser.isSet(json), out);
-    return Answered;
+    return command->run({parser, options, rest, chinese, out, err});
 }
 
 } // namespace

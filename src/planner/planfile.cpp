@@ -60,11 +60,6 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
     return rows;
 }
 
-// The planner's own names of each input column, as a file it saves names them.
-const char *const groupNames[groupFieldCount] = {"site", "group", "rate", "channels",
-                                                 "days", "hours", "cbr"};
-const char *const hardwareNames[hardwareFieldCount] = {"disk", "bays", "raid", "head", "shelves"};
-
 QString text(std::string_view cell)
 {
     return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
@@ -153,11 +148,13 @@ void writePlanFile(const QString &path, const PlanContents &contents)
             out += ',';
         planning::appendCsvText(out, text.toUtf8());
     };
+    // The planner's own names of each input column, as the batch reader knows them.
     for (int f = 0; f < groupFieldCount; ++f)
         if (f != Hours || hours)
-            cell(QLatin1String(groupNames[f]), f == 0);
-    for (const char *name : hardwareNames)
-        cell(QLatin1String(name));
+            cell(QLatin1String(planning::columnName(planning::Column(f))), f == 0);
+    for (int h = 0; h < hardwareFieldCount; ++h)
+        cell(
+            QLatin1String(planning::columnName(planning::Column(int(planning::Column::Disk) + h))));
     for (const QString &name : contents.carriedNames)
         cell(name);
     out += '\n';

@@ -32,32 +32,6 @@ QString text(std::string_view cell)
 std::string_view asText(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
 QByteArrayView asView(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
 
-Column columnOf(Field field)
-{
-    switch (field) {
-    case Field::Rate:
-        return Column::Rate;
-    case Field::Channels:
-        return Column::Channels;
-    case Field::Days:
-        return Column::Days;
-    case Field::Hours:
-        return Column::Hours;
-    case Field::Cbr:
-        return Column::Cbr;
-    case Field::Disk:
-        return Column::Disk;
-    case Field::Bays:
-        return Column::Bays;
-    case Field::Raid:
-        return Column::Raid;
-    case Field::Head:
-        return Column::Head;
-    default:
-        return Column::Shelves;
-    }
-}
-
 constexpr Column hardwareColumns[] = {Column::Disk, Column::Bays, Column::Raid, Column::Head,
                                       Column::Shelves};
 

@@ -102,6 +102,46 @@ const std::array<ResultName, 8> resultNames = {{
 
 const char *columnName(Column column) { return aliases[std::size_t(column)][0].data(); }
 
+Column columnOf(Field field)
+{
+    switch (field) {
+    case Field::Rate:
+        return Column::Rate;
+    case Field::Channels:
+        return Column::Channels;
+    case Field::Days:
+        return Column::Days;
+    case Field::Hours:
+        return Column::Hours;
+    case Field::Cbr:
+        return Column::Cbr;
+    case Field::Disk:
+        return Column::Disk;
+    case Field::Bays:
+        return Column::Bays;
+    case Field::Raid:
+        return Column::Raid;
+    case Field::Head:
+        return Column::Head;
+    default:
+        return Column::Shelves;
+    }
+}
+
+// An option's name is its column's; the two options that are no column have
+// their own.
+const char *fieldName(Field field)
+{
+    switch (field) {
+    case Field::Capacity:
+        return "capacity";
+    case Field::Arrays:
+        return resultName(Result::Arrays);
+    default:
+        return columnName(columnOf(field));
+    }
+}
+
 const char *chineseColumnName(Column column)
 {
     // As the writers show them; the aliases are in the form compared.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "values.h"
+
 namespace planning {
 
 // The planner's input columns, and the kind of row in its own output.
@@ -48,6 +50,15 @@ struct ResultName {
     const char *chinese;
 };
 extern const std::array<ResultName, 8> resultNames;
+
+// The results, in the order of resultNames; their English names are the
+// keys of every output (capacity_tb, disks, ...).
+enum class Result { Line, CapacityTB, CapacityWhole, Disks, Arrays, Heads, Error, Shelves };
+inline const char *resultName(Result result) { return resultNames[std::size_t(result)].english; }
+
+// The column a field is read from (Capacity and Arrays are options only and
+// have none).
+Column columnOf(Field field);
 
 struct HeaderMatch {
     enum class Problem { None, Missing, Twice, NearMiss };

@@ -9,6 +9,15 @@
 
 namespace planning {
 
+namespace {
+
+// The results after a row's site and group, in the order both outputs write them.
+constexpr Result csvResults[] = {Result::CapacityTB, Result::CapacityWhole, Result::Disks,
+                                 Result::Arrays,     Result::Heads,         Result::Shelves,
+                                 Result::Error};
+
+} // namespace
+
 std::string exactJson(const QList<JsonMember> &members)
 {
     nlohmann::json object = nlohmann::json::object();
@@ -62,8 +71,11 @@ void appendCsvText(std::string &out, QByteArrayView text)
 
 std::string batchCsvHeader(const std::vector<std::string> &carried)
 {
-    std::string header =
-        "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error";
+    std::string header = resultName(Result::Line);
+    for (Column c : {Column::Kind, Column::Site, Column::Group})
+        header.append(",").append(columnName(c));
+    for (Result r : csvResults)
+        header.append(",").append(resultName(r));
     for (const std::string &name : carried) {
         header += ',';
         appendCsvText(header, QByteArrayView(name.data(), qsizetype(name.size())));
@@ -82,8 +94,9 @@ void appendCount(std::string &out, std::optional<std::uint64_t> count)
     out.append(digits, std::size_t(end - digits));
 }
 
-JsonMember count(const char *key, std::optional<std::uint64_t> n)
+JsonMember count(Result result, std::optional<std::uint64_t> n)
 {
+    const char *key = resultName(result);
     return n ? JsonMember{key, JsonMember::Count, *n, {}, {}} : JsonMember::null(key);
 }
 
@@ -128,20 +141,22 @@ void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std
         return JsonMember{std::move(key), JsonMember::String, 0, {}, value.toByteArray()};
     };
     const bool total = row.kind == BatchRow::Total;
+    const char *capacity = resultName(Result::CapacityTB), *error = resultName(Result::Error);
+    const char *site = columnName(Column::Site), *group = columnName(Column::Group);
     QList<JsonMember> members{
-        total ? JsonMember::null("line") : count("line", row.line),
-        string("kind", kindName(row.kind)),
-        total ? JsonMember::null("site") : string("site", row.siteName),
-        row.kind != BatchRow::Group ? JsonMember::null("group") : string("group", row.group),
+        total ? JsonMember::null(resultName(Result::Line)) : count(Result::Line, row.line),
+        string(columnName(Column::Kind), kindName(row.kind)),
+        total ? JsonMember::null(site) : string(site, row.siteName),
+        row.kind != BatchRow::Group ? JsonMember::null(group) : string(group, row.group),
         row.capacityTB.isEmpty()
-            ? JsonMember::null("capacity_tb")
-            : JsonMember{"capacity_tb", JsonMember::Decimal, 0, row.capacityTB.toByteArray(), {}},
-        count("capacity_tb_whole", row.capacityWhole),
-        count("disks", row.disks),
-        count("arrays", row.arrays),
-        count("heads", row.heads),
-        count("shelves", row.shelves),
-        row.error.isEmpty() ? JsonMember::null("error") : string("error", row.error.toUtf8())};
+            ? JsonMember::null(capacity)
+            : JsonMember{capacity, JsonMember::Decimal, 0, row.capacityTB.toByteArray(), {}},
+        count(Result::CapacityWhole, row.capacityWhole),
+        count(Result::Disks, row.disks),
+        count(Result::Arrays, row.arrays),
+        count(Result::Heads, row.heads),
+        count(Result::Shelves, row.shelves),
+        row.error.isEmpty() ? JsonMember::null(error) : string(error, row.error.toUtf8())};
     for (std::size_t i = 0; i < carried.size(); ++i)
         members << (row.kind == BatchRow::Group && i < row.carried.size()
                         ? string(carried[i], QByteArrayView(row.carried[i].data(),

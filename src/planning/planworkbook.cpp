@@ -74,8 +74,8 @@ void PlanWorkbook::start(const std::vector<std::string> &carried)
     for (Column c : groupColumns)
         header.emplace_back(chinese ? chineseColumnName(c) : columnName(c));
     header.insert(header.end(), carried.begin(), carried.end());
-    for (std::size_t r : {1, 2, 6}) // capacity_tb, capacity_tb_whole, error
-        header.emplace_back(chinese ? resultNames[r].chinese : resultNames[r].english);
+    for (Result r : {Result::CapacityTB, Result::CapacityWhole, Result::Error})
+        header.emplace_back(chinese ? resultNames[std::size_t(r)].chinese : resultName(r));
     writer->addSheet(QString::fromUtf8(chinese ? "摄像机分组" : "camera groups"), header);
     started = true;
 }
@@ -135,8 +135,9 @@ void PlanWorkbook::writeAll(const BatchRow &total)
         header.emplace_back(c == Column::Shelves ? (chinese ? "每机头扩展柜" : "shelves per head")
                             : chinese            ? chineseColumnName(c)
                                                  : columnName(c));
-    for (std::size_t r : {1, 2, 3, 4, 5, 7, 6})
-        header.emplace_back(chinese ? resultNames[r].chinese : resultNames[r].english);
+    for (Result r : {Result::CapacityTB, Result::CapacityWhole, Result::Disks, Result::Arrays,
+                     Result::Heads, Result::Shelves, Result::Error})
+        header.emplace_back(chinese ? resultNames[std::size_t(r)].chinese : resultName(r));
     writer->addSheet(QString::fromUtf8(chinese ? "站点" : "sites"), header);
     for (const std::vector<SheetCell> &cells : sites)
         writer->addRow(cells);

@@ -181,13 +181,6 @@ std::string_view withoutFormulaGuard(std::string_view cell)
     return cell;
 }
 
-const char *fieldName(Field field)
-{
-    static const char *const names[] = {"rate", "channels", "days", "cbr",     "capacity", "disk",
-                                        "bays", "raid",     "head", "shelves", "arrays",   "hours"};
-    return names[static_cast<int>(field)];
-}
-
 Reading<std::uint64_t> readCount(std::string_view text)
 {
     static constexpr std::string_view none[] = {""};
