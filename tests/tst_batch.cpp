@@ -27,6 +27,8 @@ private slots:
     void workbookReadBack();
     void textNamedAsWorkbook();
     void outputTraps();
+    void plainLines_data();
+    void plainLines();
 };
 
 void BatchTest::batch_data()
@@ -231,6 +233,9 @@ void BatchTest::batch_data()
         "hours (小时), cbr (冗余), disk (硬盘), bays (盘位), raid (RAID级别), head (机头), "
         "shelves (扩展柜)";
     row("misspelt column", "batch", "site,rate,channels,days,cbrr\nA,4M,1,1,110\n", 2, {},
+        "line 1: unknown column 'cbrr'; did you mean cbr (冗余)?");
+    row("misspelt column among blanks", "batch",
+        "site,rate,channels,days, \tcbrr \t\nA,4M,1,1,110\n", 2, {},
         "line 1: unknown column 'cbrr'; did you mean cbr (冗余)?");
     row("missing column", "batch", "site,rate,channels\nA,4M,1\n", 2, {},
         qPrintable(QStringLiteral("line 1: the column 'days' is missing; %1")
@@ -522,6 +527,54 @@ void BatchTest::outputTraps()
                           .arg(full));
     QCOMPARE(run.out, QStringLiteral("old\n"));
     QCOMPARE(run.status, 2);
+}
+
+void BatchTest::plainLines_data()
+{
+    QTest::addColumn<QByteArray>("delimiter");
+    QTest::addColumn<QByteArray>("rows");
+    QTest::newRow("blanks around fields") << QByteArray(",")
+                                          << QByteArray(" A , g 1 ,4M , 36,\t30\t,, 2T ,16,raid6\n"
+                                                        "A,g2,  512K,1,7,110,,,,\n");
+    QTest::newRow("line ends") << QByteArray(",") << QByteArray("A,g,4M,1,1\r\n \tB,h,1M,2,2 \r\n");
+    QTest::newRow("semicolons") << QByteArray(";")
+                                << QByteArray("A ; g;4M;36;30;;2T;16; raid6 ;ipsan;2\nB;;1M;1;1\n");
+    QTest::newRow("tabs") << QByteArray("\t")
+                          << QByteArray(" A \t g\t4M\t36\t\t\t2T\nA\t\t1M\t1\t1\n");
+    QTest::newRow("refusals") << QByteArray(",")
+                              << QByteArray("A,g,4M,0,30\nA,h,4M,1,1,,3T\n'=B,'-1,4M,1,1\n");
+}
+
+// Lines without quotes take a shorter way than those with; both must read
+// the same cells. Each row is read as it is and again with a quoted remark
+// that holds the delimiter, and the answers agree but for the remark.
+void BatchTest::plainLines()
+{
+    QFETCH(QByteArray, delimiter);
+    QFETCH(QByteArray, rows);
+    QByteArray columns = "site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves,remark\n";
+    columns.replace(',', delimiter);
+    QByteArray quoted;
+    for (const QByteArray &line : rows.split('\n')) {
+        if (!line.isEmpty()) {
+            const int fields = int(line.count(delimiter[0]));
+            const QByteArray end = line.endsWith('\r') ? "\r" : "";
+            quoted += line.chopped(end.size()) + delimiter.repeated(std::max(11 - fields, 1)) +
+                      QByteArray("\"r") + delimiter + "s\"" + end + '\n';
+        }
+    }
+    const auto withoutRemarks = [](const QByteArray &out) {
+        QByteArrayList lines = out.split('\n');
+        for (QByteArray &line : lines)
+            line.truncate(line.contains("\"r") ? line.indexOf(",\"r") : line.lastIndexOf(','));
+        return lines;
+    };
+    const PlanRun plain = runPlan({QStringLiteral("batch")}, QStringLiteral("C"), columns + rows);
+    const PlanRun viaQuotes =
+        runPlan({QStringLiteral("batch")}, QStringLiteral("C"), columns + quoted);
+    QVERIFY(plain.bytes.contains(",group,"));
+    QCOMPARE(withoutRemarks(plain.bytes), withoutRemarks(viaQuotes.bytes));
+    QCOMPARE(plain.status, viaQuotes.status);
 }
 
 QTEST_APPLESS_MAIN(BatchTest)

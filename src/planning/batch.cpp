@@ -202,6 +202,8 @@ void BatchPlanner::takeLine(QByteArrayView line)
         return;
     }
     ++lineNumber;
+    if (takePlainLine(asText(line)))
+        return;
     if (recordLine == 0 && !trimmed(asText(line)).empty())
         recordLine = lineNumber;
     const auto size = static_cast<std::size_t>(line.size());
@@ -209,6 +211,41 @@ void BatchPlanner::takeLine(QByteArrayView line)
         throw BatchFailure{QString::fromLatin1(csv_strerror(csv_error(parser.get())))};
     if (failure)
         throw BatchFailure{*failure};
+}
+
+// Most lines of a planning file hold no quotes. Such a line, read between
+// records, is split here at the delimiter, as libcsv splits it (blanks and
+// tabs around unquoted fields dropped, a blank line no record), with no
+// copy of a field; libcsv reads every other line.
+bool BatchPlanner::takePlainLine(std::string_view line)
+{
+    constexpr int rowNotBegun = 0; // libcsv's state between records
+    if (parser->pstate != rowNotBegun || line.empty() || line.back() != '\n')
+        return false;
+    line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (std::memchr(line.data(), '"', line.size()) || std::memchr(line.data(), '\r', line.size()))
+        return false;
+    const char delimiter = char(csv_get_delim(parser.get()));
+    const auto space = [delimiter](char c) { return (c == ' ' || c == '\t') && c != delimiter; };
+    if (std::all_of(line.begin(), line.end(), space))
+        return true;
+    cells.clear();
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(delimiter, start);
+        std::string_view field = line.substr(start, end - start);
+        while (!field.empty() && space(field.front()))
+            field.remove_prefix(1);
+        while (!field.empty() && space(field.back()))
+            field.remove_suffix(1);
+        cells.push_back(field);
+        if (end == line.npos)
+            break;
+        start = end + 1;
+    }
+    takeRow(lineNumber, cells);
+    return true;
 }
 
 void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)

@@ -93,6 +93,7 @@ private:
     static void recordEnded(int terminator, void *self);
     void takeText(QByteArrayView text);
     void takeLine(QByteArrayView line);
+    bool takePlainLine(std::string_view line);
     void takeRow(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells);

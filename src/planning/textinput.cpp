@@ -23,6 +23,12 @@ QByteArrayView withoutCutSequence(QByteArrayView bytes)
     return bytes;
 }
 
+// std::count, which the compiler vectorises, unlike QByteArray::count.
+std::uint64_t lineBreaks(QByteArrayView text)
+{
+    return std::uint64_t(std::count(text.begin(), text.end(), '\n'));
+}
+
 } // namespace
 
 TextDecoder::TextDecoder(const QString &forced) : forced(forced) {}
@@ -89,13 +95,18 @@ QByteArray TextDecoder::decode(bool atEnd)
             refuse(text.first(std::max<qsizetype>(bad, 0)).toUtf8());
         }
         QByteArray utf8 = text.toUtf8();
-        lines += std::uint64_t(utf8.count('\n'));
+        lines += lineBreaks(utf8);
         return utf8;
     }
     // UTF-8 is checked and handed on as it is, in whole lines.
     const qsizetype end = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
-    QByteArray whole = pending.first(end);
-    pending.remove(0, end);
+    QByteArray whole;
+    if (end == pending.size())
+        whole = std::exchange(pending, {});
+    else {
+        whole = pending.first(end);
+        pending.remove(0, end);
+    }
     // Only the span from the first to the last byte above ASCII can be
     // wrong; checking it alone is much faster than decoding the text.
     const auto high = [](char c) { return (c & 0x80) != 0; };
@@ -108,13 +119,13 @@ QByteArray TextDecoder::decode(bool atEnd)
                 break;
         refuse(whole.first(start));
     }
-    lines += std::uint64_t(whole.count('\n'));
+    lines += lineBreaks(whole);
     return whole;
 }
 
 void TextDecoder::refuse(QByteArrayView utf8Before)
 {
-    const std::uint64_t line = lines + std::uint64_t(utf8Before.count('\n')) + 1;
+    const std::uint64_t line = lines + lineBreaks(utf8Before) + 1;
     QString message = tr("line %1 is not valid %2 text (%3)").arg(line).arg(name, why);
     if (forced.isEmpty())
         message += tr("; name the file's encoding with --encoding");

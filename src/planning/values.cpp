@@ -169,18 +169,6 @@ std::optional<DecimalMbps> decimalMbps(const Number &number)
 
 } // namespace
 
-bool needsFormulaGuard(std::string_view text)
-{
-    return !text.empty() && std::string_view("=+-@\t\r'").find(text.front()) != text.npos;
-}
-
-std::string_view withoutFormulaGuard(std::string_view cell)
-{
-    if (cell.size() >= 2 && cell.front() == '\'' && needsFormulaGuard(cell.substr(1)))
-        cell.remove_prefix(1);
-    return cell;
-}
-
 Reading<std::uint64_t> readCount(std::string_view text)
 {
     static constexpr std::string_view none[] = {""};

@@ -90,8 +90,16 @@ std::string numberText(double value, bool percent);
 // carriage return as a formula. Written text cells that begin so, or with
 // the apostrophe that guards them, get a leading apostrophe; the reader takes
 // one off again, so that a name written and read back is the same name.
-bool needsFormulaGuard(std::string_view text);
-std::string_view withoutFormulaGuard(std::string_view cell);
+inline bool needsFormulaGuard(std::string_view text)
+{
+    return !text.empty() && std::string_view("=+-@\t\r'").find(text.front()) != text.npos;
+}
+inline std::string_view withoutFormulaGuard(std::string_view cell)
+{
+    if (cell.size() >= 2 && cell.front() == '\'' && needsFormulaGuard(cell.substr(1)))
+        cell.remove_prefix(1);
+    return cell;
+}
 
 // The text without blanks (space, tab, line breaks, vertical tab, form feed)
 // around it.
