@@ -1,16 +1,20 @@
 // Times the planner window over a large plan: opening a file of N camera
-// groups until every result is shown, and one edit until its row, its site
-// and the project total are updated; then reports the peak memory.
-// Usage: planner-probe [groups]
+// groups (CSV, or a workbook that the planner's own writer made of it) until
+// every result is shown, and one edit until its row, its site and the
+// project total are updated; then reports the peak memory.
+// Usage: planner-probe [groups] [csv|xlsx]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "planfile.h"
 #include "plannerwindow.h"
 
 namespace {
@@ -30,6 +34,15 @@ long peakKiB()
 
 int main(int argc, char *argv[])
 {
+    // planner-probe workbook PLAN.csv PLAN.xlsx: the planner's own writer
+    // makes the workbook, in a process of its own, so that what writing it
+    // takes is no part of the window's memory.
+    if (argc == 4 && QByteArray(argv[1]) == "workbook") {
+        QCoreApplication app(argc, argv);
+        planner::writePlanFile(QString::fromLocal8Bit(argv[3]),
+                               planner::readPlanFile(QString::fromLocal8Bit(argv[2])));
+        return 0;
+    }
     QApplication app(argc, argv);
     const int groups = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
@@ -51,13 +64,20 @@ int main(int argc, char *argv[])
                         .toUtf8();
         file.write(text);
     }
+    QString opened = path;
+    if (argc > 2 && QByteArray(argv[2]) == "xlsx") {
+        opened = dir.filePath(QStringLiteral("plan.xlsx"));
+        if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("workbook"), path, opened}) != 0)
+            return 1;
+    }
     planner::PlannerWindow window;
     window.show();
     QCoreApplication::processEvents();
 
     QElapsedTimer clock;
     clock.start();
-    if (!window.openFile(path))
+    if (!window.openFile(opened))
         return 1;
     QCoreApplication::processEvents(); // the views paint their first rows
     const double openMs = double(clock.nsecsElapsed()) / 1e6;
@@ -84,10 +104,11 @@ int main(int argc, char *argv[])
     std::nth_element(edits.begin(), edits.begin() + 25, edits.end());
     const double medianMs = edits[25];
 
-    std::printf("groups %d, sites %d\nopen and show: %.0f ms\nfirst edit: %.2f ms\nundo: %.2f ms\n"
-                "edit, median of 50: %.2f ms\n"
-                "peak memory: %.1f MiB\n",
-                groups, window.table()->sites()->rowCount(), openMs, editMs, undoMs, medianMs,
-                double(peakKiB()) / 1024.0);
+    std::printf(
+        "%s, groups %d, sites %d\nopen and show: %.0f ms\nfirst edit: %.2f ms\nundo: %.2f ms\n"
+        "edit, median of 50: %.2f ms\n"
+        "peak memory: %.1f MiB\n",
+        qPrintable(QFileInfo(opened).suffix()), groups, window.table()->sites()->rowCount(), openMs,
+        editMs, undoMs, medianMs, double(peakKiB()) / 1024.0);
     return 0;
 }
