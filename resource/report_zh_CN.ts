@@ -72,6 +72,14 @@
         <translation>无：%1 个站点被拒绝</translation>
     </message>
     <message>
+        <source>none: 1 site refused</source>
+        <translation>无：1 个站点被拒绝</translation>
+    </message>
+    <message>
+        <source>none: the total is too large to compute</source>
+        <translation>无：总数过大，无法计算</translation>
+    </message>
+    <message>
         <source>Net capacity (TB)</source>
         <translation>净容量（TB）</translation>
     </message>

@@ -118,7 +118,7 @@ void BatchReportTest::refusalsAndNotes()
     QVERIFY2(message.startsWith("rate '4X'"), qPrintable(message));
     QVERIFY2(text.contains(message), qPrintable(message));
     QVERIFY(text.contains("Depot: the group on line 2 is refused"));
-    QVERIFY(text.contains("none: 1 sites refused"));
+    QVERIFY(text.contains("none: 1 site refused"));
     QVERIFY(text.contains("Net capacity 0.7210 TB (1 TB whole)"));
     QVERIFY(text.contains("line 5: skipped 'Total', a row of sums"));
 }

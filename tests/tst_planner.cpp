@@ -341,8 +341,7 @@ void PlannerTest::exportedReportShowsTheTables()
     text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(60000));
     const QString pages = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY(pages.contains(QLatin1String("1 sites refused")) ||
-            pages.contains(QLatin1String("1 site refused")));
+    QVERIFY(pages.contains(QLatin1String("none: 1 site refused")));
     for (int row = 0; row < planner.sites->model()->rowCount(); ++row) {
         QVERIFY(pages.contains(planner.cell(planner.sites, row, SiteTable::Name)));
         for (int column : {int(SiteTable::Capacity), int(SiteTable::Disks),

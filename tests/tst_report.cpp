@@ -68,7 +68,7 @@ void TestReport::textIsTextAndFontsAreEmbedded()
     }
     // The refused site withholds the project total.
     QVERIFY(project.refusedSites == 1);
-    QVERIFY(text.contains(language == QLatin1String("en") ? "none: 1 sites refused"
+    QVERIFY(text.contains(language == QLatin1String("en") ? "none: 1 site refused"
                                                           : "无：1 个站点被拒绝"));
 
     // Every font is embedded: the emb column of pdffonts says yes.

@@ -256,7 +256,12 @@ void Writer::summary()
     };
     if (project.refusedSites > 0) {
         figures.push_back({tr("Disks, servers, heads, shelves"),
-                           tr("none: %1 sites refused").arg(project.refusedSites)});
+                           project.refusedSites == 1
+                               ? tr("none: 1 site refused")
+                               : tr("none: %1 sites refused").arg(project.refusedSites)});
+    } else if (project.capacityTB.isEmpty()) {
+        figures.push_back(
+            {tr("Disks, servers, heads, shelves"), tr("none: the total is too large to compute")});
     } else {
         figures.push_back({tr("Net capacity (TB)"), project.capacityTB});
         for (const auto &[size, count] : project.disksBySize)
