@@ -35,26 +35,25 @@ QByteArrayView asView(std::string_view text) { return {text.data(), qsizetype(te
 constexpr Column hardwareColumns[] = {Column::Disk, Column::Bays, Column::Raid, Column::Head,
                                       Column::Shelves};
 
-// A hardware cell's value as one number, so that 2T and 2000G agree; empty
-// when the text is not a value.
-std::optional<std::uint64_t> valueKey(Column column, std::string_view cell)
+// Whether two texts of a hardware column give the same value: 2T and 2000G
+// are one disk size. Two texts that are no value alike count as the same.
+bool sameValue(Column column, std::string_view a, std::string_view b)
 {
-    const auto key = [](const auto &reading, auto of) -> std::optional<std::uint64_t> {
-        if (const auto *value = std::get_if<0>(&reading))
-            return of(*value);
-        return std::nullopt;
+    const auto same = [](const auto &x, const auto &y, auto equal) {
+        if (x.index() != 0 || y.index() != 0)
+            return x.index() == y.index();
+        return equal(std::get<0>(x), std::get<0>(y));
     };
+    const auto equal = [](const auto &x, const auto &y) { return x == y; };
     switch (column) {
     case Column::Disk:
-        return key(readDiskSize(cell), [](sizing::DiskSize size) {
-            return size.typedGB != 0 ? size.typedGB : size.presetTB * 1000;
-        });
+        return same(readDiskSize(a), readDiskSize(b), sameSize);
     case Column::Raid:
-        return key(readRaid(cell), [](sizing::Raid raid) { return std::uint64_t(raid); });
+        return same(readRaid(a), readRaid(b), equal);
     case Column::Head:
-        return key(readHead(cell), [](sizing::Head head) { return std::uint64_t(head); });
+        return same(readHead(a), readHead(b), equal);
     default:
-        return key(readCount(cell), [](std::uint64_t count) { return count; });
+        return same(readCount(a), readCount(b), equal);
     }
 }
 
@@ -414,7 +413,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
             if (first.empty()) {
                 first = std::string(given);
                 site.hardwareLine[std::size_t(c)] = line;
-            } else if (valueKey(c, first) != valueKey(c, given) && site.error.isEmpty()) {
+            } else if (!sameValue(c, first, given) && site.error.isEmpty()) {
                 site.error = tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
                                  .arg(QLatin1String(columnName(c)), text(given))
                                  .arg(line)

@@ -105,9 +105,7 @@ void XlsxWriter::addRow(const std::vector<SheetCell> &cells)
             shown = std::to_string(cell.count);
             worksheet_write_number(sheet.sheet, sheet.rows, column, double(cell.count), nullptr);
         } else if (cell.kind == SheetCell::Capacity) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.4f", cell.capacity);
-            shown = text;
+            shown = sizing::fourDecimals(cell.capacity);
             worksheet_write_number(sheet.sheet, sheet.rows, column, cell.capacity,
                                    state->fourDecimals);
         }
