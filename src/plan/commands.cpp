@@ -426,11 +426,7 @@ Status runBatch(const Call &call)
     QFile input(inputName);
     if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly)))
         cannot(cannotRead, inputShown);
-    // A file named as a workbook is read as one, so that a damaged or
-    // renamed file is refused as "not a workbook" rather than read as text.
-    const bool workbookIn =
-        looksLikeZip(input.peek(4)) ||
-        QFileInfo(inputName).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+    const bool workbookIn = isWorkbook(inputName, input.peek(4));
 
     // A named output file is replaced only when the whole file was planned.
     // Unbuffered: the output is written in large blocks already, and a

@@ -100,7 +100,7 @@ PlanContents readPlanFile(const QString &path)
                 contents.carriedNames.append(QString::fromStdString(name));
         });
     try {
-        if (planning::looksLikeZip(file.peek(4))) {
+        if (planning::isWorkbook(path, file.peek(4))) {
             reader.readWorkbook(path, QString());
         } else {
             const QByteArray bytes = file.readAll();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <expat.h>
 #include <zip.h>
@@ -390,6 +391,10 @@ void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &
         .read(sheet, sink);
 }
 
-bool looksLikeZip(QByteArrayView start) { return start.startsWith("PK\x03\x04"); }
+bool isWorkbook(const QString &fileName, QByteArrayView start)
+{
+    return start.startsWith("PK\x03\x04") ||
+           QFileInfo(fileName).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace planning

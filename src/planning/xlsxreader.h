@@ -37,7 +37,10 @@ void readXlsx(QByteArrayView bytes, const QString &sheet, const XlsxRowSink &sin
 void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &sink,
                   const XlsxLimits &limits = {});
 
-// Whether the bytes begin as a zip archive does, as every .xlsx does.
-bool looksLikeZip(QByteArrayView start);
+// Whether a planning file is read as a workbook: its bytes begin as a zip
+// archive does, as every .xlsx does, or its name says .xlsx, so that a
+// damaged or renamed file is refused as not a workbook rather than read as
+// text.
+bool isWorkbook(const QString &fileName, QByteArrayView start);
 
 } // namespace planning
