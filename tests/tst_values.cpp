@@ -86,6 +86,8 @@ private slots:
     void kbpsAround();
     void numberText_data();
     void numberText();
+    void decimal_data();
+    void decimal();
 };
 
 void ValuesTest::forms_data()
@@ -230,6 +232,40 @@ void ValuesTest::numberText()
     QFETCH(bool, percent);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(planning::numberText(value, percent)), text);
+}
+
+void ValuesTest::decimal_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("read"); // the value, or "-" for none
+    const auto row = [](const char *text, const char *read) {
+        QTest::newRow(text) << QByteArray(text) << QString::fromLatin1(read);
+    };
+    row("36", "36");
+    row("3.6E1", "36");
+    row("1E+20", "1e+20");
+    row("-2.5e-1", "-0.25");
+    row("+7", "7");
+    row("0.1", "0.1");
+    row("1.1000000000000001", "1.1");
+    row("0x24", "-");
+    row("inf", "-");
+    row("nan", "-");
+    row("1e400", "-");
+    row(".5", "-");
+    row("5.", "-");
+    row("1e", "-");
+    row("1,5", "-");
+    row(" 1", "-");
+    row("", "-");
+}
+
+void ValuesTest::decimal()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, read);
+    const auto value = readDecimal(std::string_view(text.constData(), std::size_t(text.size())));
+    QCOMPARE(value ? QString::number(*value, 'g', 15) : QStringLiteral("-"), read);
 }
 
 QTEST_APPLESS_MAIN(ValuesTest)

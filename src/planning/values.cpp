@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace planning {
 
@@ -287,6 +289,49 @@ Reading<sizing::Head> readHead(std::string_view text)
     if (name == "ipsan" || name == "带扩展机头")
         return sizing::Head::IpSan;
     return Misread::NotOfForm;
+}
+
+std::optional<double> readDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        return i > start;
+    };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    if (!digits())
+        return std::nullopt;
+    if (i < text.size() && text[i] == '.' && (++i, !digits()))
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        if (!digits())
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    // from_chars takes no plus sign; the grammar has been checked already.
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+#if defined(__cpp_lib_to_chars)
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+#else
+    // Without from_chars for doubles (WebAssembly, which runs in the C locale).
+    const std::string copy(text);
+    char *end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || std::isinf(value))
+        return std::nullopt;
+#endif
+    return value;
 }
 
 std::string numberText(double value, bool percent)

@@ -80,6 +80,11 @@ Reading<std::uint64_t> readCbr(std::string_view text);
 // Recording hours per day: a count from 1 to 24.
 Reading<std::uint64_t> readHours(std::string_view text);
 
+// A decimal number as spreadsheets store it, [-+]digits[.digits][e[-+]digits]
+// (3.6E1, 1E+20), read the same in every locale; empty for anything else,
+// hexadecimal, inf and nan among them, and for a value beyond a double.
+std::optional<double> readDecimal(std::string_view text);
+
 // A spreadsheet's numeric cell as text the readers take: whole numbers
 // without a fraction, others as the shortest decimal. A percent-formatted
 // cell counts a hundred times its value, rounded to the whole number when it
