@@ -418,6 +418,58 @@ site, rate, channels and days are required; the header may follow up to nine row
         <translation>工作表超过 %1 行</translation>
     </message>
     <message>
+        <source>a tag longer than 1 MiB</source>
+        <translation>超过 1 MiB 的标记</translation>
+    </message>
+    <message>
+        <source>a row, cell or value where a sheet cannot have one</source>
+        <translation>工作表中不该出现的行、单元格或值</translation>
+    </message>
+    <message>
+        <source>a row number that is 0 or out of order</source>
+        <translation>为 0 或顺序错乱的行号</translation>
+    </message>
+    <message>
+        <source>a cell reference not written as A1</source>
+        <translation>不是 A1 格式的单元格引用</translation>
+    </message>
+    <message>
+        <source>a cell out of order</source>
+        <translation>顺序错乱的单元格</translation>
+    </message>
+    <message>
+        <source>line %1: a cell holds more than %2 characters, the most a spreadsheet cell holds</source>
+        <translation>第 %1 行：有单元格超过 %2 个字符，超出电子表格单元格的上限</translation>
+    </message>
+    <message>
+        <source>the workbook holds a text of more than %1 characters, the most a spreadsheet cell holds</source>
+        <translation>工作簿中有超过 %1 个字符的文本，超出电子表格单元格的上限</translation>
+    </message>
+    <message>
+        <source>line %1 holds more than %2 MiB of text</source>
+        <translation>第 %1 行的文字超过 %2 MiB</translation>
+    </message>
+    <message>
+        <source>a text holds more than %1 characters, the most a spreadsheet cell holds</source>
+        <translation>有文本超过 %1 个字符，超出电子表格单元格的上限</translation>
+    </message>
+    <message>
+        <source>a sheet holds at most 1048576 rows</source>
+        <translation>一张工作表最多 1048576 行</translation>
+    </message>
+    <message>
+        <source>a workbook holds at most %1 camera groups</source>
+        <translation>一个工作簿最多容纳 %1 个摄像机分组</translation>
+    </message>
+    <message>
+        <source>line %1: a name holds more than %2 characters, the most a spreadsheet cell holds</source>
+        <translation>第 %1 行：名称超过 %2 个字符，超出电子表格单元格的上限</translation>
+    </message>
+    <message>
+        <source>line %1: a name holds a NUL character, which no workbook or report can hold</source>
+        <translation>第 %1 行：名称中含有 NUL 字符，工作簿和报告都无法保存它</translation>
+    </message>
+    <message>
         <source>cannot write %1</source>
         <translation>无法写入 %1</translation>
     </message>

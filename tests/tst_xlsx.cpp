@@ -3,32 +3,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <zip.h>
-
 #include "xlsxoutput.h"
 #include "xlsxreader.h"
+#include "zipparts.h"
 
 using namespace planning;
 
 namespace {
-
-using Parts = QList<QPair<QString, QByteArray>>;
-
-// The parts in a zip archive, deflated.
-QByteArray zipped(const Parts &parts)
-{
-    QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
-    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-    for (const auto &[name, data] : parts)
-        zip_file_add(archive, name.toUtf8().constData(),
-                     zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0),
-                     ZIP_FL_ENC_UTF_8);
-    if (!archive || zip_close(archive) != 0)
-        qFatal("cannot make a zip archive");
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QByteArray sheetsXml =
     "<workbook xmlns:r=\"r\"><sheets><sheet name=\"站点\" sheetId=\"1\" r:id=\"rId1\"/>"
@@ -71,10 +52,13 @@ QString readRows(const QByteArray &bytes, const QString &sheet = {}, const XlsxL
     try {
         readXlsx(
             bytes, sheet,
-            [&](std::uint64_t row, const std::vector<std::string> &cells) {
+            [&](std::uint64_t row, const std::vector<XlsxCell> &cells) {
                 QStringList texts;
-                for (const std::string &cell : cells)
-                    texts << QString::fromStdString(cell);
+                for (const XlsxCell &cell : cells) {
+                    while (texts.size() < qsizetype(cell.column))
+                        texts << QString();
+                    texts << QString::fromUtf8(cell.text.data(), qsizetype(cell.text.size()));
+                }
                 rows << QStringLiteral("%1:%2").arg(row).arg(texts.join(QLatin1Char('|')));
             },
             limits);
@@ -135,6 +119,23 @@ void XlsxTest::cells_data()
     row("prefixed names",
         "<x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>a</x:t></x:is></x:c></x:row>",
         "1:a");
+    row("exponents as spreadsheets store them, hexadecimal as text",
+        "<row r=\"1\"><c r=\"A1\"><v>3.6E1</v></c><c r=\"B1\"><v>1E+20</v></c>"
+        "<c r=\"C1\"><v>0x24</v></c><c r=\"D1\"><v>inf</v></c><c r=\"E1\"><v>-2.5e-1</v>"
+        "</c></row>",
+        "1:36|1e+20|0x24|inf|-0.25");
+    row("escapes decoded, an escaped underscore kept literal",
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a_x000D_b_x0001_</t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>_x005F_x0041_</t></is></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><is><t>_xD83D__xDE00_ _x00zz_ _xD800_</t></is></c></row>",
+        "1:a\rb\x01|_x0041_|😀 _x00zz_ _xD800_");
+    row("a far column costs no cell before it",
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XFD1\"><v>2</v></c></row>",
+        "1:1|" + QByteArray(16382, '|') + "2");
+    row("empty cells are not handed out",
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t></t></is></c></row>"
+        "<row r=\"2\"><c r=\"B2\"><v>5</v></c></row>",
+        "2:|5");
     row("second sheet by name", "", "1:second", "Other");
     row("first sheet by name", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "1:1", "站点");
 }
@@ -169,6 +170,66 @@ void XlsxTest::refused_data()
     QTest::newRow("column beyond XFD")
         << workbook("<row><c r=\"XFE1\"><v>1</v></c></row>") << QString() << big
         << "the workbook is damaged: a cell reference out of range in xl/worksheets/sheet1.xml";
+    const auto damaged = [&](const char *name, const QByteArray &rows, const char *what) {
+        QTest::newRow(name) << workbook(rows) << QString() << big
+                            << QStringLiteral("the workbook is damaged: %1 in "
+                                              "xl/worksheets/sheet1.xml")
+                                   .arg(QLatin1String(what));
+    };
+    damaged("a row inside a cell", "<row><c r=\"A1\"><row><v>1</v></row></c></row>",
+            "a row, cell or value where a sheet cannot have one");
+    damaged("a cell inside a cell", "<row><c r=\"A1\"><c r=\"B1\"/></c></row>",
+            "a row, cell or value where a sheet cannot have one");
+    damaged("a value outside a cell", "<row><v>1</v></row>",
+            "a row, cell or value where a sheet cannot have one");
+    damaged("a cell outside a row", "<c r=\"A1\"><v>1</v></c>",
+            "a row, cell or value where a sheet cannot have one");
+    damaged("a lower-case reference, closed at once", "<row><c r=\"a1\"/></row>",
+            "a cell reference not written as A1");
+    damaged("a reference with $", "<row><c r=\"$A$1\"/></row>",
+            "a cell reference not written as A1");
+    damaged("a reference to another row", "<row r=\"2\"><c r=\"A3\"><v>1</v></c></row>",
+            "a cell out of order");
+    damaged("a column twice", "<row><c r=\"B1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
+            "a cell out of order");
+    damaged("row 0", "<row r=\"0\"><c><v>1</v></c></row>",
+            "a row number that is 0 or out of order");
+    damaged("rows going back",
+            "<row r=\"3\"><c><v>1</v></c></row><row r=\"2\"><c><v>1</v></c></row>",
+            "a row number that is 0 or out of order");
+    damaged("a tag longer than its limit",
+            "<row><c r=\"A1\" x=\"" + QByteArray(2 << 20, 'x') + "\"><v>1</v></c></row>",
+            "a tag longer than 1 MiB");
+    damaged("a name longer than its limit", "<row><c" + QByteArray(2 << 20, 'x') + "/></row>",
+            "a tag longer than 1 MiB");
+    const QByteArray longText(32768, 'a');
+    QTest::newRow("a cell longer than a cell holds")
+        << workbook("<row r=\"2\"><c t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>")
+        << QString() << big
+        << "line 2: a cell holds more than 32767 characters, the most a spreadsheet cell holds";
+    QTest::newRow("a shared string longer than a cell holds")
+        << zipped({{QStringLiteral("xl/workbook.xml"), sheetsXml},
+                   {QStringLiteral("xl/_rels/workbook.xml.rels"), relationsXml},
+                   {QStringLiteral("xl/sharedStrings.xml"),
+                    "<sst><si><t>" + QByteArray(40000, 'a') + "</t></si></sst>"},
+                   {QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet/>"}})
+        << QString() << big
+        << "the workbook holds a text of more than 32767 characters, the most a spreadsheet "
+           "cell holds";
+    // One shared string of a full cell, used by 200 cells of a row: counted
+    // at every use.
+    QByteArray wide;
+    for (int c = 0; c < 200; ++c)
+        wide += "<c t=\"s\"><v>4</v></c>";
+    QTest::newRow("a row of more text than a row may hold")
+        << zipped(
+               {{QStringLiteral("xl/workbook.xml"), sheetsXml},
+                {QStringLiteral("xl/_rels/workbook.xml.rels"), relationsXml},
+                {QStringLiteral("xl/sharedStrings.xml"),
+                 sharedXml.chopped(6) + "<si><t>" + QByteArray(32767, 'a') + "</t></si></sst>"},
+                {QStringLiteral("xl/worksheets/sheet1.xml"),
+                 "<worksheet><sheetData><row r=\"7\">" + wide + "</row></sheetData></worksheet>"}})
+        << QString() << big << "line 7 holds more than 4 MiB of text";
     QTest::newRow("not well-formed")
         << workbook("<row><c>") << QString() << big
         << "the workbook is damaged: its part xl/worksheets/sheet1.xml cannot be read";

@@ -70,7 +70,34 @@ bool isSumRow(std::string_view site)
                       [](char a, char b) { return (a | 0x20) == b; });
 }
 
+// The cells up to the last that holds more than blanks.
+std::size_t usedFields(const std::vector<std::string_view> &row)
+{
+    std::size_t used = row.size();
+    while (used > 0 && trimmed(row[used - 1]).empty())
+        --used;
+    return used;
+}
+
+// A name is never cut: no workbook, report or C string holds a NUL.
+void refuseNul(std::uint64_t line, std::string_view name)
+{
+    if (name.find('\0') != name.npos)
+        throw BatchFailure{
+            tr("line %1: a name holds a NUL character, which no workbook or report can hold")
+                .arg(line)};
+}
+
 } // namespace
+
+void refuseLongText(std::uint64_t line, std::string_view text)
+{
+    if (text.size() > cellCharacterLimit && utf16Length(text) > cellCharacterLimit)
+        throw BatchFailure{
+            tr("line %1: a name holds more than %2 characters, the most a spreadsheet cell holds")
+                .arg(line)
+                .arg(cellCharacterLimit)};
+}
 
 struct BatchPlanner::Site {
     QByteArray name;
@@ -120,7 +147,7 @@ void BatchPlanner::finish()
         throw BatchFailure{tr("line %1: a quoted field begins here and is not closed")
                                .arg(fieldEnds.empty() ? recordLine : lastFieldLine)};
     if (failure)
-        throw BatchFailure{*failure};
+        std::rethrow_exception(failure);
     finishRows();
 }
 
@@ -137,9 +164,30 @@ void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
 void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read)
 {
     try {
-        read([this](std::uint64_t row, const std::vector<std::string> &texts) {
-            cells.assign(texts.begin(), texts.end());
-            takeRow(row, cells);
+        read([this](std::uint64_t row, const std::vector<XlsxCell> &present) {
+            std::size_t used = 0;
+            for (auto cell = present.rbegin(); cell != present.rend() && used == 0; ++cell)
+                if (!trimmed(cell->text).empty())
+                    used = cell->column + 1;
+            if (used == 0)
+                return;
+            // A row costs what it holds, not how far its last cell is: the
+            // cells are laid out only as far as the header reaches, and
+            // only the ones the last row set are cleared.
+            const std::size_t width = haveHeader ? headerCells : used;
+            if (cells.size() != width)
+                cells.assign(width, {});
+            else
+                for (std::uint32_t c : cellsSet)
+                    cells[c] = {};
+            cellsSet.clear();
+            for (const XlsxCell &cell : present) {
+                if (cell.column >= width)
+                    break;
+                cells[cell.column] = cell.text;
+                cellsSet.push_back(cell.column);
+            }
+            takeRow(row, cells, used);
         });
     } catch (const XlsxFailure &failure) {
         throw BatchFailure{failure.message};
@@ -209,7 +257,7 @@ void BatchPlanner::takeLine(QByteArrayView line)
     if (csv_parse(parser.get(), line.data(), size, fieldEnded, recordEnded, this) != size)
         throw BatchFailure{QString::fromLatin1(csv_strerror(csv_error(parser.get())))};
     if (failure)
-        throw BatchFailure{*failure};
+        std::rethrow_exception(failure);
 }
 
 // Most lines of a planning file hold no quotes. Such a line, read between
@@ -243,7 +291,7 @@ bool BatchPlanner::takePlainLine(std::string_view line)
             break;
         start = end + 1;
     }
-    takeRow(lineNumber, cells);
+    takeRow(lineNumber, cells, usedFields(cells));
     return true;
 }
 
@@ -268,10 +316,11 @@ void BatchPlanner::recordEnded(int, void *self)
             cells.emplace_back(planner->recordBytes.data() + start, end - start);
             start = end;
         }
+        // Nothing may be thrown through libcsv.
         try {
-            planner->takeRow(planner->recordLine, cells);
-        } catch (const BatchFailure &refusal) {
-            planner->failure = refusal.message;
+            planner->takeRow(planner->recordLine, cells, usedFields(cells));
+        } catch (...) {
+            planner->failure = std::current_exception();
         }
     }
     planner->recordBytes.clear();
@@ -279,14 +328,14 @@ void BatchPlanner::recordEnded(int, void *self)
     planner->recordLine = 0;
 }
 
-void BatchPlanner::takeRow(std::uint64_t line, const std::vector<std::string_view> &row)
+// used: the cells up to the last that holds more than blanks.
+void BatchPlanner::takeRow(std::uint64_t line, const std::vector<std::string_view> &row,
+                           std::size_t used)
 {
-    const bool empty = std::all_of(row.begin(), row.end(),
-                                   [](std::string_view cell) { return trimmed(cell).empty(); });
-    if (empty)
+    if (used == 0)
         return; // a row of empty cells, as spreadsheets write after the data
     if (haveHeader)
-        takeGroup(line, row);
+        takeGroup(line, row, used);
     else
         takeHeader(line, row);
 }
@@ -310,6 +359,8 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
         refuseHeader(match, line, std::vector<std::string>(row.begin(), row.end()));
     header = match;
     headerCells = row.size();
+    for (std::size_t i : header.carried)
+        refuseNul(line, row[i]);
     haveHeader = true;
     if (headerSink) {
         std::vector<std::string> names;
@@ -340,7 +391,8 @@ void BatchPlanner::refuseHeader(const HeaderMatch &match, std::uint64_t line,
     }
 }
 
-void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_view> &row)
+void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_view> &row,
+                             std::size_t used)
 {
     BatchRow out;
     out.line = line;
@@ -384,10 +436,12 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     Site &site = sites[known->second];
     const auto valueOf = [&](Field f) { return text(cell(columnOf(f))); };
 
+    for (std::string_view name : {cell(Column::Site), cell(Column::Group)})
+        refuseNul(line, name);
+    for (std::string_view name : out.carried)
+        refuseNul(line, name);
+
     // Cells beyond the header's that hold something.
-    std::size_t used = row.size();
-    while (used > headerCells && trimmed(row[used - 1]).empty())
-        --used;
     if (used > headerCells)
         out.error = tr("%1 fields where the header has %2").arg(used).arg(headerCells);
 

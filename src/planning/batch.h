@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,11 @@ namespace planning {
 struct BatchFailure {
     QString message;
 };
+
+// Throws BatchFailure, naming the line, for a text longer than a
+// spreadsheet cell holds: workbooks and reports refuse such a name rather
+// than lose or cut it.
+void refuseLongText(std::uint64_t line, std::string_view text);
 
 // One row of the answer, valid while the sink that receives it runs. A
 // count or capacity the row does not have is empty.
@@ -94,9 +100,10 @@ private:
     void takeText(QByteArrayView text);
     void takeLine(QByteArrayView line);
     bool takePlainLine(std::string_view line);
-    void takeRow(std::uint64_t line, const std::vector<std::string_view> &cells);
+    void takeRow(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used);
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
-    void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells);
+    void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells,
+                   std::size_t used);
     [[noreturn]] void refuseHeader(const HeaderMatch &match, std::uint64_t line,
                                    const std::vector<std::string> &cells);
     void writeSite(const Site &site);
@@ -115,12 +122,13 @@ private:
     std::uint64_t lineNumber = 0;
     std::uint64_t recordLine = 0;    // 0: no record begun
     std::uint64_t lastFieldLine = 0; // where the record's last field ended
-    std::optional<QString> failure;  // set in a parser callback, thrown after it
+    std::exception_ptr failure;      // thrown in a parser callback, rethrown after it
     std::string shownCapacity;       // a row's capacity, as the row shows it
 
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
     std::vector<std::string_view> cells;
+    std::vector<std::uint32_t> cellsSet; // a workbook row's cells set in cells
 
     HeaderMatch header;
     std::size_t headerCells = 0;

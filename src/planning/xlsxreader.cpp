@@ -7,6 +7,8 @@
 #include <expat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +23,7 @@ namespace planning {
 
 namespace {
 
-constexpr std::size_t maxColumns = 16384; // XFD, Excel's last column
+constexpr std::uint32_t maxColumns = 16384; // XFD, Excel's last column
 
 std::string_view localName(const char *name)
 {
@@ -38,11 +40,14 @@ const char *attribute(const char **attributes, std::string_view name)
     return nullptr;
 }
 
-// The handlers of one part; text is handed over only while collecting.
+// The handlers of one part; text is handed over only while collecting, up
+// to collectLimit bytes.
 struct XmlPart {
     std::function<void(std::string_view, const char **)> start;
     std::function<void(std::string_view)> end;
     std::string *collecting = nullptr;
+    std::size_t collectLimit = 0;
+    std::function<void()> tooLong; // throws: the collected text passes the limit
 };
 
 struct ParseContext {
@@ -51,11 +56,15 @@ struct ParseContext {
     XML_Parser parser;
 };
 
-// Runs a handler; what it throws stops the parser and is kept for after, as
-// no exception may pass through the C library.
+// Runs a handler unless a failure is recorded; what it throws stops the
+// parser and is kept for after, as no exception may pass through the C
+// library. expat still calls the end handler of an element whose start
+// failed, so that every handler must see the failure first.
 template <typename Call> void guarded(void *data, Call &&call)
 {
     auto *context = static_cast<ParseContext *>(data);
+    if (*context->failure)
+        return;
     try {
         call(*context->part);
     } catch (...) {
@@ -80,20 +89,81 @@ bool percentCode(std::string_view code)
     return false;
 }
 
-// A cell reference's column from 0 (B7: 1); -1 when it has none.
-long columnOf(const char *reference)
-{
-    long column = 0;
-    int letters = 0;
-    for (; *reference >= 'A' && *reference <= 'Z' && letters < 4; ++reference, ++letters)
-        column = column * 26 + (*reference - 'A' + 1);
-    return letters == 0 ? -1 : column - 1;
-}
-
 template <typename T> bool parse(std::string_view text, T &value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// A cell reference as the format writes it, B7: upper-case column letters,
+// no $, then the row from 1. False for any other text.
+bool cellReference(std::string_view reference, std::uint32_t &column, std::uint64_t &row)
+{
+    std::size_t letters = 0;
+    column = 0;
+    for (; letters < reference.size() && letters < 4 && reference[letters] >= 'A' &&
+           reference[letters] <= 'Z';
+         ++letters)
+        column = column * 26 + std::uint32_t(reference[letters] - 'A' + 1);
+    const std::string_view digits = reference.substr(letters);
+    if (letters == 0 || digits.empty() || digits.front() == '0' || !parse(digits, row))
+        return false;
+    --column;
+    return true;
+}
+
+bool hexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Text with the format's escapes _xHHHH_ decoded: a UTF-16 unit each, pairs
+// of surrogates joined. An escape that gives no character stays as it is.
+std::string unescaped(std::string_view text)
+{
+    if (text.find("_x") == text.npos)
+        return std::string(text);
+    const auto unitAt = [&text](std::size_t i) -> long {
+        if (i + 7 > text.size() || text.compare(i, 2, "_x") != 0 || text[i + 6] != '_' ||
+            !std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6, hexDigit))
+            return -1;
+        return std::strtol(std::string(text.substr(i + 2, 4)).c_str(), nullptr, 16);
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        long unit = unitAt(i);
+        std::size_t length = 7;
+        char32_t code = char32_t(unit);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const long low = unitAt(i + 7);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+                length = 14;
+            } else {
+                unit = -1;
+            }
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            unit = -1;
+        }
+        if (unit < 0) {
+            out += text[i++];
+            continue;
+        }
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+        i += length;
+    }
+    return out;
 }
 
 class Workbook {
@@ -132,6 +202,19 @@ private:
     {
         throw XlsxFailure{tr("the workbook is damaged: its part %1 cannot be read").arg(partName)};
     }
+    [[noreturn]] void damaged(const char *what) const
+    {
+        throw XlsxFailure{tr("the workbook is damaged: %1 in %2").arg(tr(what), partName)};
+    }
+    // The most UTF-8 bytes of a cell's text: three for each UTF-16 unit.
+    std::size_t cellBytes() const { return limits.cellCharacters * 3; }
+    [[noreturn]] void cellTooLong(std::uint64_t row) const
+    {
+        throw XlsxFailure{
+            tr("line %1: a cell holds more than %2 characters, the most a spreadsheet cell holds")
+                .arg(row)
+                .arg(limits.cellCharacters)};
+    }
 
     zip_t *archive = nullptr;
     XlsxLimits limits;
@@ -140,7 +223,7 @@ private:
     std::exception_ptr failure; // thrown in a handler, rethrown after the parser returns
     QString sharedStringsPath, stylesPath;
     std::string strings;             // the shared strings, one after another
-    std::vector<std::uint32_t> ends; // where each ends
+    std::vector<std::size_t> ends;   // where each ends
     std::vector<bool> percentStyles; // by cell style index
 };
 
@@ -167,9 +250,13 @@ bool Workbook::parsePart(const QString &path, XmlPart &part)
             guarded(data, [&](XmlPart &p) { p.end(localName(name)); });
         });
     XML_SetCharacterDataHandler(parser.get(), [](void *data, const char *text, int size) {
-        const auto *c = static_cast<ParseContext *>(data);
-        if (c->part->collecting)
-            c->part->collecting->append(text, std::size_t(size));
+        guarded(data, [&](XmlPart &p) {
+            if (!p.collecting)
+                return;
+            if (p.collecting->size() + std::size_t(size) > p.collectLimit)
+                p.tooLong();
+            p.collecting->append(text, std::size_t(size));
+        });
     });
     // No document type, and so no entity that could expand.
     XML_SetStartDoctypeDeclHandler(
@@ -178,6 +265,7 @@ bool Workbook::parsePart(const QString &path, XmlPart &part)
         });
     char buffer[1 << 16];
     zip_int64_t size = 0;
+    std::int64_t fed = 0;
     do {
         size = zip_fread(file.get(), buffer, sizeof buffer);
         if (size < 0)
@@ -186,11 +274,18 @@ bool Workbook::parsePart(const QString &path, XmlPart &part)
         if (budget < 0)
             throw XlsxFailure{tr("the workbook inflates to more than %1 MiB; the largest is %1 MiB")
                                   .arg(limits.inflatedBytes >> 20)};
+        fed += size;
         if (XML_Parse(parser.get(), buffer, int(size), size == 0) != XML_STATUS_OK) {
             if (failure)
                 std::rethrow_exception(std::exchange(failure, nullptr));
             broken();
         }
+        // expat keeps a tag, a comment or an instruction whole until it
+        // ends: what it holds back is bounded here, character data is not
+        // held.
+        if (fed - std::max<std::int64_t>(XML_GetCurrentByteIndex(parser.get()), 0) >
+            limits.markupBytes)
+            damaged(QT_TRANSLATE_NOOP("storage-plan", "a tag longer than 1 MiB"));
     } while (size > 0);
     return true;
 }
@@ -272,6 +367,13 @@ void Workbook::readSharedStrings(const QString &path)
     std::string text;
     int phonetic = 0;
     XmlPart shared;
+    shared.collectLimit = cellBytes();
+    const auto tooLong = [this] {
+        throw XlsxFailure{tr("the workbook holds a text of more than %1 characters, the most a "
+                             "spreadsheet cell holds")
+                              .arg(limits.cellCharacters)};
+    };
+    shared.tooLong = tooLong;
     shared.start = [&](std::string_view name, const char **) {
         if (name == "si")
             text.clear();
@@ -286,8 +388,11 @@ void Workbook::readSharedStrings(const QString &path)
         } else if (name == "rPh") {
             --phonetic;
         } else if (name == "si") {
-            strings += text;
-            ends.push_back(std::uint32_t(strings.size()));
+            const std::string decoded = unescaped(text);
+            if (utf16Length(decoded) > limits.cellCharacters)
+                tooLong();
+            strings += decoded;
+            ends.push_back(strings.size());
         }
     };
     parsePart(path, shared);
@@ -300,34 +405,70 @@ void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
     readSharedStrings(sharedStringsPath.isEmpty() ? QStringLiteral("xl/sharedStrings.xml")
                                                   : sharedStringsPath);
 
-    std::vector<std::string> cells;
-    std::uint64_t rowNumber = 0, rows = 0;
-    bool anyCell = false;
-    long column = -1;
+    // Where the parser is: rows and cells only inside the sheet's data, a
+    // cell only inside a row, a value only inside a cell.
+    enum class Place { Outside, Data, Row, Cell } place = Place::Outside;
+    std::uint64_t rowNumber = 0;
+    std::int64_t column = -1;
     std::string type, value;
     bool percent = false;
     int phonetic = 0;
+    // The row's cells that hold text: shared strings by reference, other
+    // texts in rowText.
+    struct Held {
+        std::uint32_t column;
+        const std::string *base;
+        std::size_t start, size;
+    };
+    std::vector<Held> held;
+    std::string rowText;
+    std::size_t rowBytes = 0;
+    std::vector<XlsxCell> cells;
     XmlPart part;
-    const auto damaged = [this](const char *what) {
-        throw XlsxFailure{tr("the workbook is damaged: %1 in %2").arg(tr(what), partName)};
+    part.collectLimit = cellBytes();
+    part.tooLong = [&] { cellTooLong(rowNumber); };
+    const auto nested = [&] {
+        damaged(QT_TRANSLATE_NOOP("storage-plan",
+                                  "a row, cell or value where a sheet cannot have one"));
     };
     part.start = [&](std::string_view name, const char **attributes) {
-        if (name == "row") {
+        if (name == "sheetData") {
+            if (place != Place::Outside)
+                nested();
+            place = Place::Data;
+        } else if (place == Place::Outside) {
+            return; // the sheet's other parts: columns, merged cells, views
+        } else if (name == "row") {
+            if (place != Place::Data)
+                nested();
             const char *r = attribute(attributes, "r");
             std::uint64_t number = rowNumber + 1;
             if (r && !parse(std::string_view(r), number))
                 damaged(QT_TRANSLATE_NOOP("storage-plan", "a row number that is no number"));
-            if (++rows > limits.rows || number > limits.rows)
+            if (number <= rowNumber)
+                damaged(
+                    QT_TRANSLATE_NOOP("storage-plan", "a row number that is 0 or out of order"));
+            if (number > limits.rows)
                 throw XlsxFailure{tr("the sheet holds more than %1 rows").arg(limits.rows)};
             rowNumber = number;
-            cells.clear();
-            anyCell = false;
+            place = Place::Row;
+            held.clear();
+            rowText.clear();
+            rowBytes = 0;
             column = -1;
         } else if (name == "c") {
+            if (place != Place::Row)
+                nested();
             const char *r = attribute(attributes, "r");
-            column = r ? columnOf(r) : column + 1;
-            if (column < 0 || std::size_t(column) >= maxColumns)
+            std::uint32_t at = std::uint32_t(column + 1);
+            std::uint64_t row = rowNumber;
+            if (r && !cellReference(r, at, row))
+                damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell reference not written as A1"));
+            if (at >= maxColumns)
                 damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell reference out of range"));
+            if (row != rowNumber || std::int64_t(at) <= column)
+                damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell out of order"));
+            column = at;
             const char *t = attribute(attributes, "t");
             type = t ? t : "n";
             const char *s = attribute(attributes, "s");
@@ -335,39 +476,70 @@ void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
             percent = s && parse(std::string_view(s), style) && style < percentStyles.size() &&
                       percentStyles[style];
             value.clear();
-        } else if (name == "rPh") {
+            phonetic = 0;
+            place = Place::Cell;
+        } else if (name == "rPh" && place == Place::Cell) {
             ++phonetic;
-        } else if ((name == "v" || name == "t") && phonetic == 0) {
-            part.collecting = &value;
+        } else if (name == "v" || name == "t") {
+            if (place != Place::Cell)
+                nested();
+            if (phonetic == 0)
+                part.collecting = &value;
         }
     };
     part.end = [&](std::string_view name) {
-        if (name == "v" || name == "t") {
+        if (place == Place::Outside)
+            return;
+        if (name == "sheetData") {
+            place = Place::Outside;
+        } else if (name == "v" || name == "t") {
             part.collecting = nullptr;
-        } else if (name == "rPh") {
+        } else if (name == "rPh" && place == Place::Cell) {
             --phonetic;
-        } else if (name == "c") {
-            std::string text;
-            if (type == "s" && !value.empty()) {
+        } else if (name == "c" && place == Place::Cell) {
+            place = Place::Row;
+            Held cell{std::uint32_t(column), &rowText, rowText.size(), 0};
+            if (type == "s") {
                 std::size_t index = 0;
+                if (value.empty())
+                    return;
                 if (!parse(std::string_view(value), index) || index >= ends.size())
                     damaged(QT_TRANSLATE_NOOP("storage-plan", "a shared string that is not there"));
-                const std::size_t start = index == 0 ? 0 : ends[index - 1];
-                text = strings.substr(start, ends[index] - start);
-            } else if (type == "b") {
-                text = value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
-            } else if (type == "n" && !value.empty()) {
-                char *end = nullptr;
-                const double number = std::strtod(value.c_str(), &end);
-                text = end == value.c_str() + value.size() ? numberText(number, percent) : value;
+                cell.base = &strings;
+                cell.start = index == 0 ? 0 : ends[index - 1];
+                cell.size = ends[index] - cell.start;
             } else {
-                text = value; // inline strings, formula strings, errors
+                std::string text;
+                if (type == "b") {
+                    text = value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
+                } else if (type == "n" && !value.empty()) {
+                    const auto number = readDecimal(value);
+                    text = number ? numberText(*number, percent) : value;
+                } else if (type == "inlineStr" || type == "str") {
+                    text = unescaped(value);
+                    if (utf16Length(text) > limits.cellCharacters)
+                        cellTooLong(rowNumber);
+                } else {
+                    text = value; // errors, and dates as ISO text
+                }
+                rowText += text;
+                cell.size = text.size();
             }
-            if (cells.size() <= std::size_t(column))
-                cells.resize(std::size_t(column) + 1);
-            anyCell |= !text.empty();
-            cells[std::size_t(column)] = std::move(text);
-        } else if (name == "row" && anyCell) {
+            if (cell.size == 0)
+                return;
+            rowBytes += cell.size;
+            if (rowBytes > limits.rowTextBytes)
+                throw XlsxFailure{tr("line %1 holds more than %2 MiB of text")
+                                      .arg(rowNumber)
+                                      .arg(limits.rowTextBytes >> 20)};
+            held.push_back(cell);
+        } else if (name == "row" && place == Place::Row) {
+            place = Place::Data;
+            if (held.empty())
+                return;
+            cells.clear();
+            for (const Held &h : held)
+                cells.push_back({h.column, std::string_view(h.base->data() + h.start, h.size)});
             sink(rowNumber, cells);
         }
     };
@@ -389,6 +561,17 @@ void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &
 {
     Workbook(zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, nullptr), limits)
         .read(sheet, sink);
+}
+
+std::size_t utf16Length(std::string_view utf8)
+{
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80; // a character begins
+        units += byte >= 0xF0;          // beyond the BMP: a surrogate pair
+    }
+    return units;
 }
 
 bool isWorkbook(const QString &fileName, QByteArrayView start)

@@ -1,6 +1,7 @@
 // Fuzz target over the workbook reader. Any bytes in: either the workbook is
-// refused with a message, or its rows come out within the limits, each with
-// at most Excel's 16384 cells and no more text than the parts inflated to.
+// refused with a message, or its rows come out in order within the limits,
+// each with at most Excel's 16384 cells in rising columns, no cell longer
+// than a spreadsheet cell and no more text than a row may hold.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,21 +23,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     planning::XlsxLimits limits;
     limits.inflatedBytes = 1 << 20; // small, so that a run stays fast
     limits.rows = 1000;
-    std::uint64_t rows = 0, bytes = 0;
+    std::uint64_t rows = 0, lastRow = 0;
     try {
         planning::readXlsx(
             QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)), {},
-            [&](std::uint64_t row, const std::vector<std::string> &cells) {
-                if (row == 0 || row > limits.rows || ++rows > limits.rows)
-                    broken("a row beyond the limit");
+            [&](std::uint64_t row, const std::vector<planning::XlsxCell> &cells) {
+                if (row <= lastRow || row > limits.rows || ++rows > limits.rows)
+                    broken("a row out of order or beyond the limit");
+                lastRow = row;
                 if (cells.empty() || cells.size() > 16384)
                     broken("a row of no cell or more than 16384");
-                for (const std::string &cell : cells)
-                    bytes += cell.size();
-                // Shared strings may repeat; each cell of text is at most
-                // what was inflated, and numbers at most 24 characters.
-                if (bytes > rows * 16384 * std::uint64_t(limits.inflatedBytes + 24))
-                    broken("more text than the parts hold");
+                std::uint64_t rowBytes = 0;
+                long lastColumn = -1;
+                for (const planning::XlsxCell &cell : cells) {
+                    if (long(cell.column) <= lastColumn || cell.column >= 16384)
+                        broken("cells out of order or beyond XFD");
+                    lastColumn = long(cell.column);
+                    if (cell.text.empty())
+                        broken("an empty cell handed out");
+                    if (planning::utf16Length(cell.text) > planning::cellCharacterLimit)
+                        broken("a cell longer than a spreadsheet cell");
+                    rowBytes += cell.text.size();
+                }
+                if (rowBytes > limits.rowTextBytes)
+                    broken("a row of more text than its limit");
             },
             limits);
     } catch (const planning::XlsxFailure &failure) {
