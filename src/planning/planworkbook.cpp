@@ -1,8 +1,7 @@
 #include "planworkbook.h"
 
+#include "messages.h"
 #include "xlsxoutput.h"
-
-#include <set>
 
 namespace planning {
 
@@ -14,8 +13,8 @@ constexpr Column groupColumns[] = {Column::Site, Column::Group, Column::Rate, Co
                                    Column::Bays, Column::Raid,  Column::Head, Column::Shelves};
 constexpr Column siteColumns[] = {Column::Site, Column::Disk, Column::Bays,
                                   Column::Raid, Column::Head, Column::Shelves};
-// Where the hardware columns begin among the groups' columns.
-constexpr int firstHardwareColumn = 7;
+// The rows a sheet holds below its header.
+constexpr std::uint64_t sheetRows = 1048575;
 
 // A cell of an input column: counts as numbers, other values as given.
 SheetCell inputCell(Column column, std::string_view text)
@@ -80,33 +79,35 @@ void PlanWorkbook::start(const std::vector<std::string> &carried)
     started = true;
 }
 
-// Group rows wait for the sites, so that each site's hardware stands on its
-// first group row; everything is written with the total, the last row.
 void PlanWorkbook::add(const BatchRow &row)
 {
     if (!started)
         start({});
-    const std::string site(row.siteName.data(), std::size_t(row.siteName.size()));
+    const std::string_view site(row.siteName.data(), std::size_t(row.siteName.size()));
     if (row.kind == BatchRow::Group) {
+        if (++groups > sheetRows)
+            throw XlsxFailure{tr("a workbook holds at most %1 camera groups").arg(sheetRows)};
+        refuseLongText(row.line, site);
+        refuseLongText(row.line, std::string_view(row.group.data(), std::size_t(row.group.size())));
         std::vector<SheetCell> cells;
-        for (Column c : groupColumns)
+        for (Column c : groupColumns) {
+            refuseLongText(row.line, row.inputs[std::size_t(c)]);
             cells.push_back(inputCell(c, row.inputs[std::size_t(c)]));
-        for (const std::string_view cell : row.carried)
+        }
+        for (const std::string_view cell : row.carried) {
+            refuseLongText(row.line, cell);
             cells.push_back(cell.empty() ? SheetCell{} : SheetCell::ofText(std::string(cell)));
+        }
         for (SheetCell &cell : results(row, false))
             cells.push_back(std::move(cell));
-        groups.push_back({site, std::move(cells)});
+        writer->addRow(cells);
         return;
     }
     std::vector<SheetCell> cells;
     if (row.kind == BatchRow::Site) {
-        std::vector<SheetCell> &hardware = siteHardware[site];
-        for (Column c : siteColumns) {
-            cells.push_back(c == Column::Site ? SheetCell::ofText(site)
+        for (Column c : siteColumns)
+            cells.push_back(c == Column::Site ? SheetCell::ofText(std::string(site))
                                               : inputCell(c, row.hardware[std::size_t(c)]));
-            if (c != Column::Site)
-                hardware.push_back(cells.back());
-        }
     } else {
         cells.push_back(SheetCell::ofText(chinese ? "项目合计" : "project total"));
         cells.resize(std::size(siteColumns));
@@ -115,21 +116,11 @@ void PlanWorkbook::add(const BatchRow &row)
         cells.push_back(std::move(cell));
     sites.push_back(std::move(cells));
     if (row.kind == BatchRow::Total)
-        writeAll(row);
+        writeSites(row);
 }
 
-void PlanWorkbook::writeAll(const BatchRow &total)
+void PlanWorkbook::writeSites(const BatchRow &total)
 {
-    std::set<std::string> seen;
-    for (auto &[site, cells] : groups) {
-        const bool first = seen.insert(site).second;
-        const auto hardware = siteHardware.find(site);
-        for (std::size_t h = 0; h + 1 < std::size(siteColumns); ++h) {
-            SheetCell &cell = cells[std::size_t(firstHardwareColumn) + h];
-            cell = first && hardware != siteHardware.end() ? hardware->second[h] : SheetCell{};
-        }
-        writer->addRow(cells);
-    }
     std::vector<std::string> header;
     for (Column c : siteColumns)
         header.emplace_back(c == Column::Shelves ? (chinese ? "每机头扩展柜" : "shelves per head")

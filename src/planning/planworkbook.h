@@ -1,14 +1,13 @@
 // A batch answer as an Excel workbook: the camera-groups sheet first, itself
-// a planning file (every input column, each site's hardware on its first
-// row, the carried columns, then the results), then a sites sheet with each
+// a planning file (every input column, hardware cells as each row gave them,
+// the carried columns, then the results), then a sites sheet with each
 // site's hardware and results and the project total. Column and sheet names
-// in English or Chinese. Keeps the rows until the total: a workbook holds at
-// most 1,048,576 rows anyway.
+// in English or Chinese. Group rows are written as they come, so that memory
+// grows with the sites, not the groups.
 #pragma once
 
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,18 +25,19 @@ public:
 
     // The groups sheet's header, once the carried columns are known.
     void start(const std::vector<std::string> &carried);
+    // Throws XlsxFailure for a name longer than a cell holds, with its line,
+    // and for more groups than a sheet holds.
     void add(const BatchRow &row);
     // Writes the workbook in the target's place; throws XlsxFailure.
     void finish();
 
 private:
-    void writeAll(const BatchRow &total);
+    void writeSites(const BatchRow &total);
 
     std::unique_ptr<XlsxWriter> writer;
     bool chinese;
     bool started = false;
-    std::vector<std::pair<std::string, std::vector<SheetCell>>> groups; // by site name
-    std::map<std::string, std::vector<SheetCell>> siteHardware;
+    std::uint64_t groups = 0;
     std::vector<std::vector<SheetCell>> sites;
 };
 

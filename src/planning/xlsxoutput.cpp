@@ -28,7 +28,55 @@ double displayWidth(const std::string &utf8)
 
 constexpr double largestExactDouble = 9007199254740992.0; // 2^53
 
+bool hexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// What libxlsxwriter returned, as a failure.
+void check(lxw_error error)
+{
+    if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        throw XlsxFailure{tr("a text holds more than %1 characters, the most a spreadsheet cell "
+                             "holds")
+                              .arg(cellCharacterLimit)};
+    if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+        throw XlsxFailure{tr("a sheet holds at most 1048576 rows")};
+    if (error != LXW_NO_ERROR)
+        throw XlsxFailure{QString::fromUtf8(lxw_strerror(error))};
+}
+
 } // namespace
+
+std::string workbookText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    char escape[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool literal =
+            c == '_' && i + 6 < text.size() && text[i + 1] == 'x' &&
+            std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6, hexDigit) &&
+            text[i + 6] == '_';
+        // U+FFFE and U+FFFF, EF BF BE and EF BF BF, are no XML characters.
+        const bool nonCharacter = c == 0xEF && i + 2 < text.size() &&
+                                  static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                                  (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+        if (literal || (c < 0x20 && c != '\t' && c != '\n')) {
+            std::snprintf(escape, sizeof escape, "_x%04X_", literal ? 0x5F : c);
+            out += escape;
+        } else if (nonCharacter) {
+            std::snprintf(escape, sizeof escape, "_x%04X_",
+                          static_cast<unsigned char>(text[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF);
+            out += escape;
+            i += 2;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
 
 struct XlsxWriter::State {
     QString target, temporary;
@@ -84,7 +132,8 @@ void XlsxWriter::addSheet(const QString &name, const std::vector<std::string> &h
     lxw_worksheet *sheet = workbook_add_worksheet(state->book, name.toUtf8().constData());
     state->sheets.push_back({sheet, 1, {}});
     for (std::size_t c = 0; c < header.size(); ++c) {
-        worksheet_write_string(sheet, 0, lxw_col_t(c), header[c].c_str(), state->bold);
+        check(worksheet_write_string(sheet, 0, lxw_col_t(c), workbookText(header[c]).c_str(),
+                                     state->bold));
         state->widen(state->sheets.back(), c, displayWidth(header[c]));
     }
     worksheet_freeze_panes(sheet, 1, 0);
@@ -100,14 +149,16 @@ void XlsxWriter::addRow(const std::vector<SheetCell> &cells)
         if (cell.kind == SheetCell::Text ||
             (cell.kind == SheetCell::Count && double(cell.count) >= largestExactDouble)) {
             shown = cell.kind == SheetCell::Text ? cell.text : std::to_string(cell.count);
-            worksheet_write_string(sheet.sheet, sheet.rows, column, shown.c_str(), nullptr);
+            check(worksheet_write_string(sheet.sheet, sheet.rows, column,
+                                         workbookText(shown).c_str(), nullptr));
         } else if (cell.kind == SheetCell::Count) {
             shown = std::to_string(cell.count);
-            worksheet_write_number(sheet.sheet, sheet.rows, column, double(cell.count), nullptr);
+            check(worksheet_write_number(sheet.sheet, sheet.rows, column, double(cell.count),
+                                         nullptr));
         } else if (cell.kind == SheetCell::Capacity) {
             shown = sizing::fourDecimals(cell.capacity);
-            worksheet_write_number(sheet.sheet, sheet.rows, column, cell.capacity,
-                                   state->fourDecimals);
+            check(worksheet_write_number(sheet.sheet, sheet.rows, column, cell.capacity,
+                                         state->fourDecimals));
         }
         state->widen(sheet, c, displayWidth(shown));
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xlsxreader.h"
@@ -27,6 +28,12 @@ struct SheetCell {
     static SheetCell ofCapacity(double tb) { return {Capacity, {}, 0, tb}; }
 };
 
+// Text as a workbook keeps it: control characters (but tab and line feed),
+// U+FFFE and U+FFFF as the format's escapes _xHHHH_, and a literal _x
+// followed by four hex digits and _ escaped too, so that the reader, which
+// decodes them, gives back the very text.
+std::string workbookText(std::string_view text);
+
 class XlsxWriter {
 public:
     // Throws XlsxFailure when the temporary file cannot be made.
@@ -35,7 +42,8 @@ public:
 
     // Starts a sheet with its header row; sheets come in the order added.
     void addSheet(const QString &name, const std::vector<std::string> &header);
-    // Adds a row to the last sheet.
+    // Adds a row to the last sheet; throws XlsxFailure for a text longer
+    // than a cell holds, or a row past the sheet's last.
     void addRow(const std::vector<SheetCell> &cells);
     // Writes the workbook and puts it in the target's place; throws XlsxFailure.
     void finish();

@@ -1,0 +1,245 @@
+// Workbooks as an attacker or an odd system makes them, run through the real
+// storage-plan: damaged or oversized sheets refused with their reason, the
+// same numbers in every locale, and names that come back the same through
+// every output format.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "plandriver.h"
+#include "zipparts.h"
+
+namespace {
+
+QByteArray inlineCell(const char *reference, const QByteArray &text)
+{
+    return "<c r=\"" + QByteArray(reference) + "\" t=\"inlineStr\"><is><t>" + text +
+           "</t></is></c>";
+}
+
+// The header row and one group row whose cells after A2 are given.
+QByteArray sheetRows(const QByteArray &groupCells)
+{
+    return "<row r=\"1\">" + inlineCell("A1", "site") + inlineCell("B1", "rate") +
+           inlineCell("C1", "channels") + inlineCell("D1", "days") + "</row><row r=\"2\">" +
+           inlineCell("A2", "S") + groupCells + "</row>";
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Splits CSV as RFC 4180 writes it: quoted fields may hold line breaks.
+QList<QStringList> csvRecords(const QString &text)
+{
+    QList<QStringList> records{{}};
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                field += text[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                field += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            records.back() << std::exchange(field, {});
+        } else if (c == QLatin1Char('\n')) {
+            records.back() << std::exchange(field, {});
+            records.append(QStringList());
+        } else {
+            field += c;
+        }
+    }
+    return records;
+}
+
+// The name the formula guard of CSV output stands for.
+QString unguarded(const QString &cell)
+{
+    static const QString guarded = QStringLiteral("=+-@\t\r'");
+    return cell.size() >= 2 && cell[0] == QLatin1Char('\'') && guarded.contains(cell[1])
+               ? cell.mid(1)
+               : cell;
+}
+
+} // namespace
+
+class WorkbooksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hostile_data();
+    void hostile();
+    void commaDecimalLocale();
+    void namesRoundTrip_data();
+    void namesRoundTrip();
+};
+
+void WorkbooksTest::hostile_data()
+{
+    QTest::addColumn<QByteArray>("workbook");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // in standard error, or in the output when read
+    const auto damaged = [](const char *name, const QByteArray &cells, const char *what) {
+        QTest::newRow(name) << sheetWorkbook(sheetRows(cells)) << 2
+                            << QStringLiteral(
+                                   "the workbook is damaged: %1 in xl/worksheets/sheet1.xml")
+                                   .arg(QLatin1String(what));
+    };
+    damaged("a row nested in a cell", "<c r=\"B2\"><row r=\"3\"/></c>",
+            "a row, cell or value where a sheet cannot have one");
+    damaged("a lower-case reference closed at once", "<c r=\"b2\"/>",
+            "a cell reference not written as A1");
+    damaged("a reference with $", "<c r=\"$B$2\"/>", "a cell reference not written as A1");
+    QTest::newRow("row 0") << sheetWorkbook("<row r=\"0\">" + inlineCell("A1", "site") + "</row>")
+                           << 2 << "a row number that is 0 or out of order";
+    const QByteArray full(32767, 'a');
+    QByteArray reused;
+    for (int c = 0; c < 200; ++c)
+        reused += "<c t=\"s\"><v>0</v></c>";
+    QTest::newRow("a full shared string used by 200 cells")
+        << sheetWorkbook(sheetRows("<c r=\"B2\"><v>1</v></c>") + "<row r=\"3\">" + reused +
+                             "</row>",
+                         "<si><t>" + full + "</t></si>")
+        << 2 << "line 3 holds more than 4 MiB of text";
+    QTest::newRow("a cell longer than a cell holds")
+        << sheetWorkbook(sheetRows(inlineCell("B2", full + "a"))) << 2
+        << "line 2: a cell holds more than 32767 characters";
+    QTest::newRow("a cell at the last column")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") +
+                                   "<c r=\"C2\"><v>36</v></c>"
+                                   "<c r=\"D2\"><v>30</v></c>" +
+                                   inlineCell("XFD2", "x")))
+        << 1 << "16384 fields where the header has 4";
+    QTest::newRow("hexadecimal channels")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>0x24</v></c>"
+                                                            "<c r=\"D2\"><v>30</v></c>"))
+        << 1 << "channels '0x24'";
+    QTest::newRow("channels with an exponent")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>3.6E1</v></c>"
+                                                            "<c r=\"D2\"><v>3E+1</v></c>"))
+        << 0 << "2,site,S,,44.4946,45";
+}
+
+void WorkbooksTest::hostile()
+{
+    QFETCH(QByteArray, workbook);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+    writeFile(path, workbook);
+    for (const QString &report : {QString(), dir.filePath(QStringLiteral("plan.pdf"))}) {
+        QStringList arguments{QStringLiteral("batch"), path};
+        if (!report.isEmpty())
+            arguments << QStringLiteral("--report") << report;
+        const PlanRun run = runPlan(arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2((run.err + run.out).contains(message), qPrintable(run.err + run.out));
+    }
+}
+
+// Qt sets the C library's locale from the environment; numbers in a
+// workbook must still read as the format writes them.
+void WorkbooksTest::commaDecimalLocale()
+{
+    QTemporaryDir locales;
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    QProcess make;
+    make.start(QStringLiteral("localedef"),
+               {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                QStringLiteral("UTF-8"), locales.filePath(german)});
+    if (!make.waitForFinished(120000) || make.exitCode() != 0)
+        QSKIP("localedef cannot make de_DE.UTF-8 here");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LOCPATH"), locales.path());
+    environment.insert(QStringLiteral("LC_ALL"), german);
+    const auto run = [&environment](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        process.waitForFinished(60000);
+        return process.readAllStandardOutput();
+    };
+    if (run(QStringLiteral("/usr/bin/printf"), {QStringLiteral("%.1f"), QStringLiteral("1,5")}) !=
+        "1,5")
+        QSKIP("the generated locale does not write a decimal comma");
+    const QByteArray inGerman = run(QStringLiteral(STORAGE_PLAN),
+                                    {QStringLiteral("batch"), QStringLiteral(EXAMPLE_WORKBOOK),
+                                     QStringLiteral("--lang"), QStringLiteral("en")});
+    const PlanRun inC = runPlan({QStringLiteral("batch"), QStringLiteral(EXAMPLE_WORKBOOK)});
+    QCOMPARE(inC.status, 0);
+    QCOMPARE(inGerman, inC.bytes);
+}
+
+void WorkbooksTest::namesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");  // as the planning file gives it
+    QTest::addColumn<QString>("plain"); // as every output must give it back
+    const auto row = [](const char *label, const QString &name, const QString &plain) {
+        QTest::newRow(label) << name << plain;
+    };
+    row("carriage return inside", QStringLiteral("a\rb"), QStringLiteral("a\rb"));
+    row("line feed and tab inside", QStringLiteral("a\nb\tc"), QStringLiteral("a\nb\tc"));
+    row("control character",
+        QStringLiteral("a\x01"
+                       "b"),
+        QStringLiteral("a\x01"
+                       "b"));
+    row("escape-like text", QStringLiteral("_x0041_"), QStringLiteral("_x0041_"));
+    row("escaped underscore", QStringLiteral("_x005F_x0041_"), QStringLiteral("_x005F_x0041_"));
+    row("line separator inside", QStringLiteral("x\u2028y"), QStringLiteral("x\u2028y"));
+    row("non-character inside", QStringLiteral("a\uFFFEb"), QStringLiteral("a\uFFFEb"));
+    row("formula", QStringLiteral("=1+2"), QStringLiteral("=1+2"));
+    row("minus", QStringLiteral("-1F"), QStringLiteral("-1F"));
+    row("apostrophe", QStringLiteral("'quoted"), QStringLiteral("'quoted"));
+    row("blanks around", QStringLiteral("  北京 站 \t"), QStringLiteral("北京 站"));
+}
+
+// A name goes into a planning file and comes back the same from CSV, from
+// JSON lines and from the workbook, read back by the planner itself.
+void WorkbooksTest::namesRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, plain);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("plan.csv"));
+    QString quoted = name;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    writeFile(input, QStringLiteral("site,group,rate,channels,days\n\"%1\",\"%1\",4M,36,30\n")
+                         .arg(quoted)
+                         .toUtf8());
+    const QString workbook = dir.filePath(QStringLiteral("plan.xlsx"));
+    QCOMPARE(runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"), workbook}).status,
+             0);
+
+    for (const QString &source : {input, workbook}) {
+        const PlanRun json = runPlan(
+            {QStringLiteral("batch"), source, QStringLiteral("--format"), QStringLiteral("jsonl")});
+        QCOMPARE(json.status, 0);
+        const QJsonObject group =
+            QJsonDocument::fromJson(json.bytes.left(json.bytes.indexOf('\n'))).object();
+        QCOMPARE(group.value(QLatin1String("site")).toString(), plain);
+        QCOMPARE(group.value(QLatin1String("group")).toString(), plain);
+
+        const PlanRun csv = runPlan({QStringLiteral("batch"), source});
+        QCOMPARE(csv.status, 0);
+        const QList<QStringList> records = csvRecords(csv.out.mid(1)); // after the mark
+        QCOMPARE(records.value(1).value(1), QStringLiteral("group"));
+        QCOMPARE(unguarded(records.value(1).value(2)), plain);
+        QCOMPARE(unguarded(records.value(1).value(3)), plain);
+    }
+}
+
+QTEST_GUILESS_MAIN(WorkbooksTest)
+#include "tst_workbooks.moc"
