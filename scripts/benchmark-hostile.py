@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Time and peak memory of `storage-plan batch` on hostile workbooks and files.
+
+Each input is small on disk and was built to cost much when read: a shared
+string of 64 MiB used by 12 cells, a huge text cell, huge element names and
+attributes, a row nested in a cell, a million rows with one cell at column
+XFD (against the same at column F), a CSV whose site name is 8 MiB, given
+to --report. Each must be refused or read within 2 s and 300 MiB.
+
+Then the inflate budget: a valid sheet of about 250 MiB of XML, just under
+the reader's 256 MiB budget, which sets the longest a workbook may take.
+
+Last, workbook output: the peak memory of writing 10,000 and 1,000,000
+camera groups to --output x.xlsx (the writer's temporary files beside the
+target); the second should be within 1.5 times the first.
+
+Usage: scripts/benchmark-hostile.py [--program PATH] [--skip-budget]
+Build in Release first:
+    cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release
+Needs GNU time (Debian package time) for the memory figures.
+"""
+import argparse
+import os
+import subprocess
+import tempfile
+import time
+import zipfile
+
+WORKBOOK = ('<workbook xmlns:r="r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/>'
+            '</sheets></workbook>')
+RELATIONS = ('<Relationships><Relationship Id="rId1" Type="x/worksheet" '
+             'Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="x/sharedStrings" '
+             'Target="sharedStrings.xml"/></Relationships>')
+HEADER = ('<row r="1"><c r="A1" t="inlineStr"><is><t>site</t></is></c>'
+          '<c r="B1" t="inlineStr"><is><t>rate</t></is></c>'
+          '<c r="C1" t="inlineStr"><is><t>channels</t></is></c>'
+          '<c r="D1" t="inlineStr"><is><t>days</t></is></c></row>')
+
+
+def workbook(path, sheet_parts, shared=""):
+    """A workbook whose sheet XML is the concatenation of sheet_parts (an
+    iterable of strings, so that large sheets stream into the archive)."""
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("xl/workbook.xml", WORKBOOK)
+        z.writestr("xl/_rels/workbook.xml.rels", RELATIONS)
+        z.writestr("xl/sharedStrings.xml", "<sst>" + shared + "</sst>")
+        with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as sheet:
+            sheet.write(b"<worksheet><sheetData>")
+            for part in sheet_parts:
+                sheet.write(part.encode())
+            sheet.write(b"</sheetData></worksheet>")
+
+
+def group(row, extra=""):
+    return (f'<row r="{row}"><c r="A{row}" t="inlineStr"><is><t>S</t></is></c>'
+            f'<c r="B{row}" t="inlineStr"><is><t>4M</t></is></c><c r="C{row}"><v>36</v></c>'
+            f'<c r="D{row}"><v>30</v></c>{extra}</row>')
+
+
+def many_rows(rows, column):
+    yield HEADER
+    block = []
+    for r in range(2, rows + 2):
+        block.append(f'<row r="{r}"><c r="{column}{r}"><v>1</v></c></row>')
+        if len(block) == 10000:
+            yield "".join(block)
+            block = []
+    yield "".join(block)
+
+
+def budget_rows(megabytes):
+    yield HEADER.replace("</row>", '<c r="E1" t="inlineStr"><is><t>remark</t></is></c></row>')
+    row, size, block = 2, 0, []
+    remark = "备注" * 40
+    while size < megabytes * 2**20:
+        text = group(row, f'<c r="E{row}" t="inlineStr"><is><t>{remark}</t></is></c>')
+        block.append(text)
+        size += len(text.encode())
+        row += 1
+        if len(block) == 10000:
+            yield "".join(block)
+            block = []
+    yield "".join(block)
+
+
+def measure(command):
+    """Wall time, peak resident memory (MiB) and exit status of one run."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        done = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", report.name, *command],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        elapsed = time.perf_counter() - start
+        peak = int(report.read().split()[-1]) / 1024
+    message = [line for line in done.stderr.decode(errors="replace").strip().splitlines()
+               if line.startswith("storage-plan:")]
+    return elapsed, peak, done.returncode, message[0] if message else ""
+
+
+def groups_csv(path, rows):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("site,group,rate,channels,days,disk,bays,raid\n")
+        for i in range(rows):
+            out.write(f"站点{i % 1000:04d},group {i},4M,36,30,2T,16,raid6\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", default="build-release/storage-plan")
+    parser.add_argument("--skip-budget", action="store_true")
+    args = parser.parse_args()
+    plan = [args.program, "batch"]
+    with tempfile.TemporaryDirectory(dir=".") as work:
+        def at(name):
+            return os.path.join(work, name)
+
+        big = "a" * (64 << 20)
+        cases = [
+            ("64 MiB shared string, 12 uses", lambda p: workbook(
+                p, [HEADER, group(2, "".join(f'<c r="{c}2" t="s"><v>0</v></c>' for c in "EFGHIJKLMNOP"))],
+                f"<si><t>{big}</t></si>")),
+            ("one huge text cell", lambda p: workbook(
+                p, [HEADER, group(2, f'<c r="E2" t="inlineStr"><is><t>{"a" * (200 << 20)}</t></is></c>')])),
+            ("huge element name", lambda p: workbook(p, [HEADER, "<" + "x" * (200 << 20) + "/>"])),
+            ("huge attribute", lambda p: workbook(
+                p, [HEADER, '<row r="2" x="' + "x" * (200 << 20) + '"/>'])),
+            ("row nested in a cell", lambda p: workbook(
+                p, [HEADER, '<row r="2"><c r="A2"><row r="3"/></c></row>'])),
+            ("1M rows, a cell at XFD", lambda p: workbook(p, many_rows(1_000_000, "XFD"))),
+            ("1M rows, a cell at F", lambda p: workbook(p, many_rows(1_000_000, "F"))),
+        ]
+        print(f"{'input':<34}{'file (KiB)':>11}{'time (s)':>10}{'peak (MiB)':>12}{'status':>8}  message")
+        failed = False
+        for name, make in cases:
+            path = at("hostile.xlsx")
+            make(path)
+            size = os.path.getsize(path) / 1024
+            seconds, peak, status, message = measure(plan + [path])
+            ok = seconds <= 2 and peak <= 300
+            failed |= not ok
+            print(f"{name:<34}{size:>11.0f}{seconds:>10.2f}{peak:>12.1f}{status:>8}  "
+                  f"{message[:70]}{'' if ok else '   <-- over 2 s or 300 MiB'}")
+        site = at("long-site.csv")
+        with open(site, "w", encoding="utf-8") as out:
+            out.write("site,rate,channels,days\n" + "s" * (8 << 20) + ",4M,36,30\n")
+        seconds, peak, status, message = measure(plan + [site, "--report", at("r.pdf")])
+        ok = seconds <= 2 and peak <= 300
+        failed |= not ok
+        print(f"{'--report, 8 MiB site name':<34}{os.path.getsize(site) / 1024:>11.0f}"
+              f"{seconds:>10.2f}{peak:>12.1f}{status:>8}  {message[:70]}")
+
+        if not args.skip_budget:
+            path = at("budget.xlsx")
+            workbook(path, budget_rows(250))
+            seconds, peak, status, message = measure(plan + [path])
+            print(f"\ninflate budget: a valid sheet of 250 MiB XML read in {seconds:.2f} s, "
+                  f"{peak:.1f} MiB, status {status} {message[:60]}")
+
+        print()
+        peaks = {}
+        for rows in (10_000, 1_000_000):
+            source = at(f"groups-{rows}.csv")
+            groups_csv(source, rows)
+            seconds, peak, status, message = measure(plan + [source, "--output", at("out.xlsx")])
+            peaks[rows] = peak
+            print(f"workbook output, {rows:>9} groups: {seconds:7.2f} s, {peak:7.1f} MiB, "
+                  f"status {status} {message[:60]}")
+        print(f"memory: 1M groups / 10k groups = {peaks[1_000_000] / peaks[10_000]:.2f} "
+              "(target <= 1.50)")
+        raise SystemExit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
