@@ -29,6 +29,8 @@ private slots:
     void outputTraps();
     void plainLines_data();
     void plainLines();
+    void lineEndsAcrossBlocks_data();
+    void lineEndsAcrossBlocks();
 };
 
 void BatchTest::batch_data()
@@ -75,6 +77,20 @@ void BatchTest::batch_data()
         bom + "Site , GROUP,Rate,Channels,Days\r\nA,g,4M,36,30\r\n\r\nB,h,4M,1,1\r\n\r\n", 0,
         "2,group,A,g,44.4946,45,,,,,\n4,group,B,h,0.0412,1,,,,,\n"
         "2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n,total,,,44.5358,45,,,,,\n");
+    row("CR line ends, as old Mac files save them", "batch",
+        "site,rate,channels,days\rA,4M,36,30\r\rB,4M,0,30\r\"C\",4M,1,1", 1,
+        "2,group,A,,44.4946,45,,,,,\n"
+        "4,group,B,,,,,,,,channels 0: the number of channels must be greater than 0\n"
+        "5,group,C,,0.0412,1,,,,,\n2,site,A,,44.4946,45,,,,,\n"
+        "4,site,B,,,,,,,,the group on line 4 is refused\n5,site,C,,0.0412,1,,,,,\n"
+        ",total,,,,,,,,,1 site refused\n",
+        "1 of 3 camera groups and 1 of 3 sites were refused; see the error column");
+    row("LF, CR and CRLF mixed, a CR inside quotes", "batch",
+        "site,group,rate,channels,days\r\nA,\"Hall\rEast\",4M,36,30\rB,x,4M,1,1\n\nC,y,4M,1,1\r\n",
+        0,
+        "2,group,A,\"Hall\rEast\",44.4946,45,,,,,\n4,group,B,x,0.0412,1,,,,,\n"
+        "6,group,C,y,0.0412,1,,,,,\n2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n"
+        "6,site,C,,0.0412,1,,,,,\n,total,,,44.5770,45,,,,,\n");
     row("no line break at the end, empty cells after", "batch",
         "site,rate,channels,days\nA,4M,36,30\n,,,\nB,4M,1,1", 0,
         "2,group,A,,44.4946,45,,,,,\n4,group,B,,0.0412,1,,,,,\n"
@@ -575,6 +591,47 @@ void BatchTest::plainLines()
     QVERIFY(plain.bytes.contains(",group,"));
     QCOMPARE(withoutRemarks(plain.bytes), withoutRemarks(viaQuotes.bytes));
     QCOMPARE(plain.status, viaQuotes.status);
+}
+
+void BatchTest::lineEndsAcrossBlocks_data()
+{
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("CRLF") << QByteArray("\r\n");
+}
+
+// The program reads 64 KiB at a time: a line end that the first block ends
+// with (a CRLF cut in two), a line longer than many blocks and the lines
+// after it keep their numbers.
+void BatchTest::lineEndsAcrossBlocks()
+{
+    QFETCH(QByteArray, end);
+    QByteArray text = "site,rate,channels,days" + end;
+    int lines = 1;
+    while (text.size() < 65000)
+        text += "S" + QByteArray::number(++lines) + ",4M,1,1" + end;
+    // Padded so that its line end begins at the last byte of the first block.
+    const qsizetype padded = text.size();
+    text += "P" + QByteArray(65535 - padded - 8, 'x') + ",4M,1,1" + end;
+    QCOMPARE(text.indexOf(end, padded), 65535);
+    text += "L" + QByteArray(300000, 'x') + ",4M,1,1" + end + "Z,4M,0,1" + end + "A,4M,1,1";
+    lines += 4;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sites.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const PlanRun run = runPlan({QStringLiteral("batch"), path});
+    QCOMPARE(run.status, 1);
+    const QList<QByteArray> rows = run.bytes.split('\n');
+    for (int line = 2; line <= lines; ++line)
+        QCOMPARE(rows[line - 1].left(rows[line - 1].indexOf(",group,")), QByteArray::number(line));
+    QVERIFY2(run.bytes.contains(QByteArray::number(lines - 1) +
+                                ",site,Z,,,,,,,,the group on line " +
+                                QByteArray::number(lines - 1) + " is refused\n"),
+             run.bytes.right(500).constData());
 }
 
 QTEST_APPLESS_MAIN(BatchTest)
