@@ -31,6 +31,10 @@ private slots:
     void plainLines();
     void lineEndsAcrossBlocks_data();
     void lineEndsAcrossBlocks();
+    void unreadableInput_data();
+    void unreadableInput();
+    void workbookThroughPipe_data();
+    void workbookThroughPipe();
 };
 
 void BatchTest::batch_data()
@@ -632,6 +636,61 @@ void BatchTest::lineEndsAcrossBlocks()
                                 ",site,Z,,,,,,,,the group on line " +
                                 QByteArray::number(lines - 1) + " is refused\n"),
              run.bytes.right(500).constData());
+}
+
+void BatchTest::unreadableInput_data()
+{
+    QTest::addColumn<QString>("script"); // for runInShell; $1 is a directory
+    QTest::addColumn<QString>("err");
+    QTest::newRow("a directory") << QStringLiteral("exec \"$0\" batch \"$1\"")
+                                 << QStringLiteral("cannot read %1: Is a directory");
+    QTest::newRow("a directory, named as a workbook")
+        << QStringLiteral("mkdir \"$1/plan.xlsx\" && exec \"$0\" batch \"$1/plan.xlsx\"")
+        << QStringLiteral("cannot read %1/plan.xlsx: Is a directory");
+    QTest::newRow("a workbook on standard input over 256 MiB")
+        << QStringLiteral("head -c 268435457 /dev/zero | (printf 'PK\\003\\004'; cat) | "
+                          "exec \"$0\" batch")
+        << QStringLiteral("standard input: a workbook read from standard input or a pipe may "
+                          "be at most 256 MiB; save it to a file and name the file");
+}
+
+// An input that cannot be read is refused in plain words.
+void BatchTest::unreadableInput()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const PlanRun run = runInShell(qPrintable(script), dir.path());
+    QCOMPARE(run.err, QStringLiteral("storage-plan: ") + err.arg(dir.path()) + QLatin1Char('\n'));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.status, 2);
+}
+
+void BatchTest::workbookThroughPipe_data()
+{
+    QTest::addColumn<QString>("script"); // for runInShell; $1 is the workbook, $2 a directory
+    QTest::newRow("process substitution")
+        << QStringLiteral("exec bash -c 'exec \"$0\" batch <(cat \"$1\")' \"$0\" \"$1\"");
+    QTest::newRow("a named pipe") << QStringLiteral(
+        "mkfifo \"$2/fifo\" && { cat \"$1\" > \"$2/fifo\" & } && "
+        "exec \"$0\" batch \"$2/fifo\"");
+    QTest::newRow("standard input") << QStringLiteral("exec \"$0\" batch < \"$1\"");
+    QTest::newRow("standard input from a pipe")
+        << QStringLiteral("cat \"$1\" | exec \"$0\" batch -");
+}
+
+// A workbook that is no regular file is read whole into memory first, and
+// gives the same answer as the file.
+void BatchTest::workbookThroughPipe()
+{
+    QFETCH(QString, script);
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(EXAMPLE_WORKBOOK);
+    const PlanRun file = runPlan({QStringLiteral("batch"), example});
+    const PlanRun piped = runInShell(qPrintable(script), example, dir.path());
+    QCOMPARE(piped.err, file.err);
+    QCOMPARE(piped.bytes, file.bytes);
+    QCOMPARE(piped.status, 0);
 }
 
 QTEST_APPLESS_MAIN(BatchTest)
