@@ -647,11 +647,18 @@ void BatchTest::unreadableInput_data()
     QTest::newRow("a directory, named as a workbook")
         << QStringLiteral("mkdir \"$1/plan.xlsx\" && exec \"$0\" batch \"$1/plan.xlsx\"")
         << QStringLiteral("cannot read %1/plan.xlsx: Is a directory");
+    // One byte over the limit: 4 + 268435453 bytes.
     QTest::newRow("a workbook on standard input over 256 MiB")
-        << QStringLiteral("head -c 268435457 /dev/zero | (printf 'PK\\003\\004'; cat) | "
+        << QStringLiteral("head -c 268435453 /dev/zero | (printf 'PK\\003\\004'; cat) | "
                           "exec \"$0\" batch")
         << QStringLiteral("standard input: a workbook read from standard input or a pipe may "
                           "be at most 256 MiB; save it to a file and name the file");
+    QTest::newRow("a workbook through a named pipe over 256 MiB")
+        << QStringLiteral("mkfifo \"$1/big.xlsx\" && { (printf 'PK\\003\\004'; head -c "
+                          "268435453 /dev/zero) > \"$1/big.xlsx\" & } && "
+                          "exec \"$0\" batch \"$1/big.xlsx\"")
+        << QStringLiteral("%1/big.xlsx: a workbook read from standard input or a pipe may be at "
+                          "most 256 MiB; save it to a file and name the file");
 }
 
 // An input that cannot be read is refused in plain words.
@@ -661,7 +668,8 @@ void BatchTest::unreadableInput()
     QFETCH(QString, err);
     QTemporaryDir dir;
     const PlanRun run = runInShell(qPrintable(script), dir.path());
-    QCOMPARE(run.err, QStringLiteral("storage-plan: ") + err.arg(dir.path()) + QLatin1Char('\n'));
+    QCOMPARE(run.err, QStringLiteral("storage-plan: ") +
+                          err.replace(QLatin1String("%1"), dir.path()) + QLatin1Char('\n'));
     QCOMPARE(run.out, QString());
     QCOMPARE(run.status, 2);
 }
