@@ -86,6 +86,9 @@ BatchPlanner::BatchPlanner(const QString &encoding, Sink sink, HeaderSink header
       decoder(encoding), parser(std::make_unique<csv_parser>())
 {
     csv_init(parser.get(), 0);
+    // libcsv grows a field's buffer by this much at a time, 128 bytes unless
+    // told: a quoted field of 40 MB took 6 s.
+    csv_set_blk_size(parser.get(), std::size_t(1) << 20);
     siteIndex.max_load_factor(0.25f); // short chains: a lookup for every row
 }
 
