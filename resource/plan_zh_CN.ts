@@ -200,6 +200,10 @@
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
+        <source>%1: a workbook read from standard input or a pipe may be at most %2 MiB; save it to a file and name the file</source>
+        <translation>%1：从标准输入或管道读取的工作簿最大为 %2 MiB；请先将其保存为文件，再指定该文件</translation>
+    </message>
+    <message>
         <source>no header row; the columns are %1</source>
         <translation>没有表头行；可用的列：%1</translation>
     </message>

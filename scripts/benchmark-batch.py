@@ -18,7 +18,12 @@ It also runs storage-plan on the first 10,000 rows and compares the peak
 resident memory of the two runs: memory should grow with the sites, not the
 rows.
 
+Then two files whose size is in one place, which must take time in
+proportion to their size: one line of --line-mb MB (a site's name), read as
+UTF-8 and as GB18030, and a header of --columns columns.
+
 Usage: scripts/benchmark-batch.py [--rows N] [--sites N] [--runs N] [--program PATH]
+                                  [--line-mb N] [--columns N]
 Needs GNU time (Debian package time) for the memory figures.
 """
 import argparse
@@ -80,12 +85,25 @@ def measure(command, stdin_path, runs):
     return best_time, peak / 1024
 
 
+def write_long_line(path, megabytes):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("site,rate,channels,days\n" + "x" * (megabytes * 1_000_000) + ",4M,1,1\n")
+
+
+def write_wide_header(path, columns):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("site,rate,channels,days," + ",".join(f"c{i}" for i in range(columns)) + "\n")
+        out.write("A,4M,1,1\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rows", type=int, default=1_000_000)
     parser.add_argument("--sites", type=int, default=1_000)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--program", default="build/storage-plan")
+    parser.add_argument("--line-mb", type=int, default=100)
+    parser.add_argument("--columns", type=int, default=200_000)
     args = parser.parse_args()
 
     plan = [args.program, "batch"]
@@ -119,6 +137,18 @@ def main():
                 print(f"{'storage-plan, 10k':<20}{small_time:>10.3f}{small_peak:>20.1f}")
                 print(f"memory: 1M rows / 10k rows = {plan_peak / small_peak:.2f} "
                       "(target <= 1.20)\n")
+
+        long_line = os.path.join(work, "long-line.csv")
+        wide = os.path.join(work, "wide.csv")
+        write_long_line(long_line, args.line_mb)
+        write_wide_header(wide, args.columns)
+        print(f"{'one long line, wide header':<36}{'time (s)':>10}{'peak memory (MiB)':>20}")
+        for name, command, path in (
+                (f"{args.line_mb} MB line, UTF-8", plan, long_line),
+                (f"{args.line_mb} MB line, GB18030", plan + ["--encoding", "gb18030"], long_line),
+                (f"header of {args.columns} columns", plan, wide)):
+            seconds, peak = measure(command, path, args.runs)
+            print(f"{name:<36}{seconds:>10.3f}{peak:>20.1f}")
 
 if __name__ == "__main__":
     main()

@@ -29,6 +29,12 @@ private slots:
     void outputTraps();
     void plainLines_data();
     void plainLines();
+    void lineEndsAcrossBlocks_data();
+    void lineEndsAcrossBlocks();
+    void unreadableInput_data();
+    void unreadableInput();
+    void workbookThroughPipe_data();
+    void workbookThroughPipe();
 };
 
 void BatchTest::batch_data()
@@ -75,6 +81,20 @@ void BatchTest::batch_data()
         bom + "Site , GROUP,Rate,Channels,Days\r\nA,g,4M,36,30\r\n\r\nB,h,4M,1,1\r\n\r\n", 0,
         "2,group,A,g,44.4946,45,,,,,\n4,group,B,h,0.0412,1,,,,,\n"
         "2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n,total,,,44.5358,45,,,,,\n");
+    row("CR line ends, as old Mac files save them", "batch",
+        "site,rate,channels,days\rA,4M,36,30\r\rB,4M,0,30\r\"C\",4M,1,1", 1,
+        "2,group,A,,44.4946,45,,,,,\n"
+        "4,group,B,,,,,,,,channels 0: the number of channels must be greater than 0\n"
+        "5,group,C,,0.0412,1,,,,,\n2,site,A,,44.4946,45,,,,,\n"
+        "4,site,B,,,,,,,,the group on line 4 is refused\n5,site,C,,0.0412,1,,,,,\n"
+        ",total,,,,,,,,,1 site refused\n",
+        "1 of 3 camera groups and 1 of 3 sites were refused; see the error column");
+    row("LF, CR and CRLF mixed, a CR inside quotes", "batch",
+        "site,group,rate,channels,days\r\nA,\"Hall\rEast\",4M,36,30\rB,x,4M,1,1\n\nC,y,4M,1,1\r\n",
+        0,
+        "2,group,A,\"Hall\rEast\",44.4946,45,,,,,\n4,group,B,x,0.0412,1,,,,,\n"
+        "6,group,C,y,0.0412,1,,,,,\n2,site,A,,44.4946,45,,,,,\n4,site,B,,0.0412,1,,,,,\n"
+        "6,site,C,,0.0412,1,,,,,\n,total,,,44.5770,45,,,,,\n");
     row("no line break at the end, empty cells after", "batch",
         "site,rate,channels,days\nA,4M,36,30\n,,,\nB,4M,1,1", 0,
         "2,group,A,,44.4946,45,,,,,\n4,group,B,,0.0412,1,,,,,\n"
@@ -575,6 +595,110 @@ void BatchTest::plainLines()
     QVERIFY(plain.bytes.contains(",group,"));
     QCOMPARE(withoutRemarks(plain.bytes), withoutRemarks(viaQuotes.bytes));
     QCOMPARE(plain.status, viaQuotes.status);
+}
+
+void BatchTest::lineEndsAcrossBlocks_data()
+{
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("CRLF") << QByteArray("\r\n");
+}
+
+// The program reads 64 KiB at a time: a line end that the first block ends
+// with (a CRLF cut in two), a line longer than many blocks (its field quoted,
+// so that libcsv reads it) and the lines after it keep their numbers.
+void BatchTest::lineEndsAcrossBlocks()
+{
+    QFETCH(QByteArray, end);
+    QByteArray text = "site,rate,channels,days" + end;
+    int lines = 1;
+    while (text.size() < 65000)
+        text += "S" + QByteArray::number(++lines) + ",4M,1,1" + end;
+    // Padded so that its line end begins at the last byte of the first block.
+    const qsizetype padded = text.size();
+    text += "P" + QByteArray(65535 - padded - 8, 'x') + ",4M,1,1" + end;
+    QCOMPARE(text.indexOf(end, padded), 65535);
+    text += "\"L" + QByteArray(300000, 'x') + "\",4M,1,1" + end + "Z,4M,0,1" + end + "A,4M,1,1";
+    lines += 4;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sites.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const PlanRun run = runPlan({QStringLiteral("batch"), path});
+    QCOMPARE(run.status, 1);
+    const QList<QByteArray> rows = run.bytes.split('\n');
+    for (int line = 2; line <= lines; ++line)
+        QCOMPARE(rows[line - 1].left(rows[line - 1].indexOf(",group,")), QByteArray::number(line));
+    QVERIFY2(run.bytes.contains(QByteArray::number(lines - 1) +
+                                ",site,Z,,,,,,,,the group on line " +
+                                QByteArray::number(lines - 1) + " is refused\n"),
+             run.bytes.right(500).constData());
+}
+
+void BatchTest::unreadableInput_data()
+{
+    QTest::addColumn<QString>("script"); // for runInShell; $1 is a directory
+    QTest::addColumn<QString>("err");
+    QTest::newRow("a directory") << QStringLiteral("exec \"$0\" batch \"$1\"")
+                                 << QStringLiteral("cannot read %1: Is a directory");
+    QTest::newRow("a directory, named as a workbook")
+        << QStringLiteral("mkdir \"$1/plan.xlsx\" && exec \"$0\" batch \"$1/plan.xlsx\"")
+        << QStringLiteral("cannot read %1/plan.xlsx: Is a directory");
+    // One byte over the limit: 4 + 268435453 bytes.
+    QTest::newRow("a workbook on standard input over 256 MiB")
+        << QStringLiteral("head -c 268435453 /dev/zero | (printf 'PK\\003\\004'; cat) | "
+                          "exec \"$0\" batch")
+        << QStringLiteral("standard input: a workbook read from standard input or a pipe may "
+                          "be at most 256 MiB; save it to a file and name the file");
+    QTest::newRow("a workbook through a named pipe over 256 MiB")
+        << QStringLiteral("mkfifo \"$1/big.xlsx\" && { (printf 'PK\\003\\004'; head -c "
+                          "268435453 /dev/zero) > \"$1/big.xlsx\" & } && "
+                          "exec \"$0\" batch \"$1/big.xlsx\"")
+        << QStringLiteral("%1/big.xlsx: a workbook read from standard input or a pipe may be at "
+                          "most 256 MiB; save it to a file and name the file");
+}
+
+// An input that cannot be read is refused in plain words.
+void BatchTest::unreadableInput()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const PlanRun run = runInShell(qPrintable(script), dir.path());
+    QCOMPARE(run.err, QStringLiteral("storage-plan: ") +
+                          err.replace(QLatin1String("%1"), dir.path()) + QLatin1Char('\n'));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.status, 2);
+}
+
+void BatchTest::workbookThroughPipe_data()
+{
+    QTest::addColumn<QString>("script"); // for runInShell; $1 is the workbook, $2 a directory
+    QTest::newRow("process substitution")
+        << QStringLiteral("exec bash -c 'exec \"$0\" batch <(cat \"$1\")' \"$0\" \"$1\"");
+    QTest::newRow("a named pipe") << QStringLiteral(
+        "mkfifo \"$2/fifo\" && { cat \"$1\" > \"$2/fifo\" & } && "
+        "exec \"$0\" batch \"$2/fifo\"");
+    QTest::newRow("standard input") << QStringLiteral("exec \"$0\" batch < \"$1\"");
+    QTest::newRow("standard input from a pipe")
+        << QStringLiteral("cat \"$1\" | exec \"$0\" batch -");
+}
+
+// A workbook that is no regular file is read whole into memory first, and
+// gives the same answer as the file.
+void BatchTest::workbookThroughPipe()
+{
+    QFETCH(QString, script);
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(EXAMPLE_WORKBOOK);
+    const PlanRun file = runPlan({QStringLiteral("batch"), example});
+    const PlanRun piped = runInShell(qPrintable(script), example, dir.path());
+    QCOMPARE(piped.err, file.err);
+    QCOMPARE(piped.bytes, file.bytes);
+    QCOMPARE(piped.status, 0);
 }
 
 QTEST_APPLESS_MAIN(BatchTest)

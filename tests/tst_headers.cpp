@@ -85,6 +85,22 @@ void HeadersTest::match_data()
     row("site|rate|channels|days|rate", "twice at 4");
     row("site|rate|channels|days|码流", "twice at 4");
     row("site|rate|channels|days|备注|备注", "twice at 5");
+
+    // Wide rows: every cell of the user's own, one named twice far apart, a
+    // near miss after them.
+    QByteArray own;
+    QStringList carried;
+    for (int i = 0; i < 20000; ++i) {
+        own += "|c" + QByteArray::number(i);
+        carried << QString::number(i + 4);
+    }
+    QTest::newRow("20000 columns of the user's own")
+        << "site|rate|channels|days" + own
+        << QStringLiteral("site=0 rate=1 channels=2 days=3 carried=") + carried.join(',');
+    QTest::newRow("20000 columns, the first named again at the end")
+        << "site|rate|channels|days" + own + "|C0" << QStringLiteral("twice at 20004");
+    QTest::newRow("20000 columns, a near miss at the end")
+        << "site|rate|channels" + own + "|dayz" << QStringLiteral("cell 20003 near days");
 }
 
 void HeadersTest::match()

@@ -39,6 +39,8 @@ private slots:
     void encodings();
     void laterLineRefused_data();
     void laterLineRefused();
+    void wholeLines_data();
+    void wholeLines();
     void delimiter_data();
     void delimiter();
 };
@@ -77,31 +79,109 @@ void TextInputTest::encodings()
 
 void TextInputTest::laterLineRefused_data()
 {
+    QTest::addColumn<QString>("forced"); // --encoding, or empty
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<qsizetype>("piece");
     const QByteArray start = QString(sample).repeated(2000).toUtf8(); // over 64 KiB
     const qsizetype lines = start.count('\n');
-    QTest::newRow("bad UTF-8 after the first 64 KiB")
-        << start + "ok\nbad \xFF\n"
-        << QStringLiteral("line %1 is not valid UTF-8 text (its first 64 KiB are valid UTF-8); "
-                          "name the file's encoding with --encoding")
-               .arg(lines + 2);
-    QTest::newRow("bad GB18030")
-        << QByteArray("a\xB1\xB1,b\nc,\x81\n")
-        << QStringLiteral("line 2 is not valid GB18030 text (its first 64 KiB are not valid "
-                          "UTF-8); name the file's encoding with --encoding");
+    const QString found = QStringLiteral("; name the file's encoding with --encoding");
+    const auto utf16 = [](const char *encoding, const char *text) {
+        return encoded(QLatin1String(encoding), QString::fromLatin1(text));
+    };
+    // Each in pieces of one byte, which cut every CRLF in two, and of 4 KiB.
+    for (const qsizetype piece : {qsizetype(1), qsizetype(4096)}) {
+        const auto row = [piece](const char *name, const char *forced, const QByteArray &bytes,
+                                 const QString &message) {
+            QTest::addRow("%s, in pieces of %lld", name, qlonglong(piece))
+                << QString::fromLatin1(forced) << bytes << message << piece;
+        };
+        row("bad UTF-8 after the first 64 KiB", "", start + "ok\nbad \xFF\n",
+            QStringLiteral("line %1 is not valid UTF-8 text (its first 64 KiB are valid UTF-8)")
+                    .arg(lines + 2) +
+                found);
+        row("bad GB18030", "", "a\xB1\xB1,b\nc,\x81\n",
+            QStringLiteral("line 2 is not valid GB18030 text (its first 64 KiB are not valid "
+                           "UTF-8)") +
+                found);
+        row("CR line ends", "utf-8", "a\rb\rc\xFF\r",
+            QStringLiteral("line 3 is not valid UTF-8 text (named with --encoding)"));
+        row("CRLF counts once", "utf-8", "a\r\nb\r\nc\r\nd\xFF\r\n",
+            QStringLiteral("line 4 is not valid UTF-8 text (named with --encoding)"));
+        row("LF then CR is two line ends", "utf-8", "a\n\rb\r\r\n\xFF",
+            QStringLiteral("line 5 is not valid UTF-8 text (named with --encoding)"));
+        row("CR line ends after the first 64 KiB", "",
+            QByteArray(start).replace('\n', '\r') + "ok\r\r\xFF\r",
+            QStringLiteral("line %1 is not valid UTF-8 text (its first 64 KiB are valid UTF-8)")
+                    .arg(lines + 3) +
+                found);
+        row("GB18030 with CR line ends", "gb18030", "a\rb\r\nc\r,\x81\n",
+            QStringLiteral("line 4 is not valid GB18030 text (named with --encoding)"));
+        // A byte left over from the last code unit.
+        row("UTF-16LE, an odd byte at the end", "", utf16("UTF-16LE", "a\nb\r\nc") + "x",
+            QStringLiteral("line 3 is not valid UTF-16LE text (it begins with a byte-order mark)") +
+                found);
+        row("UTF-16BE, an odd byte after the last line end", "", utf16("UTF-16BE", "a\rb\r") + "x",
+            QStringLiteral("line 3 is not valid UTF-16BE text (it begins with a byte-order mark)") +
+                found);
+        row("UTF-16 named, an odd byte", "utf-16", utf16("UTF-16LE", "a\nb") + "\n",
+            QStringLiteral("line 2 is not valid UTF-16 text (named with --encoding)"));
+    }
 }
 
 void TextInputTest::laterLineRefused()
 {
+    QFETCH(QString, forced);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    TextDecoder decoder;
+    QFETCH(qsizetype, piece);
+    TextDecoder decoder(forced);
     try {
-        decoded(decoder, bytes, 4096);
+        decoded(decoder, bytes, piece);
         QFAIL("accepted");
     } catch (const TextFailure &failure) {
         QCOMPARE(failure.message, message);
+    }
+}
+
+// The text comes out whole and in whole lines, however long the lines and
+// however the pieces cut them and their line ends.
+void TextInputTest::wholeLines_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("text");
+    const QString longLine = QStringLiteral("站点%1,4M,1,1").arg(QString(300000, QLatin1Char('x')));
+    const QString wide = QStringLiteral("北京站,").repeated(50000); // multi-byte, over 64 KiB
+    for (const char *encoding : {"UTF-8", "GB18030", "UTF-16LE"}) {
+        const auto row = [encoding](const char *name, const QString &text) {
+            QTest::addRow("%s, %s", name, encoding) << QString::fromLatin1(encoding) << text;
+        };
+        row("a long line first", longLine + QStringLiteral("\nA,4M,1,1\n"));
+        row("a long line last, no line end", QStringLiteral("site\n") + longLine);
+        row("long lines with CR ends", longLine + QLatin1Char('\r') + wide + QLatin1Char('\r'));
+        row("long lines with CRLF ends",
+            wide + QStringLiteral("\r\n") + longLine + QStringLiteral("\r\n\r\n"));
+        row("short lines after a long one", wide + QStringLiteral("\na\rb\r\nc\n").repeated(9000));
+    }
+}
+
+void TextInputTest::wholeLines()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, text);
+    const QByteArray bytes = encoded(encoding, text);
+    for (const qsizetype piece : {qsizetype(1000), qsizetype(1 << 16), qsizetype(100003)}) {
+        TextDecoder decoder;
+        QByteArray out;
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            const QByteArray lines =
+                decoder.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+            if (encoding == QLatin1String("UTF-8") && !lines.isEmpty())
+                QVERIFY(lines.endsWith('\n') || lines.endsWith('\r'));
+            out += lines;
+        }
+        QCOMPARE(out + decoder.finish(), text.toUtf8());
+        QCOMPARE(decoder.encoding(), encoding);
     }
 }
 

@@ -354,6 +354,28 @@ void addBatchOptions(QCommandLineParser &parser, Options &)
     throw Failure{Usage, tr(what).arg(name, QString::fromLocal8Bit(std::strerror(errno))), false};
 }
 
+// A workbook that is not a regular file, read into memory up to what the
+// workbook reader inflates at most.
+QByteArray readWorkbookBytes(QFile &input, const QString &shown, const char *cannotRead)
+{
+    const qint64 limit = XlsxLimits().inflatedBytes;
+    QByteArray bytes;
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (qint64 n; (n = input.read(block.data(), block.size())) > 0;) {
+        if (bytes.size() + n > limit)
+            throw Failure{Usage,
+                          tr("%1: a workbook read from standard input or a pipe may be at most "
+                             "%2 MiB; save it to a file and name the file")
+                              .arg(shown)
+                              .arg(limit >> 20),
+                          false};
+        bytes.append(block.constData(), n);
+    }
+    if (input.error() != QFileDevice::NoError)
+        cannot(cannotRead, shown);
+    return bytes;
+}
+
 bool sameFile(const QString &a, const QString &b)
 {
     std::error_code error;
@@ -424,8 +446,11 @@ Status runBatch(const Call &call)
     const char *cannotWrite = QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2");
 
     QFile input(inputName);
-    if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly)))
+    if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly))) {
+        if (QFileInfo(inputName).isDir())
+            errno = EISDIR; // Qt refuses a directory with no reason in errno
         cannot(cannotRead, inputShown);
+    }
     const bool workbookIn = isWorkbook(inputName, input.peek(4));
 
     // A named output file is replaced only when the whole file was planned.
@@ -485,8 +510,9 @@ Status runBatch(const Call &call)
         });
     try {
         const QString sheet = parser.value(QStringLiteral("sheet"));
-        if (workbookIn && fromStdin) { // a zip archive needs all of its bytes
-            planner.readWorkbookBytes(input.readAll(), sheet);
+        if (workbookIn && (fromStdin || !QFileInfo(inputName).isFile())) {
+            // A zip archive is read from its end: from a pipe, all of it first.
+            planner.readWorkbookBytes(readWorkbookBytes(input, inputShown, cannotRead), sheet);
         } else if (workbookIn) {
             planner.readWorkbook(inputName, sheet);
         } else {

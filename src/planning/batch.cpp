@@ -113,6 +113,9 @@ BatchPlanner::BatchPlanner(const QString &encoding, Sink sink, HeaderSink header
       decoder(encoding), parser(std::make_unique<csv_parser>())
 {
     csv_init(parser.get(), 0);
+    // libcsv grows a field's buffer by this much at a time, 128 bytes unless
+    // told: a quoted field of 40 MB took 6 s.
+    csv_set_blk_size(parser.get(), std::size_t(1) << 20);
     siteIndex.max_load_factor(0.25f); // short chains: a lookup for every row
 }
 
@@ -207,29 +210,42 @@ void BatchPlanner::finishRows()
     writeTotal();
 }
 
-// Decoded text, in whole lines as far as it goes.
-void BatchPlanner::takeText(QByteArrayView rest)
+// Decoded text, in whole lines as far as it goes. A line ends with LF, CR or
+// CRLF; a CR that ends the text waits for the next, which may begin with LF.
+// Each of LF and CR is searched for once, wherever the lines end.
+void BatchPlanner::takeText(QByteArrayView text)
 {
-    if (rest.isEmpty())
+    if (text.isEmpty())
         return; // and no null pointer for memchr
-    const auto nextBreak = [&rest] {
-        const void *at = std::memchr(rest.data(), '\n', std::size_t(rest.size()));
-        return at ? static_cast<const char *>(at) - rest.data() : -1;
-    };
-    qsizetype end = nextBreak();
-    if (!pending.isEmpty()) {
-        pending.append(end < 0 ? rest : rest.first(end + 1));
-        if (end < 0)
-            return;
+    qsizetype start = 0;
+    if (pending.endsWith('\r')) {
+        if (text.front() == '\n') {
+            pending.append('\n');
+            start = 1;
+        }
         takeLine(std::exchange(pending, {}));
-        rest = rest.sliced(end + 1);
-        end = nextBreak();
     }
-    for (; end >= 0; end = nextBreak()) {
-        takeLine(rest.first(end + 1));
-        rest = rest.sliced(end + 1);
+    const auto next = [&](char c) {
+        const void *at = std::memchr(text.data() + start, c, std::size_t(text.size() - start));
+        return at ? static_cast<const char *>(at) - text.data() : text.size();
+    };
+    for (qsizetype lf = -1, cr = -1;;) {
+        lf = lf < start ? next('\n') : lf;
+        cr = cr < start ? next('\r') : cr;
+        qsizetype end = std::min(lf, cr);
+        if (end == text.size() || (end == cr && end + 1 == text.size()))
+            break;
+        end += end == cr && text[end + 1] == '\n';
+        const QByteArrayView line = text.sliced(start, end + 1 - start);
+        start = end + 1;
+        if (pending.isEmpty()) {
+            takeLine(line);
+        } else {
+            pending.append(line);
+            takeLine(std::exchange(pending, {}));
+        }
     }
-    pending = rest.toByteArray();
+    pending.append(text.sliced(start));
 }
 
 // One line of UTF-8 text, its line break included, to the CSV parser; held
@@ -267,12 +283,14 @@ void BatchPlanner::takeLine(QByteArrayView line)
 bool BatchPlanner::takePlainLine(std::string_view line)
 {
     constexpr int rowNotBegun = 0; // libcsv's state between records
-    if (parser->pstate != rowNotBegun || line.empty() || line.back() != '\n')
+    if (parser->pstate != rowNotBegun || line.empty() ||
+        (line.back() != '\n' && line.back() != '\r'))
         return false;
-    line.remove_suffix(1);
+    if (line.back() == '\n')
+        line.remove_suffix(1);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    if (std::memchr(line.data(), '"', line.size()) || std::memchr(line.data(), '\r', line.size()))
+    if (std::memchr(line.data(), '"', line.size()))
         return false;
     const char delimiter = char(csv_get_delim(parser.get()));
     const auto space = [delimiter](char c) { return (c == ' ' || c == '\t') && c != delimiter; };

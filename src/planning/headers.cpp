@@ -1,6 +1,7 @@
 #include "headers.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "values.h"
 
@@ -186,9 +187,9 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells)
     }
     for (Column column : requiredColumns)
         match.requiredFound += match.columnOf[std::size_t(column)] >= 0;
+    std::unordered_set<std::string_view> seen; // views the keys, which stay where they are
     for (std::size_t i : others) {
-        const bool twice = std::any_of(others.begin(), others.end(),
-                                       [&](std::size_t j) { return j < i && keys[j] == keys[i]; });
+        const bool twice = !seen.insert(keys[i]).second;
         if (twice && match.problem == HeaderMatch::Problem::None) {
             match.problem = HeaderMatch::Problem::Twice;
             match.cell = i;

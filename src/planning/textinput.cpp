@@ -23,10 +23,25 @@ QByteArrayView withoutCutSequence(QByteArrayView bytes)
     return bytes;
 }
 
-// std::count, which the compiler vectorises, unlike QByteArray::count.
-std::uint64_t lineBreaks(QByteArrayView text)
+// The line breaks in the text: LF, CR, and CRLF once; before is the byte
+// ahead of the text. Written so that the compiler vectorises it.
+std::uint64_t lineBreaks(QByteArrayView text, char before)
 {
-    return std::uint64_t(std::count(text.begin(), text.end(), '\n'));
+    if (text.isEmpty())
+        return 0;
+    const char *c = text.data();
+    std::uint64_t breaks = c[0] == '\r' || (c[0] == '\n' && before != '\r');
+    for (qsizetype i = 1; i < text.size(); ++i)
+        breaks += (c[i] == '\r') | ((c[i] == '\n') & (c[i - 1] != '\r'));
+    return breaks;
+}
+
+// Where the line that begins at start ends: at its CR or LF, or -1.
+qsizetype lineEnd(QByteArrayView text, qsizetype start)
+{
+    const auto end = std::find_if(text.begin() + start, text.end(),
+                                  [](char c) { return c == '\n' || c == '\r'; });
+    return end == text.end() ? -1 : end - text.begin();
 }
 
 } // namespace
@@ -36,6 +51,7 @@ TextDecoder::TextDecoder(const QString &forced) : forced(forced) {}
 QByteArray TextDecoder::feed(QByteArrayView bytes)
 {
     pending.append(bytes);
+    fed += std::uint64_t(bytes.size());
     if (!chosen) {
         if (pending.size() < window)
             return {};
@@ -55,11 +71,12 @@ void TextDecoder::choose(bool atEnd)
 {
     chosen = true;
     if (!forced.isEmpty()) {
-        QStringDecoder named(qPrintable(forced));
-        name = QString::fromLatin1(named.name());
+        // Made in place: a decoder through ICU that is moved reports no errors.
+        decoder.emplace(qPrintable(forced));
+        name = QString::fromLatin1(decoder->name());
         why = tr("named with --encoding");
-        if (name != QLatin1String("UTF-8"))
-            decoder.emplace(std::move(named));
+        if (name == QLatin1String("UTF-8"))
+            decoder.reset();
     } else if (pending.startsWith(utf8Bom)) {
         name = QStringLiteral("UTF-8");
         why = tr("it begins with a byte-order mark");
@@ -95,11 +112,24 @@ QByteArray TextDecoder::decode(bool atEnd)
             refuse(text.first(std::max<qsizetype>(bad, 0)).toUtf8());
         }
         QByteArray utf8 = text.toUtf8();
-        lines += lineBreaks(utf8);
+        // A code unit that the end cuts short stays in the decoder, unseen;
+        // the count of bytes shows it.
+        const int unit = name.startsWith(QLatin1String("UTF-16"))   ? 2
+                         : name.startsWith(QLatin1String("UTF-32")) ? 4
+                                                                    : 1;
+        if (atEnd && fed % unit != 0)
+            refuse(utf8);
+        handOut(utf8);
         return utf8;
     }
-    // UTF-8 is checked and handed on as it is, in whole lines.
-    const qsizetype end = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
+    // UTF-8 is checked and handed on as it is, in whole lines. The bytes held
+    // back hold no line break, so only those that came since are searched.
+    qsizetype end = pending.size();
+    if (!atEnd) {
+        const QByteArrayView fresh = QByteArrayView(pending).sliced(searched);
+        const qsizetype lastBreak = std::max(fresh.lastIndexOf('\n'), fresh.lastIndexOf('\r'));
+        end = lastBreak < 0 ? 0 : searched + lastBreak + 1;
+    }
     QByteArray whole;
     if (end == pending.size())
         whole = std::exchange(pending, {});
@@ -114,18 +144,26 @@ QByteArray TextDecoder::decode(bool atEnd)
     const auto last = std::find_if(whole.crbegin(), whole.crend(), high).base();
     if (first != whole.cend() && !QByteArrayView(first, last).isValidUtf8()) {
         qsizetype start = 0;
-        for (qsizetype next; (next = whole.indexOf('\n', start)) >= 0; start = next + 1)
+        for (qsizetype next; (next = lineEnd(whole, start)) >= 0; start = next + 1)
             if (!QByteArrayView(whole).sliced(start, next - start).isValidUtf8())
                 break;
         refuse(whole.first(start));
     }
-    lines += lineBreaks(whole);
+    searched = pending.size();
+    handOut(whole);
     return whole;
+}
+
+void TextDecoder::handOut(QByteArrayView utf8)
+{
+    lines += lineBreaks(utf8, lastByte);
+    if (!utf8.isEmpty())
+        lastByte = utf8.back();
 }
 
 void TextDecoder::refuse(QByteArrayView utf8Before)
 {
-    const std::uint64_t line = lines + lineBreaks(utf8Before) + 1;
+    const std::uint64_t line = lines + lineBreaks(utf8Before, lastByte) + 1;
     QString message = tr("line %1 is not valid %2 text (%3)").arg(line).arg(name, why);
     if (forced.isEmpty())
         message += tr("; name the file's encoding with --encoding");

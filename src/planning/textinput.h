@@ -40,13 +40,17 @@ public:
 private:
     void choose(bool atEnd);
     QByteArray decode(bool atEnd);
+    void handOut(QByteArrayView utf8); // counts the lines of text returned
     [[noreturn]] void refuse(QByteArrayView utf8Before);
 
     QString forced;
     QString name, why;
     std::optional<QStringDecoder> decoder; // empty for UTF-8, which is checked only
     QByteArray pending;                    // bytes not yet decoded
+    qsizetype searched = 0;                // of pending, the bytes searched for a line break
+    std::uint64_t fed = 0;                 // bytes taken so far
     std::uint64_t lines = 0;               // line breaks handed out so far
+    char lastByte = 0;                     // the last byte handed out
     bool chosen = false;
 };
 
