@@ -80,6 +80,8 @@ class WorkbooksTest : public QObject {
 private slots:
     void hostile_data();
     void hostile();
+    void unkeepableNames_data();
+    void unkeepableNames();
     void commaDecimalLocale();
     void namesRoundTrip_data();
     void namesRoundTrip();
@@ -146,6 +148,49 @@ void WorkbooksTest::hostile()
         const PlanRun run = runPlan(arguments);
         QCOMPARE(run.status, status);
         QVERIFY2((run.err + run.out).contains(message), qPrintable(run.err + run.out));
+    }
+}
+
+void WorkbooksTest::unkeepableNames_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("message");
+    const QByteArray header = "site,group,rate,channels,days,备注\n";
+    const QByteArray full(32767, 'a');
+    QTest::newRow("a site name of a full cell is kept") << header + full + ",g,4M,36,30,\n"
+                                                        << QString();
+    QTest::newRow("a site name longer than a cell")
+        << header + full + "a,g,4M,36,30,\n"
+        << "line 2: a name holds more than 32767 characters, the most a spreadsheet cell holds";
+    QTest::newRow("a remark longer than a cell")
+        << header + "S,g,4M,36,30," + full + "汉\n"
+        << "line 2: a name holds more than 32767 characters";
+    QTest::newRow("a NUL in a group name")
+        << header + QByteArray("S,g\0h,4M,36,30,\n", 16)
+        << "line 2: a name holds a NUL character, which no workbook or report can hold";
+}
+
+// A name no spreadsheet cell could hold, or one that a C string would cut,
+// refuses the file before any output: never a lost or cut name.
+void WorkbooksTest::unkeepableNames()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("plan.csv"));
+    writeFile(input, csv);
+    const QString workbook = dir.filePath(QStringLiteral("plan.xlsx"));
+    const QString report = dir.filePath(QStringLiteral("plan.pdf"));
+    for (const QStringList &output :
+         {QStringList(), QStringList{QStringLiteral("--output"), workbook},
+          QStringList{QStringLiteral("--report"), report}}) {
+        const PlanRun run = runPlan(QStringList{QStringLiteral("batch"), input} + output);
+        QCOMPARE(run.status, message.isEmpty() ? 0 : 2);
+        QVERIFY2(message.isEmpty() ? !run.err.contains(QLatin1String("storage-plan:"))
+                                   : run.err.contains(message),
+                 qPrintable(run.err));
+        if (!message.isEmpty())
+            QVERIFY(!QFile::exists(workbook) && !QFile::exists(report));
     }
 }
 

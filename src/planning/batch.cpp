@@ -377,8 +377,10 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
         refuseHeader(match, line, std::vector<std::string>(row.begin(), row.end()));
     header = match;
     headerCells = row.size();
-    for (std::size_t i : header.carried)
+    for (std::size_t i : header.carried) {
         refuseNul(line, row[i]);
+        refuseLongText(line, row[i]);
+    }
     haveHeader = true;
     if (headerSink) {
         std::vector<std::string> names;
@@ -454,10 +456,16 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     Site &site = sites[known->second];
     const auto valueOf = [&](Field f) { return text(cell(columnOf(f))); };
 
+    // What a spreadsheet cell could not hold refuses the file: no output
+    // may lose it or cut it.
     for (std::string_view name : {cell(Column::Site), cell(Column::Group)})
         refuseNul(line, name);
-    for (std::string_view name : out.carried)
+    for (std::string_view text : out.inputs)
+        refuseLongText(line, text);
+    for (std::string_view name : out.carried) {
         refuseNul(line, name);
+        refuseLongText(line, name);
+    }
 
     // Cells beyond the header's that hold something.
     if (used > headerCells)
