@@ -1,7 +1,7 @@
 // Writing an Excel workbook (.xlsx) with libxlsxwriter: sheets of a bold,
 // frozen header row and rows of text, counts and capacities, numbers stored
-// as numbers and columns wide enough for their Chinese names. Written to a
-// temporary file beside the target, which replaces the target only whole.
+// as numbers and columns wide enough for their Chinese names. Written into a
+// SafeOutput, which the caller puts in the target's place.
 #pragma once
 
 #include <QString>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "safeoutput.h"
 #include "xlsxreader.h"
 
 namespace planning {
@@ -29,15 +30,16 @@ struct SheetCell {
 
 class XlsxWriter {
 public:
-    // Throws XlsxFailure when the temporary file cannot be made.
-    explicit XlsxWriter(const QString &target);
+    // Opens the output; throws XlsxFailure when it cannot be written.
+    explicit XlsxWriter(SafeOutput &output);
     ~XlsxWriter();
 
     // Starts a sheet with its header row; sheets come in the order added.
     void addSheet(const QString &name, const std::vector<std::string> &header);
     // Adds a row to the last sheet.
     void addRow(const std::vector<SheetCell> &cells);
-    // Writes the workbook and puts it in the target's place; throws XlsxFailure.
+    // Writes the whole workbook into the output; throws XlsxFailure. The
+    // caller then commits the output.
     void finish();
 
 private:
