@@ -234,6 +234,25 @@
     </message>
 </context>
 <context>
+    <name>planner::PlanFile</name>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB, more than a plan holds</source>
+        <translation>%1 大于 %2 MiB，超出了规划文件应有的大小</translation>
+    </message>
+    <message>
+        <source>%1 is not a plan as the planner writes it</source>
+        <translation>%1 不是规划工具写出的规划文件</translation>
+    </message>
+</context>
+<context>
     <name>planner::PlannerWindow</name>
     <message>
         <location filename="../src/planner/plannerwindow.cpp" line="143"/>
@@ -378,6 +397,38 @@
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>无法创建文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be kept for recovery: %1</source>
+        <translation>未保存的修改无法留存恢复副本：%1</translation>
+    </message>
+    <message>
+        <source>No recovery copy</source>
+        <translation>没有恢复副本</translation>
+    </message>
+    <message>
+        <source>Save the plan to keep your work.</source>
+        <translation>请保存规划，以免丢失修改。</translation>
+    </message>
+    <message>
+        <source>Cannot restore</source>
+        <translation>无法恢复</translation>
+    </message>
+    <message>
+        <source>The unsaved plan from %1 cannot be read: %2</source>
+        <translation>%1 未保存的规划无法读取：%2</translation>
+    </message>
+    <message>
+        <source>It is kept as %1.</source>
+        <translation>它已另存为 %1。</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,14 @@
 // storage-plan batch as a user runs it: a spreadsheet's CSV export in, one
 // row per camera group and one per site out, with the exit status.
 #include <QDir>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "plandriver.h"
 
@@ -27,6 +32,14 @@ private slots:
     void workbookReadBack();
     void textNamedAsWorkbook();
     void outputTraps();
+    void outputTargets_data();
+    void outputTargets();
+    void outputsThatAreOneFile_data();
+    void outputsThatAreOneFile();
+    void writeCutShort_data();
+    void writeCutShort();
+    void deviceAndFullDisk_data();
+    void deviceAndFullDisk();
     void plainLines_data();
     void plainLines();
     void lineEndsAcrossBlocks_data();
@@ -546,6 +559,261 @@ void BatchTest::outputTraps()
                                      "device\n")
                           .arg(full));
     QCOMPARE(run.out, QStringLiteral("old\n"));
+    QCOMPARE(run.status, 2);
+}
+
+namespace {
+
+// storage-plan batch run by the shell after the script's set-up; the
+// arguments follow "batch".
+PlanRun runBatchAfter(const QString &setUp, const QStringList &arguments)
+{
+    return runPlan(QStringList{QStringLiteral("-c"),
+                               setUp + QLatin1String("; exec \"$0\" batch \"$@\""),
+                               QStringLiteral(STORAGE_PLAN)} +
+                       arguments,
+                   QStringLiteral("C"), {}, {}, QStringLiteral("/bin/sh"));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                               QDir::NoDotAndDotDot);
+}
+
+const QByteArray fewSites = "site,rate,channels,days\nA,4M,36,30\nB,2M,8,7\n";
+
+// The options that write each kind of output to FILE, and how that output
+// begins and ends.
+void outputKinds()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("csv") << QStringList{"--output", "FILE"} << QByteArray("\xEF\xBB\xBFline,")
+                         << QByteArray(",total,,,");
+    QTest::newRow("jsonl") << QStringList{"--output", "FILE", "--format", "jsonl"}
+                           << QByteArray("{\"") << QByteArray("\"kind\":\"total\"");
+    QTest::newRow("xlsx") << QStringList{"--output", "FILE", "--format", "xlsx"}
+                          << QByteArray("PK\x03\x04") << QByteArray("PK\x05\x06");
+    QTest::newRow("report") << QStringList{"--report", "FILE"} << QByteArray("%PDF-")
+                            << QByteArray("%%EOF");
+}
+
+QStringList withTarget(QStringList options, const QString &target)
+{
+    options.replaceInStrings(QStringLiteral("FILE"), target);
+    return options;
+}
+
+// What storage-plan said, without what the libraries under it print.
+QString said(const PlanRun &run)
+{
+    QStringList lines = run.err.split(QLatin1Char('\n'));
+    lines.removeIf(
+        [](const QString &line) { return !line.startsWith(QLatin1String("storage-plan:")); });
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool looksWhole(const QByteArray &bytes, const QByteArray &head, const QByteArray &tail)
+{
+    return bytes.startsWith(head) && bytes.right(200).contains(tail);
+}
+
+} // namespace
+
+void BatchTest::outputTargets_data() { outputKinds(); }
+
+// Every output goes where its name leads: a symbolic link's file is
+// written and the link stays; a FIFO gets the bytes and stays a FIFO; a
+// replaced file keeps its mode, a new one gets its mode from the umask;
+// no temporary is left beside any of them.
+void BatchTest::outputTargets()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    writeFile(input, fewSites);
+
+    const QString file = dir.filePath(QStringLiteral("kept")),
+                  link = dir.filePath(QStringLiteral("link"));
+    writeFile(file, "old");
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(QFile::link(file, link));
+    PlanRun run = runPlan(QStringList{QStringLiteral("batch"), input} + withTarget(options, link));
+    QCOMPARE(said(run), QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(looksWhole(contents(file), head, tail));
+    QCOMPARE(modeOf(file) & 07777, mode_t(0640));
+
+    const QString made = dir.filePath(QStringLiteral("made"));
+    run =
+        runBatchAfter(QStringLiteral("umask 027"), QStringList{input} + withTarget(options, made));
+    QCOMPARE(run.status, 0);
+    QVERIFY(looksWhole(contents(made), head, tail));
+    QCOMPARE(modeOf(made) & 07777, mode_t(0640));
+
+    // The FIFO's reader is a child with a time limit, so that nothing hangs.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("timeout"), {QStringLiteral("20"), QStringLiteral("cat"), fifo});
+    QVERIFY(reader.waitForStarted());
+    run = runPlan(QStringList{QStringLiteral("batch"), input} + withTarget(options, fifo));
+    QCOMPARE(run.status, 0);
+    QVERIFY(reader.waitForFinished(30000));
+    QVERIFY(looksWhole(reader.readAllStandardOutput(), head, tail));
+    QVERIFY(S_ISFIFO(modeOf(fifo)));
+
+    QCOMPARE(filesIn(dir.path()), QStringList({"fifo", "kept", "link", "made", "sites.csv"}));
+}
+
+void BatchTest::outputsThatAreOneFile_data()
+{
+    QTest::addColumn<QString>("output"); // in the test's directory
+    QTest::addColumn<QString>("report");
+    QTest::newRow("one name, two spellings") << "plan.csv"
+                                             << "./plan.csv";
+    QTest::newRow("a new file, two spellings") << "new.csv"
+                                               << "sub/../new.csv";
+    QTest::newRow("a link to the output") << "plan.csv"
+                                          << "link.pdf";
+    QTest::newRow("a hard link") << "plan.csv"
+                                 << "hard.pdf";
+    QTest::newRow("a workbook and its link") << "link.xlsx"
+                                             << "plan.xlsx";
+}
+
+// Two outputs of one run that are one file are refused before either is
+// written: both old files stay as they were.
+void BatchTest::outputsThatAreOneFile()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, report);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    writeFile(input, fewSites);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    for (const char *name : {"plan.csv", "plan.xlsx"})
+        writeFile(dir.filePath(QLatin1String(name)), QByteArray("old ") + name);
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("plan.csv")),
+                        dir.filePath(QStringLiteral("link.pdf"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("plan.xlsx")),
+                        dir.filePath(QStringLiteral("link.xlsx"))));
+    QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("plan.csv"))).constData(),
+                    QFile::encodeName(dir.filePath(QStringLiteral("hard.pdf"))).constData()),
+             0);
+    const QStringList before = filesIn(dir.path());
+    const PlanRun run =
+        runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"), dir.filePath(output),
+                 QStringLiteral("--report"), dir.filePath(report)});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("--report '%1' is the input or the output file")
+                                  .arg(dir.filePath(report))),
+             qPrintable(run.err));
+    QCOMPARE(filesIn(dir.path()), before);
+    QCOMPARE(contents(dir.filePath(QStringLiteral("plan.csv"))), QByteArray("old plan.csv"));
+    QCOMPARE(contents(dir.filePath(QStringLiteral("plan.xlsx"))), QByteArray("old plan.xlsx"));
+}
+
+void BatchTest::writeCutShort_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("limit"); // in KiB
+    QTest::addColumn<QString>("failed");
+    // 200 groups: 6 KiB as CSV, more in any other form.
+    QTest::newRow("csv") << QStringList{"--output", "FILE"} << 4 << "FILE";
+    QTest::newRow("jsonl") << QStringList{"--output", "FILE", "--format", "jsonl"} << 16 << "FILE";
+    QTest::newRow("xlsx") << QStringList{"--output", "FILE", "--format", "xlsx"} << 16 << "FILE";
+    QTest::newRow("report") << QStringList{"--report", "FILE.pdf"} << 16 << "FILE.pdf";
+    // The output is whole, the report cut short: neither replaces its file.
+    QTest::newRow("csv and report")
+        << QStringList{"--output", "FILE", "--report", "FILE.pdf"} << 16 << "FILE.pdf";
+}
+
+// A write that fails part-way (a file size limit, as a quota or a full
+// disk would) exits 2 with the system's reason; every old file stays byte
+// for byte, and no temporary is left.
+void BatchTest::writeCutShort()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, limit);
+    QFETCH(QString, failed);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    writeFile(input, "site,rate,channels,days\n" + QByteArray("S,4M,36,30\n").repeated(200));
+    const QString target = dir.filePath(QStringLiteral("plan"));
+    writeFile(target, "old plan");
+    writeFile(target + QStringLiteral(".pdf"), "old report");
+    const QStringList before = filesIn(dir.path());
+    const PlanRun run = runBatchAfter(QStringLiteral("trap '' XFSZ; ulimit -f %1").arg(limit),
+                                      QStringList{input} + withTarget(options, target));
+    QCOMPARE(said(run), QStringLiteral("storage-plan: cannot write %1: File too large")
+                            .arg(failed.replace(QLatin1String("FILE"), target)));
+    QCOMPARE(run.status, 2);
+    QCOMPARE(contents(target), QByteArray("old plan"));
+    QCOMPARE(contents(target + QStringLiteral(".pdf")), QByteArray("old report"));
+    QCOMPARE(filesIn(dir.path()), before);
+}
+
+void BatchTest::deviceAndFullDisk_data() { outputKinds(); }
+
+// As root: a private null device (character device 1,3) stays a device
+// when written to, and a full file system keeps the old file and says why.
+void BatchTest::deviceAndFullDisk()
+{
+    QFETCH(QStringList, options);
+    if (::geteuid() != 0)
+        QSKIP("making a device node and mounting a file system need root");
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    writeFile(input, "site,rate,channels,days\n" + QByteArray("S,4M,36,30\n").repeated(3000));
+    const QString null = dir.filePath(QStringLiteral("null"));
+    if (::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        !QFile(null).open(QIODevice::WriteOnly))
+        QSKIP("no device node can be made and opened here");
+    PlanRun run = runPlan(QStringList{QStringLiteral("batch"), input} + withTarget(options, null));
+    QCOMPARE(run.status, 0);
+    QVERIFY(S_ISCHR(modeOf(null)));
+
+    const QString full = dir.filePath(QStringLiteral("full"));
+    const QString target = full + QStringLiteral("/plan");
+    QVERIFY(QDir().mkdir(full));
+    run = runPlan(
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("unshare -m sh -c 'mount -t tmpfs -o size=64k none "
+                                   "\"$1\" || exit 99; echo old > \"$2\"; t=\"$2\"; shift 2; "
+                                   "\"$0\" batch \"$@\" > /dev/null; s=$?; cat \"$t\"; "
+                                   "ls -A \"$(dirname \"$t\")\"; exit $s' \"$@\""),
+                    QStringLiteral("sh"), QStringLiteral(STORAGE_PLAN), full, target, input} +
+            withTarget(options, target),
+        QStringLiteral("C"), {}, {}, QStringLiteral("/bin/sh"));
+    if (run.status == 99)
+        QSKIP("no tmpfs can be mounted here");
+    QCOMPARE(said(run),
+             QStringLiteral("storage-plan: cannot write %1: No space left on device").arg(target));
+    QCOMPARE(run.out, QStringLiteral("old\nplan\n"));
     QCOMPARE(run.status, 2);
 }
 

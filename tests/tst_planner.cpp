@@ -13,10 +13,14 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QSysInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -42,6 +46,36 @@ void answerNextBox(QMessageBox::StandardButton button)
         timer->deleteLater();
     });
     timer->start(10);
+}
+
+// Answers the next message boxes in turn with the buttons, keeping their texts.
+void answerBoxes(QList<QMessageBox::StandardButton> buttons, QStringList *texts)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, buttons, texts]() mutable {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts->append(box->text());
+        box->button(buttons.takeFirst())->click();
+        if (buttons.isEmpty()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+QString recoveryDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/recovery");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -112,6 +146,12 @@ private slots:
     void agreesWithBatch_data();
     void agreesWithBatch();
     void killedSessionIsRestored();
+    void copyWithThisProcessNumberIsOffered();
+    void recoveryCopiesArePrivate_data();
+    void recoveryCopiesArePrivate();
+    void unreadableCopyIsKeptAside_data();
+    void unreadableCopyIsKeptAside();
+    void unwritableCopyIsSaidOnce();
 
 private:
     QTemporaryDir scratch;
@@ -450,6 +490,117 @@ void PlannerTest::killedSessionIsRestored()
     Planner next;
     next.window->offerRecovery();
     QCOMPARE(next.table()->rowCount(), 0);
+}
+
+// A copy left by a session whose process number this one now has (after a
+// restart, or in a container) is offered, not taken for this session's.
+void PlannerTest::copyWithThisProcessNumberIsOffered()
+{
+    QDir(recoveryDirectory()).removeRecursively();
+    QVERIFY(QDir().mkpath(recoveryDirectory()));
+    const QString copy = recoveryDirectory() +
+                         QStringLiteral("/plan-%1.csv").arg(QCoreApplication::applicationPid());
+    writeFile(copy, "site,group,rate,channels,days\nDepot,gate,4M,36,30\n");
+    writeFile(copy + QStringLiteral(".lock"),
+              QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_planner\n" +
+                  QSysInfo::machineHostName().toUtf8() + '\n');
+    Planner planner;
+    answerNextBox(QMessageBox::Yes);
+    planner.window->offerRecovery();
+    QCOMPARE(planner.table()->rowCount(), 1);
+    QCOMPARE(planner.cell(planner.groups, 0, Site), QStringLiteral("Depot"));
+    QVERIFY(planner.window->recoveryFile() != copy);
+    QVERIFY(QFile::exists(planner.window->recoveryFile()));
+}
+
+void PlannerTest::recoveryCopiesArePrivate_data()
+{
+    QTest::addColumn<bool>("folderOpenToAll");
+    QTest::newRow("no folder yet") << false;
+    QTest::newRow("a folder open to all") << true;
+}
+
+// Plans may be confidential: the copy and what goes with it are the
+// user's only, in a folder that is the user's only.
+void PlannerTest::recoveryCopiesArePrivate()
+{
+    QFETCH(bool, folderOpenToAll);
+    QDir(recoveryDirectory()).removeRecursively();
+    if (folderOpenToAll) {
+        QVERIFY(QDir().mkpath(recoveryDirectory()));
+        QCOMPARE(::chmod(QFile::encodeName(recoveryDirectory()).constData(), 0755), 0);
+    }
+    Planner planner;
+    planner.window->setRecoveryInterval(10);
+    QVERIFY(planner.window->openAsNew(example));
+    const QString copy = planner.window->recoveryFile();
+    QTRY_VERIFY(QFile::exists(copy + QStringLiteral(".name")));
+    QCOMPARE(modeOf(recoveryDirectory()), mode_t(0700));
+    for (const QString &suffix : {QString(), QStringLiteral(".name"), QStringLiteral(".lock")})
+        QCOMPARE(modeOf(copy + suffix) & 0077, mode_t(0));
+    QCOMPARE(modeOf(copy), mode_t(0600));
+}
+
+void PlannerTest::unreadableCopyIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: a sparse file past the limit
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not text") << QByteArray("site,rate,channels,days\nA\xff\xfe,4M,1,1\n")
+                              << "is not a plan as the planner writes it";
+    QTest::newRow("a zip archive") << QByteArray("PK\x03\x04\x14\x00\x00\x00 not a workbook")
+                                   << "is not a plan as the planner writes it";
+    QTest::newRow("too large") << QByteArray() << "is larger than 256 MiB";
+}
+
+// A copy that cannot be read is not deleted but kept aside, and the
+// message is the planner's own: no advice about storage-plan's options.
+void PlannerTest::unreadableCopyIsKeptAside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QDir(recoveryDirectory()).removeRecursively();
+    QVERIFY(QDir().mkpath(recoveryDirectory()));
+    const QString copy = recoveryDirectory() + QStringLiteral("/plan-unreadable.csv");
+    writeFile(copy, bytes);
+    if (bytes.isEmpty())
+        QVERIFY(QFile::resize(copy, (qint64(256) << 20) + 1));
+    const qint64 size = QFileInfo(copy).size();
+    Planner planner;
+    QStringList texts;
+    answerBoxes({QMessageBox::Yes, QMessageBox::Ok}, &texts);
+    planner.window->offerRecovery();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[1].contains(reason), qPrintable(texts[1]));
+    QVERIFY2(!texts[1].contains(QLatin1String("--")), qPrintable(texts[1]));
+    QVERIFY2(texts[1].contains(copy + QStringLiteral(".unreadable")), qPrintable(texts[1]));
+    QVERIFY(!QFile::exists(copy));
+    QCOMPARE(QFileInfo(copy + QStringLiteral(".unreadable")).size(), size);
+    QCOMPARE(planner.table()->rowCount(), 0);
+    QDir(recoveryDirectory()).removeRecursively();
+}
+
+// A copy that cannot be written is said in the status bar at every try,
+// and in a dialog once.
+void PlannerTest::unwritableCopyIsSaidOnce()
+{
+    QDir(recoveryDirectory()).removeRecursively();
+    writeFile(recoveryDirectory(), "a file where the folder would be");
+    Planner planner;
+    planner.window->setRecoveryInterval(10);
+    QStringList texts;
+    answerBoxes({QMessageBox::Ok}, &texts);
+    QVERIFY(planner.window->openAsNew(example));
+    QTRY_COMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].contains(QLatin1String("Not a directory")), qPrintable(texts[0]));
+    QStatusBar *bar = planner.window->statusBar();
+    bar->clearMessage();
+    planner.table()->setData(planner.table()->index(0, Channels), QStringLiteral("72"),
+                             Qt::EditRole);
+    QTRY_VERIFY(bar->currentMessage().contains(QLatin1String("Not a directory")));
+    QTest::qWait(50);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QFile::remove(recoveryDirectory());
 }
 
 // The killed session: opens the file, types one cell, and waits for its

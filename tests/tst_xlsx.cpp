@@ -271,7 +271,8 @@ void XlsxTest::writtenReadBack()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
     {
-        XlsxWriter writer(path);
+        SafeOutput output(path);
+        XlsxWriter writer(output);
         writer.addSheet(QStringLiteral("摄像机分组"), {"站点", "路数", "净容量(TB)"});
         writer.addRow({SheetCell::ofText("北京站"), SheetCell::ofCount(36),
                        SheetCell::ofCapacity(44.49462890625)});
@@ -279,6 +280,7 @@ void XlsxTest::writtenReadBack()
         writer.addSheet(QStringLiteral("站点"), {"site"});
         writer.addRow({SheetCell::ofText("S")});
         writer.finish();
+        QVERIFY2(output.commit(), qPrintable(output.errorString()));
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

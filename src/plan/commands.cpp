@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "messages.h"
 #include "output.h"
 #include "planworkbook.h"
+#include "safeoutput.h"
 #include "xlsxreader.h"
 
 namespace plan {
@@ -412,10 +412,21 @@ Status runBatch(const Call &call)
         throw Failure{Usage,
                       tr("--output '%1' is the input file; name another file").arg(outputName)};
     const QString reportName = parser.value(QStringLiteral("report"));
+    // Named outputs are written whole or not at all, and put in place
+    // together at the end: on a failure both old files stay as they were.
+    std::optional<SafeOutput> savedOutput, reportOutput;
+    if (toFile)
+        savedOutput.emplace(outputName);
     std::optional<BatchReport> reportPlan;
     if (parser.isSet(QStringLiteral("report"))) {
-        if (reportName.isEmpty() || (!fromStdin && sameFile(inputName, reportName)) ||
-            (toFile && (reportName == outputName || sameFile(reportName, outputName))))
+        // The report and the output as one file, by any name, link or
+        // redirection, would leave only one of them.
+        const auto onOutput = [&] {
+            reportOutput.emplace(reportName);
+            return toFile ? reportOutput->sameTarget(*savedOutput)
+                          : reportOutput->sameTarget(SafeOutput(QStringLiteral("/dev/stdout")));
+        };
+        if (reportName.isEmpty() || (!fromStdin && sameFile(inputName, reportName)) || onOutput())
             throw Failure{Usage, tr("--report '%1' is the input or the output file; name another "
                                     "file")
                                      .arg(reportName)};
@@ -453,31 +464,33 @@ Status runBatch(const Call &call)
     }
     const bool workbookIn = isWorkbook(inputName, input.peek(4));
 
-    // A named output file is replaced only when the whole file was planned.
     // Unbuffered: the output is written in large blocks already, and a
     // failed write is seen at once, with its reason.
-    QSaveFile saved(outputName);
     QFile standardOutput;
     QIODevice *output = &standardOutput;
     std::unique_ptr<PlanWorkbook> workbook;
     try {
         if (workbookOut)
-            workbook = std::make_unique<PlanWorkbook>(outputName, call.chinese);
+            workbook = std::make_unique<PlanWorkbook>(*savedOutput, call.chinese);
     } catch (const XlsxFailure &failure) {
         throw Failure{Usage, failure.message, false};
     }
     if (toFile && !workbookOut) {
-        if (!saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            cannot(cannotWrite, outputShown);
-        output = &saved;
+        if (!savedOutput->open())
+            throw Failure{Usage, savedOutput->errorString(), false};
+        output = savedOutput->device();
     } else if (!workbookOut) {
         standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
+    if (reportOutput && !reportOutput->open())
+        throw Failure{Usage, reportOutput->errorString(), false};
     std::string buffer;
     const auto flush = [&] {
-        if (output->write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size()))
-            cannot(cannotWrite, outputShown);
-        buffer.clear();
+        if (output->write(buffer.data(), qint64(buffer.size())) == qint64(buffer.size()))
+            return buffer.clear();
+        if (toFile)
+            throw Failure{Usage, savedOutput->errorString(), false};
+        cannot(cannotWrite, outputShown);
     };
     std::vector<std::string> carried;
     BatchPlanner planner(
@@ -530,14 +543,14 @@ Status runBatch(const Call &call)
     } catch (const XlsxFailure &failure) {
         throw Failure{Usage, failure.message, false};
     }
-    if (!workbook) {
+    if (!workbook)
         flush();
-        if (output == &saved && !saved.commit())
-            cannot(cannotWrite, outputShown);
-    }
-    QString reportError;
-    if (reportPlan && !report::writePdf(reportPlan->project(), reportName, &reportError))
-        throw Failure{Usage, reportError, false};
+    QString error;
+    if (reportPlan && !report::writePdf(reportPlan->project(), *reportOutput, &error))
+        throw Failure{Usage, error, false};
+    if (!commitAll({savedOutput ? &*savedOutput : nullptr, reportOutput ? &*reportOutput : nullptr},
+                   &error))
+        throw Failure{Usage, error, false};
     const BatchPlanner::Counts &counts = planner.counts();
     if (counts.refusedGroups + counts.refusedSites == 0)
         return Answered;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <csv.h>
@@ -16,6 +15,7 @@
 #include "batch.h"
 #include "output.h"
 #include "planworkbook.h"
+#include "safeoutput.h"
 #include "xlsxreader.h"
 
 namespace planner {
@@ -71,11 +71,19 @@ QString text(std::string_view cell)
 // encodings and delimiters, English or Chinese headers, titles above the
 // header, merged sites, sum rows and the program's own answers. The group
 // inputs come in the order of planning::Column, which GroupField follows.
-PlanContents readPlanFile(const QString &path)
+PlanContents readPlanFile(const QString &path, PlanSource source)
 {
+    const bool recovery = source == PlanSource::RecoveryCopy;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileFailure{tr("cannot open %1: %2").arg(path, file.errorString())};
+    const auto tooLarge = [&] {
+        return FileFailure{tr("%1 is larger than %2 MiB, more than a plan holds")
+                               .arg(path)
+                               .arg(recoveryCopyLimit >> 20)};
+    };
+    if (recovery && file.size() > recoveryCopyLimit)
+        throw tooLarge();
     PlanContents contents;
     planning::BatchPlanner reader(
         QString(),
@@ -100,15 +108,20 @@ PlanContents readPlanFile(const QString &path)
                 contents.carriedNames.append(QString::fromStdString(name));
         });
     try {
-        if (planning::isWorkbook(path, file.peek(4))) {
+        if (!recovery && planning::isWorkbook(path, file.peek(4))) {
             reader.readWorkbook(path, QString());
         } else {
-            const QByteArray bytes = file.readAll();
+            const QByteArray bytes = recovery ? file.read(recoveryCopyLimit + 1) : file.readAll();
+            if (bytes.size() > recoveryCopyLimit)
+                throw tooLarge();
             reader.feed(bytes.constData(), std::size_t(bytes.size()));
             reader.finish();
         }
     } catch (const planning::BatchFailure &failure) {
-        throw FileFailure{QStringLiteral("%1: %2").arg(path, failure.message)};
+        // The reader's reasons name storage-plan's options; a recovery copy
+        // is the planner's own file and gets the planner's words.
+        throw FileFailure{recovery ? tr("%1 is not a plan as the planner writes it").arg(path)
+                                   : QStringLiteral("%1: %2").arg(path, failure.message)};
     }
     return contents;
 }
@@ -117,10 +130,10 @@ namespace {
 
 // The plan as storage-plan batch would write it from the same rows: the
 // groups sheet, itself a planning file, then the sites and the total.
-void writeWorkbook(const QString &path, const std::string &csv)
+void writeWorkbook(planning::SafeOutput &output, const std::string &csv)
 {
     try {
-        planning::PlanWorkbook workbook(path, QLocale().language() == QLocale::Chinese);
+        planning::PlanWorkbook workbook(output, QLocale().language() == QLocale::Chinese);
         planning::BatchPlanner planner(
             QStringLiteral("UTF-8"), [&](const planning::BatchRow &row) { workbook.add(row); },
             [&](const std::vector<std::string> &carried) { workbook.start(carried); });
@@ -128,15 +141,17 @@ void writeWorkbook(const QString &path, const std::string &csv)
         planner.finish();
         workbook.finish();
     } catch (const planning::BatchFailure &failure) {
-        throw FileFailure{tr("cannot write %1: %2").arg(path, failure.message)};
+        throw FileFailure{tr("cannot write %1: %2").arg(output.target(), failure.message)};
     } catch (const planning::XlsxFailure &failure) {
-        throw FileFailure{tr("cannot write %1: %2").arg(path, failure.message)};
+        throw FileFailure{failure.message};
     }
+    if (!output.commit())
+        throw FileFailure{output.errorString()};
 }
 
 } // namespace
 
-void writePlanFile(const QString &path, const PlanContents &contents)
+void writePlanFile(const QString &path, const PlanContents &contents, bool privateFile)
 {
     // The hours column only when some group gives hours, so that readers
     // that do not know it still read the rest.
@@ -172,12 +187,15 @@ void writePlanFile(const QString &path, const PlanContents &contents)
             cell(text);
         out += '\n';
     }
+    planning::SafeOutput output(path);
+    if (privateFile)
+        output.setPermissions(0600);
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        return writeWorkbook(path, out);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(out.data(), qint64(out.size())) != qint64(out.size()) || !file.commit())
-        throw FileFailure{tr("cannot write %1: %2").arg(path, file.errorString())};
+        return writeWorkbook(output, out);
+    if (!output.open() ||
+        output.device()->write(out.data(), qint64(out.size())) != qint64(out.size()) ||
+        !output.commit())
+        throw FileFailure{output.errorString()};
 }
 
 QString blockText(const QList<QStringList> &rows)

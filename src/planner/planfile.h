@@ -17,11 +17,19 @@ struct FileFailure {
     QString message;
 };
 
-// Throws FileFailure.
-PlanContents readPlanFile(const QString &path);
-// Writes a temporary file beside the target and renames it, so that a
-// failed save leaves the old file whole. Throws FileFailure.
-void writePlanFile(const QString &path, const PlanContents &contents);
+// Where a file comes from: the user, in any form a planning file takes; or
+// the planner's recovery copy, always its own CSV, read up to a size.
+enum class PlanSource { UserFile, RecoveryCopy };
+
+// The largest recovery copy read: a plan of a million groups is about 56 MiB.
+constexpr qint64 recoveryCopyLimit = qint64(256) << 20;
+
+// Throws FileFailure; for a recovery copy, with the planner's own reason only.
+PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::UserFile);
+// Puts the file in the target's place whole or not at all, keeping the
+// permissions of a file it replaces (planning::SafeOutput); a private file
+// is readable by its owner only. Throws FileFailure.
+void writePlanFile(const QString &path, const PlanContents &contents, bool privateFile = false);
 
 // Cells as tab-separated lines, quoted where a cell holds a tab, a quote or
 // a line break, and back.

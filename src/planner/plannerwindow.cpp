@@ -17,10 +17,21 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <QUuid>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "planfile.h"
+#include "safeoutput.h"
 #include "ui_plannerwindow.h"
 
 namespace planner {
@@ -86,11 +97,56 @@ QString recoveryDirectory()
            QStringLiteral("/recovery");
 }
 
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The recovery directory, open to its owner only: the copies are plans,
+// which may be confidential. Throws FileFailure.
+void makePrivateDirectory(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    bool made = (::mkdir(name.constData(), 0700) == 0 || errno == EEXIST) &&
+                ::stat(name.constData(), &info) == 0;
+    if (made && !S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        made = false;
+    }
+    if (made && info.st_uid == ::geteuid() && (info.st_mode & 077))
+        made = ::chmod(name.constData(), 0700) == 0;
+    if (!made)
+        throw FileFailure{
+            PlannerWindow::tr("cannot make the folder %1: %2").arg(path, systemReason())};
+}
+
+// A lock that the system lets go when its holder ends, however it ends and
+// whatever process number comes after it; -1 when another session holds it.
+int takeLock(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+// Lets go of a lock taken with takeLock, and of its file.
+void dropLock(const QString &path, int &fd)
+{
+    if (fd < 0)
+        return;
+    QFile::remove(path);
+    ::close(std::exchange(fd, -1));
+}
+
 } // namespace
 
 PlannerWindow::PlannerWindow(QWidget *parent)
     : QMainWindow(parent), ui(new Ui_PlannerWindow), groups(new GroupTable(this)),
-      undo(new QUndoStack(this))
+      undo(new QUndoStack(this)),
+      recoveryToken(QUuid::createUuid().toString(QUuid::WithoutBraces).left(13))
 {
     ui->setupUi(this);
     groups->setUndoStack(undo);
@@ -150,6 +206,8 @@ PlannerWindow::PlannerWindow(QWidget *parent)
 // reach a window that is already half destroyed.
 PlannerWindow::~PlannerWindow()
 {
+    if (recoveryLock >= 0)
+        ::close(recoveryLock); // the copy stays, to be offered
     undo->disconnect(this);
     groups->setUndoStack(nullptr);
     delete undo;
@@ -249,6 +307,12 @@ bool PlannerWindow::load(const QString &path, bool asNew)
         QMessageBox::warning(this, tr("Cannot open"), failure.message);
         return false;
     }
+    take(std::move(contents), path, asNew);
+    return true;
+}
+
+void PlannerWindow::take(PlanContents contents, const QString &path, bool asNew)
+{
     groups->setContents(std::move(contents));
     fitTextColumns();
     undo->clear();
@@ -260,7 +324,6 @@ bool PlannerWindow::load(const QString &path, bool asNew)
     }
     updateTitle();
     changed();
-    return true;
 }
 
 bool PlannerWindow::saveFile(const QString &path)
@@ -385,10 +448,11 @@ void PlannerWindow::dropEvent(QDropEvent *event)
 
 // --- Recovery ----------------------------------------------------------------
 
+// Each session's copy has a name of its own, which no later session (nor a
+// process that gets the same number after a restart) takes again.
 QString PlannerWindow::recoveryFile() const
 {
-    return recoveryDirectory() +
-           QStringLiteral("/plan-%1.csv").arg(QCoreApplication::applicationPid());
+    return recoveryDirectory() + QStringLiteral("/plan-%1.csv").arg(recoveryToken);
 }
 
 void PlannerWindow::changed()
@@ -404,19 +468,28 @@ void PlannerWindow::writeRecovery()
         dropRecovery();
         return;
     }
-    QDir().mkpath(recoveryDirectory());
-    if (!recoveryLock) {
-        recoveryLock = std::make_unique<QLockFile>(recoveryFile() + QStringLiteral(".lock"));
-        if (!recoveryLock->tryLock())
-            return;
-    }
     try {
-        writePlanFile(recoveryFile(), groups->contents());
-        QFile name(recoveryFile() + QStringLiteral(".name"));
-        if (name.open(QIODevice::WriteOnly))
-            name.write(currentFile.toUtf8());
+        makePrivateDirectory(recoveryDirectory());
+        // Locked before the copy exists, so that no other session takes it
+        // for one whose session has ended.
+        const QString lock = recoveryFile() + QStringLiteral(".lock");
+        if (recoveryLock < 0 && (recoveryLock = takeLock(lock)) < 0)
+            throw FileFailure{tr("cannot write %1: %2").arg(lock, systemReason())};
+        writePlanFile(recoveryFile(), groups->contents(), true);
+        planning::SafeOutput name(recoveryFile() + QStringLiteral(".name"));
+        name.setPermissions(0600);
+        const QByteArray original = currentFile.toUtf8();
+        if (!name.open() || name.device()->write(original) != original.size() || !name.commit())
+            throw FileFailure{name.errorString()};
     } catch (const FileFailure &failure) {
-        statusBar()->showMessage(failure.message);
+        const QString message = tr("Unsaved changes cannot be kept for recovery: %1");
+        statusBar()->showMessage(message.arg(failure.message));
+        if (!recoveryWarned) { // said once; the status bar says it at every try
+            recoveryWarned = true;
+            QMessageBox::warning(this, tr("No recovery copy"),
+                                 message.arg(failure.message) + QLatin1Char('\n') +
+                                     tr("Save the plan to keep your work."));
+        }
     }
 }
 
@@ -425,7 +498,7 @@ void PlannerWindow::dropRecovery()
     recoveryTimer.stop();
     QFile::remove(recoveryFile());
     QFile::remove(recoveryFile() + QStringLiteral(".name"));
-    recoveryLock.reset();
+    dropLock(recoveryFile() + QStringLiteral(".lock"), recoveryLock);
 }
 
 void PlannerWindow::offerRecovery()
@@ -437,26 +510,41 @@ void PlannerWindow::offerRecovery()
         const QString path = copy.absoluteFilePath();
         if (path == recoveryFile())
             continue;
-        QLockFile lock(path + QStringLiteral(".lock"));
-        if (!lock.tryLock())
+        int lock = takeLock(path + QStringLiteral(".lock"));
+        if (lock < 0)
             continue; // its session still runs
+        const QString when = QLocale().toString(copy.lastModified(), QLocale::ShortFormat);
         const auto answer = QMessageBox::question(
             this, tr("Restore unsaved plan"),
-            tr("A plan from %1 was not saved before the planner ended. Restore it?")
-                .arg(QLocale().toString(copy.lastModified(), QLocale::ShortFormat)),
+            tr("A plan from %1 was not saved before the planner ended. Restore it?").arg(when),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        bool restored = false;
+        bool restored = false, keptAside = false;
         if (answer == QMessageBox::Yes) {
             QFile name(path + QStringLiteral(".name"));
             const QString original =
-                name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll()) : QString();
-            restored = load(path, true);
-            currentFile = original;
-            updateTitle();
+                name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.read(1 << 16)) : QString();
+            try {
+                take(readPlanFile(path, PlanSource::RecoveryCopy), path, true);
+                restored = true;
+                currentFile = original;
+                updateTitle();
+            } catch (const FileFailure &failure) {
+                // Kept for whoever can make sense of it, out of the way of
+                // the next start.
+                const QString aside = path + QStringLiteral(".unreadable");
+                QFile::remove(aside);
+                keptAside = QFile::rename(path, aside);
+                QMessageBox::warning(
+                    this, tr("Cannot restore"),
+                    tr("The unsaved plan from %1 cannot be read: %2").arg(when, failure.message) +
+                        QLatin1Char('\n') +
+                        (keptAside ? tr("It is kept as %1.").arg(aside) : QString()));
+            }
         }
-        QFile::remove(path);
+        if (!keptAside)
+            QFile::remove(path);
         QFile::remove(path + QStringLiteral(".name"));
-        lock.unlock();
+        dropLock(path + QStringLiteral(".lock"), lock);
         if (restored) {
             writeRecovery();
             return;

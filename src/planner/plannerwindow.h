@@ -3,7 +3,6 @@
 // recovery copy of unsaved work.
 #pragma once
 
-#include <QLockFile>
 #include <QMainWindow>
 #include <QTimer>
 #include <QUndoStack>
@@ -78,6 +77,7 @@ private:
     void writeRecovery();
     void dropRecovery();
     bool load(const QString &path, bool asNew);
+    void take(PlanContents contents, const QString &path, bool asNew);
     void fitTextColumns();
     QPair<int, int> selectedRows() const;
 
@@ -87,7 +87,9 @@ private:
     QString currentFile;
     bool unsavedWithoutUndo = false; // a new plan from elsewhere, or a restored one
     QTimer recoveryTimer;
-    std::unique_ptr<QLockFile> recoveryLock;
+    QString recoveryToken;       // names this session's recovery copy
+    int recoveryLock = -1;       // held while this session's copy exists
+    bool recoveryWarned = false; // told that no copy can be written
 };
 
 } // namespace planner

@@ -60,8 +60,8 @@ std::string diskName(std::uint64_t gb)
 
 } // namespace
 
-PlanWorkbook::PlanWorkbook(const QString &target, bool chinese)
-    : writer(std::make_unique<XlsxWriter>(target)), chinese(chinese)
+PlanWorkbook::PlanWorkbook(SafeOutput &output, bool chinese)
+    : writer(std::make_unique<XlsxWriter>(output)), chinese(chinese)
 {
 }
 

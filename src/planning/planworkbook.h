@@ -19,8 +19,8 @@ namespace planning {
 
 class PlanWorkbook {
 public:
-    // Throws XlsxFailure when the target cannot be written.
-    PlanWorkbook(const QString &target, bool chinese);
+    // Writes into the output; throws XlsxFailure when it cannot be written.
+    PlanWorkbook(SafeOutput &output, bool chinese);
     ~PlanWorkbook();
 
     // The groups sheet's header, once the carried columns are known.
@@ -28,7 +28,8 @@ public:
     // Throws XlsxFailure for a name longer than a cell holds, with its line,
     // and for more groups than a sheet holds.
     void add(const BatchRow &row);
-    // Writes the workbook in the target's place; throws XlsxFailure.
+    // Writes the whole workbook into the output, which the caller then
+    // commits; throws XlsxFailure.
     void finish();
 
 private:

@@ -1,8 +1,6 @@
 #include "xlsxoutput.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -79,7 +77,8 @@ std::string workbookText(std::string_view text)
 }
 
 struct XlsxWriter::State {
-    QString target, temporary;
+    explicit State(SafeOutput &output) : output(output) {}
+    SafeOutput &output;
     lxw_workbook *book = nullptr;
     lxw_format *bold = nullptr, *fourDecimals = nullptr;
     struct Sheet {
@@ -97,22 +96,20 @@ struct XlsxWriter::State {
     }
 };
 
-XlsxWriter::XlsxWriter(const QString &target) : state(std::make_unique<State>())
+// The zip writer seeks back, so the output is opened as a regular file.
+// libxlsxwriter takes only a file name: it is given the temporary's; and
+// its own temporaries go beside the target, not into a RAM-backed /tmp.
+XlsxWriter::XlsxWriter(SafeOutput &output) : state(std::make_unique<State>(output))
 {
-    state->target = target;
-    QTemporaryFile reserve(QFileInfo(target).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
-        throw XlsxFailure{tr("cannot write %1: %2").arg(target, reserve.errorString())};
-    state->temporary = reserve.fileName();
-    reserve.close();
+    if (!output.open(true))
+        throw XlsxFailure{output.errorString()};
+    const QByteArray directory = QFile::encodeName(output.directory());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go to disk as they are written
-    state->book = workbook_new_opt(QFile::encodeName(state->temporary).constData(), &options);
-    if (!state->book) {
-        QFile::remove(state->temporary);
-        throw XlsxFailure{tr("cannot write %1").arg(target)};
-    }
+    options.tmpdir = const_cast<char *>(directory.constData());
+    state->book = workbook_new_opt(QFile::encodeName(output.fileName()).constData(), &options);
+    if (!state->book)
+        throw XlsxFailure{tr("cannot write %1").arg(output.target())};
     state->bold = workbook_add_format(state->book);
     format_set_bold(state->bold);
     state->fourDecimals = workbook_add_format(state->book);
@@ -121,10 +118,8 @@ XlsxWriter::XlsxWriter(const QString &target) : state(std::make_unique<State>())
 
 XlsxWriter::~XlsxWriter()
 {
-    if (state->book) { // not finished: nothing replaces the target
+    if (state->book) // not finished: the output is abandoned
         workbook_close(state->book);
-        QFile::remove(state->temporary);
-    }
 }
 
 void XlsxWriter::addSheet(const QString &name, const std::vector<std::string> &header)
@@ -170,15 +165,24 @@ void XlsxWriter::finish()
     for (const State::Sheet &sheet : state->sheets)
         for (std::size_t c = 0; c < sheet.widths.size(); ++c)
             worksheet_set_column(sheet.sheet, lxw_col_t(c), lxw_col_t(c), sheet.widths[c], nullptr);
-    const lxw_error error = workbook_close(std::exchange(state->book, nullptr));
-    const QByteArray from = QFile::encodeName(state->temporary);
-    if (error != LXW_NO_ERROR ||
-        std::rename(from.constData(), QFile::encodeName(state->target).constData()) != 0) {
-        const QString why = error != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(error))
-                                                  : QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(state->temporary);
-        throw XlsxFailure{tr("cannot write %1: %2").arg(state->target, why)};
+    // libxlsxwriter does not check its writes of the rows to its own
+    // temporaries: a full disk there would give a workbook cut short.
+    for (const State::Sheet &sheet : state->sheets) {
+        FILE *rows = sheet.sheet->optimize_tmpfile;
+        errno = 0;
+        if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
+            throw XlsxFailure{tr("cannot write %1: %2")
+                                  .arg(state->output.target(),
+                                       QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)))};
     }
+    // The reason a write failed is the system's when there is one.
+    errno = 0;
+    const lxw_error error = workbook_close(std::exchange(state->book, nullptr));
+    if (error != LXW_NO_ERROR)
+        throw XlsxFailure{
+            tr("cannot write %1: %2")
+                .arg(state->output.target(), errno ? QString::fromLocal8Bit(std::strerror(errno))
+                                                   : QString::fromUtf8(lxw_strerror(error)))};
 }
 
 } // namespace planning

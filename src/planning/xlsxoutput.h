@@ -1,7 +1,7 @@
 // Writing an Excel workbook (.xlsx) with libxlsxwriter: sheets of a bold,
 // frozen header row and rows of text, counts and capacities, numbers stored
-// as numbers and columns wide enough for their Chinese names. Written to a
-// temporary file beside the target, which replaces the target only whole.
+// as numbers and columns wide enough for their Chinese names. Written into a
+// SafeOutput, which the caller puts in the target's place.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "safeoutput.h"
 #include "xlsxreader.h"
 
 namespace planning {
@@ -36,8 +37,8 @@ std::string workbookText(std::string_view text);
 
 class XlsxWriter {
 public:
-    // Throws XlsxFailure when the temporary file cannot be made.
-    explicit XlsxWriter(const QString &target);
+    // Opens the output; throws XlsxFailure when it cannot be written.
+    explicit XlsxWriter(SafeOutput &output);
     ~XlsxWriter();
 
     // Starts a sheet with its header row; sheets come in the order added.
@@ -45,7 +46,8 @@ public:
     // Adds a row to the last sheet; throws XlsxFailure for a text longer
     // than a cell holds, or a row past the sheet's last.
     void addRow(const std::vector<SheetCell> &cells);
-    // Writes the workbook and puts it in the target's place; throws XlsxFailure.
+    // Writes the whole workbook into the output; throws XlsxFailure. The
+    // caller then commits the output.
     void finish();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -499,16 +500,31 @@ bool render(const Project &project, QPagedPaintDevice &device)
     return writer.finish();
 }
 
+bool writePdf(const Project &project, planning::SafeOutput &output, QString *error)
+{
+    bool written = output.device()->isOpen() || output.open();
+    if (written) {
+        QPdfWriter pdf(output.device());
+        pdf.setTitle(project.title);
+        pdf.setCreator(QStringLiteral("storage-plan"));
+        pdf.setResolution(300);
+        written = render(project, pdf);
+    } // the writer has flushed the last page
+    written = written && output.finish();
+    if (!written && error)
+        *error = output.errorString();
+    return written;
+}
+
 bool writePdf(const Project &project, const QString &path, QString *error)
 {
-    QPdfWriter pdf(path);
-    pdf.setTitle(project.title);
-    pdf.setCreator(QStringLiteral("storage-plan"));
-    pdf.setResolution(300);
-    if (render(project, pdf))
+    planning::SafeOutput output(path);
+    if (!writePdf(project, output, error))
+        return false;
+    if (output.commit())
         return true;
     if (error)
-        *error = tr("cannot write %1").arg(path);
+        *error = output.errorString();
     return false;
 }
 

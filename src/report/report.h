@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "safeoutput.h"
 #include "sizing.h"
 
 class QLocale;
@@ -56,8 +57,12 @@ struct Project {
 // cannot be opened, say). Needs a QGuiApplication.
 bool render(const Project &project, QPagedPaintDevice &device);
 
-// Writes the report as a PDF file; false, with the reason, when it cannot.
+// Writes the report as a PDF file in the path's place, whole or not at all;
+// false, with the reason, when it cannot.
 bool writePdf(const Project &project, const QString &path, QString *error);
+// Writes the report as a PDF into the output, which the caller then commits
+// (opening it first if it is not open); false, with the reason, when it cannot.
+bool writePdf(const Project &project, planning::SafeOutput &output, QString *error);
 
 // The report's message catalogue for the locale, from the library's
 // resources; false when there is none (English needs none).
