@@ -19,8 +19,9 @@ resident memory of the two runs: memory should grow with the sites, not the
 rows.
 
 Then two files whose size is in one place, which must take time in
-proportion to their size: one line of --line-mb MB (a site's name), read as
-UTF-8 and as GB18030, and a header of --columns columns.
+proportion to their size: one line of --line-mb MB (a site's name, read whole
+and then refused, as no spreadsheet cell holds such a name), read as UTF-8
+and as GB18030, and a header of --columns columns.
 
 Usage: scripts/benchmark-batch.py [--rows N] [--sites N] [--runs N] [--program PATH]
                                   [--line-mb N] [--columns N]
@@ -67,7 +68,7 @@ def write_rows(path, rows, sites, every_row=False, seed=2026):
                       f"{rng.choice([7, 15, 30, 60, 90])},{cbr},{hardware}\r\n")
 
 
-def measure(command, stdin_path, runs):
+def measure(command, stdin_path, runs, statuses=(0, 1)):
     """Best wall time and peak resident memory (MiB) over the runs. GNU time
     reports the memory: a child of this script would count the script's own
     memory, which Linux carries over into the child's peak at exec."""
@@ -78,7 +79,7 @@ def measure(command, stdin_path, runs):
             done = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", report.name, *command],
                                   stdin=stdin, stdout=subprocess.DEVNULL)
             elapsed = time.perf_counter() - start
-            if done.returncode not in (0, 1):
+            if done.returncode not in statuses:
                 raise SystemExit(f"{command[0]} failed with status {done.returncode}")
             peak = max(peak, int(report.read().split()[-1]))
         best_time = elapsed if best_time is None else min(best_time, elapsed)
@@ -147,7 +148,7 @@ def main():
                 (f"{args.line_mb} MB line, UTF-8", plan, long_line),
                 (f"{args.line_mb} MB line, GB18030", plan + ["--encoding", "gb18030"], long_line),
                 (f"header of {args.columns} columns", plan, wide)):
-            seconds, peak = measure(command, path, args.runs)
+            seconds, peak = measure(command, path, args.runs, (0, 1, 2))
             print(f"{name:<36}{seconds:>10.3f}{peak:>20.1f}")
 
 if __name__ == "__main__":

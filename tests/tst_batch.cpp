@@ -875,7 +875,8 @@ void BatchTest::lineEndsAcrossBlocks_data()
 
 // The program reads 64 KiB at a time: a line end that the first block ends
 // with (a CRLF cut in two), a line longer than many blocks (its field quoted,
-// so that libcsv reads it) and the lines after it keep their numbers.
+// so that libcsv reads it; Han characters, three bytes each, so that it
+// still fits a spreadsheet cell) and the lines after it keep their numbers.
 void BatchTest::lineEndsAcrossBlocks()
 {
     QFETCH(QByteArray, end);
@@ -887,7 +888,8 @@ void BatchTest::lineEndsAcrossBlocks()
     const qsizetype padded = text.size();
     text += "P" + QByteArray(65535 - padded - 8, 'x') + ",4M,1,1" + end;
     QCOMPARE(text.indexOf(end, padded), 65535);
-    text += "\"L" + QByteArray(300000, 'x') + "\",4M,1,1" + end + "Z,4M,0,1" + end + "A,4M,1,1";
+    text += "\"L" + QString(32000, QChar(0x6C49)).toUtf8() + "\",4M,1,1" + end + "Z,4M,0,1" + end +
+            "A,4M,1,1";
     lines += 4;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sites.csv"));
