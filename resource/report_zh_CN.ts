@@ -259,5 +259,9 @@
         <source>%1, camera group %2: %3</source>
         <translation>%1，摄像机分组 %2：%3</translation>
     </message>
+    <message>
+        <source>a report shows no text longer than %1 characters, as '%2…' is</source>
+        <translation>报告中的文字不能超过 %1 个字符，而“%2…”超过了</translation>
+    </message>
 </context>
 </TS>

@@ -18,6 +18,8 @@ private slots:
     void textIsTextAndFontsAreEmbedded();
     void enclosuresWrapOverPages();
     void unwritablePathIsReported();
+    void textLongerThanACellIsRefused_data();
+    void textLongerThanACellIsRefused();
 
 private:
     QTemporaryDir dir;
@@ -104,6 +106,30 @@ void TestReport::unwritablePathIsReported()
     QString error;
     QVERIFY(!report::writePdf(sample::project(1), dir.filePath("missing/plan.pdf"), &error));
     QVERIFY(error.contains("missing/plan.pdf"));
+}
+
+void TestReport::textLongerThanACellIsRefused_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("a full cell") << 32767;
+    QTest::newRow("one more") << 32768;
+}
+
+// A name no spreadsheet cell holds would take the layout minutes: refused,
+// and no file is written.
+void TestReport::textLongerThanACellIsRefused()
+{
+    QFETCH(int, length);
+    report::Project project = sample::project(1);
+    project.sites.front().groups.front().name = QString(length, QLatin1Char('g'));
+    const QString path = dir.filePath(QString::number(length) + QStringLiteral(".pdf"));
+    QString error;
+    const bool written = report::writePdf(project, path, &error);
+    QCOMPARE(written, length <= 32767);
+    QCOMPARE(QFile::exists(path), written);
+    if (!written)
+        QCOMPARE(error, QStringLiteral("a report shows no text longer than 32767 characters, as "
+                                       "'gggggggggggggggggggg…' is"));
 }
 
 QTEST_MAIN(TestReport)

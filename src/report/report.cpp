@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "baylayout.h"
+#include "xlsxreader.h"
 
 namespace report {
 namespace {
@@ -500,8 +501,40 @@ bool render(const Project &project, QPagedPaintDevice &device)
     return writer.finish();
 }
 
+namespace {
+
+// The first text of the project that no table cell could show: a name
+// longer than a spreadsheet cell holds would take the layout minutes.
+const QString *tooLong(const Project &project)
+{
+    const auto fits = [](const QString &text) {
+        return std::size_t(text.size()) <= planning::cellCharacterLimit;
+    };
+    if (!fits(project.title))
+        return &project.title;
+    for (const Site &site : project.sites) {
+        if (!fits(site.name))
+            return &site.name;
+        for (const Group &group : site.groups)
+            for (const QString *text : {&group.name, &group.rate, &group.channels, &group.days,
+                                        &group.hours, &group.cbr, &group.error})
+                if (!fits(*text))
+                    return text;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool writePdf(const Project &project, planning::SafeOutput &output, QString *error)
 {
+    if (const QString *text = tooLong(project)) {
+        if (error)
+            *error = tr("a report shows no text longer than %1 characters, as '%2…' is")
+                         .arg(planning::cellCharacterLimit)
+                         .arg(text->left(20));
+        return false;
+    }
     bool written = output.device()->isOpen() || output.open();
     if (written) {
         QPdfWriter pdf(output.device());
