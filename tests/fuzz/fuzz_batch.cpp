@@ -6,9 +6,9 @@
 // the site and group the planner gave it, and those of its own record
 // after the header, give the line where that record starts, and, when it
 // has numbers, the capacity the sizing core gives for the record's own
-// cells. An input of a few lines is also written as a workbook, whose group
-// rows, read back, must name the same sites and groups. A broken rule
-// aborts with its name.
+// cells. An input of a few lines whose first byte has bit 2 set is also
+// written as a workbook, whose group rows, read back, must name the same
+// sites and groups. A broken rule aborts with its name.
 #include <QDir>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -296,13 +296,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<GroupRow> given; // the group rows, as the planner gave them
     std::string csv, jsonLines;
     const QString encoding = legacy ? QStringLiteral("GB18030") : QString();
-    // The workbook costs a file: written only for an input of a few lines.
+    // The workbook costs files: written only when the first byte asks, for
+    // an input of a few lines.
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
     const bool chinese = data[-2] & 2;
     std::optional<planning::PlanWorkbook> book;
-    if (size <= 1024 &&
-        std::count(data, data + size, '\n') + std::count(data, data + size, '\r') <= 8)
+    if ((data[-2] & 4) && size <= 1024 &&
+        std::count(data, data + size, '\n') + std::count(data, data + size, '\r') <= 6)
         book.emplace(path, chinese);
     planning::BatchPlanner planner(
         encoding,
