@@ -105,7 +105,7 @@ struct Row {
 // Reads the workbook; false when it is refused, with a message, which is
 // kept for a report.
 QString refusal;
-bool read(const std::string &bytes, const planning::XlsxLimits &limits, std::vector<Row> &rows)
+bool readBack(const std::string &bytes, const planning::XlsxLimits &limits, std::vector<Row> &rows)
 {
     try {
         planning::readXlsx(
@@ -133,7 +133,8 @@ void checkRaw(const std::string &input)
         at == input.npos ? std::string() : input.substr(at + separator.size());
     const planning::XlsxLimits limits = smallLimits();
     std::vector<Row> rows;
-    if (!read(workbook(input.substr(0, at), at == input.npos ? nullptr : &shared), limits, rows))
+    if (!readBack(workbook(input.substr(0, at), at == input.npos ? nullptr : &shared), limits,
+                  rows))
         return;
     std::uint64_t last = 0;
     for (const Row &row : rows) {
@@ -403,7 +404,7 @@ void checkGenerated(Bytes in)
     shared += "</sst>";
 
     std::vector<Row> rows;
-    const bool read = ::read(workbook(sheet, &shared), limits, rows);
+    const bool read = readBack(workbook(sheet, &shared), limits, rows);
     if (refused && read)
         broken("a grid past a limit is read");
     if (!refused && !read) {
