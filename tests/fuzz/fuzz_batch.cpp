@@ -4,8 +4,14 @@
 // those rows has one site row, and a total row ends the answer. Both
 // outputs, CSV and JSON lines, are parsed back, and each group row must name
 // the site and group the planner gave it, and those of its own record
-// after the header. A broken rule aborts with its name.
+// after the header, give the line where that record starts, and, when it
+// has numbers, the capacity the sizing core gives for the record's own
+// cells. An input of a few lines whose first byte has bit 2 set is also
+// written as a workbook, whose group rows, read back, must name the same
+// sites and groups. A broken rule aborts with its name.
+#include <QDir>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <csv.h>
 #include <nlohmann/json.hpp>
@@ -16,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,8 +30,11 @@
 #include "batch.h"
 #include "headers.h"
 #include "output.h"
+#include "planworkbook.h"
+#include "sizing.h"
 #include "textinput.h"
 #include "values.h"
+#include "xlsxreader.h"
 
 namespace {
 
@@ -37,12 +47,16 @@ namespace {
 using Record = std::vector<std::string>;
 
 // The records of a CSV text as libcsv reads them, leaving out those that
-// hold only blank cells.
-std::vector<Record> recordsOf(const std::string &text, char delimiter = ',')
+// hold only blank cells, and the line (counted at line feeds, from 1) on
+// which each begins.
+std::vector<Record> recordsOf(const std::string &text, char delimiter = ',',
+                              std::vector<std::uint64_t> *lines = nullptr)
 {
     struct Reading {
         std::vector<Record> records;
         Record record;
+        std::vector<std::uint64_t> lines;
+        std::uint64_t line = 1, start = 0; // start: 0 before a record's first character
     } reading;
     csv_parser parser;
     csv_init(&parser, 0);
@@ -55,13 +69,23 @@ std::vector<Record> recordsOf(const std::string &text, char delimiter = ',')
         const bool anyCell =
             std::any_of(read->record.begin(), read->record.end(),
                         [](const std::string &cell) { return !planning::trimmed(cell).empty(); });
-        if (anyCell)
+        if (anyCell) {
             read->records.push_back(std::move(read->record));
+            read->lines.push_back(read->start);
+        }
         read->record.clear();
+        read->start = 0;
     };
-    csv_parse(&parser, text.data(), text.size(), field, record, &reading);
+    for (const char c : text) {
+        if (reading.start == 0 && std::string_view(" \t\r\n").find(c) == std::string_view::npos)
+            reading.start = reading.line;
+        csv_parse(&parser, &c, 1, field, record, &reading);
+        reading.line += c == '\n';
+    }
     csv_fini(&parser, field, record, &reading);
     csv_free(&parser);
+    if (lines)
+        *lines = std::move(reading.lines);
     return reading.records;
 }
 
@@ -83,6 +107,22 @@ std::string nameIn(const std::string &cell)
 struct Names {
     std::string site, group;
     bool operator==(const Names &o) const { return site == o.site && group == o.group; }
+};
+
+// A group record after the header: its names, the line where it begins and
+// the cells the capacity comes from.
+struct GroupRecord {
+    Names names;
+    std::uint64_t line;
+    std::string rate, channels, days, cbr, hours;
+};
+
+// A group row as the planner gave it.
+struct GroupRow {
+    Names names;
+    std::uint64_t line;
+    std::string capacityTB;
+    std::optional<std::uint64_t> whole;
 };
 
 // The delimiter, from the first line among the first ten that holds a
@@ -115,9 +155,10 @@ bool sumRow(const std::string &site)
 // gives them: an empty site is the one above, and sum rows and the
 // program's own site and total rows are left out. The input has been
 // accepted, so one of its first ten records is the header.
-std::vector<Names> namesOfRecords(const std::string &utf8, char delimiter)
+std::vector<GroupRecord> groupRecords(const std::string &utf8, char delimiter)
 {
-    const std::vector<Record> records = recordsOf(utf8, delimiter);
+    std::vector<std::uint64_t> lines;
+    const std::vector<Record> records = recordsOf(utf8, delimiter, &lines);
     std::size_t first = 0;
     planning::HeaderMatch header{};
     for (; first < records.size(); ++first) {
@@ -132,18 +173,75 @@ std::vector<Names> namesOfRecords(const std::string &utf8, char delimiter)
                    ? std::string(planning::trimmed(record[std::size_t(i)]))
                    : std::string();
     };
-    std::vector<Names> names;
+    std::vector<GroupRecord> groups;
     std::string site;
     for (std::size_t r = first + 1; r < records.size(); ++r) {
+        const auto value = [&](planning::Column c) { return nameIn(cell(records[r], c)); };
         const std::string kind = cell(records[r], planning::Column::Kind);
         if (kind == "site" || kind == "total")
             continue;
-        const std::string name = nameIn(cell(records[r], planning::Column::Site));
+        const std::string name = value(planning::Column::Site);
         if (!name.empty())
             site = name;
         if (!sumRow(site))
-            names.push_back({site, nameIn(cell(records[r], planning::Column::Group))});
+            groups.push_back({{site, value(planning::Column::Group)},
+                              lines[r],
+                              value(planning::Column::Rate),
+                              value(planning::Column::Channels),
+                              value(planning::Column::Days),
+                              value(planning::Column::Cbr),
+                              value(planning::Column::Hours)});
     }
+    return groups;
+}
+
+// The capacity of a group from its cells, by the sizing core, as the window
+// shows it; empty when a cell is no value or the core refuses.
+std::pair<std::string, std::optional<std::uint64_t>> capacityOf(const GroupRecord &group)
+{
+    const auto rate = planning::readRate(group.rate);
+    const auto channels = planning::readCount(group.channels);
+    const auto days = planning::readCount(group.days);
+    const auto cbr = group.cbr.empty() ? planning::Reading<std::uint64_t>(sizing::defaultCbrPercent)
+                                       : planning::readCbr(group.cbr);
+    const auto hours = group.hours.empty() ? planning::Reading<std::uint64_t>(sizing::fullDayHours)
+                                           : planning::readHours(group.hours);
+    if (rate.index() || channels.index() || days.index() || cbr.index() || hours.index())
+        return {};
+    const auto capacity = sizing::capacity(std::get<0>(rate), std::get<0>(channels),
+                                           std::get<0>(days), std::get<0>(cbr), std::get<0>(hours));
+    if (!capacity)
+        return {};
+    return {sizing::fourDecimals(capacity->terabytes), capacity->wholeTerabytes};
+}
+
+// The sites and groups of a plan workbook's group rows, read back and taken
+// by the name rule.
+std::vector<Names> groupsInWorkbook(const QString &path, bool chinese)
+{
+    std::vector<Names> names;
+    std::array<int, planning::columnCount> columnOf{};
+    std::uint64_t lastRow = 0;
+    planning::readXlsxFile(
+        path, QString::fromUtf8(chinese ? "摄像机分组" : "camera groups"),
+        [&](std::uint64_t row, const std::vector<planning::XlsxCell> &cells) {
+            std::vector<std::string_view> texts(cells.empty() ? 0 : cells.back().column + 1);
+            for (const planning::XlsxCell &cell : cells)
+                texts[cell.column] = cell.text;
+            if (row != ++lastRow)
+                broken("the workbook has a row for every group, one after another");
+            if (row == 1) {
+                columnOf = planning::matchHeader(texts).columnOf;
+                return;
+            }
+            const auto name = [&](planning::Column c) {
+                const int at = columnOf[std::size_t(c)];
+                return at >= 0 && std::size_t(at) < texts.size()
+                           ? nameIn(std::string(texts[std::size_t(at)]))
+                           : std::string();
+            };
+            names.push_back({name(planning::Column::Site), name(planning::Column::Group)});
+        });
     return names;
 }
 
@@ -195,12 +293,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool sitesBegun = false, totalWritten = false;
     std::set<QByteArray> groupSites, siteRows;
     std::vector<std::string> carried;
-    std::vector<Names> given; // the names of the group rows, as the planner gave them
+    std::vector<GroupRow> given; // the group rows, as the planner gave them
     std::string csv, jsonLines;
     const QString encoding = legacy ? QStringLiteral("GB18030") : QString();
+    // The workbook costs files: written only when the first byte asks, for
+    // an input of a few lines.
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+    const bool chinese = data[-2] & 2;
+    std::optional<planning::PlanWorkbook> book;
+    if ((data[-2] & 4) && size <= 1024 &&
+        std::count(data, data + size, '\n') + std::count(data, data + size, '\r') <= 6)
+        book.emplace(path, chinese);
     planning::BatchPlanner planner(
         encoding,
         [&](const planning::BatchRow &row) {
+            if (book)
+                book->add(row);
             planning::appendCsv(csv, row);
             planning::appendJsonLine(jsonLines, row, carried);
             const bool numbers = !row.capacityTB.isEmpty() && row.capacityWhole;
@@ -225,12 +334,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             lastLine = row.line;
             groupSites.insert(row.siteName.toByteArray());
             given.push_back(
-                {row.siteName.toByteArray().toStdString(), row.group.toByteArray().toStdString()});
+                {{row.siteName.toByteArray().toStdString(), row.group.toByteArray().toStdString()},
+                 row.line,
+                 row.capacityTB.toByteArray().toStdString(),
+                 row.capacityWhole});
             ++groups;
         },
         [&](const std::vector<std::string> &names) {
             carried = names;
             csv = planning::batchCsvHeader(names);
+            if (book)
+                book->start(names);
         });
     try {
         for (std::size_t at = 0; at < size; at += chunk)
@@ -238,6 +352,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         planner.finish();
     } catch (const planning::BatchFailure &) {
         return 0; // the whole file refused
+    } catch (const planning::XlsxFailure &) {
+        broken("the workbook takes every row of a short file");
     }
     if (groupSites != siteRows)
         broken("every site of the groups has its site row");
@@ -245,16 +361,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         broken("a total row");
     if (planner.counts().groups != groups)
         broken("the planner counts the groups it wrote");
-    if (groupsInCsv(csv, carried.size()) != given)
+    std::vector<Names> names;
+    for (const GroupRow &row : given)
+        names.push_back(row.names);
+    if (groupsInCsv(csv, carried.size()) != names)
         broken("the CSV group rows name the site and group of their rows");
-    if (groupsInJsonLines(jsonLines) != given)
+    if (groupsInJsonLines(jsonLines) != names)
         broken("the JSON group lines name the site and group of their rows");
+    if (book) {
+        try {
+            book->finish();
+        } catch (const planning::XlsxFailure &) {
+            broken("the workbook is written");
+        }
+        if (groupsInWorkbook(path, chinese) != names)
+            broken("the workbook's group rows name the site and group of their rows");
+    }
 
     // The accepted input as the reader decodes it.
     planning::TextDecoder decoder(encoding);
     QByteArray text = decoder.feed(QByteArrayView(data, qsizetype(size)));
     text += decoder.finish();
-    if (namesOfRecords(text.toStdString(), delimiterOf(text)) != given)
-        broken("every group row names the site and group of its record");
+    const std::vector<GroupRecord> records = groupRecords(text.toStdString(), delimiterOf(text));
+    if (records.size() != given.size())
+        broken("a group row for every group record");
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (!(records[i].names == given[i].names))
+            broken("every group row names the site and group of its record");
+        if (records[i].line != given[i].line)
+            broken("every group row gives the line where its record starts");
+        if (given[i].capacityTB.empty())
+            continue;
+        const auto [capacityTB, whole] = capacityOf(records[i]);
+        if (capacityTB != given[i].capacityTB || whole != given[i].whole)
+            broken("a group's capacity is the core's for its record's own cells");
+    }
     return 0;
 }

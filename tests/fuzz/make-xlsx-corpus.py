@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the workbook fuzz target: small workbooks made
-here part by part, each showing one thing the reader understands.
-Usage: tests/fuzz/make-xlsx-corpus.py [directory]"""
+"""Writes the seed corpora of the workbook fuzz target (small workbooks made
+here part by part, each showing one thing the reader understands or must
+refuse) and of the sheet fuzz target (the same sheets as XML, with their
+shared strings after the line ==sst==, and byte strings for its grid
+generator).
+Usage: tests/fuzz/make-xlsx-corpus.py [workbook directory [sheet directory]]"""
 import os
+import random
 import sys
 import zipfile
 
@@ -44,7 +48,19 @@ SAMPLES = {
                  '</x:row></x:sheetData></x:worksheet>'},
     'no-styles-no-strings': {'xl/styles.xml': None, 'xl/sharedStrings.xml': None,
                              'xl/worksheets/sheet1.xml': sheet(INLINE_ROWS)},
+    # Refused as damaged: a row inside a cell, and a row numbered 0.
+    'row-in-a-cell': {'xl/worksheets/sheet1.xml':
+                      sheet('<row r="1"><c r="A1" t="inlineStr"><row r="2"><c r="A2"><v>1</v>'
+                            '</c></row><is><t>x</t></is></c></row>')},
+    'row-zero': {'xl/worksheets/sheet1.xml':
+                 sheet('<row r="0"><c r="A0" t="inlineStr"><is><t>site</t></is></c></row>'
+                       '<row r="1"><c r="A1"><v>1</v></c></row>')},
 }
+
+# Grids for the sheet target's generator: a first byte from 0x80, then bytes
+# it reads as rows, cells and texts.
+GRIDS = {'grid-%d' % n: bytes([0x80 + n]) + random.Random(n).randbytes(40 + 60 * n)
+         for n in range(4)}
 
 
 def write(directory):
@@ -61,6 +77,22 @@ def write(directory):
                                zipfile.ZIP_DEFLATED)
 
 
+def write_sheets(directory):
+    os.makedirs(directory, exist_ok=True)
+    for name, changes in SAMPLES.items():
+        text = changes.get('xl/worksheets/sheet1.xml')
+        if text is not None:
+            shared = changes.get('xl/sharedStrings.xml', SHARED)
+            if shared is not None:
+                text += '\n==sst==\n' + shared
+            with open(os.path.join(directory, name), 'wb') as f:
+                f.write(text.encode())
+    for name, data in GRIDS.items():
+        with open(os.path.join(directory, name), 'wb') as f:
+            f.write(data)
+
+
 if __name__ == '__main__':
-    write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__),
-                                                             'xlsx-corpus'))
+    here = os.path.dirname(__file__)
+    write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, 'xlsx-corpus'))
+    write_sheets(sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, 'sheet-corpus'))
