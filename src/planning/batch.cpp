@@ -164,8 +164,18 @@ void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
     readRows([&](const XlsxRowSink &rows) { readXlsx(bytes, sheet, rows); });
 }
 
+// A cell as the planner takes it: blanks around it off. In a text file, then
+// the apostrophe of a formula guard and the blanks it may have kept; a
+// workbook's cells are text as they stand, with no guard to take off.
+std::string_view BatchPlanner::cellText(std::string_view cell) const
+{
+    cell = trimmed(cell);
+    return fromWorkbook ? cell : trimmed(withoutFormulaGuard(cell));
+}
+
 void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read)
 {
+    fromWorkbook = true;
     try {
         read([this](std::uint64_t row, const std::vector<XlsxCell> &present) {
             std::size_t used = 0;
@@ -385,7 +395,7 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
     if (headerSink) {
         std::vector<std::string> names;
         for (std::size_t i : header.carried)
-            names.emplace_back(withoutFormulaGuard(trimmed(row[i])));
+            names.emplace_back(cellText(row[i]));
         headerSink(names);
     }
 }
@@ -419,7 +429,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     for (std::size_t c = 0; c < columnCount; ++c) {
         const int at = header.columnOf[c];
         if (at >= 0 && std::size_t(at) < row.size())
-            out.inputs[c] = withoutFormulaGuard(trimmed(row[std::size_t(at)]));
+            out.inputs[c] = cellText(row[std::size_t(at)]);
     }
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.
@@ -449,8 +459,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         sites.push_back(std::move(site));
     }
     for (std::size_t i : header.carried)
-        out.carried.push_back(i < row.size() ? withoutFormulaGuard(trimmed(row[i]))
-                                             : std::string_view());
+        out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
     out.siteName = asView(cell(Column::Site));
     out.group = asView(cell(Column::Group));
     Site &site = sites[known->second];

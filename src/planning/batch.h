@@ -100,6 +100,7 @@ private:
     void takeText(QByteArrayView text);
     void takeLine(QByteArrayView line);
     bool takePlainLine(std::string_view line);
+    std::string_view cellText(std::string_view cell) const;
     void takeRow(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used);
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells,
@@ -129,6 +130,7 @@ private:
     std::vector<std::size_t> fieldEnds; // where each of them ends
     std::vector<std::string_view> cells;
     std::vector<std::uint32_t> cellsSet; // a workbook row's cells set in cells
+    bool fromWorkbook = false;           // whose cells carry no formula guard
 
     HeaderMatch header;
     std::size_t headerCells = 0;

@@ -53,10 +53,12 @@ std::string workbookText(std::string_view text)
     char escape[8];
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
+        // Whatever follows the four digits: a control character there is
+        // escaped too, and its escape begins with the underscore a reader
+        // looks for.
         const bool literal =
-            c == '_' && i + 6 < text.size() && text[i + 1] == 'x' &&
-            std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6, hexDigit) &&
-            text[i + 6] == '_';
+            c == '_' && i + 5 < text.size() && text[i + 1] == 'x' &&
+            std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6, hexDigit);
         // U+FFFE and U+FFFF, EF BF BE and EF BF BF, are no XML characters.
         const bool nonCharacter = c == 0xEF && i + 2 < text.size() &&
                                   static_cast<unsigned char>(text[i + 1]) == 0xBF &&

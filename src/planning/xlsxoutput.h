@@ -30,8 +30,8 @@ struct SheetCell {
 };
 
 // Text as a workbook keeps it: control characters (but tab and line feed),
-// U+FFFE and U+FFFF as the format's escapes _xHHHH_, and a literal _x
-// followed by four hex digits and _ escaped too, so that the reader, which
+// U+FFFE and U+FFFF as the format's escapes _xHHHH_, and the underscore of
+// a literal _x and four hex digits escaped too, so that the reader, which
 // decodes them, gives back the very text.
 std::string workbookText(std::string_view text);
 

@@ -206,8 +206,10 @@ private:
     {
         throw XlsxFailure{tr("the workbook is damaged: %1 in %2").arg(tr(what), partName)};
     }
-    // The most UTF-8 bytes of a cell's text: three for each UTF-16 unit.
-    std::size_t cellBytes() const { return limits.cellCharacters * 3; }
+    // The most bytes of a cell's text as the sheet writes it: seven for each
+    // UTF-16 unit, the length of an escape _xHHHH_; the decoded text is
+    // held to the characters a cell holds.
+    std::size_t cellBytes() const { return limits.cellCharacters * 7; }
     [[noreturn]] void cellTooLong(std::uint64_t row) const
     {
         throw XlsxFailure{

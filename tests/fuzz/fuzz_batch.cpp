@@ -31,6 +31,7 @@
 #include "headers.h"
 #include "output.h"
 #include "planworkbook.h"
+#include "safeoutput.h"
 #include "sizing.h"
 #include "textinput.h"
 #include "values.h"
@@ -47,8 +48,8 @@ namespace {
 using Record = std::vector<std::string>;
 
 // The records of a CSV text as libcsv reads them, leaving out those that
-// hold only blank cells, and the line (counted at line feeds, from 1) on
-// which each begins.
+// hold only blank cells, and the line (from 1; a line ends with LF, CR or
+// CRLF) on which each begins.
 std::vector<Record> recordsOf(const std::string &text, char delimiter = ',',
                               std::vector<std::uint64_t> *lines = nullptr)
 {
@@ -76,11 +77,13 @@ std::vector<Record> recordsOf(const std::string &text, char delimiter = ',',
         read->record.clear();
         read->start = 0;
     };
+    char previous = 0;
     for (const char c : text) {
         if (reading.start == 0 && std::string_view(" \t\r\n").find(c) == std::string_view::npos)
             reading.start = reading.line;
         csv_parse(&parser, &c, 1, field, record, &reading);
-        reading.line += c == '\n';
+        reading.line += c == '\r' || (c == '\n' && previous != '\r');
+        previous = c;
     }
     csv_fini(&parser, field, record, &reading);
     csv_free(&parser);
@@ -89,19 +92,25 @@ std::vector<Record> recordsOf(const std::string &text, char delimiter = ',',
     return reading.records;
 }
 
-// A cell as the manual describes the reading of names: blanks around it
-// off, then one apostrophe that guards = + - @, a tab, a carriage return or
-// an apostrophe.
-std::string nameIn(const std::string &cell)
+// A workbook's cell as the manual describes the reading of names: blanks
+// around it off.
+std::string workbookNameIn(const std::string &cell)
 {
     const char *blanks = " \t\n\v\f\r";
     const std::size_t first = cell.find_first_not_of(blanks);
     if (first == std::string::npos)
         return {};
-    std::string name = cell.substr(first, cell.find_last_not_of(blanks) + 1 - first);
+    return cell.substr(first, cell.find_last_not_of(blanks) + 1 - first);
+}
+
+// A text file's cell: blanks around it off, then one apostrophe that guards
+// = + - @, a tab, a carriage return or an apostrophe, and blanks again.
+std::string nameIn(const std::string &cell)
+{
+    std::string name = workbookNameIn(cell);
     if (name.size() >= 2 && name[0] == '\'' && std::string("=+-@\t\r'").find(name[1]) != name.npos)
         name.erase(0, 1);
-    return name;
+    return workbookNameIn(name);
 }
 
 struct Names {
@@ -237,7 +246,7 @@ std::vector<Names> groupsInWorkbook(const QString &path, bool chinese)
             const auto name = [&](planning::Column c) {
                 const int at = columnOf[std::size_t(c)];
                 return at >= 0 && std::size_t(at) < texts.size()
-                           ? nameIn(std::string(texts[std::size_t(at)]))
+                           ? workbookNameIn(std::string(texts[std::size_t(at)]))
                            : std::string();
             };
             names.push_back({name(planning::Column::Site), name(planning::Column::Group)});
@@ -301,10 +310,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
     const bool chinese = data[-2] & 2;
+    std::optional<planning::SafeOutput> output;
     std::optional<planning::PlanWorkbook> book;
     if ((data[-2] & 4) && size <= 1024 &&
         std::count(data, data + size, '\n') + std::count(data, data + size, '\r') <= 6)
-        book.emplace(path, chinese);
+        book.emplace(output.emplace(path), chinese);
     planning::BatchPlanner planner(
         encoding,
         [&](const planning::BatchRow &row) {
@@ -371,6 +381,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (book) {
         try {
             book->finish();
+            if (!output->commit())
+                broken("the workbook is put in place");
         } catch (const planning::XlsxFailure &) {
             broken("the workbook is written");
         }
