@@ -352,13 +352,8 @@
     </message>
     <message>
         <location filename="../src/planner/plannerwindow.cpp" line="508"/>
-        <source>%1 × %2T</source>
-        <translation>%1 × %2T</translation>
-    </message>
-    <message>
-        <location filename="../src/planner/plannerwindow.cpp" line="509"/>
-        <source>%1 × %2G</source>
-        <translation>%1 × %2G</translation>
+        <source>%1 × %2</source>
+        <translation>%1 × %2</translation>
     </message>
     <message>
         <location filename="../src/planner/plannerwindow.cpp" line="511"/>
@@ -369,18 +364,6 @@
         <location filename="../src/planner/plannerwindow.cpp" line="517"/>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
-    </message>
-    <message numerus="yes">
-        <location filename="../src/planner/plannerwindow.cpp" line="525"/>
-        <source>%n site(s) refused</source>
-        <translation>
-            <numerusform>%n 个站点未计算</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location filename="../src/planner/plannerwindow.cpp" line="527"/>
-        <source>the total is too large to compute</source>
-        <translation>合计过大，无法计算</translation>
     </message>
     <message>
         <source>Storage plan</source>

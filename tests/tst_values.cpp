@@ -2,6 +2,7 @@
 // them: each text read by its field's reader, shown as what it means.
 #include <QTest>
 
+#include "presets.h"
 #include "values.h"
 
 using namespace planning;
@@ -80,6 +81,8 @@ class ValuesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void presets_data();
+    void presets();
     void forms_data();
     void forms();
     void kbpsAround_data();
@@ -266,6 +269,41 @@ void ValuesTest::decimal()
     QFETCH(QString, read);
     const auto value = readDecimal(std::string_view(text.constData(), std::size_t(text.size())));
     QCOMPARE(value ? QString::number(*value, 'g', 15) : QStringLiteral("-"), read);
+}
+
+// Each preset text reads as the value the calculator starts from.
+void ValuesTest::presets_data()
+{
+    using namespace planning;
+    QTest::addColumn<bool>("readsAsValue");
+    const auto is = [](const auto &reading, auto equal) {
+        return reading.index() == 0 && equal(std::get<0>(reading));
+    };
+    QTest::newRow("rate") << is(readRate(preset::rate), [](const sizing::StreamRate &r) {
+        return r.mbps == preset::rateMbps && r.kbps == 0 && r.mbpsReal == 0.0;
+    });
+    QTest::newRow("disk") << is(readDiskSize(preset::disk), [](const sizing::DiskSize &d) {
+        return d.presetTB == preset::diskTB && d.typedGB == 0;
+    });
+    QTest::newRow("raid") << is(readRaid(preset::raid),
+                                [](sizing::Raid r) { return r == preset::raidLevel; });
+    QTest::newRow("head") << is(readHead(preset::head),
+                                [](sizing::Head h) { return h == preset::headKind; });
+    QTest::newRow("every rate listed")
+        << std::all_of(std::begin(preset::rates), std::end(preset::rates),
+                       [](const char *r) { return readRate(r).index() == 0; });
+    QTest::newRow("every raid listed, in the window's order") << [] {
+        for (std::size_t i = 0; i < std::size(preset::raids); ++i)
+            if (readRaid(preset::raids[i]) != Reading<sizing::Raid>(sizing::Raid(i)))
+                return false;
+        return true;
+    }();
+}
+
+void ValuesTest::presets()
+{
+    QFETCH(bool, readsAsValue);
+    QVERIFY(readsAsValue);
 }
 
 QTEST_APPLESS_MAIN(ValuesTest)

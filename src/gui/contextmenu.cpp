@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include "presets.h"
+
 namespace {
 
 QString field(const QMainWindow *window, const char *name)
@@ -23,15 +25,24 @@ bool checked(const QMainWindow *window, const char *name)
     return window->findChild<QAbstractButton *>(QLatin1String(name))->isChecked();
 }
 
-// The first of the named buttons that is checked, as its value.
-QString choice(const QMainWindow *window,
-               std::initializer_list<std::pair<const char *, const char *>> buttons)
+// The value of the first of the buttons that is checked: the buttons are in
+// the order of the values.
+template <std::size_t n>
+QString choice(const QMainWindow *window, const char *const (&buttons)[n],
+               const char *const (&values)[n])
 {
-    for (const auto &[name, value] : buttons)
-        if (checked(window, name))
-            return QString::fromUtf8(value);
+    for (std::size_t i = 0; i < n; ++i)
+        if (checked(window, buttons[i]))
+            return QString::fromUtf8(values[i]);
     return QString();
 }
+
+constexpr const char *rateButtons[] = {"CIF_512K", "D1_1M",    "D1_15M",   "D1_2M",   "P720_3M",
+                                       "P720_4M",  "P1080_5M", "P1080_6M", "P1080_8M"};
+constexpr const char *diskButtons[] = {"DiskCa_1T", "DiskCa_2T"};
+constexpr const char *raidButtons[] = {"RAID0_NORAID", "RAID1_RAID10", "RAID3_RAID5",
+                                       "RAID51_RAID6", "RAID61"};
+constexpr const char *headButtons[] = {"Server", "IPSAN"};
 
 QString rate(const QMainWindow *window)
 {
@@ -39,15 +50,7 @@ QString rate(const QMainWindow *window)
         const QString kbps = field(window, "Input_CodStream");
         return kbps.isEmpty() ? kbps : kbps + QLatin1Char('K');
     }
-    return choice(window, {{"CIF_512K", "512K"},
-                           {"D1_1M", "1M"},
-                           {"D1_15M", "1.5M"},
-                           {"D1_2M", "2M"},
-                           {"P720_3M", "3M"},
-                           {"P720_4M", "4M"},
-                           {"P1080_5M", "5M"},
-                           {"P1080_6M", "6M"},
-                           {"P1080_8M", "8M"}});
+    return choice(window, rateButtons, planning::preset::rates);
 }
 
 QString disk(const QMainWindow *window)
@@ -55,23 +58,18 @@ QString disk(const QMainWindow *window)
     const QString typed = field(window, "Input_DiskCa");
     if (!typed.isEmpty() && typed.count(QLatin1Char('0')) != typed.size())
         return typed + QLatin1Char('G');
-    return choice(window, {{"DiskCa_2T", "2T"}, {"DiskCa_1T", "1T"}});
+    return choice(window, diskButtons, planning::preset::disks);
 }
 
 QString raid(const QMainWindow *window)
 {
-    return choice(window, {{"RAID0_NORAID", "raid0"},
-                           {"RAID1_RAID10", "raid10"},
-                           {"RAID3_RAID5", "raid5"},
-                           {"RAID51_RAID6", "raid6"},
-                           {"RAID61", "raid6+1"}});
+    return choice(window, raidButtons, planning::preset::raids);
 }
 
 // The RAID level as the window names it.
 QString raidLabel(const QMainWindow *window)
 {
-    for (const char *name :
-         {"RAID0_NORAID", "RAID1_RAID10", "RAID3_RAID5", "RAID51_RAID6", "RAID61"})
+    for (const char *name : raidButtons)
         if (checked(window, name))
             return window->findChild<QAbstractButton *>(QLatin1String(name))->text();
     return QString();
@@ -126,7 +124,7 @@ QString calculatorPlan(const QMainWindow *window)
         disk(window),
         field(window, "PanWei"),
         raid(window),
-        ipsan ? QStringLiteral("ipsan") : QStringLiteral("server"),
+        choice(window, headButtons, planning::preset::heads),
         ipsan ? field(window, "Unit_Expand") : QString(),
     };
     return QStringLiteral("site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves\n") +

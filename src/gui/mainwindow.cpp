@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QTranslator>
 
+#include "presets.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -21,9 +22,9 @@ const char *const buttonStyle =
     "QPushButton:pressed { background-color: white;}";
 
 // Starting values that the input checks also put back.
-const quint64 defaultPaths = 36;
-const quint64 defaultDays = 30;
-const quint64 defaultBays = 16;
+const quint64 defaultPaths = planning::preset::channels;
+const quint64 defaultDays = planning::preset::days;
+const quint64 defaultBays = planning::preset::bays;
 
 } // namespace
 
@@ -106,7 +107,7 @@ void MainWindow::SetInitialState()
 {
     ui->P720_4M->setChecked(true);
     streamMbpsReal = 0.0;
-    streamMbps = 4;
+    streamMbps = planning::preset::rateMbps;
     streamKbps = 0;
     ui->Input_CodStream->setEnabled(false);
 
@@ -114,20 +115,20 @@ void MainWindow::SetInitialState()
     pathNumber = defaultPaths;
     ui->Day_Number->setText(QString::number(defaultDays));
     dayNumber = defaultDays;
-    ui->CBR_Number->setText(QString::number(sizing::defaultCbrPercent));
-    cbrPercent = sizing::defaultCbrPercent;
+    ui->CBR_Number->setText(QString::number(planning::preset::cbrPercent));
+    cbrPercent = planning::preset::cbrPercent;
     ui->CBR_Number->setEnabled(false);
 
     ui->DiskCa_2T->setChecked(true);
-    diskCapacityTB = 2;
+    diskCapacityTB = planning::preset::diskTB;
     diskCapacityOtherGB = 0;
     ui->PanWei->setText(QString::number(defaultBays));
     panWei = defaultBays;
     ui->RAID51_RAID6->setChecked(true);
-    dataDiskNumber = sizing::dataDisksPerArray(sizing::Raid::Raid5_1_6, panWei);
+    dataDiskNumber = sizing::dataDisksPerArray(planning::preset::raidLevel, panWei);
     ui->Server->setChecked(true);
-    ui->Unit_Expand->setText(QStringLiteral("3"));
-    unitExpand = sizing::defaultShelvesPerHead;
+    ui->Unit_Expand->setText(QString::number(planning::preset::shelvesPerHead));
+    unitExpand = planning::preset::shelvesPerHead;
     ui->Unit_Expand->setEnabled(false);
 
     for (QLineEdit *result : {ui->Total_Capacity, ui->HardDisk_Number, ui->Server_Number,
@@ -219,8 +220,8 @@ void MainWindow::SelectCBR()
         cbrPercent = ParseField(ui->CBR_Number->text());
         ui->CBR_Number->setEnabled(true);
     } else {
-        ui->CBR_Number->setText(QString::number(sizing::defaultCbrPercent));
-        cbrPercent = sizing::defaultCbrPercent;
+        ui->CBR_Number->setText(QString::number(planning::preset::cbrPercent));
+        cbrPercent = planning::preset::cbrPercent;
         ui->CBR_Number->setEnabled(false);
     }
 }
@@ -305,8 +306,8 @@ bool MainWindow::CheckCapacityInputs()
     }
     if (TextIsZero(ui->CBR_Number->text())) {
         ShowError(QT_TR_NOOP("CBR"));
-        ui->CBR_Number->setText(QString::number(sizing::defaultCbrPercent));
-        cbrPercent = sizing::defaultCbrPercent;
+        ui->CBR_Number->setText(QString::number(planning::preset::cbrPercent));
+        cbrPercent = planning::preset::cbrPercent;
         return true;
     }
     const QString typedRate = ui->Input_CodStream->text();

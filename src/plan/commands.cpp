@@ -18,6 +18,7 @@
 #include "messages.h"
 #include "output.h"
 #include "planworkbook.h"
+#include "presets.h"
 #include "safeoutput.h"
 #include "xlsxreader.h"
 
@@ -239,8 +240,8 @@ sizing::Capacity streamCapacity(const Options &options)
     const auto rate = options.read(Field::Rate, readRate);
     const auto channels = options.read(Field::Channels, readCount);
     const auto days = options.read(Field::Days, readCount);
-    const auto cbr = options.read(Field::Cbr, readCbr, sizing::defaultCbrPercent);
-    const auto hours = options.read(Field::Hours, readHours, sizing::fullDayHours);
+    const auto cbr = options.read(Field::Cbr, readCbr, preset::cbrPercent);
+    const auto hours = options.read(Field::Hours, readHours, preset::hours);
     return options.accept(sizing::capacity(rate, channels, days, cbr, hours));
 }
 
@@ -292,7 +293,7 @@ QList<Number> hardwareCommand(const Options &options)
     }
     sizing::HardwareChoice choice = arrayChoice(options);
     choice.head = options.read(Field::Head, readHead, sizing::Head::StorageServer);
-    choice.shelvesPerHead = options.read(Field::Shelves, readCount, sizing::defaultShelvesPerHead);
+    choice.shelvesPerHead = options.read(Field::Shelves, readCount, preset::shelvesPerHead);
     numbers.append(hardwareNumbers(options.accept(sizing::hardware(wholeTB, choice)), choice.head));
     return numbers;
 }
@@ -301,8 +302,8 @@ QList<Number> retentionCommand(const Options &options)
 {
     const auto rate = options.read(Field::Rate, readRate);
     const auto channels = options.read(Field::Channels, readCount);
-    const auto cbr = options.read(Field::Cbr, readCbr, sizing::defaultCbrPercent);
-    const auto hours = options.read(Field::Hours, readHours, sizing::fullDayHours);
+    const auto cbr = options.read(Field::Cbr, readCbr, preset::cbrPercent);
+    const auto hours = options.read(Field::Hours, readHours, preset::hours);
     sizing::Budget budget;
     if (options.either(Field::Capacity, {Field::Arrays, Field::Disk, Field::Bays, Field::Raid})) {
         budget.count = options.read(Field::Capacity, readCount);

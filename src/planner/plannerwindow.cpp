@@ -30,7 +30,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "messages.h"
 #include "planfile.h"
+#include "presets.h"
 #include "safeoutput.h"
 #include "ui_plannerwindow.h"
 
@@ -83,7 +85,7 @@ private:
     std::function<QStringList(int)> choices;
 };
 
-QStringList strings(std::initializer_list<const char *> texts)
+template <std::size_t n> QStringList strings(const char *const (&texts)[n])
 {
     QStringList list;
     for (const char *text : texts)
@@ -154,7 +156,7 @@ PlannerWindow::PlannerWindow(QWidget *parent)
     ui->siteView->setModel(groups->sites());
     ui->groupView->setItemDelegate(new CellEditors(this, [this](int column) {
         if (column == Rate)
-            return strings({"512K", "1M", "1.5M", "2M", "3M", "4M", "5M", "6M", "8M"});
+            return strings(planning::preset::rates);
         if (column == Site)
             return groups->siteNames();
         return QStringList();
@@ -162,11 +164,11 @@ PlannerWindow::PlannerWindow(QWidget *parent)
     ui->siteView->setItemDelegate(new CellEditors(this, [](int column) {
         switch (column - SiteTable::FirstHardware) {
         case Disk:
-            return strings({"1T", "2T"});
+            return strings(planning::preset::disks);
         case Raid:
-            return strings({"raid0", "raid10", "raid5", "raid6", "raid6+1"});
+            return strings(planning::preset::raids);
         case Head:
-            return strings({"server", "ipsan"});
+            return strings(planning::preset::heads);
         default:
             return QStringList();
         }
@@ -619,9 +621,9 @@ void PlannerWindow::addRow()
                         : groups->rowCount();
     GroupRow group;
     group.text[Site] = row > 0 ? groups->group(row - 1).text[Site] : tr("Site 1");
-    group.text[Rate] = QStringLiteral("4M");
-    group.text[Channels] = QStringLiteral("36");
-    group.text[Days] = QStringLiteral("30");
+    group.text[Rate] = QString::fromUtf8(planning::preset::rate);
+    group.text[Channels] = QString::number(planning::preset::channels);
+    group.text[Days] = QString::number(planning::preset::days);
     std::vector<GroupRow> rows;
     rows.push_back(std::move(group));
     groups->addGroups(row, std::move(rows), tr("Add group"));
@@ -671,8 +673,8 @@ void PlannerWindow::showTotals()
     const QString none = QStringLiteral("–");
     QStringList perSize;
     for (const auto &[gb, disks] : total.disksByGB)
-        perSize.append(gb % 1000 == 0 ? tr("%1 × %2T").arg(disks).arg(gb / 1000)
-                                      : tr("%1 × %2G").arg(disks).arg(gb));
+        perSize.append(
+            tr("%1 × %2").arg(disks).arg(QString::fromStdString(planning::diskName(gb))));
     ui->capacityValue->setText(
         numbers ? tr("%1 (%2 whole)")
                       .arg(QString::fromStdString(sizing::fourDecimals(total.capacity.terabytes)))
@@ -688,9 +690,9 @@ void PlannerWindow::showTotals()
     ui->shelvesValue->setText(numbers ? QString::number(total.shelves) : none);
     QString note;
     if (total.refusedSites > 0)
-        note = tr("%n site(s) refused", nullptr, int(total.refusedSites));
+        note = planning::sitesRefused(total.refusedSites);
     else if (total.tooLarge)
-        note = tr("the total is too large to compute");
+        note = planning::totalTooLarge();
     ui->totalsNote->setText(note);
     ui->totalsNote->setStyleSheet(note.isEmpty() ? QString() : QStringLiteral("color: #a00000;"));
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "messages.h"
+#include "presets.h"
 
 namespace planner {
 
@@ -203,8 +204,10 @@ private:
 
 HardwareTexts defaultHardware()
 {
-    return {QStringLiteral("2T"), QStringLiteral("16"), QStringLiteral("raid6"),
-            QStringLiteral("server"), QString::number(sizing::defaultShelvesPerHead)};
+    using namespace planning;
+    return {QString::fromUtf8(preset::disk), QString::number(preset::bays),
+            QString::fromUtf8(preset::raid), QString::fromUtf8(preset::head),
+            QString::number(preset::shelvesPerHead)};
 }
 
 GroupTable::GroupTable(QObject *parent)

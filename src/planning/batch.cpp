@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "messages.h"
+#include "presets.h"
 #include "values.h"
 #include "xlsxreader.h"
 
@@ -18,9 +19,10 @@ constexpr int headerRows = 10;
 QString acceptedColumns()
 {
     QStringList names;
-    for (std::size_t c = 0; c + 1 < columnCount; ++c)
-        names << QStringLiteral("%1 (%2)").arg(QLatin1String(columnName(Column(c))),
-                                               QString::fromUtf8(chineseColumnName(Column(c))));
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (columnInfo(Column(c)).part != ColumnInfo::Output)
+            names << QStringLiteral("%1 (%2)").arg(QLatin1String(columnName(Column(c))),
+                                                   QString::fromUtf8(chineseColumnName(Column(c))));
     return names.join(QLatin1String(", "));
 }
 
@@ -32,8 +34,7 @@ QString text(std::string_view cell)
 std::string_view asText(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
 QByteArrayView asView(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
 
-constexpr Column hardwareColumns[] = {Column::Disk, Column::Bays, Column::Raid, Column::Head,
-                                      Column::Shelves};
+const std::vector<Column> hardwareColumns = columnsOf(ColumnInfo::Hardware);
 
 // Whether two texts of a hardware column give the same value: 2T and 2000G
 // are one disk size. Two texts that are no value alike count as the same.
@@ -484,7 +485,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     // on. Cells that are the very texts the site took from rows already read
     // are not read again: with the hardware on every row, most are.
     const bool repeated =
-        std::all_of(std::begin(hardwareColumns), std::end(hardwareColumns),
+        std::all_of(hardwareColumns.begin(), hardwareColumns.end(),
                     [&](Column c) { return cell(c) == site.hardware[std::size_t(c)]; });
     const HardwareReading hardware =
         repeated ? HardwareReading()
@@ -559,7 +560,9 @@ void BatchPlanner::writeSite(const Site &site)
     if (row.error.isEmpty() && plan.problem)
         row.error = problemMessage(plan.problem, Naming::Column, [&](Field f) {
             const Column c = columnOf(f);
-            return c == Column::Shelves && text(c).isEmpty() ? QStringLiteral("3") : text(c);
+            return c == Column::Shelves && text(c).isEmpty()
+                       ? QString::number(preset::shelvesPerHead)
+                       : text(c);
         });
     if (row.error.isEmpty()) {
         shownCapacity = sizing::fourDecimals(plan.total.terabytes);
@@ -596,10 +599,9 @@ void BatchPlanner::writeTotal()
     row.carried.resize(header.carried.size());
     row.total = &total;
     if (total.refusedSites != 0) {
-        row.error = total.refusedSites == 1 ? tr("1 site refused")
-                                            : tr("%1 sites refused").arg(total.refusedSites);
+        row.error = sitesRefused(total.refusedSites);
     } else if (total.tooLarge) {
-        row.error = tr("the total capacity is too large to compute");
+        row.error = totalTooLarge();
     } else {
         shownCapacity = sizing::fourDecimals(total.capacity.terabytes);
         row.capacityTB = asView(shownCapacity);

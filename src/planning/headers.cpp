@@ -9,24 +9,6 @@ namespace planning {
 
 namespace {
 
-// The names of each column; the first two are the English and the Chinese
-// name the writers use, all in the form headerKey gives.
-const std::vector<std::string_view> aliases[columnCount] = {
-    {"site", "站点"},
-    {"group", "分组"},
-    {"rate", "码流"},
-    {"channels", "路数"},
-    {"days", "天数", "存储天数", "存储时间"},
-    {"hours", "小时"},
-    {"cbr", "冗余", "cbr冗余"},
-    {"disk", "硬盘", "硬盘容量"},
-    {"bays", "盘位", "盘阵盘位数"},
-    {"raid", "raid级别"},
-    {"head", "机头"},
-    {"shelves", "扩展柜"},
-    {"kind", "行类型"},
-};
-
 bool endsWith(std::string_view text, std::string_view end)
 {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -73,7 +55,7 @@ bool oneEditApart(std::string_view a, std::string_view b)
 
 bool nearMiss(std::string_view key, Column column)
 {
-    const auto &names = aliases[std::size_t(column)];
+    const auto &names = columnInfo(column).aliases;
     if (oneEditApart(key, names[0]))
         return true;
     return std::any_of(names.begin(), names.end(), [key](std::string_view name) {
@@ -101,32 +83,14 @@ const std::array<ResultName, 8> resultNames = {{
     {"shelves", "扩展柜数"},
 }};
 
-const char *columnName(Column column) { return aliases[std::size_t(column)][0].data(); }
+const char *columnName(Column column) { return columnInfo(column).key; }
 
 Column columnOf(Field field)
 {
-    switch (field) {
-    case Field::Rate:
-        return Column::Rate;
-    case Field::Channels:
-        return Column::Channels;
-    case Field::Days:
-        return Column::Days;
-    case Field::Hours:
-        return Column::Hours;
-    case Field::Cbr:
-        return Column::Cbr;
-    case Field::Disk:
-        return Column::Disk;
-    case Field::Bays:
-        return Column::Bays;
-    case Field::Raid:
-        return Column::Raid;
-    case Field::Head:
-        return Column::Head;
-    default:
-        return Column::Shelves;
-    }
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (columnInfo(Column(c)).option == field)
+            return Column(c);
+    return Column::Shelves;
 }
 
 // An option's name is its column's; the two options that are no column have
@@ -143,11 +107,7 @@ const char *fieldName(Field field)
     }
 }
 
-const char *chineseColumnName(Column column)
-{
-    // As the writers show them; the aliases are in the form compared.
-    return column == Column::Raid ? "RAID级别" : aliases[std::size_t(column)][1].data();
-}
+const char *chineseColumnName(Column column) { return columnInfo(column).chinese; }
 
 std::string headerKey(std::string_view header)
 {
@@ -168,12 +128,15 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells)
     for (std::size_t i = 0; i < cells.size(); ++i) {
         keys.push_back(headerKey(cells[i]));
         const std::string &key = keys.back();
-        const auto *names =
-            std::find_if(std::begin(aliases), std::end(aliases), [&](const auto &n) {
-                return std::find(n.begin(), n.end(), key) != n.end();
-            });
-        if (names != std::end(aliases)) {
-            const auto column = Column(names - std::begin(aliases));
+        const auto names = [&key](std::size_t c) {
+            const auto &aliases = columnInfo(Column(c)).aliases;
+            return std::find(aliases.begin(), aliases.end(), key) != aliases.end();
+        };
+        std::size_t c = 0;
+        while (c < columnCount && !names(c))
+            ++c;
+        if (c < columnCount) {
+            const auto column = Column(c);
             int &at = match.columnOf[std::size_t(column)];
             if (at >= 0 && match.problem == HeaderMatch::Problem::None) {
                 match.problem = HeaderMatch::Problem::Twice;
@@ -195,9 +158,9 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells)
             match.cell = i;
         }
         // Not the kind: no user's column is a near miss of the program's own.
-        for (std::size_t c = 0; c < columnCount - 1 && match.problem == HeaderMatch::Problem::None;
-             ++c)
-            if (match.columnOf[c] < 0 && nearMiss(keys[i], Column(c))) {
+        for (std::size_t c = 0; c < columnCount && match.problem == HeaderMatch::Problem::None; ++c)
+            if (columnInfo(Column(c)).part != ColumnInfo::Output && match.columnOf[c] < 0 &&
+                nearMiss(keys[i], Column(c))) {
                 match.problem = HeaderMatch::Problem::NearMiss;
                 match.cell = i;
                 match.column = Column(c);

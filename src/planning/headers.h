@@ -10,27 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "columns.h"
 #include "values.h"
 
 namespace planning {
-
-// The planner's input columns, and the kind of row in its own output.
-enum class Column {
-    Site,
-    Group,
-    Rate,
-    Channels,
-    Days,
-    Hours,
-    Cbr,
-    Disk,
-    Bays,
-    Raid,
-    Head,
-    Shelves,
-    Kind
-};
-constexpr std::size_t columnCount = std::size_t(Column::Kind) + 1;
 
 // The columns a planning file must have.
 constexpr Column requiredColumns[] = {Column::Site, Column::Rate, Column::Channels, Column::Days};

@@ -94,6 +94,13 @@ QString refusalMessage(sizing::Refusal reason, Naming naming,
     return tr("the numbers are too large to compute");
 }
 
+QString sitesRefused(std::uint64_t count)
+{
+    return count == 1 ? tr("1 site refused") : tr("%1 sites refused").arg(count);
+}
+
+QString totalTooLarge() { return tr("the total capacity is too large to compute"); }
+
 QString problemMessage(const Problem &problem, Naming naming,
                        const std::function<QString(Field)> &valueOf)
 {
@@ -111,7 +118,7 @@ QString problemMessage(const Problem &problem, Naming naming,
     case Problem::GroupRefused:
         return tr("a camera group of the site is refused");
     case Problem::TotalTooLarge:
-        return tr("the total capacity is too large to compute");
+        return totalTooLarge();
     }
     return QString();
 }

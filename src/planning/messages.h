@@ -28,6 +28,11 @@ QString misreadMessage(Field field, const QString &text, Misread why, Naming nam
 QString refusalMessage(sizing::Refusal reason, Naming naming,
                        const std::function<QString(Field)> &valueOf);
 
+// The note in place of a project's numbers: "1 site refused", "2 sites
+// refused"; and a total that no number holds.
+QString sitesRefused(std::uint64_t count);
+QString totalTooLarge();
+
 // Why a group or a site has no numbers; valueOf gives the text given for a
 // field.
 QString problemMessage(const Problem &problem, Naming naming,

@@ -7,12 +7,21 @@ namespace planning {
 
 namespace {
 
-// The input columns in the order of a planning file.
-constexpr Column groupColumns[] = {Column::Site, Column::Group, Column::Rate, Column::Channels,
-                                   Column::Days, Column::Hours, Column::Cbr,  Column::Disk,
-                                   Column::Bays, Column::Raid,  Column::Head, Column::Shelves};
-constexpr Column siteColumns[] = {Column::Site, Column::Disk, Column::Bays,
-                                  Column::Raid, Column::Head, Column::Shelves};
+// The input columns in the order of a planning file, and a site's.
+std::vector<Column> inputColumns(bool groups)
+{
+    std::vector<Column> columns = {Column::Site};
+    if (groups) {
+        columns.push_back(Column::Group);
+        for (Column c : columnsOf(ColumnInfo::Group))
+            columns.push_back(c);
+    }
+    for (Column c : columnsOf(ColumnInfo::Hardware))
+        columns.push_back(c);
+    return columns;
+}
+const std::vector<Column> groupColumns = inputColumns(true);
+const std::vector<Column> siteColumns = inputColumns(false);
 // The rows a sheet holds below its header.
 constexpr std::uint64_t sheetRows = 1048575;
 
@@ -50,12 +59,6 @@ std::vector<SheetCell> results(const BatchRow &row, bool hardware)
             cells.push_back(countCell(*count));
     cells.push_back(row.error.isEmpty() ? SheetCell{} : SheetCell::ofText(row.error.toStdString()));
     return cells;
-}
-
-// A disk size as sold, from GB: 2T for 2000 GB, 4500G otherwise.
-std::string diskName(std::uint64_t gb)
-{
-    return gb % 1000 == 0 ? std::to_string(gb / 1000) + "T" : std::to_string(gb) + "G";
 }
 
 } // namespace
@@ -110,7 +113,7 @@ void PlanWorkbook::add(const BatchRow &row)
                                               : inputCell(c, row.hardware[std::size_t(c)]));
     } else {
         cells.push_back(SheetCell::ofText(chinese ? "项目合计" : "project total"));
-        cells.resize(std::size(siteColumns));
+        cells.resize(siteColumns.size());
     }
     for (SheetCell &cell : results(row, true))
         cells.push_back(std::move(cell));
@@ -134,7 +137,7 @@ void PlanWorkbook::writeSites(const BatchRow &total)
         writer->addRow(cells);
     if (total.disksByGB) {
         for (const auto &[gb, disks] : *total.disksByGB) {
-            std::vector<SheetCell> bySize(std::size(siteColumns) + 2);
+            std::vector<SheetCell> bySize(siteColumns.size() + 2);
             bySize[0] = SheetCell::ofText((chinese ? "其中硬盘 " : "disks of ") + diskName(gb));
             bySize[1] = SheetCell::ofText(diskName(gb));
             bySize.push_back(SheetCell::ofCount(disks));

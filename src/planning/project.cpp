@@ -1,5 +1,7 @@
 #include "project.h"
 
+#include "presets.h"
+
 namespace planning {
 
 namespace {
@@ -40,10 +42,10 @@ GroupPlan planGroup(const GroupText &text)
     const auto rate = take(readRate(text.rate), Field::Rate, problem);
     const auto channels = take(readCount(text.channels), Field::Channels, problem);
     const auto days = take(readCount(text.days), Field::Days, problem);
-    const auto cbr = trimmed(text.cbr).empty() ? std::optional(sizing::defaultCbrPercent)
+    const auto cbr = trimmed(text.cbr).empty() ? std::optional(preset::cbrPercent)
                                                : take(readCbr(text.cbr), Field::Cbr, problem);
     const auto hours = trimmed(text.hours).empty()
-                           ? std::optional(sizing::fullDayHours)
+                           ? std::optional(preset::hours)
                            : take(readHours(text.hours), Field::Hours, problem);
     if (problem)
         return plan;
@@ -86,7 +88,7 @@ HardwareReading readHardware(const HardwareText &text)
     }
     reading.choice =
         sizing::HardwareChoice{*disk, *bays, *raid, head.value_or(sizing::Head::StorageServer),
-                               shelves.value_or(sizing::defaultShelvesPerHead)};
+                               shelves.value_or(preset::shelvesPerHead)};
     return reading;
 }
 

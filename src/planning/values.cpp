@@ -250,6 +250,11 @@ Reading<sizing::DiskSize> readDiskSize(std::string_view text)
     return unit < 2 ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
 }
 
+std::string diskName(std::uint64_t gb)
+{
+    return gb % 1000 == 0 ? std::to_string(gb / 1000) + "T" : std::to_string(gb) + "G";
+}
+
 bool sameSize(const sizing::DiskSize &a, const sizing::DiskSize &b)
 {
     // A typed size in GB counts when it is not 0, a preset in TB otherwise.

@@ -57,6 +57,9 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> kbpsAround(std::string_vi
 // NT for a preset size in TB, NG for a size typed in GB (TB, GB accepted).
 Reading<sizing::DiskSize> readDiskSize(std::string_view text);
 
+// A disk size as sold, from GB: 2T for whole thousands of GB, 4500G otherwise.
+std::string diskName(std::uint64_t gb);
+
 // Whether two disk sizes are the same size as sold (2T and 2000G are).
 bool sameSize(const sizing::DiskSize &a, const sizing::DiskSize &b);
 

@@ -1,18 +1,13 @@
 #include "fromplan.h"
 
+#include "values.h"
+
 namespace report {
 namespace {
 
 QString decimals(double terabytes)
 {
     return QString::fromStdString(sizing::fourDecimals(terabytes));
-}
-
-// A disk size as sold: 2T for whole thousands of GB, else 1800G.
-QString diskSize(std::uint64_t gigabytes)
-{
-    return gigabytes % 1000 == 0 ? QStringLiteral("%1T").arg(gigabytes / 1000)
-                                 : QStringLiteral("%1G").arg(gigabytes);
 }
 
 } // namespace
@@ -48,7 +43,8 @@ void fillTotal(Project &project, const planning::ProjectTotal &total)
     project.heads = QString::number(total.heads);
     project.shelves = QString::number(total.shelves);
     for (const auto &[gigabytes, count] : total.disksByGB)
-        project.disksBySize.append({diskSize(gigabytes), QString::number(count)});
+        project.disksBySize.append(
+            {QString::fromStdString(planning::diskName(gigabytes)), QString::number(count)});
 }
 
 } // namespace report

@@ -1,0 +1,51 @@
+// The columns of a plan, one entry each: the names every reader matches and
+// every writer shows, whether a column belongs to a camera group or to a
+// site's hardware, and the option it is given as on the command line. Plain
+// C++; the values a new plan starts from are in presets.h.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "values.h"
+
+namespace planning {
+
+// The planner's input columns, and the kind of row in its own output.
+enum class Column {
+    Site,
+    Group,
+    Rate,
+    Channels,
+    Days,
+    Hours,
+    Cbr,
+    Disk,
+    Bays,
+    Raid,
+    Head,
+    Shelves,
+    Kind
+};
+constexpr std::size_t columnCount = std::size_t(Column::Kind) + 1;
+
+struct ColumnInfo {
+    enum Part { Name, Group, Hardware, Output };
+
+    const char *key;     // the English name: site, rate, ...
+    const char *chinese; // as the writers show it: 站点, 码流, ...
+    // Every name a header may give, in the form headerKey gives: the key
+    // and the Chinese name first.
+    std::vector<std::string_view> aliases;
+    Part part;
+    std::optional<Field> option; // the command-line option that gives it
+};
+
+const ColumnInfo &columnInfo(Column column);
+
+// The columns of a part, in the order of a planning file.
+std::vector<Column> columnsOf(ColumnInfo::Part part);
+
+} // namespace planning
