@@ -154,7 +154,7 @@ void BatchTest::batch_data()
         "\"error\":null,\"group\":\"'a\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
         "\"shelves\":null,\"site\":\"-1F\"}\n"
         "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
-        "\"error\":null,\"group\":\"\\tx\",\"heads\":null,\"kind\":\"group\",\"line\":3,"
+        "\"error\":null,\"group\":\"x\",\"heads\":null,\"kind\":\"group\",\"line\":3,"
         "\"shelves\":null,\"site\":\"'x\"}\n"
         "{\"arrays\":null,\"capacity_tb\":0.0412,\"capacity_tb_whole\":1,\"disks\":null,"
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"
