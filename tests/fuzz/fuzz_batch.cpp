@@ -140,7 +140,11 @@ char delimiterOf(const QByteArray &text)
 {
     qsizetype start = 0;
     for (int n = 0; n < 10 && start < text.size(); ++n) {
-        const qsizetype end = text.indexOf('\n', start);
+        // A line ends with LF, CR or CRLF.
+        const qsizetype lf = text.indexOf('\n', start), cr = text.indexOf('\r', start);
+        qsizetype end = cr >= 0 && (lf < 0 || cr < lf) ? cr : lf;
+        if (end >= 0 && end == cr && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
         const QByteArrayView line = QByteArrayView(text).sliced(start).first(
             end < 0 ? text.size() - start : end + 1 - start);
         if (n == 9 || line.contains(',') || line.contains('\t') || line.contains(';'))
