@@ -80,6 +80,8 @@ private slots:
     void refused();
     void rowLimit();
     void writtenReadBack();
+    void abandonedLeavesNothing_data();
+    void abandonedLeavesNothing();
 };
 
 void XlsxTest::cells_data()
@@ -289,6 +291,31 @@ void XlsxTest::writtenReadBack()
                                              "3:=1+2|18446744073709551615"));
     QCOMPARE(readRows(bytes, QStringLiteral("站点")), QStringLiteral("1:site;2:S"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.xlsx")});
+}
+
+void XlsxTest::abandonedLeavesNothing_data()
+{
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("before any sheet") << 0;
+    QTest::newRow("with a sheet begun") << 1;
+}
+
+// A workbook given up part-way (its plan refused, say) keeps no file open
+// and leaves no file behind, however often the planner tries.
+void XlsxTest::abandonedLeavesNothing()
+{
+    QFETCH(int, sheets);
+    QTemporaryDir dir;
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+    const auto before = openFiles();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SafeOutput output(dir.filePath(QStringLiteral("plan.xlsx")));
+        XlsxWriter writer(output);
+        if (sheets > 0)
+            writer.addSheet(QStringLiteral("S"), {"site"});
+    }
+    QCOMPARE(openFiles(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(XlsxTest)

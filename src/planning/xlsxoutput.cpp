@@ -120,13 +120,24 @@ XlsxWriter::XlsxWriter(SafeOutput &output) : state(std::make_unique<State>(outpu
 
 XlsxWriter::~XlsxWriter()
 {
-    if (state->book) // not finished: the output is abandoned
-        workbook_close(state->book);
+    if (!state->book)
+        return;
+    // Not finished: the output is abandoned, and nothing is written. A
+    // sheet's own temporary is closed here, as libxlsxwriter closes it only
+    // when it writes the sheet.
+    for (const State::Sheet &sheet : state->sheets)
+        if (FILE *rows = std::exchange(sheet.sheet->optimize_tmpfile, nullptr))
+            std::fclose(rows);
+    lxw_workbook_free(state->book);
 }
 
 void XlsxWriter::addSheet(const QString &name, const std::vector<std::string> &header)
 {
     lxw_worksheet *sheet = workbook_add_worksheet(state->book, name.toUtf8().constData());
+    if (!sheet) // its temporary could not be made, say
+        throw XlsxFailure{tr("cannot write %1: %2")
+                              .arg(state->output.target(),
+                                   QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)))};
     state->sheets.push_back({sheet, 1, {}});
     for (std::size_t c = 0; c < header.size(); ++c) {
         check(worksheet_write_string(sheet, 0, lxw_col_t(c), workbookText(header[c]).c_str(),
