@@ -139,6 +139,23 @@ void BatchTest::batch_data()
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\",\"line\":null,"
         "\"shelves\":null,\"site\":null}\n");
 
+    // White space around a name, ASCII or not, is no part of it: one site.
+    row("white space around names", "batch",
+        "site,group,rate,channels,days\n"
+        "北京朝阳园区 ,大厅\u3000,4M,1,1\n"
+        "北京朝阳园区\u3000,大厅,4M,1,1\n"
+        "北京朝阳园区\u00A0,\u200B大厅,4M,1,1\n"
+        "\uFEFF北京朝阳园区,\u3000大厅 \u00A0,4M,1,1\n",
+        0,
+        "2,group,北京朝阳园区,大厅,0.0412,1,,,,,\n3,group,北京朝阳园区,大厅,0.0412,1,,,,,\n"
+        "4,group,北京朝阳园区,大厅,0.0412,1,,,,,\n5,group,北京朝阳园区,大厅,0.0412,1,,,,,\n"
+        "2,site,北京朝阳园区,,0.1648,1,,,,,\n,total,,,0.1648,1,,,,,\n");
+    row("white space around carried columns, inner spaces kept", "batch",
+        "site,rate,channels,days,\u3000备注\u00A0\nA\u3000B\u3000,4M,1,1,\uFEFF note 1\u3000\n", 0,
+        "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error,"
+        "备注\n2,group,A\u3000B,,0.0412,1,,,,,,note 1\n2,site,A\u3000B,,0.0412,1,,,,,,\n"
+        ",total,,,0.0412,1,,,,,,\n");
+
     // Names that a spreadsheet program would run as formulas are guarded
     // with an apostrophe in CSV, which the reader takes off again.
     row("formula guard", "batch",
@@ -183,10 +200,11 @@ void BatchTest::batch_data()
         "\"disks\":null,\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\","
         "\"line\":null,\"shelves\":null,\"site\":null}\n");
 
-    row("JSON lines keep a byte-order mark that begins a name", "batch --format jsonl",
-        "site,group,rate,channels,days\nA,\xEF\xBB\xBFg,4M,36,30\n", 0,
+    // A byte-order mark before a name is no part of it; one inside is kept.
+    row("JSON lines keep a byte-order mark inside a name", "batch --format jsonl",
+        "site,group,rate,channels,days\nA,\xEF\xBB\xBFg\xEF\xBB\xBFh,4M,36,30\n", 0,
         "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
-        "\"error\":null,\"group\":\"\xEF\xBB\xBFg\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
+        "\"error\":null,\"group\":\"g\xEF\xBB\xBFh\",\"heads\":null,\"kind\":\"group\",\"line\":2,"
         "\"shelves\":null,\"site\":\"A\"}\n"
         "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"site\",\"line\":2,"

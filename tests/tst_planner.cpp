@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -105,7 +107,14 @@ struct Planner {
         auto *line = box ? box->lineEdit() : qobject_cast<QLineEdit *>(editor);
         QVERIFY(line);
         line->selectAll();
-        QTest::keyClicks(line, text);
+        // Keys for ASCII; other text as an input method commits it.
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            QTest::keyClicks(line, text);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(line, &commit);
+        }
         QTest::keyClick(line, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
@@ -145,6 +154,8 @@ private slots:
     void exportedReportShowsTheTables();
     void agreesWithBatch_data();
     void agreesWithBatch();
+    void namesAgreeWithBatch_data();
+    void namesAgreeWithBatch();
     void killedSessionIsRestored();
     void copyWithThisProcessNumberIsOffered();
     void recoveryCopiesArePrivate_data();
@@ -459,6 +470,87 @@ void PlannerTest::agreesWithBatch()
     }
     QCOMPARE(group, planner.table()->rowCount());
     QCOMPARE(site, planner.table()->sites()->rowCount());
+}
+
+// A site named with white space around it, typed, pasted or opened, is the
+// site without it, in the window as in storage-plan batch.
+void PlannerTest::namesAgreeWithBatch_data()
+{
+    QTest::addColumn<QString>("how"); // typed, pasted or opened
+    QTest::addColumn<QString>("space");
+    QTest::addColumn<QString>("group"); // the second row's, as shown
+    QTest::addColumn<int>("sites");
+    QTest::addColumn<QString>("disks");
+    for (const char *how : {"typed", "pasted", "opened"}) {
+        const auto row = [how](const char *name, const QString &space, int sites,
+                               const char *disks) {
+            QTest::addRow("%s, %s", how, name)
+                << QString::fromLatin1(how) << space
+                << QStringLiteral("大门") + (sites == 2 ? QString() : space) << sites
+                << QString::fromLatin1(disks);
+        };
+        row("ASCII space", QStringLiteral(" "), 2, "59");
+        row("ideographic space", QStringLiteral("\u3000"), 2, "59");
+        row("no-break space", QStringLiteral("\u00A0"), 2, "59");
+        // A byte order mark is pasted or read, never typed.
+        if (qstrcmp(how, "typed") != 0)
+            row("byte order mark", QStringLiteral("\uFEFF"), 2, "59");
+        row("inner space", QStringLiteral("\u3000区"), 3, "62");
+    }
+}
+
+void PlannerTest::namesAgreeWithBatch()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, space);
+    QFETCH(QString, group);
+    QFETCH(int, sites);
+    QFETCH(QString, disks);
+    const QString site = QStringLiteral("北京朝阳园区");
+    const QList<QStringList> rows = {
+        {site, QStringLiteral("大厅"), QStringLiteral("4M"), QStringLiteral("36"),
+         QStringLiteral("30")},
+        {site + space, QStringLiteral("大门") + space, QStringLiteral("2M"), QStringLiteral("10"),
+         QStringLiteral("7")},
+        {QStringLiteral("上海"), QStringLiteral("库区"), QStringLiteral("4M"), QStringLiteral("36"),
+         QStringLiteral("30")}};
+    // The hardware the window gives a new site.
+    QString csv = QStringLiteral("site,group,rate,channels,days,disk,bays,raid,head,shelves\n");
+    for (const QStringList &cells : rows)
+        csv += cells.join(QLatin1Char(',')) + QStringLiteral(",2T,16,raid6,server,3\n");
+    const QString file = scratch.filePath(QStringLiteral("names.csv"));
+    writeFile(file, csv.toUtf8());
+
+    Planner planner;
+    if (how == QLatin1String("opened")) {
+        QVERIFY(planner.window->openFile(file));
+    } else if (how == QLatin1String("pasted")) {
+        QApplication::clipboard()->setText(blockText(rows));
+        planner.window->findChild<QAction *>(QStringLiteral("actionPaste"))->trigger();
+    } else {
+        for (int r = 0; r < rows.size(); ++r) {
+            planner.window->findChild<QAction *>(QStringLiteral("actionAddRow"))->trigger();
+            for (int c = 0; c < rows[r].size(); ++c)
+                planner.type(planner.groups, r, c, rows[r][c]);
+        }
+    }
+    QCOMPARE(planner.table()->rowCount(), rows.size());
+    QCOMPARE(planner.cell(planner.groups, 1, Group), group);
+
+    const PlanRun run = runPlan({QStringLiteral("batch"), file});
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int batchSites = 0;
+    for (const QString &line : lines)
+        batchSites += line.section(QLatin1Char(','), 1, 1) == QLatin1String("site");
+    // line,kind,site,group,capacity_tb,capacity_tb_whole,disks,...
+    const QString batchDisks = lines.last().section(QLatin1Char(','), 6, 6);
+    QCOMPARE(batchSites, sites);
+    QCOMPARE(batchDisks, disks);
+    QCOMPARE(planner.table()->sites()->rowCount(), sites);
+    QCOMPARE(planner.label("sitesValue"), QString::number(sites));
+    QCOMPARE(planner.label("disksValue"), disks);
+    QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Name), site);
 }
 
 // A session killed while a plan has unsaved changes leaves its recovery

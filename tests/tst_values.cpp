@@ -91,6 +91,8 @@ private slots:
     void numberText();
     void decimal_data();
     void decimal();
+    void nameText_data();
+    void nameText();
 };
 
 void ValuesTest::forms_data()
@@ -235,6 +237,47 @@ void ValuesTest::numberText()
     QFETCH(bool, percent);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(planning::numberText(value, percent)), text);
+}
+
+void ValuesTest::nameText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    const QString site = QStringLiteral("北京朝阳园区");
+    QTest::newRow("as it is") << site << site;
+    QTest::newRow("ASCII space after") << site + " " << site;
+    QTest::newRow("ASCII blanks around") << "\t\r\n\v\f " + site + " \t" << site;
+    QTest::newRow("ideographic space after") << site + u'\u3000' << site;
+    QTest::newRow("ideographic space before") << u'\u3000' + site << site;
+    QTest::newRow("no-break space after") << site + u'\u00A0' << site;
+    QTest::newRow("byte order mark before") << u'\uFEFF' + site << site;
+    QTest::newRow("zero width space after") << site + u'\u200B' << site;
+    QTest::newRow("next line after") << site + u'\u0085' << site;
+    QTest::newRow("ogham space mark") << u'\u1680' + site + u'\u1680' << site;
+    QTest::newRow("en quad and hair space") << QString(u'\u2000') + site + u'\u200A' << site;
+    QTest::newRow("line and paragraph separators") << QString(u'\u2028') + site + u'\u2029' << site;
+    QTest::newRow("narrow no-break and math spaces")
+        << QString(u'\u202F') + site + u'\u205F' << site;
+    QTest::newRow("mixed run on both sides")
+        << QString(" \u3000\u00A0\uFEFF") + site + QString("\u200B \u3000\t") << site;
+    QTest::newRow("inner spaces kept")
+        << QString(" 北京 朝阳\u3000园区 ") << QString("北京 朝阳\u3000园区");
+    QTest::newRow("only white space") << QString(" \u3000\uFEFF\u00A0 ") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("joiner is kept") << site + u'\u200D' << site + u'\u200D';
+    QTest::newRow("full-width letter is kept") << QString("\uFF21") << QString("\uFF21");
+    QTest::newRow("CJK ending E3 80 81 is kept") << site + u'\u3001' << site + u'\u3001';
+    QTest::newRow("ASCII name") << QString(" Plant 2 ") << QString("Plant 2");
+}
+
+void ValuesTest::nameText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    const QByteArray bytes = text.toUtf8();
+    const std::string_view taken =
+        planning::nameText(std::string_view(bytes.data(), std::size_t(bytes.size())));
+    QCOMPARE(QString::fromUtf8(taken.data(), qsizetype(taken.size())), name);
 }
 
 void ValuesTest::decimal_data()

@@ -24,6 +24,16 @@ std::string_view view(const QByteArray &bytes)
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
+// A name as every front end takes it: white space around it off.
+QString nameText(const QString &text)
+{
+    const QByteArray bytes = utf8(text);
+    const std::string_view name = planning::nameText(view(bytes));
+    return name.size() == std::size_t(bytes.size())
+               ? text
+               : QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
 // The group column that holds the value a problem names.
 int groupColumnOf(const Problem &problem, int capacityColumn)
 {
@@ -372,8 +382,14 @@ void GroupTable::plan(GroupRow &row)
     row.refusedColumn = groupColumnOf(problem, groupFieldCount + int(row.carried.size()));
 }
 
+// The row's names are taken as names here, as it joins its site: typed,
+// pasted or read from a file.
 void GroupTable::attach(GroupRow &row)
 {
+    row.text[Site] = nameText(row.text[Site]);
+    row.text[Group] = nameText(row.text[Group]);
+    for (QString &cell : row.carried)
+        cell = nameText(cell);
     const QString &name = row.text[Site];
     auto found = siteIndex.constFind(name);
     if (found == siteIndex.cend()) {
@@ -474,7 +490,7 @@ void GroupTable::setText(int row, int column, const QString &text)
 {
     GroupRow &group = groups[std::size_t(row)];
     if (column >= groupFieldCount) {
-        group.carried[column - groupFieldCount] = text;
+        group.carried[column - groupFieldCount] = nameText(text);
         emit dataChanged(index(row, column), index(row, column));
         return;
     }
@@ -579,8 +595,9 @@ void GroupTable::setContents(PlanContents contents)
     siteIndex.clear();
     rememberedHardware = std::move(contents.hardware);
     for (GroupRow &group : groups) {
-        if (!rememberedHardware.contains(group.text[Site]) && !siteIndex.contains(group.text[Site]))
-            rememberedHardware.insert(group.text[Site], HardwareTexts());
+        const QString site = nameText(group.text[Site]);
+        if (!rememberedHardware.contains(site) && !siteIndex.contains(site))
+            rememberedHardware.insert(site, HardwareTexts());
         group.carried.resize(carried.size());
         plan(group);
         attach(group);

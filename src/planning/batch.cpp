@@ -165,13 +165,14 @@ void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
     readRows([&](const XlsxRowSink &rows) { readXlsx(bytes, sheet, rows); });
 }
 
-// A cell as the planner takes it: blanks around it off. In a text file, then
-// the apostrophe of a formula guard and the blanks it may have kept; a
-// workbook's cells are text as they stand, with no guard to take off.
+// A cell as the planner takes it, white space around it off as around a
+// name. In a text file, then the apostrophe of a formula guard and the white
+// space it may have kept; a workbook's cells are text as they stand, with no
+// guard to take off.
 std::string_view BatchPlanner::cellText(std::string_view cell) const
 {
-    cell = trimmed(cell);
-    return fromWorkbook ? cell : trimmed(withoutFormulaGuard(cell));
+    cell = nameText(cell);
+    return fromWorkbook ? cell : nameText(withoutFormulaGuard(cell));
 }
 
 void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read)

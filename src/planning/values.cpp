@@ -28,7 +28,38 @@ bool is(std::string_view unit, std::string_view name)
     return true;
 }
 
+// The characters besides the ASCII blanks that a name does not begin or end
+// with, in UTF-8.
+constexpr std::string_view nameSpaces[] = {
+    "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+    "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+    "\u200B", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000", "\uFEFF"};
+
+// How many bytes of white space begin the text (at its end when fromEnd).
+std::size_t spaceAt(std::string_view text, bool fromEnd)
+{
+    if (text.empty())
+        return 0;
+    const char edge = fromEnd ? text.back() : text.front();
+    if (static_cast<unsigned char>(edge) < 0x80)
+        return blank(edge) ? 1 : 0;
+    for (std::string_view space : nameSpaces)
+        if (text.size() >= space.size() &&
+            text.substr(fromEnd ? text.size() - space.size() : 0, space.size()) == space)
+            return space.size();
+    return 0;
+}
+
 } // namespace
+
+std::string_view nameText(std::string_view utf8)
+{
+    while (const std::size_t n = spaceAt(utf8, false))
+        utf8.remove_prefix(n);
+    while (const std::size_t n = spaceAt(utf8, true))
+        utf8.remove_suffix(n);
+    return utf8;
+}
 
 std::string_view plainText(std::string_view text, std::string &buffer)
 {

@@ -121,6 +121,12 @@ inline std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// A site, group or carried name as the planner takes it: without white space
+// around it (the ASCII blanks, U+0085, the no-break, ideographic and other
+// Unicode spaces, the line and paragraph separators) and without the zero
+// width space and byte order mark there either. Spaces inside are kept.
+std::string_view nameText(std::string_view utf8);
+
 // The text trimmed, with full-width ASCII (U+FF01..U+FF5E) as ASCII and the
 // ideographic and no-break spaces as spaces: ASCII text as it is, other text
 // rewritten into the buffer.

@@ -92,19 +92,16 @@ std::vector<Record> recordsOf(const std::string &text, char delimiter = ',',
     return reading.records;
 }
 
-// A workbook's cell as the manual describes the reading of names: blanks
-// around it off.
+// A workbook's cell as the manual describes the reading of names: white
+// space around it off, as every front end takes a name.
 std::string workbookNameIn(const std::string &cell)
 {
-    const char *blanks = " \t\n\v\f\r";
-    const std::size_t first = cell.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return cell.substr(first, cell.find_last_not_of(blanks) + 1 - first);
+    return std::string(planning::nameText(cell));
 }
 
-// A text file's cell: blanks around it off, then one apostrophe that guards
-// = + - @, a tab, a carriage return or an apostrophe, and blanks again.
+// A text file's cell: white space around it off, then one apostrophe that
+// guards = + - @, a tab, a carriage return or an apostrophe, and white space
+// again.
 std::string nameIn(const std::string &cell)
 {
     std::string name = workbookNameIn(cell);
@@ -183,7 +180,7 @@ std::vector<GroupRecord> groupRecords(const std::string &utf8, char delimiter)
     const auto cell = [&header](const Record &record, planning::Column c) {
         const int i = header.columnOf[std::size_t(c)];
         return i >= 0 && std::size_t(i) < record.size()
-                   ? std::string(planning::trimmed(record[std::size_t(i)]))
+                   ? std::string(planning::nameText(record[std::size_t(i)]))
                    : std::string();
     };
     std::vector<GroupRecord> groups;
