@@ -150,6 +150,10 @@ void BatchTest::batch_data()
         "2,group,北京朝阳园区,大厅,0.0412,1,,,,,\n3,group,北京朝阳园区,大厅,0.0412,1,,,,,\n"
         "4,group,北京朝阳园区,大厅,0.0412,1,,,,,\n5,group,北京朝阳园区,大厅,0.0412,1,,,,,\n"
         "2,site,北京朝阳园区,,0.1648,1,,,,,\n,total,,,0.1648,1,,,,,\n");
+    row("a row of white space only is no row", "batch",
+        "site,rate,channels,days\nA,4M,1,1\n\u3000,\u00A0, ,\uFEFF\nB,4M,1,1\n", 0,
+        "2,group,A,,0.0412,1,,,,,\n4,group,B,,0.0412,1,,,,,\n2,site,A,,0.0412,1,,,,,\n"
+        "4,site,B,,0.0412,1,,,,,\n,total,,,0.0824,1,,,,,\n");
     row("white space around carried columns, inner spaces kept", "batch",
         "site,rate,channels,days,\u3000备注\u00A0\nA\u3000B\u3000,4M,1,1,\uFEFF note 1\u3000\n", 0,
         "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error,"

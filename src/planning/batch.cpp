@@ -75,7 +75,7 @@ bool isSumRow(std::string_view site)
 std::size_t usedFields(const std::vector<std::string_view> &row)
 {
     std::size_t used = row.size();
-    while (used > 0 && trimmed(row[used - 1]).empty())
+    while (used > 0 && nameText(row[used - 1]).empty())
         --used;
     return used;
 }
@@ -182,7 +182,7 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
         read([this](std::uint64_t row, const std::vector<XlsxCell> &present) {
             std::size_t used = 0;
             for (auto cell = present.rbegin(); cell != present.rend() && used == 0; ++cell)
-                if (!trimmed(cell->text).empty())
+                if (!nameText(cell->text).empty())
                     used = cell->column + 1;
             if (used == 0)
                 return;
