@@ -35,6 +35,9 @@ using namespace planner;
 
 namespace {
 
+// The group table's column of an input.
+int groupColumn(Column field) { return GroupTable::columnOf(field); }
+
 // Presses the button on the next message box that opens.
 void answerNextBox(QMessageBox::StandardButton button)
 {
@@ -142,6 +145,7 @@ class PlannerTest : public QObject {
 
 private slots:
     void initTestCase();
+    void columnsShowTheirFields();
     void typedCellsGiveResults_data();
     void typedCellsGiveResults();
     void newSiteTakesTheCalculatorsHardware();
@@ -174,40 +178,73 @@ void PlannerTest::initTestCase()
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
 }
 
+void PlannerTest::columnsShowTheirFields()
+{
+    GroupTable groups;
+    const auto header = [](const QAbstractItemModel &model, int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    QCOMPARE(groups.columnCount(), 8);
+    const QStringList groupHeaders = {"Site", "Group", "Rate", "Channels",
+                                      "Days", "Hours", "CBR %"};
+    const Column groupFields[] = {Column::Site, Column::Group, Column::Rate, Column::Channels,
+                                  Column::Days, Column::Hours, Column::Cbr};
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(GroupTable::columnOf(groupFields[i]), i);
+        QVERIFY(GroupTable::fieldAt(i) == groupFields[i]);
+        QCOMPARE(header(groups, i), groupHeaders[i]);
+    }
+    QVERIFY(GroupTable::fieldAt(7) == std::nullopt);
+    QCOMPARE(GroupTable::columnOf(Column::Disk), -1);
+
+    const SiteTable &sites = *groups.sites();
+    const Column hardware[] = {Column::Disk, Column::Bays, Column::Raid, Column::Head,
+                               Column::Shelves};
+    const QStringList siteHeaders = {"Disk", "Bays", "RAID", "Head", "Shelves per head"};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(SiteTable::columnOf(hardware[i]), i + 1);
+        QVERIFY(SiteTable::fieldAt(i + 1) == hardware[i]);
+        QCOMPARE(header(sites, i + 1), siteHeaders[i]);
+    }
+    QVERIFY(SiteTable::fieldAt(SiteTable::Name) == std::nullopt);
+    QVERIFY(SiteTable::fieldAt(SiteTable::Capacity) == std::nullopt);
+    QCOMPARE(SiteTable::columnOf(Column::Rate), -1);
+}
+
 void PlannerTest::typedCellsGiveResults_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("capacity");
     QTest::addColumn<QString>("tooltip"); // of the typed cell, empty when accepted
-    QTest::newRow("rate preset") << int(Rate) << "8M"
+    QTest::newRow("rate preset") << groupColumn(Column::Rate) << "8M"
                                  << "88.9893"
                                  << "";
-    QTest::newRow("rate in Kbit/s") << int(Rate) << "300K"
+    QTest::newRow("rate in Kbit/s") << groupColumn(Column::Rate) << "300K"
                                     << "3.2589"
                                     << "";
-    QTest::newRow("channels") << int(Channels) << "72"
+    QTest::newRow("channels") << groupColumn(Column::Channels) << "72"
                               << "88.9893"
                               << "";
-    QTest::newRow("cbr") << int(Cbr) << "110"
+    QTest::newRow("cbr") << groupColumn(Column::Cbr) << "110"
                          << "48.9441"
                          << "";
-    QTest::newRow("hours") << int(Hours) << "12"
+    QTest::newRow("hours") << groupColumn(Column::Hours) << "12"
                            << "22.2473"
                            << "";
-    QTest::newRow("hours beyond a day") << int(Hours) << "25"
+    QTest::newRow("hours beyond a day") << groupColumn(Column::Hours) << "25"
                                         << "refused"
                                         << "hours '25': not accepted";
-    QTest::newRow("count above 2^32") << int(Channels) << "18446744073709551615"
+    QTest::newRow("count above 2^32") << groupColumn(Column::Channels) << "18446744073709551615"
                                       << "refused"
                                       << "the capacity is too large";
-    QTest::newRow("rate not of a form") << int(Rate) << "4X"
+    QTest::newRow("rate not of a form") << groupColumn(Column::Rate) << "4X"
                                         << "refused"
                                         << "rate '4X': not accepted";
-    QTest::newRow("no channels") << int(Channels) << "0"
+    QTest::newRow("no channels") << groupColumn(Column::Channels) << "0"
                                  << "refused"
                                  << "channels 0: the number of channels must be greater than 0";
-    QTest::newRow("cbr below stream") << int(Cbr) << "50"
+    QTest::newRow("cbr below stream") << groupColumn(Column::Cbr) << "50"
                                       << "refused"
                                       << "cbr '50': below 100";
 }
@@ -244,7 +281,7 @@ void PlannerTest::newSiteTakesTheCalculatorsHardware()
     QCOMPARE(planner.cell(planner.sites, 0, SiteTable::UsableTB), QStringLiteral("45.4747"));
     QCOMPARE(planner.cell(planner.sites, 0, SiteTable::SpareTB), QStringLiteral("0.9801"));
     QCOMPARE(planner.label("disksValue"), QStringLiteral("29"));
-    planner.type(planner.sites, 0, SiteTable::FirstHardware + Bays, QStringLiteral("8"));
+    planner.type(planner.sites, 0, SiteTable::columnOf(Column::Bays), QStringLiteral("8"));
     // 4 full arrays of 6 data disks, then 1 data disk and its 2 parity disks.
     QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Disks), QStringLiteral("35"));
     planner.window->undoStack()->undo();
@@ -258,16 +295,16 @@ void PlannerTest::pasteUndoRedo()
                                                       "南区\t\"库, 区\"\t2M\t10\t7\r\n"));
     planner.window->findChild<QAction *>(QStringLiteral("actionPaste"))->trigger();
     QCOMPARE(planner.table()->rowCount(), 2);
-    QCOMPARE(planner.cell(planner.groups, 1, Group), QStringLiteral("库, 区"));
+    QCOMPARE(planner.cell(planner.groups, 1, groupColumn(Column::Group)), QStringLiteral("库, 区"));
     QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), QStringLiteral("44.4946"));
     QCOMPARE(planner.table()->sites()->rowCount(), 2);
     QCOMPARE(planner.label("camerasValue"), QStringLiteral("46"));
     QVERIFY(planner.window->isWindowModified());
 
-    planner.type(planner.groups, 1, Channels, QStringLiteral("20"));
+    planner.type(planner.groups, 1, groupColumn(Column::Channels), QStringLiteral("20"));
     QCOMPARE(planner.label("camerasValue"), QStringLiteral("56"));
     planner.window->undoStack()->undo();
-    QCOMPARE(planner.cell(planner.groups, 1, Channels), QStringLiteral("10"));
+    QCOMPARE(planner.cell(planner.groups, 1, groupColumn(Column::Channels)), QStringLiteral("10"));
     QCOMPARE(planner.label("camerasValue"), QStringLiteral("46"));
     planner.window->undoStack()->undo();
     QCOMPARE(planner.table()->rowCount(), 0);
@@ -275,11 +312,12 @@ void PlannerTest::pasteUndoRedo()
     QVERIFY(!planner.window->isWindowModified());
     planner.window->undoStack()->redo();
     planner.window->undoStack()->redo();
-    QCOMPARE(planner.cell(planner.groups, 1, Channels), QStringLiteral("20"));
+    QCOMPARE(planner.cell(planner.groups, 1, groupColumn(Column::Channels)), QStringLiteral("20"));
 
     // Copy gives the block back as it came.
     planner.groups->selectionModel()->select(
-        QItemSelection(planner.table()->index(1, Site), planner.table()->index(1, Group)),
+        QItemSelection(planner.table()->index(1, groupColumn(Column::Site)),
+                       planner.table()->index(1, groupColumn(Column::Group))),
         QItemSelectionModel::ClearAndSelect);
     planner.window->findChild<QAction *>(QStringLiteral("actionCopy"))->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("南区\t库, 区\n"));
@@ -307,7 +345,7 @@ void PlannerTest::openSaveReopen()
     QVERIFY(first.window->windowTitle().contains(QFileInfo(source).fileName()));
     QVERIFY(!first.window->isWindowModified());
     QCOMPARE(first.table()->rowCount(), groupCount);
-    first.type(first.groups, 0, Days, QStringLiteral("31"));
+    first.type(first.groups, 0, groupColumn(Column::Days), QStringLiteral("31"));
     QVERIFY(first.window->isWindowModified());
     const QString saved = scratch.filePath(savedName);
     QVERIFY(first.window->saveFile(saved));
@@ -367,11 +405,11 @@ void PlannerTest::refusedGroupLeavesOnlyItsSiteWithoutNumbers()
     QCOMPARE(planner.cell(planner.sites, 1, SiteTable::Capacity), QString());
     QCOMPARE(planner.cell(planner.sites, 1, SiteTable::Disks), QString());
     QVERIFY(!planner.cell(planner.sites, 1, SiteTable::Note).isEmpty());
-    QVERIFY(planner.cell(planner.groups, 2, Channels, Qt::ToolTipRole)
+    QVERIFY(planner.cell(planner.groups, 2, groupColumn(Column::Channels), Qt::ToolTipRole)
                 .startsWith(QLatin1String("channels 0")));
     QCOMPARE(planner.label("disksValue"), QStringLiteral("–"));
     QVERIFY(planner.label("totalsNote").contains(QLatin1String("1 site")));
-    planner.type(planner.groups, 2, Channels, QStringLiteral("4"));
+    planner.type(planner.groups, 2, groupColumn(Column::Channels), QStringLiteral("4"));
     QCOMPARE(planner.label("totalsNote"), QString());
     QCOMPARE(planner.cell(planner.sites, 1, SiteTable::Capacity), QStringLiteral("49.4385"));
 }
@@ -385,7 +423,8 @@ void PlannerTest::exportedReportShowsTheTables()
         QSKIP("pdftotext (poppler-utils) is not installed");
     Planner planner;
     QVERIFY(planner.window->openFile(example));
-    planner.type(planner.groups, 7, Channels, QStringLiteral("0")); // one refused site
+    planner.type(planner.groups, 7, groupColumn(Column::Channels),
+                 QStringLiteral("0")); // one refused site
     const QString pdf = scratch.filePath(QStringLiteral("report.pdf"));
     QVERIFY(planner.window->exportReport(pdf));
     QProcess text;
@@ -401,8 +440,9 @@ void PlannerTest::exportedReportShowsTheTables()
             QVERIFY2(shown.isEmpty() || pages.contains(shown), qPrintable(shown));
         }
     }
-    QVERIFY(pages.contains(planner.cell(planner.groups, 7, Channels, Qt::ToolTipRole)
-                               .section(QLatin1Char(':'), 0, 0)));
+    QVERIFY(pages.contains(
+        planner.cell(planner.groups, 7, groupColumn(Column::Channels), Qt::ToolTipRole)
+            .section(QLatin1Char(':'), 0, 0)));
 }
 
 // The numbers and messages of the window are those of storage-plan batch.
@@ -535,7 +575,7 @@ void PlannerTest::namesAgreeWithBatch()
         }
     }
     QCOMPARE(planner.table()->rowCount(), rows.size());
-    QCOMPARE(planner.cell(planner.groups, 1, Group), group);
+    QCOMPARE(planner.cell(planner.groups, 1, groupColumn(Column::Group)), group);
 
     const PlanRun run = runPlan({QStringLiteral("batch"), file});
     QCOMPARE(run.status, 0);
@@ -573,7 +613,7 @@ void PlannerTest::killedSessionIsRestored()
     answerNextBox(QMessageBox::Yes);
     planner.window->offerRecovery();
     QCOMPARE(planner.table()->rowCount(), 8);
-    QCOMPARE(planner.cell(planner.groups, 0, Channels), QStringLiteral("72"));
+    QCOMPARE(planner.cell(planner.groups, 0, groupColumn(Column::Channels)), QStringLiteral("72"));
     QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), QStringLiteral("88.9893"));
     QVERIFY(planner.window->isWindowModified());
     QCOMPARE(planner.window->fileName(), QFileInfo(example).absoluteFilePath());
@@ -600,7 +640,7 @@ void PlannerTest::copyWithThisProcessNumberIsOffered()
     answerNextBox(QMessageBox::Yes);
     planner.window->offerRecovery();
     QCOMPARE(planner.table()->rowCount(), 1);
-    QCOMPARE(planner.cell(planner.groups, 0, Site), QStringLiteral("Depot"));
+    QCOMPARE(planner.cell(planner.groups, 0, groupColumn(Column::Site)), QStringLiteral("Depot"));
     QVERIFY(planner.window->recoveryFile() != copy);
     QVERIFY(QFile::exists(planner.window->recoveryFile()));
 }
@@ -686,8 +726,8 @@ void PlannerTest::unwritableCopyIsSaidOnce()
     QVERIFY2(texts[0].contains(QLatin1String("Not a directory")), qPrintable(texts[0]));
     QStatusBar *bar = planner.window->statusBar();
     bar->clearMessage();
-    planner.table()->setData(planner.table()->index(0, Channels), QStringLiteral("72"),
-                             Qt::EditRole);
+    planner.table()->setData(planner.table()->index(0, groupColumn(Column::Channels)),
+                             QStringLiteral("72"), Qt::EditRole);
     QTRY_VERIFY(bar->currentMessage().contains(QLatin1String("Not a directory")));
     QTest::qWait(50);
     QCOMPARE(texts.size(), 1);
@@ -704,7 +744,8 @@ static int editAndWait(const QString &path)
     window.show();
     if (!window.openFile(path))
         return 1;
-    window.table()->setData(window.table()->index(0, Channels), QStringLiteral("72"), Qt::EditRole);
+    window.table()->setData(window.table()->index(0, groupColumn(Column::Channels)),
+                            QStringLiteral("72"), Qt::EditRole);
     while (!QFile::exists(window.recoveryFile()))
         QTest::qWait(20);
     std::puts("ready");

@@ -69,8 +69,7 @@ QString text(std::string_view cell)
 
 // Read as storage-plan batch reads it: workbooks, text in any of the usual
 // encodings and delimiters, English or Chinese headers, titles above the
-// header, merged sites, sum rows and the program's own answers. The group
-// inputs come in the order of planning::Column, which GroupField follows.
+// header, merged sites, sum rows and the program's own answers.
 PlanContents readPlanFile(const QString &path, PlanSource source)
 {
     const bool recovery = source == PlanSource::RecoveryCopy;
@@ -90,15 +89,14 @@ PlanContents readPlanFile(const QString &path, PlanSource source)
         [&contents](const planning::BatchRow &row) {
             if (row.kind == planning::BatchRow::Site) {
                 HardwareTexts &hardware = contents.hardware[QString::fromUtf8(row.siteName)];
-                for (int f = 0; f < hardwareFieldCount; ++f)
-                    hardware[std::size_t(f)] =
-                        text(row.hardware[std::size_t(planning::Column::Disk) + std::size_t(f)]);
+                for (Column column : hardwareColumns())
+                    hardware[column] = text(row.hardware[std::size_t(column)]);
             }
             if (row.kind != planning::BatchRow::Group)
                 return;
             GroupRow group;
-            for (int f = 0; f < groupFieldCount; ++f)
-                group.text[std::size_t(f)] = text(row.inputs[std::size_t(f)]);
+            for (Column column : groupColumns())
+                group.text[column] = text(row.inputs[std::size_t(column)]);
             for (std::string_view cell : row.carried)
                 group.carried.append(text(cell));
             contents.groups.push_back(std::move(group));
@@ -155,8 +153,9 @@ void writePlanFile(const QString &path, const PlanContents &contents, bool priva
 {
     // The hours column only when some group gives hours, so that readers
     // that do not know it still read the rest.
-    const bool hours = std::any_of(contents.groups.begin(), contents.groups.end(),
-                                   [](const GroupRow &row) { return !row.text[Hours].isEmpty(); });
+    const bool hours =
+        std::any_of(contents.groups.begin(), contents.groups.end(),
+                    [](const GroupRow &row) { return !row.text[Column::Hours].isEmpty(); });
     std::string out;
     const auto cell = [&out](const QString &text, bool first = false) {
         if (!first)
@@ -164,25 +163,25 @@ void writePlanFile(const QString &path, const PlanContents &contents, bool priva
         planning::appendCsvText(out, text.toUtf8());
     };
     // The planner's own names of each input column, as the batch reader knows them.
-    for (int f = 0; f < groupFieldCount; ++f)
-        if (f != Hours || hours)
-            cell(QLatin1String(planning::columnName(planning::Column(f))), f == 0);
-    for (int h = 0; h < hardwareFieldCount; ++h)
-        cell(
-            QLatin1String(planning::columnName(planning::Column(int(planning::Column::Disk) + h))));
+    for (Column column : groupColumns())
+        if (column != Column::Hours || hours)
+            cell(QLatin1String(planning::columnName(column)), column == groupColumns().front());
+    for (Column column : hardwareColumns())
+        cell(QLatin1String(planning::columnName(column)));
     for (const QString &name : contents.carriedNames)
         cell(name);
     out += '\n';
     QSet<QString> given; // sites whose hardware is written already
     for (const GroupRow &row : contents.groups) {
-        for (int f = 0; f < groupFieldCount; ++f)
-            if (f != Hours || hours)
-                cell(row.text[std::size_t(f)], f == 0);
-        const bool first = !given.contains(row.text[Site]);
-        given.insert(row.text[Site]);
-        const HardwareTexts hardware = contents.hardware.value(row.text[Site]);
-        for (const QString &text : hardware)
-            cell(first ? text : QString());
+        for (Column column : groupColumns())
+            if (column != Column::Hours || hours)
+                cell(row.text[column], column == groupColumns().front());
+        const QString &site = row.text[Column::Site];
+        const bool first = !given.contains(site);
+        given.insert(site);
+        const HardwareTexts hardware = contents.hardware.value(site);
+        for (Column column : hardwareColumns())
+            cell(first ? hardware[column] : QString());
         for (const QString &text : row.carried)
             cell(text);
         out += '\n';

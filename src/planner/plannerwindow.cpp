@@ -155,34 +155,33 @@ PlannerWindow::PlannerWindow(QWidget *parent)
     ui->groupView->setModel(groups);
     ui->siteView->setModel(groups->sites());
     ui->groupView->setItemDelegate(new CellEditors(this, [this](int column) {
-        if (column == Rate)
+        const auto field = GroupTable::fieldAt(column);
+        if (field == Column::Rate)
             return strings(planning::preset::rates);
-        if (column == Site)
+        if (field == Column::Site)
             return groups->siteNames();
         return QStringList();
     }));
     ui->siteView->setItemDelegate(new CellEditors(this, [](int column) {
-        switch (column - SiteTable::FirstHardware) {
-        case Disk:
+        const auto field = SiteTable::fieldAt(column);
+        if (field == Column::Disk)
             return strings(planning::preset::disks);
-        case Raid:
+        if (field == Column::Raid)
             return strings(planning::preset::raids);
-        case Head:
+        if (field == Column::Head)
             return strings(planning::preset::heads);
-        default:
-            return QStringList();
-        }
+        return QStringList();
     }));
     for (QTableView *view : {ui->groupView, ui->siteView}) {
         view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
         view->horizontalHeader()->setDefaultSectionSize(96);
         view->setEditTriggers(QAbstractItemView::AllEditTriggers);
     }
-    ui->groupView->horizontalHeader()->resizeSection(Site, 140);
-    ui->groupView->horizontalHeader()->resizeSection(Group, 160);
+    ui->groupView->horizontalHeader()->resizeSection(GroupTable::columnOf(Column::Site), 140);
+    ui->groupView->horizontalHeader()->resizeSection(GroupTable::columnOf(Column::Group), 160);
     ui->siteView->horizontalHeader()->setDefaultSectionSize(74);
     ui->siteView->horizontalHeader()->resizeSection(SiteTable::Name, 130);
-    ui->siteView->horizontalHeader()->resizeSection(SiteTable::FirstHardware + Shelves, 96);
+    ui->siteView->horizontalHeader()->resizeSection(SiteTable::columnOf(Column::Shelves), 96);
     // Room between one total and the caption of the next.
     for (QLabel *caption :
          {ui->sitesCaption, ui->camerasCaption, ui->capacityCaption, ui->disksCaption,
@@ -291,13 +290,13 @@ void PlannerWindow::fitTextColumns()
         view->resizeColumnToContents(column);
         header->resizeSection(column, qBound(before, header->sectionSize(column), 360));
     };
-    for (int column : {int(Site), int(Group)})
+    for (Column field : {Column::Site, Column::Group})
+        fit(ui->groupView, GroupTable::columnOf(field));
+    for (int column = int(groupColumns().size()); column < groups->capacityColumn(); ++column)
         fit(ui->groupView, column);
-    for (int column = groupFieldCount; column < groups->capacityColumn(); ++column)
-        fit(ui->groupView, column);
-    for (int column : {int(SiteTable::Name), SiteTable::FirstHardware + Disk,
-                       SiteTable::FirstHardware + Raid, SiteTable::FirstHardware + Head})
-        fit(ui->siteView, column);
+    fit(ui->siteView, SiteTable::Name);
+    for (Column field : {Column::Disk, Column::Raid, Column::Head})
+        fit(ui->siteView, SiteTable::columnOf(field));
 }
 
 bool PlannerWindow::load(const QString &path, bool asNew)
@@ -620,14 +619,14 @@ void PlannerWindow::addRow()
                         ? ui->groupView->currentIndex().row() + 1
                         : groups->rowCount();
     GroupRow group;
-    group.text[Site] = row > 0 ? groups->group(row - 1).text[Site] : tr("Site 1");
-    group.text[Rate] = QString::fromUtf8(planning::preset::rate);
-    group.text[Channels] = QString::number(planning::preset::channels);
-    group.text[Days] = QString::number(planning::preset::days);
+    group.text[Column::Site] = row > 0 ? groups->group(row - 1).text[Column::Site] : tr("Site 1");
+    group.text[Column::Rate] = QString::fromUtf8(planning::preset::rate);
+    group.text[Column::Channels] = QString::number(planning::preset::channels);
+    group.text[Column::Days] = QString::number(planning::preset::days);
     std::vector<GroupRow> rows;
     rows.push_back(std::move(group));
     groups->addGroups(row, std::move(rows), tr("Add group"));
-    ui->groupView->setCurrentIndex(groups->index(row, Group));
+    ui->groupView->setCurrentIndex(groups->index(row, GroupTable::columnOf(Column::Group)));
 }
 
 void PlannerWindow::duplicateRows()

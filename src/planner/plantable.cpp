@@ -34,34 +34,43 @@ QString nameText(const QString &text)
                : QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
+// The text of the column, among these, that gives a field; empty when none does.
+QString textGiving(const ColumnTexts &texts, const std::vector<Column> &columns, Field field)
+{
+    for (Column column : columns)
+        if (planning::columnInfo(column).option == field)
+            return texts[column];
+    return {};
+}
+
 // The group column that holds the value a problem names.
 int groupColumnOf(const Problem &problem, int capacityColumn)
 {
     if (problem.kind == Problem::Misread) {
         switch (problem.field) {
         case Field::Rate:
-            return Rate;
+            return GroupTable::columnOf(Column::Rate);
         case Field::Channels:
-            return Channels;
+            return GroupTable::columnOf(Column::Channels);
         case Field::Days:
-            return Days;
+            return GroupTable::columnOf(Column::Days);
         case Field::Hours:
-            return Hours;
+            return GroupTable::columnOf(Column::Hours);
         case Field::Cbr:
-            return Cbr;
+            return GroupTable::columnOf(Column::Cbr);
         default:
             return capacityColumn;
         }
     }
     switch (problem.refusal) {
     case sizing::Refusal::NoChannels:
-        return Channels;
+        return GroupTable::columnOf(Column::Channels);
     case sizing::Refusal::NoDays:
-        return Days;
+        return GroupTable::columnOf(Column::Days);
     case sizing::Refusal::NoCbr:
-        return Cbr;
+        return GroupTable::columnOf(Column::Cbr);
     case sizing::Refusal::NoRate:
-        return Rate;
+        return GroupTable::columnOf(Column::Rate);
     default:
         return capacityColumn;
     }
@@ -70,21 +79,18 @@ int groupColumnOf(const Problem &problem, int capacityColumn)
 // The site column that holds the value a problem names.
 int siteColumnOf(const Problem &problem)
 {
-    const auto hardwareColumn = [](HardwareField field) {
-        return SiteTable::FirstHardware + int(field);
-    };
     if (problem.kind == Problem::Misread) {
         switch (problem.field) {
         case Field::Disk:
-            return hardwareColumn(Disk);
+            return SiteTable::columnOf(Column::Disk);
         case Field::Bays:
-            return hardwareColumn(Bays);
+            return SiteTable::columnOf(Column::Bays);
         case Field::Raid:
-            return hardwareColumn(Raid);
+            return SiteTable::columnOf(Column::Raid);
         case Field::Head:
-            return hardwareColumn(Head);
+            return SiteTable::columnOf(Column::Head);
         case Field::Shelves:
-            return hardwareColumn(Shelves);
+            return SiteTable::columnOf(Column::Shelves);
         default:
             return SiteTable::Note;
         }
@@ -93,12 +99,12 @@ int siteColumnOf(const Problem &problem)
         return SiteTable::Note;
     switch (problem.refusal) {
     case sizing::Refusal::NoDiskSize:
-        return hardwareColumn(Disk);
+        return SiteTable::columnOf(Column::Disk);
     case sizing::Refusal::NoShelves:
-        return hardwareColumn(Shelves);
+        return SiteTable::columnOf(Column::Shelves);
     case sizing::Refusal::NoBays:
     case sizing::Refusal::BaysDoNotFitRaid:
-        return hardwareColumn(Bays);
+        return SiteTable::columnOf(Column::Bays);
     default:
         return SiteTable::Note;
     }
@@ -154,7 +160,7 @@ private:
 
 class HardwareCommand : public QUndoCommand {
 public:
-    HardwareCommand(GroupTable *table, QString site, int field, QString text)
+    HardwareCommand(GroupTable *table, QString site, Column field, QString text)
         : QUndoCommand(GroupTable::tr("Edit hardware")), table(table), site(std::move(site)),
           field(field), after(std::move(text)), before(table->hardware(this->site, field))
     {
@@ -165,7 +171,7 @@ public:
 private:
     GroupTable *table;
     QString site;
-    int field;
+    Column field;
     QString after, before;
 };
 
@@ -210,14 +216,57 @@ private:
     int row, count, to;
 };
 
+// The site table's hardware columns, each with the field it shows.
+const std::pair<Column, SiteTable::Position> siteHardware[] = {
+    {Column::Disk, SiteTable::DiskColumn},
+    {Column::Bays, SiteTable::BaysColumn},
+    {Column::Raid, SiteTable::RaidColumn},
+    {Column::Head, SiteTable::HeadColumn},
+    {Column::Shelves, SiteTable::ShelvesColumn}};
+
 } // namespace
+
+const std::vector<Column> &groupColumns()
+{
+    static const std::vector<Column> columns = [] {
+        std::vector<Column> of = planning::columnsOf(planning::ColumnInfo::Name);
+        for (Column column : planning::columnsOf(planning::ColumnInfo::Group))
+            of.push_back(column);
+        return of;
+    }();
+    return columns;
+}
+
+const std::vector<Column> &hardwareColumns()
+{
+    static const std::vector<Column> columns = planning::columnsOf(planning::ColumnInfo::Hardware);
+    return columns;
+}
 
 HardwareTexts defaultHardware()
 {
     using namespace planning;
-    return {QString::fromUtf8(preset::disk), QString::number(preset::bays),
-            QString::fromUtf8(preset::raid), QString::fromUtf8(preset::head),
-            QString::number(preset::shelvesPerHead)};
+    HardwareTexts texts;
+    texts[Column::Disk] = QString::fromUtf8(preset::disk);
+    texts[Column::Bays] = QString::number(preset::bays);
+    texts[Column::Raid] = QString::fromUtf8(preset::raid);
+    texts[Column::Head] = QString::fromUtf8(preset::head);
+    texts[Column::Shelves] = QString::number(preset::shelvesPerHead);
+    return texts;
+}
+
+int GroupTable::columnOf(Column field)
+{
+    const auto &columns = groupColumns();
+    const auto found = std::find(columns.begin(), columns.end(), field);
+    return found == columns.end() ? -1 : int(found - columns.begin());
+}
+
+std::optional<Column> GroupTable::fieldAt(int column)
+{
+    if (column < 0 || column >= int(groupColumns().size()))
+        return {};
+    return groupColumns()[std::size_t(column)];
 }
 
 GroupTable::GroupTable(QObject *parent)
@@ -245,10 +294,10 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        if (column < groupFieldCount)
-            return row.text[std::size_t(column)];
+        if (const auto field = fieldAt(column))
+            return row.text[*field];
         if (column < capacityColumn())
-            return row.carried.value(column - groupFieldCount);
+            return row.carried.value(column - int(groupColumns().size()));
         return row.capacity;
     case Qt::ToolTipRole:
         if (column == row.refusedColumn || (row.plan.problem && column == capacityColumn()))
@@ -258,12 +307,14 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
         if (column == row.refusedColumn)
             return QBrush(refusedColour);
         break;
-    case Qt::TextAlignmentRole:
-        if (column >= Rate && column <= Cbr)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (column == capacityColumn())
+    case Qt::TextAlignmentRole: {
+        // The numbers: the group's values and its capacity.
+        const auto field = fieldAt(column);
+        if (field ? planning::columnInfo(*field).part == planning::ColumnInfo::Group
+                  : column == capacityColumn())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         break;
+    }
     default:
         break;
     }
@@ -279,10 +330,10 @@ QVariant GroupTable::headerData(int section, Qt::Orientation orientation, int ro
     static const char *const names[] = {
         QT_TR_NOOP("Site"), QT_TR_NOOP("Group"), QT_TR_NOOP("Rate"), QT_TR_NOOP("Channels"),
         QT_TR_NOOP("Days"), QT_TR_NOOP("Hours"), QT_TR_NOOP("CBR %")};
-    if (section < groupFieldCount)
+    if (fieldAt(section))
         return tr(names[section]);
     if (section < capacityColumn())
-        return carried.value(section - groupFieldCount);
+        return carried.value(section - int(groupColumns().size()));
     return tr("Capacity TB");
 }
 
@@ -318,7 +369,7 @@ void GroupTable::editCells(const QList<CellEdit> &edits, const QString &what)
         push(new CellsCommand(this, edits, what));
 }
 
-void GroupTable::editHardware(const QString &site, int field, const QString &text)
+void GroupTable::editHardware(const QString &site, Column field, const QString &text)
 {
     if (text != hardware(site, field))
         push(new HardwareCommand(this, site, field, text));
@@ -350,9 +401,10 @@ QString GroupTable::text(int row, int column) const
 
 void GroupTable::plan(GroupRow &row)
 {
-    const QByteArray rate = utf8(row.text[Rate]), channels = utf8(row.text[Channels]),
-                     days = utf8(row.text[Days]), cbr = utf8(row.text[Cbr]),
-                     hours = utf8(row.text[Hours]);
+    const QByteArray rate = utf8(row.text[Column::Rate]),
+                     channels = utf8(row.text[Column::Channels]),
+                     days = utf8(row.text[Column::Days]), cbr = utf8(row.text[Column::Cbr]),
+                     hours = utf8(row.text[Column::Hours]);
     row.plan =
         planning::planGroup({view(rate), view(channels), view(days), view(cbr), view(hours)});
     const Problem &problem = row.plan.problem;
@@ -364,33 +416,21 @@ void GroupTable::plan(GroupRow &row)
     }
     row.capacity = tr("refused");
     row.problem = planning::problemMessage(problem, planning::Naming::Column, [&](Field field) {
-        switch (field) {
-        case Field::Rate:
-            return row.text[Rate];
-        case Field::Channels:
-            return row.text[Channels];
-        case Field::Days:
-            return row.text[Days];
-        case Field::Hours:
-            return row.text[Hours];
-        case Field::Cbr:
-            return row.text[Cbr];
-        default:
-            return QString();
-        }
+        return textGiving(row.text, groupColumns(), field);
     });
-    row.refusedColumn = groupColumnOf(problem, groupFieldCount + int(row.carried.size()));
+    row.refusedColumn =
+        groupColumnOf(problem, int(groupColumns().size()) + int(row.carried.size()));
 }
 
 // The row's names are taken as names here, as it joins its site: typed,
 // pasted or read from a file.
 void GroupTable::attach(GroupRow &row)
 {
-    row.text[Site] = nameText(row.text[Site]);
-    row.text[Group] = nameText(row.text[Group]);
+    row.text[Column::Site] = nameText(row.text[Column::Site]);
+    row.text[Column::Group] = nameText(row.text[Column::Group]);
     for (QString &cell : row.carried)
         cell = nameText(cell);
-    const QString &name = row.text[Site];
+    const QString &name = row.text[Column::Site];
     auto found = siteIndex.constFind(name);
     if (found == siteIndex.cend()) {
         const int at = int(siteRows.size());
@@ -417,27 +457,27 @@ void GroupTable::detach(GroupRow &row)
 
 void GroupTable::planSite(SiteRow &site)
 {
-    QByteArray texts[hardwareFieldCount];
-    for (int i = 0; i < hardwareFieldCount; ++i)
-        texts[i] = utf8(site.hardware[std::size_t(i)]);
+    const QByteArray disk = utf8(site.hardware[Column::Disk]),
+                     bays = utf8(site.hardware[Column::Bays]),
+                     raid = utf8(site.hardware[Column::Raid]),
+                     head = utf8(site.hardware[Column::Head]),
+                     shelves = utf8(site.hardware[Column::Shelves]);
     const auto reading =
-        planning::readHardware({view(texts[Disk]), view(texts[Bays]), view(texts[Raid]),
-                                view(texts[Head]), view(texts[Shelves])});
+        planning::readHardware({view(disk), view(bays), view(raid), view(head), view(shelves)});
     site.plan = planning::planSite(site.sum.capacity(), reading, site.sum.refusedGroups() > 0);
     site.shown = QStringList(SiteTable::Note - SiteTable::Capacity);
     const Problem &problem = site.plan.problem;
     if (problem) {
         site.problem =
             planning::problemMessage(problem, planning::Naming::Column, [&](Field field) {
-                const int i = int(field) - int(Field::Disk);
-                return i >= 0 && i < hardwareFieldCount ? site.hardware[std::size_t(i)] : QString();
+                return textGiving(site.hardware, hardwareColumns(), field);
             });
         site.refusedColumn = siteColumnOf(problem);
         return;
     }
     site.problem.clear();
     site.refusedColumn = -1;
-    const auto at = [&](SiteTable::Column column) -> QString & {
+    const auto at = [&](SiteTable::Position column) -> QString & {
         return site.shown[column - SiteTable::Capacity];
     };
     at(SiteTable::Capacity) = terabytes(site.plan.total.terabytes);
@@ -489,15 +529,16 @@ void GroupTable::sumProject()
 void GroupTable::setText(int row, int column, const QString &text)
 {
     GroupRow &group = groups[std::size_t(row)];
-    if (column >= groupFieldCount) {
-        group.carried[column - groupFieldCount] = nameText(text);
+    const auto field = fieldAt(column);
+    if (!field) {
+        group.carried[column - int(groupColumns().size())] = nameText(text);
         emit dataChanged(index(row, column), index(row, column));
         return;
     }
     const int before = group.site;
     detach(group);
-    group.text[std::size_t(column)] = text;
-    if (column != Site)
+    group.text[*field] = text;
+    if (*field != Column::Site)
         plan(group);
     attach(group);
     planSite(siteRows[std::size_t(group.site)]);
@@ -561,23 +602,23 @@ std::vector<GroupRow> GroupTable::takeGroups(int row, int count)
     return taken;
 }
 
-QString GroupTable::hardware(const QString &site, int field) const
+QString GroupTable::hardware(const QString &site, Column field) const
 {
     const auto found = siteIndex.constFind(site);
     if (found != siteIndex.cend())
-        return siteRows[std::size_t(*found)].hardware[std::size_t(field)];
-    return rememberedHardware.value(site)[std::size_t(field)];
+        return siteRows[std::size_t(*found)].hardware[field];
+    return rememberedHardware.value(site)[field];
 }
 
-void GroupTable::setHardware(const QString &site, int field, const QString &text)
+void GroupTable::setHardware(const QString &site, Column field, const QString &text)
 {
     const auto found = siteIndex.constFind(site);
     if (found == siteIndex.cend()) {
-        rememberedHardware[site][std::size_t(field)] = text;
+        rememberedHardware[site][field] = text;
         return;
     }
     SiteRow &row = siteRows[std::size_t(*found)];
-    row.hardware[std::size_t(field)] = text;
+    row.hardware[field] = text;
     planSite(row);
     emit siteTable->dataChanged(siteTable->index(*found, 0),
                                 siteTable->index(*found, SiteTable::columnCount_ - 1));
@@ -595,7 +636,7 @@ void GroupTable::setContents(PlanContents contents)
     siteIndex.clear();
     rememberedHardware = std::move(contents.hardware);
     for (GroupRow &group : groups) {
-        const QString site = nameText(group.text[Site]);
+        const QString site = nameText(group.text[Column::Site]);
         if (!rememberedHardware.contains(site) && !siteIndex.contains(site))
             rememberedHardware.insert(site, HardwareTexts());
         group.carried.resize(carried.size());
@@ -645,8 +686,8 @@ QVariant SiteTable::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         if (column == Name)
             return site.name;
-        if (column < Capacity)
-            return site.hardware[std::size_t(column - FirstHardware)];
+        if (const auto field = fieldAt(column))
+            return site.hardware[*field];
         if (column == Note)
             return site.problem;
         return site.shown[column - Capacity];
@@ -686,16 +727,31 @@ QVariant SiteTable::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags SiteTable::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    const bool hardware = index.column() >= FirstHardware && index.column() < Capacity;
-    return hardware ? flags | Qt::ItemIsEditable : flags;
+    return fieldAt(index.column()) ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool SiteTable::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    groups->editHardware(siteName(index.row()), index.column() - FirstHardware, value.toString());
+    groups->editHardware(siteName(index.row()), *fieldAt(index.column()), value.toString());
     return true;
+}
+
+int SiteTable::columnOf(Column field)
+{
+    for (const auto &[hardware, column] : siteHardware)
+        if (hardware == field)
+            return column;
+    return -1;
+}
+
+std::optional<Column> SiteTable::fieldAt(int column)
+{
+    for (const auto &[hardware, at] : siteHardware)
+        if (at == column)
+            return hardware;
+    return {};
 }
 
 QString SiteTable::siteName(int row) const { return groups->siteRows[std::size_t(row)].name; }
@@ -708,11 +764,11 @@ report::Project GroupTable::report(const QString &title) const
     for (const SiteRow &row : siteRows) {
         report::Site site;
         site.name = row.name;
-        site.disk = row.hardware[Disk];
-        site.bays = row.hardware[Bays];
-        site.raid = row.hardware[Raid];
-        site.head = row.hardware[Head];
-        site.shelvesPerHead = row.hardware[Shelves];
+        site.disk = row.hardware[Column::Disk];
+        site.bays = row.hardware[Column::Bays];
+        site.raid = row.hardware[Column::Raid];
+        site.head = row.hardware[Column::Head];
+        site.shelvesPerHead = row.hardware[Column::Shelves];
         site.error = row.problem;
         report::fillResults(site, row.plan);
         project.sites.push_back(std::move(site));
@@ -720,8 +776,9 @@ report::Project GroupTable::report(const QString &title) const
     std::vector<std::uint64_t> cameras(siteRows.size());
     for (const GroupRow &group : groups) {
         report::Site &site = project.sites[std::size_t(group.site)];
-        site.groups.push_back({group.text[Group], group.text[Rate], group.text[Channels],
-                               group.text[Days], group.text[Hours], group.text[Cbr],
+        const ColumnTexts &text = group.text;
+        site.groups.push_back({text[Column::Group], text[Column::Rate], text[Column::Channels],
+                               text[Column::Days], text[Column::Hours], text[Column::Cbr],
                                group.problem.isEmpty() ? group.capacity : QString(),
                                group.problem});
         if (!group.plan.problem)

@@ -11,23 +11,38 @@
 #include <QUndoStack>
 
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "columns.h"
 #include "project.h"
 #include "report.h"
 
 namespace planner {
 
-// A camera group's input columns, in the table's order.
-enum GroupField { Site, Group, Rate, Channels, Days, Hours, Cbr, groupFieldCount };
-// A site's hardware columns.
-enum HardwareField { Disk, Bays, Raid, Head, Shelves, hardwareFieldCount };
+using planning::Column;
 
-using HardwareTexts = std::array<QString, hardwareFieldCount>;
+// A text for each column of a plan: a group's inputs, or a site's hardware.
+class ColumnTexts {
+public:
+    QString &operator[](Column column) { return texts[std::size_t(column)]; }
+    const QString &operator[](Column column) const { return texts[std::size_t(column)]; }
+
+private:
+    std::array<QString, planning::columnCount> texts;
+};
+
+using HardwareTexts = ColumnTexts;
+
+// The group table's first columns, a group's inputs, in the order of a
+// planning file; the carried columns follow them.
+const std::vector<Column> &groupColumns();
+// A site's hardware columns, in the order of a planning file.
+const std::vector<Column> &hardwareColumns();
 
 // One camera group: what the user typed, and its plan with the words shown.
 struct GroupRow {
-    std::array<QString, groupFieldCount> text;
+    ColumnTexts text;
     QStringList carried; // the user's own columns, one text each
     planning::GroupPlan plan;
     QString capacity; // four decimals; empty when refused
@@ -63,7 +78,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // The column of the results, after the inputs and the carried columns.
-    int capacityColumn() const { return groupFieldCount + int(carried.size()); }
+    int capacityColumn() const { return int(groupColumns().size()) + int(carried.size()); }
+    // The table's column of an input, and the input of a column, if any.
+    static int columnOf(Column field);
+    static std::optional<Column> fieldAt(int column);
     bool editable(int column) const { return column >= 0 && column < capacityColumn(); }
 
     // Edits by the user: each goes on the undo stack, when there is one.
@@ -74,7 +92,7 @@ public:
         QString text;
     };
     void editCells(const QList<CellEdit> &edits, const QString &what);
-    void editHardware(const QString &site, int field, const QString &text);
+    void editHardware(const QString &site, Column field, const QString &text);
     void addGroups(int row, std::vector<GroupRow> rows, const QString &what);
     void removeGroups(int row, int count);
     void moveGroups(int row, int count, int to);
@@ -84,8 +102,8 @@ public:
     QString text(int row, int column) const;
     void insertGroups(int row, std::vector<GroupRow> rows);
     std::vector<GroupRow> takeGroups(int row, int count);
-    void setHardware(const QString &site, int field, const QString &text);
-    QString hardware(const QString &site, int field) const;
+    void setHardware(const QString &site, Column field, const QString &text);
+    QString hardware(const QString &site, Column field) const;
 
     // The whole plan, replaced or read back for a file.
     void setContents(PlanContents contents);
@@ -141,10 +159,14 @@ class SiteTable : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column {
+    enum Position {
         Name,
-        FirstHardware,
-        Capacity = FirstHardware + hardwareFieldCount,
+        DiskColumn,
+        BaysColumn,
+        RaidColumn,
+        HeadColumn,
+        ShelvesColumn,
+        Capacity,
         WholeTB,
         Disks,
         Servers,
@@ -166,6 +188,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
     QString siteName(int row) const;
+    // The table's column of a hardware field, and the field of a column, if any.
+    static int columnOf(Column field);
+    static std::optional<Column> fieldAt(int column);
 
 private:
     friend class GroupTable;

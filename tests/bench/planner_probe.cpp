@@ -89,7 +89,9 @@ int main(int argc, char *argv[])
     const int row = groups / 2;
     const auto edit = [&](int at, const QString &text) {
         clock.restart();
-        window.table()->setData(window.table()->index(at, planner::Channels), text, Qt::EditRole);
+        window.table()->setData(
+            window.table()->index(at, planner::GroupTable::columnOf(planning::Column::Channels)),
+            text, Qt::EditRole);
         QCoreApplication::processEvents();
         return double(clock.nsecsElapsed()) / 1e6;
     };
