@@ -43,13 +43,6 @@ void BatchReport::take(const BatchRow &row)
             report::fillTotal(gathered, *row.total);
         return;
     }
-    if (row.kind == BatchRow::Group) {
-        // A report lays out every name it shows: none longer than a cell.
-        planning::refuseLongText(row.line, {row.siteName.data(), std::size_t(row.siteName.size())});
-        planning::refuseLongText(row.line, {row.group.data(), std::size_t(row.group.size())});
-        for (std::string_view input : row.inputs)
-            planning::refuseLongText(row.line, input);
-    }
     const std::size_t index = siteAt(row.siteName);
     report::Site &s = gathered.sites[index];
     if (row.kind == BatchRow::Group) {

@@ -80,7 +80,9 @@ std::size_t usedFields(const std::vector<std::string_view> &row)
     return used;
 }
 
-// A name is never cut: no workbook, report or C string holds a NUL.
+// What no spreadsheet cell could hold refuses the file, so that no output
+// loses it or cuts it: a NUL in a name (none in a workbook, a report or a C
+// string), and a text longer than a cell, which Excel cuts when it opens CSV.
 void refuseNul(std::uint64_t line, std::string_view name)
 {
     if (name.find('\0') != name.npos)
@@ -88,9 +90,6 @@ void refuseNul(std::uint64_t line, std::string_view name)
             tr("line %1: a name holds a NUL character, which no workbook or report can hold")
                 .arg(line)};
 }
-
-} // namespace
-
 void refuseLongText(std::uint64_t line, std::string_view text)
 {
     if (text.size() > cellCharacterLimit && utf16Length(text) > cellCharacterLimit)
@@ -99,6 +98,13 @@ void refuseLongText(std::uint64_t line, std::string_view text)
                 .arg(line)
                 .arg(cellCharacterLimit)};
 }
+void refuseUnkeepableName(std::uint64_t line, std::string_view name)
+{
+    refuseNul(line, name);
+    refuseLongText(line, name);
+}
+
+} // namespace
 
 struct BatchPlanner::Site {
     QByteArray name;
@@ -389,10 +395,8 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
         refuseHeader(match, line, std::vector<std::string>(row.begin(), row.end()));
     header = match;
     headerCells = row.size();
-    for (std::size_t i : header.carried) {
-        refuseNul(line, row[i]);
-        refuseLongText(line, row[i]);
-    }
+    for (std::size_t i : header.carried)
+        refuseUnkeepableName(line, row[i]);
     haveHeader = true;
     if (headerSink) {
         std::vector<std::string> names;
@@ -467,16 +471,12 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     Site &site = sites[known->second];
     const auto valueOf = [&](Field f) { return text(cell(columnOf(f))); };
 
-    // What a spreadsheet cell could not hold refuses the file: no output
-    // may lose it or cut it.
     for (std::string_view name : {cell(Column::Site), cell(Column::Group)})
         refuseNul(line, name);
     for (std::string_view text : out.inputs)
         refuseLongText(line, text);
-    for (std::string_view name : out.carried) {
-        refuseNul(line, name);
-        refuseLongText(line, name);
-    }
+    for (std::string_view name : out.carried)
+        refuseUnkeepableName(line, name);
 
     // Cells beyond the header's that hold something.
     if (used > headerCells)

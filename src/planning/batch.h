@@ -37,11 +37,6 @@ struct BatchFailure {
     QString message;
 };
 
-// Throws BatchFailure, naming the line, for a text longer than a
-// spreadsheet cell holds: workbooks and reports refuse such a name rather
-// than lose or cut it.
-void refuseLongText(std::uint64_t line, std::string_view text);
-
 // One row of the answer, valid while the sink that receives it runs. A
 // count or capacity the row does not have is empty.
 struct BatchRow {

@@ -90,17 +90,11 @@ void PlanWorkbook::add(const BatchRow &row)
     if (row.kind == BatchRow::Group) {
         if (++groups > sheetRows)
             throw XlsxFailure{tr("a workbook holds at most %1 camera groups").arg(sheetRows)};
-        refuseLongText(row.line, site);
-        refuseLongText(row.line, std::string_view(row.group.data(), std::size_t(row.group.size())));
         std::vector<SheetCell> cells;
-        for (Column c : groupColumns) {
-            refuseLongText(row.line, row.inputs[std::size_t(c)]);
+        for (Column c : groupColumns)
             cells.push_back(inputCell(c, row.inputs[std::size_t(c)]));
-        }
-        for (const std::string_view cell : row.carried) {
-            refuseLongText(row.line, cell);
+        for (const std::string_view cell : row.carried)
             cells.push_back(cell.empty() ? SheetCell{} : SheetCell::ofText(std::string(cell)));
-        }
         for (SheetCell &cell : results(row, false))
             cells.push_back(std::move(cell));
         writer->addRow(cells);

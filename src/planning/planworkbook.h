@@ -25,8 +25,8 @@ public:
 
     // The groups sheet's header, once the carried columns are known.
     void start(const std::vector<std::string> &carried);
-    // Throws XlsxFailure for a name longer than a cell holds, with its line,
-    // and for more groups than a sheet holds.
+    // Throws XlsxFailure for more groups than a sheet holds, or a text the
+    // writer refuses.
     void add(const BatchRow &row);
     // Writes the whole workbook into the output, which the caller then
     // commits; throws XlsxFailure.

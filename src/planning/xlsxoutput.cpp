@@ -26,11 +26,6 @@ double displayWidth(const std::string &utf8)
 
 constexpr double largestExactDouble = 9007199254740992.0; // 2^53
 
-bool hexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 // What libxlsxwriter returned, as a failure.
 void check(lxw_error error)
 {
@@ -56,9 +51,7 @@ std::string workbookText(std::string_view text)
         // Whatever follows the four digits: a control character there is
         // escaped too, and its escape begins with the underscore a reader
         // looks for.
-        const bool literal =
-            c == '_' && i + 5 < text.size() && text[i + 1] == 'x' &&
-            std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6, hexDigit);
+        const bool literal = c == '_' && beginsEscape(text.substr(i));
         // U+FFFE and U+FFFF, EF BF BE and EF BF BF, are no XML characters.
         const bool nonCharacter = c == 0xEF && i + 2 < text.size() &&
                                   static_cast<unsigned char>(text[i + 1]) == 0xBF &&

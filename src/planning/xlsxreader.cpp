@@ -112,8 +112,6 @@ bool cellReference(std::string_view reference, std::uint32_t &column, std::uint6
     return true;
 }
 
-bool hexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
 // Text with the format's escapes _xHHHH_ decoded: a UTF-16 unit each, pairs
 // of surrogates joined. An escape that gives no character stays as it is.
 std::string unescaped(std::string_view text)
@@ -121,8 +119,8 @@ std::string unescaped(std::string_view text)
     if (text.find("_x") == text.npos)
         return std::string(text);
     const auto unitAt = [&text](std::size_t i) -> long {
-        if (i + 7 > text.size() || text.compare(i, 2, "_x") != 0 || text[i + 6] != '_' ||
-            !std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6, hexDigit))
+        if (!beginsEscape(text.substr(std::min(i, text.size()))) || text.size() < i + 7 ||
+            text[i + 6] != '_')
             return -1;
         return std::strtol(std::string(text.substr(i + 2, 4)).c_str(), nullptr, 16);
     };
@@ -563,6 +561,13 @@ void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &
 {
     Workbook(zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, nullptr), limits)
         .read(sheet, sink);
+}
+
+bool beginsEscape(std::string_view text)
+{
+    return text.size() >= 6 && text.substr(0, 2) == "_x" &&
+           std::all_of(text.begin() + 2, text.begin() + 6,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::size_t utf16Length(std::string_view utf8)

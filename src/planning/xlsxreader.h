@@ -34,6 +34,10 @@ constexpr std::size_t cellCharacterLimit = 32767;
 // The length of UTF-8 text in UTF-16 units, as spreadsheets count characters.
 std::size_t utf16Length(std::string_view utf8);
 
+// Whether the text begins as the format's escape of a character does: _x
+// and four hex digits (the escape then ends with _).
+bool beginsEscape(std::string_view text);
+
 // A cell that holds text: its column from 0 (A) and its text as UTF-8,
 // valid while the sink runs.
 struct XlsxCell {
