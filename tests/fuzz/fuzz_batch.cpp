@@ -48,8 +48,8 @@ namespace {
 using Record = std::vector<std::string>;
 
 // The records of a CSV text as libcsv reads them, leaving out those that
-// hold only blank cells, and the line (from 1; a line ends with LF, CR or
-// CRLF) on which each begins.
+// hold only white space (as the name rule has it), and the line (from 1; a
+// line ends with LF, CR or CRLF) on which each begins.
 std::vector<Record> recordsOf(const std::string &text, char delimiter = ',',
                               std::vector<std::uint64_t> *lines = nullptr)
 {
@@ -69,7 +69,7 @@ std::vector<Record> recordsOf(const std::string &text, char delimiter = ',',
         auto *read = static_cast<Reading *>(r);
         const bool anyCell =
             std::any_of(read->record.begin(), read->record.end(),
-                        [](const std::string &cell) { return !planning::trimmed(cell).empty(); });
+                        [](const std::string &cell) { return !planning::nameText(cell).empty(); });
         if (anyCell) {
             read->records.push_back(std::move(read->record));
             read->lines.push_back(read->start);
