@@ -10,6 +10,9 @@ scripts/deps.sh $build_packages $test_packages
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+# What decides a number, built and tested with no Qt at all.
+scripts/pure-build.sh
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --timeout 300

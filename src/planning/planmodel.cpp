@@ -1,0 +1,444 @@
+#include "planmodel.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "presets.h"
+
+namespace planning {
+
+namespace {
+
+constexpr std::size_t at(Column column) { return std::size_t(column); }
+
+std::string name(std::string_view text) { return std::string(nameText(text)); }
+
+} // namespace
+
+Texts defaultHardware()
+{
+    Texts texts;
+    texts[at(Column::Disk)] = preset::disk;
+    texts[at(Column::Bays)] = std::to_string(preset::bays);
+    texts[at(Column::Raid)] = preset::raid;
+    texts[at(Column::Head)] = preset::head;
+    texts[at(Column::Shelves)] = std::to_string(preset::shelvesPerHead);
+    return texts;
+}
+
+GroupText groupText(const Texts &text)
+{
+    return {text[at(Column::Rate)], text[at(Column::Channels)], text[at(Column::Days)],
+            text[at(Column::Cbr)], text[at(Column::Hours)]};
+}
+
+HardwareText hardwareText(const Texts &text)
+{
+    return {text[at(Column::Disk)], text[at(Column::Bays)], text[at(Column::Raid)],
+            text[at(Column::Head)], text[at(Column::Shelves)]};
+}
+
+std::vector<Problem> groupProblems(const GroupText &text)
+{
+    std::vector<Problem> problems;
+    const auto check = [&](const auto &reading, Field field) {
+        if (const auto *why = std::get_if<Misread>(&reading))
+            problems.push_back({Problem::Misread, field, *why});
+    };
+    check(readRate(text.rate), Field::Rate);
+    check(readCount(text.channels), Field::Channels);
+    check(readCount(text.days), Field::Days);
+    if (!trimmed(text.hours).empty())
+        check(readHours(text.hours), Field::Hours);
+    if (!trimmed(text.cbr).empty())
+        check(readCbr(text.cbr), Field::Cbr);
+    if (problems.empty())
+        if (const GroupPlan plan = planGroup(text); plan.problem)
+            problems.push_back(plan.problem);
+    return problems;
+}
+
+std::vector<Problem> groupProblems(const Texts &text) { return groupProblems(groupText(text)); }
+
+std::optional<Column> columnOf(const Problem &problem)
+{
+    if (problem.kind == Problem::Misread) {
+        for (std::size_t c = 0; c < columnCount; ++c)
+            if (columnInfo(Column(c)).option == problem.field)
+                return Column(c);
+        return {};
+    }
+    if (problem.kind != Problem::Refused)
+        return {};
+    switch (problem.refusal) {
+    case sizing::Refusal::NoChannels:
+        return Column::Channels;
+    case sizing::Refusal::NoDays:
+        return Column::Days;
+    case sizing::Refusal::NoCbr:
+        return Column::Cbr;
+    case sizing::Refusal::NoRate:
+        return Column::Rate;
+    case sizing::Refusal::NoDiskSize:
+        return Column::Disk;
+    case sizing::Refusal::NoShelves:
+        return Column::Shelves;
+    case sizing::Refusal::NoBays:
+    case sizing::Refusal::BaysDoNotFitRaid:
+        return Column::Bays;
+    default:
+        return {};
+    }
+}
+
+PlanModel::PlanModel() : defaults(defaultHardware()) { reset({}); }
+
+void PlanModel::reset(Contents contents)
+{
+    carried = std::move(contents.carriedNames);
+    order.clear();
+    for (auto part : {ColumnInfo::Name, ColumnInfo::Group})
+        for (Column column : columnsOf(part))
+            order.push_back({column});
+    for (std::size_t c = 0; c < carried.size(); ++c)
+        order.push_back({{}, c});
+    rows.clear();
+    siteRows.clear();
+    firstNew = 0;
+    byName.clear();
+    remembered.clear();
+    // A site the file gives no hardware for asks for none.
+    for (auto &[site, hardware] : contents.hardware)
+        remembered.emplace(name(site), std::move(hardware));
+    for (const GroupInput &group : contents.groups) {
+        const std::string site = name(group.text[at(Column::Site)]);
+        if (!site.empty())
+            remembered.emplace(site, Texts());
+    }
+    if (!contents.groups.empty() && name(contents.groups.front().text[at(Column::Site)]).empty())
+        remembered.emplace(std::string(), Texts());
+    rows.reserve(contents.groups.size());
+    for (GroupInput &input : contents.groups) {
+        PlanGroup group;
+        group.input = std::move(input);
+        group.site = detached;
+        plan(group);
+        rows.push_back(std::move(group));
+    }
+    resolve(0, rows.size());
+    settle();
+}
+
+std::string_view PlanModel::cell(std::size_t row, std::size_t column) const
+{
+    const GroupInput &input = rows[row].input;
+    const Slot &slot = order[column];
+    if (slot.field)
+        return input.text[at(*slot.field)];
+    return slot.carried < input.carried.size() ? std::string_view(input.carried[slot.carried])
+                                               : std::string_view();
+}
+
+std::optional<std::size_t> PlanModel::siteIndex(std::string_view site) const
+{
+    const auto found = byName.find(std::string(site));
+    return found == byName.end() ? std::nullopt : std::optional(found->second);
+}
+
+Texts PlanModel::hardware(std::string_view site) const
+{
+    if (const auto index = siteIndex(site))
+        return siteRows[*index].hardware;
+    const auto found = remembered.find(std::string(site));
+    return found == remembered.end() ? defaults : found->second;
+}
+
+void PlanModel::plan(PlanGroup &group)
+{
+    Texts &text = group.input.text;
+    for (Column column : {Column::Site, Column::Group})
+        if (const auto kept = nameText(text[at(column)]); kept.size() != text[at(column)].size())
+            text[at(column)] = std::string(kept);
+    group.input.carried.resize(carried.size());
+    for (std::string &cell : group.input.carried)
+        if (const auto kept = nameText(cell); kept.size() != cell.size())
+            cell = std::string(kept);
+    group.plan = planGroup(groupText(text));
+}
+
+void PlanModel::planSite(PlanSite &site)
+{
+    site.plan = planning::planSite(site.sum.capacity(), readHardware(hardwareText(site.hardware)),
+                                   site.sum.refusedGroups() > 0);
+}
+
+void PlanModel::detach(PlanGroup &group)
+{
+    if (group.site == detached)
+        return;
+    siteRows[group.site].sum.remove(group.plan);
+    touched.push_back(group.site);
+}
+
+// Keeps group.site (the site it left) until it has its new one.
+void PlanModel::attach(PlanGroup &group, std::string_view site)
+{
+    auto found = byName.find(std::string(site));
+    if (found == byName.end()) {
+        PlanSite made;
+        made.name = std::string(site);
+        found = byName.emplace(made.name, siteRows.size()).first;
+        siteRows.push_back(std::move(made));
+        sources.push_back(unset);
+    }
+    if (found->second != group.site)
+        membership = true;
+    if (found->second >= firstNew) {
+        std::size_t &source = sources[found->second - firstNew];
+        source = source == unset || source == group.site ? group.site : detached;
+    }
+    group.site = found->second;
+    siteRows[group.site].sum.add(group.plan);
+    touched.push_back(group.site);
+}
+
+void PlanModel::resolve(std::size_t from, std::size_t through)
+{
+    for (std::size_t r = from; r < rows.size(); ++r) {
+        PlanGroup &group = rows[r];
+        const std::string &text = group.input.text[at(Column::Site)];
+        if (r >= through && !text.empty())
+            break;
+        const std::string_view site = !text.empty() ? std::string_view(text)
+                                      : r > 0 ? std::string_view(siteRows[rows[r - 1].site].name)
+                                              : std::string_view();
+        if (group.site != detached && siteRows[group.site].name == site) {
+            if (r >= through)
+                break;
+            continue;
+        }
+        detach(group);
+        attach(group, site);
+    }
+}
+
+PlanModel::Change PlanModel::settle()
+{
+    // A site made by the edit keeps the hardware of the one site its groups
+    // all came from when that one has none left: a rename, or a site's only
+    // group given a new name.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        PlanSite &target = siteRows[firstNew + i];
+        const std::size_t from = sources[i];
+        const auto kept = remembered.find(target.name);
+        if (from < siteRows.size() && siteRows[from].sum.groups() == 0)
+            target.hardware = siteRows[from].hardware;
+        else if (kept != remembered.end())
+            target.hardware = kept->second;
+        else
+            target.hardware = defaults;
+        if (kept != remembered.end())
+            remembered.erase(kept);
+    }
+    Change change;
+    change.siteList = !sources.empty();
+    sources.clear();
+    if (membership) {
+        membership = false;
+        // Sites in the order of their first group; those left with none go.
+        std::vector<std::size_t> first(siteRows.size(), detached);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (first[rows[r].site] == detached)
+                first[rows[r].site] = r;
+        std::vector<std::size_t> kept;
+        for (std::size_t s = 0; s < siteRows.size(); ++s) {
+            if (first[s] != detached)
+                kept.push_back(s);
+            else
+                remembered[siteRows[s].name] = siteRows[s].hardware;
+        }
+        std::sort(kept.begin(), kept.end(),
+                  [&](std::size_t a, std::size_t b) { return first[a] < first[b]; });
+        std::vector<std::size_t> newIndex(siteRows.size(), detached);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            newIndex[kept[i]] = i;
+        if (kept.size() != siteRows.size() || !std::is_sorted(kept.begin(), kept.end())) {
+            change.siteList = true;
+            std::vector<PlanSite> sorted;
+            sorted.reserve(kept.size());
+            for (std::size_t s : kept)
+                sorted.push_back(std::move(siteRows[s]));
+            siteRows = std::move(sorted);
+            byName.clear();
+            for (std::size_t s = 0; s < siteRows.size(); ++s)
+                byName.emplace(siteRows[s].name, s);
+            for (PlanGroup &group : rows)
+                group.site = newIndex[group.site];
+            for (std::size_t &s : touched)
+                s = newIndex[s];
+        }
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    if (!touched.empty() && touched.back() == detached)
+        touched.pop_back();
+    for (std::size_t s : touched)
+        planSite(siteRows[s]);
+    change.sites = std::move(touched);
+    touched.clear();
+    sumProject();
+    firstNew = siteRows.size();
+    return change;
+}
+
+void PlanModel::sumProject()
+{
+    ProjectSum sum; // site by site: an edit costs the sites, not the groups
+    for (const PlanSite &site : siteRows)
+        sum.addSite(site.plan, site.sum);
+    projectTotal = sum.total();
+}
+
+PlanModel::Change PlanModel::setCells(const std::vector<CellEdit> &edits,
+                                      std::vector<CellEdit> *undo)
+{
+    std::size_t first = detached, last = 0;
+    for (const CellEdit &edit : edits) {
+        PlanGroup &group = rows[edit.row];
+        const Slot &slot = order[edit.column];
+        if (undo)
+            undo->push_back({edit.row, edit.column, std::string(cell(edit.row, edit.column))});
+        if (!slot.field) {
+            group.input.carried[slot.carried] = name(edit.text);
+            continue;
+        }
+        if (*slot.field == Column::Site) {
+            group.input.text[at(Column::Site)] = name(edit.text);
+            first = std::min(first, edit.row);
+            last = std::max(last, edit.row);
+            continue;
+        }
+        detach(group);
+        group.input.text[at(*slot.field)] = edit.text;
+        plan(group);
+        siteRows[group.site].sum.add(group.plan);
+        touched.push_back(group.site);
+    }
+    if (undo)
+        std::reverse(undo->begin(), undo->end());
+    if (first != detached)
+        resolve(first, last + 1);
+    return settle();
+}
+
+PlanModel::Change PlanModel::insertGroups(std::size_t row, std::vector<GroupInput> groups)
+{
+    std::vector<PlanGroup> added(groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        added[i].input = std::move(groups[i]);
+        added[i].site = detached;
+        plan(added[i]);
+    }
+    rows.insert(rows.begin() + std::ptrdiff_t(row), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
+    resolve(row, row + added.size());
+    return settle();
+}
+
+PlanModel::Change PlanModel::removeGroups(std::size_t row, std::size_t count,
+                                          std::vector<GroupInput> *removed)
+{
+    const auto begin = rows.begin() + std::ptrdiff_t(row);
+    for (auto group = begin; group != begin + std::ptrdiff_t(count); ++group) {
+        detach(*group);
+        membership = true;
+        if (removed)
+            removed->push_back(std::move(group->input));
+    }
+    rows.erase(begin, begin + std::ptrdiff_t(count));
+    resolve(row, row);
+    return settle();
+}
+
+PlanModel::Change PlanModel::moveGroups(std::size_t row, std::size_t count, std::size_t to)
+{
+    if (row == to || count == 0)
+        return {};
+    // The moved rows keep their sites: a row that continued the site above
+    // takes its name with it.
+    std::vector<GroupInput> moved;
+    for (std::size_t r = row; r < row + count; ++r) {
+        GroupInput input = rows[r].input;
+        if (input.text[at(Column::Site)].empty())
+            input.text[at(Column::Site)] = siteRows[rows[r].site].name;
+        moved.push_back(std::move(input));
+    }
+    removeGroups(row, count);
+    const Change before = insertGroups(to, std::move(moved));
+    return {before.sites, true};
+}
+
+PlanModel::Change PlanModel::duplicateGroups(std::size_t row, std::size_t count)
+{
+    std::vector<GroupInput> copies;
+    for (std::size_t r = row; r < row + count; ++r)
+        copies.push_back(rows[r].input);
+    // The first copy follows the last row copied: it names its site if that differs.
+    if (!copies.empty() && copies.front().text[at(Column::Site)].empty() &&
+        rows[row].site != rows[row + count - 1].site)
+        copies.front().text[at(Column::Site)] = siteRows[rows[row].site].name;
+    return insertGroups(row + count, std::move(copies));
+}
+
+PlanModel::Change PlanModel::paste(std::size_t row, std::size_t column,
+                                   const std::vector<std::vector<std::string>> &block,
+                                   std::vector<CellEdit> *undo, std::size_t *appended)
+{
+    const std::size_t missing =
+        row + block.size() > rows.size() ? row + block.size() - rows.size() : 0;
+    if (appended)
+        *appended = missing;
+    Change change;
+    if (missing != 0)
+        change = insertGroups(rows.size(), std::vector<GroupInput>(missing));
+    std::vector<CellEdit> edits;
+    for (std::size_t i = 0; i < block.size(); ++i)
+        for (std::size_t j = 0; j < block[i].size() && column + j < order.size(); ++j)
+            edits.push_back({row + i, column + j, block[i][j]});
+    Change cells = setCells(edits, undo);
+    cells.siteList = cells.siteList || change.siteList;
+    return cells;
+}
+
+PlanModel::Change PlanModel::renameSite(std::size_t site, std::string_view newName,
+                                        std::vector<CellEdit> *undo)
+{
+    const std::string to = name(newName);
+    if (to == siteRows[site].name)
+        return {};
+    const auto siteColumn =
+        std::size_t(std::find(order.begin(), order.end(), Slot{Column::Site}) - order.begin());
+    std::vector<CellEdit> edits;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].site == site &&
+            (!rows[r].input.text[at(Column::Site)].empty() || r == 0 || rows[r - 1].site != site))
+            edits.push_back({r, siteColumn, to});
+    return setCells(edits, undo);
+}
+
+PlanModel::Change PlanModel::setHardware(std::string_view site, Column field, std::string text)
+{
+    const auto index = siteIndex(site);
+    if (!index) {
+        auto found = remembered.find(std::string(site));
+        if (found == remembered.end())
+            found = remembered.emplace(std::string(site), defaults).first;
+        found->second[at(field)] = std::move(text);
+        return {};
+    }
+    siteRows[*index].hardware[at(field)] = std::move(text);
+    touched.push_back(*index);
+    return settle();
+}
+
+} // namespace planning
