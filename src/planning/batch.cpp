@@ -106,12 +106,11 @@ void refuseUnkeepableName(std::uint64_t line, std::string_view name)
 
 } // namespace
 
+// What the file says of a site beyond its sums, which the site book keeps
+// (with the first text of each hardware column as its hardware).
 struct BatchPlanner::Site {
-    QByteArray name;
     std::uint64_t firstLine = 0;
-    SiteSum sum;
-    QString error;                                 // the first reason the site is refused
-    std::array<std::string, columnCount> hardware; // the first text of each hardware column
+    QString error; // the first reason the site is refused
     std::array<std::uint64_t, columnCount> hardwareLine{};
 };
 
@@ -123,7 +122,6 @@ BatchPlanner::BatchPlanner(const QString &encoding, Sink sink, HeaderSink header
     // libcsv grows a field's buffer by this much at a time, 128 bytes unless
     // told: a quoted field of 40 MB took 6 s.
     csv_set_blk_size(parser.get(), std::size_t(1) << 20);
-    siteIndex.max_load_factor(0.25f); // short chains: a lookup for every row
 }
 
 BatchPlanner::~BatchPlanner() { csv_free(parser.get()); }
@@ -223,7 +221,7 @@ void BatchPlanner::finishRows()
             throw BatchFailure{tr("no header row; the columns are %1").arg(acceptedColumns())};
         refuseHeader(*bestCandidate, bestLine, bestCells);
     }
-    for (const Site &site : sites)
+    for (std::size_t site = 0; site < book.size(); ++site)
         writeSite(site);
     writeTotal();
 }
@@ -448,8 +446,8 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     else
         lastSite.assign(cell(Column::Site));
     // A site met before is no row of sums; only a new name is looked at.
-    auto known = siteIndex.find(cell(Column::Site));
-    if (known == siteIndex.end()) {
+    auto known = book.find(cell(Column::Site));
+    if (!known) {
         if (isSumRow(cell(Column::Site))) {
             if (noteSink)
                 noteSink(tr("line %1: skipped '%2', a row of sums")
@@ -457,18 +455,15 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
                              .arg(text(cell(Column::Site))));
             return;
         }
-        Site site;
-        site.name = QByteArray(cell(Column::Site).data(), qsizetype(cell(Column::Site).size()));
-        site.firstLine = line;
-        // The key views the name's bytes, which stay where they are.
-        known = siteIndex.emplace(asText(site.name), sites.size()).first;
-        sites.push_back(std::move(site));
+        known = book.site(cell(Column::Site)).first;
+        sites.emplace_back().firstLine = line;
     }
     for (std::size_t i : header.carried)
         out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
     out.siteName = asView(cell(Column::Site));
     out.group = asView(cell(Column::Group));
-    Site &site = sites[known->second];
+    Site &site = sites[*known];
+    PlanSite &booked = book[*known];
     const auto valueOf = [&](Field f) { return text(cell(columnOf(f))); };
 
     for (std::string_view name : {cell(Column::Site), cell(Column::Group)})
@@ -487,7 +482,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     // are not read again: with the hardware on every row, most are.
     const bool repeated =
         std::all_of(hardwareColumns.begin(), hardwareColumns.end(),
-                    [&](Column c) { return cell(c) == site.hardware[std::size_t(c)]; });
+                    [&](Column c) { return cell(c) == booked.hardware[std::size_t(c)]; });
     const HardwareReading hardware =
         repeated ? HardwareReading()
                  : readHardware({cell(Column::Disk), cell(Column::Bays), cell(Column::Raid),
@@ -498,7 +493,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     if (out.error.isEmpty() && !repeated) {
         for (Column c : hardwareColumns) {
             const std::string_view given = cell(c);
-            std::string &first = site.hardware[std::size_t(c)];
+            std::string &first = booked.hardware[std::size_t(c)];
             if (given.empty() || given == first)
                 continue;
             if (first.empty()) {
@@ -523,13 +518,12 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);
         out.capacityTB = asView(shownCapacity);
         out.capacityWhole = plan.capacity.wholeTerabytes;
-        site.sum.add(plan.capacity);
-        project.addGroup(plan);
+        booked.sum.add(plan);
     } else {
         ++tally.refusedGroups;
         GroupPlan refusedPlan;
         refusedPlan.problem.kind = Problem::Refused;
-        project.addGroup(refusedPlan);
+        booked.sum.add(refusedPlan);
         if (site.error.isEmpty())
             site.error = tr("the group on line %1 is refused").arg(line);
     }
@@ -538,25 +532,23 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
 
 // The site's hardware, or why it cannot be computed; empty when the site
 // gives none.
-void BatchPlanner::writeSite(const Site &site)
+void BatchPlanner::writeSite(std::size_t index)
 {
+    const Site &site = sites[index];
+    book.plan(index, !site.error.isEmpty());
+    PlanSite &booked = book[index];
+    SitePlan &plan = booked.plan;
     BatchRow row;
     row.kind = BatchRow::Site;
     row.line = site.firstLine;
     row.carried.resize(header.carried.size());
-    row.siteName = site.name;
+    row.siteName = asView(booked.name);
     for (Column c : hardwareColumns)
-        row.hardware[std::size_t(c)] = site.hardware[std::size_t(c)];
-    const std::string_view siteName(site.name.constData(), std::size_t(site.name.size()));
-    row.hardware[std::size_t(Column::Site)] = siteName;
+        row.hardware[std::size_t(c)] = booked.hardware[std::size_t(c)];
+    row.hardware[std::size_t(Column::Site)] = booked.name;
     const auto text = [&](Column c) {
-        return QString::fromStdString(site.hardware[std::size_t(c)]);
+        return QString::fromStdString(booked.hardware[std::size_t(c)]);
     };
-    const HardwareReading hardware = readHardware(
-        {site.hardware[std::size_t(Column::Disk)], site.hardware[std::size_t(Column::Bays)],
-         site.hardware[std::size_t(Column::Raid)], site.hardware[std::size_t(Column::Head)],
-         site.hardware[std::size_t(Column::Shelves)]});
-    SitePlan plan = planSite(site.sum.capacity(), hardware, !site.error.isEmpty());
     row.error = site.error;
     if (row.error.isEmpty() && plan.problem)
         row.error = problemMessage(plan.problem, Naming::Column, [&](Field f) {
@@ -585,7 +577,6 @@ void BatchPlanner::writeSite(const Site &site)
         if (!plan.problem)
             plan.problem.kind = Problem::GroupRefused;
     }
-    project.addSite(plan);
     row.plan = &plan;
     sink(row);
 }
@@ -594,7 +585,7 @@ void BatchPlanner::writeSite(const Site &site)
 // numbers while any site is refused.
 void BatchPlanner::writeTotal()
 {
-    const ProjectTotal total = project.total();
+    const ProjectTotal total = book.total();
     BatchRow row;
     row.kind = BatchRow::Total;
     row.carried.resize(header.carried.size());

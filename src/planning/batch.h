@@ -102,7 +102,7 @@ private:
                    std::size_t used);
     [[noreturn]] void refuseHeader(const HeaderMatch &match, std::uint64_t line,
                                    const std::vector<std::string> &cells);
-    void writeSite(const Site &site);
+    void writeSite(std::size_t site);
     void writeTotal();
     void finishRows();
     void readRows(const std::function<void(const XlsxRowSink &)> &read);
@@ -136,10 +136,8 @@ private:
     std::vector<std::string> bestCells;
     std::string lastSite; // for merged site cells
 
-    std::vector<Site> sites;
-    // std::hash, as qHash costs more than the rest of a row.
-    std::unordered_map<std::string_view, std::size_t> siteIndex;
-    ProjectSum project;
+    SiteBook book;
+    std::vector<Site> sites; // beside the book's, by the same index
     Counts tally;
 };
 

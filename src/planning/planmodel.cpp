@@ -32,12 +32,6 @@ GroupText groupText(const Texts &text)
             text[at(Column::Cbr)], text[at(Column::Hours)]};
 }
 
-HardwareText hardwareText(const Texts &text)
-{
-    return {text[at(Column::Disk)], text[at(Column::Bays)], text[at(Column::Raid)],
-            text[at(Column::Head)], text[at(Column::Shelves)]};
-}
-
 std::vector<Problem> groupProblems(const GroupText &text)
 {
     std::vector<Problem> problems;
@@ -103,9 +97,8 @@ void PlanModel::reset(Contents contents)
     for (std::size_t c = 0; c < carried.size(); ++c)
         order.push_back({{}, c});
     rows.clear();
-    siteRows.clear();
+    book.clear();
     firstNew = 0;
-    byName.clear();
     remembered.clear();
     // A site the file gives no hardware for asks for none.
     for (auto &[site, hardware] : contents.hardware)
@@ -141,14 +134,13 @@ std::string_view PlanModel::cell(std::size_t row, std::size_t column) const
 
 std::optional<std::size_t> PlanModel::siteIndex(std::string_view site) const
 {
-    const auto found = byName.find(std::string(site));
-    return found == byName.end() ? std::nullopt : std::optional(found->second);
+    return book.find(site);
 }
 
 Texts PlanModel::hardware(std::string_view site) const
 {
     if (const auto index = siteIndex(site))
-        return siteRows[*index].hardware;
+        return book[*index].hardware;
     const auto found = remembered.find(std::string(site));
     return found == remembered.end() ? defaults : found->second;
 }
@@ -166,39 +158,28 @@ void PlanModel::plan(PlanGroup &group)
     group.plan = planGroup(groupText(text));
 }
 
-void PlanModel::planSite(PlanSite &site)
-{
-    site.plan = planning::planSite(site.sum.capacity(), readHardware(hardwareText(site.hardware)),
-                                   site.sum.refusedGroups() > 0);
-}
-
 void PlanModel::detach(PlanGroup &group)
 {
     if (group.site == detached)
         return;
-    siteRows[group.site].sum.remove(group.plan);
+    book[group.site].sum.remove(group.plan);
     touched.push_back(group.site);
 }
 
 // Keeps group.site (the site it left) until it has its new one.
 void PlanModel::attach(PlanGroup &group, std::string_view site)
 {
-    auto found = byName.find(std::string(site));
-    if (found == byName.end()) {
-        PlanSite made;
-        made.name = std::string(site);
-        found = byName.emplace(made.name, siteRows.size()).first;
-        siteRows.push_back(std::move(made));
+    const auto [index, made] = book.site(site);
+    if (made)
         sources.push_back(unset);
-    }
-    if (found->second != group.site)
+    if (index != group.site)
         membership = true;
-    if (found->second >= firstNew) {
-        std::size_t &source = sources[found->second - firstNew];
+    if (index >= firstNew) {
+        std::size_t &source = sources[index - firstNew];
         source = source == unset || source == group.site ? group.site : detached;
     }
-    group.site = found->second;
-    siteRows[group.site].sum.add(group.plan);
+    group.site = index;
+    book[index].sum.add(group.plan);
     touched.push_back(group.site);
 }
 
@@ -210,9 +191,9 @@ void PlanModel::resolve(std::size_t from, std::size_t through)
         if (r >= through && !text.empty())
             break;
         const std::string_view site = !text.empty() ? std::string_view(text)
-                                      : r > 0 ? std::string_view(siteRows[rows[r - 1].site].name)
-                                              : std::string_view();
-        if (group.site != detached && siteRows[group.site].name == site) {
+                                      : r > 0       ? std::string_view(book[rows[r - 1].site].name)
+                                                    : std::string_view();
+        if (group.site != detached && book[group.site].name == site) {
             if (r >= through)
                 break;
             continue;
@@ -228,11 +209,11 @@ PlanModel::Change PlanModel::settle()
     // all came from when that one has none left: a rename, or a site's only
     // group given a new name.
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        PlanSite &target = siteRows[firstNew + i];
+        PlanSite &target = book[firstNew + i];
         const std::size_t from = sources[i];
         const auto kept = remembered.find(target.name);
-        if (from < siteRows.size() && siteRows[from].sum.groups() == 0)
-            target.hardware = siteRows[from].hardware;
+        if (from < book.size() && book[from].sum.groups() == 0)
+            target.hardware = book[from].hardware;
         else if (kept != remembered.end())
             target.hardware = kept->second;
         else
@@ -246,32 +227,25 @@ PlanModel::Change PlanModel::settle()
     if (membership) {
         membership = false;
         // Sites in the order of their first group; those left with none go.
-        std::vector<std::size_t> first(siteRows.size(), detached);
+        std::vector<std::size_t> first(book.size(), detached);
         for (std::size_t r = 0; r < rows.size(); ++r)
             if (first[rows[r].site] == detached)
                 first[rows[r].site] = r;
         std::vector<std::size_t> kept;
-        for (std::size_t s = 0; s < siteRows.size(); ++s) {
+        for (std::size_t s = 0; s < book.size(); ++s) {
             if (first[s] != detached)
                 kept.push_back(s);
             else
-                remembered[siteRows[s].name] = siteRows[s].hardware;
+                remembered[book[s].name] = book[s].hardware;
         }
         std::sort(kept.begin(), kept.end(),
                   [&](std::size_t a, std::size_t b) { return first[a] < first[b]; });
-        std::vector<std::size_t> newIndex(siteRows.size(), detached);
+        std::vector<std::size_t> newIndex(book.size(), detached);
         for (std::size_t i = 0; i < kept.size(); ++i)
             newIndex[kept[i]] = i;
-        if (kept.size() != siteRows.size() || !std::is_sorted(kept.begin(), kept.end())) {
+        if (kept.size() != book.size() || !std::is_sorted(kept.begin(), kept.end())) {
             change.siteList = true;
-            std::vector<PlanSite> sorted;
-            sorted.reserve(kept.size());
-            for (std::size_t s : kept)
-                sorted.push_back(std::move(siteRows[s]));
-            siteRows = std::move(sorted);
-            byName.clear();
-            for (std::size_t s = 0; s < siteRows.size(); ++s)
-                byName.emplace(siteRows[s].name, s);
+            book.keep(kept);
             for (PlanGroup &group : rows)
                 group.site = newIndex[group.site];
             for (std::size_t &s : touched)
@@ -283,20 +257,12 @@ PlanModel::Change PlanModel::settle()
     if (!touched.empty() && touched.back() == detached)
         touched.pop_back();
     for (std::size_t s : touched)
-        planSite(siteRows[s]);
+        book.plan(s);
     change.sites = std::move(touched);
     touched.clear();
-    sumProject();
-    firstNew = siteRows.size();
+    projectTotal = book.total();
+    firstNew = book.size();
     return change;
-}
-
-void PlanModel::sumProject()
-{
-    ProjectSum sum; // site by site: an edit costs the sites, not the groups
-    for (const PlanSite &site : siteRows)
-        sum.addSite(site.plan, site.sum);
-    projectTotal = sum.total();
 }
 
 PlanModel::Change PlanModel::setCells(const std::vector<CellEdit> &edits,
@@ -321,7 +287,7 @@ PlanModel::Change PlanModel::setCells(const std::vector<CellEdit> &edits,
         detach(group);
         group.input.text[at(*slot.field)] = edit.text;
         plan(group);
-        siteRows[group.site].sum.add(group.plan);
+        book[group.site].sum.add(group.plan);
         touched.push_back(group.site);
     }
     if (undo)
@@ -370,7 +336,7 @@ PlanModel::Change PlanModel::moveGroups(std::size_t row, std::size_t count, std:
     for (std::size_t r = row; r < row + count; ++r) {
         GroupInput input = rows[r].input;
         if (input.text[at(Column::Site)].empty())
-            input.text[at(Column::Site)] = siteRows[rows[r].site].name;
+            input.text[at(Column::Site)] = book[rows[r].site].name;
         moved.push_back(std::move(input));
     }
     removeGroups(row, count);
@@ -386,7 +352,7 @@ PlanModel::Change PlanModel::duplicateGroups(std::size_t row, std::size_t count)
     // The first copy follows the last row copied: it names its site if that differs.
     if (!copies.empty() && copies.front().text[at(Column::Site)].empty() &&
         rows[row].site != rows[row + count - 1].site)
-        copies.front().text[at(Column::Site)] = siteRows[rows[row].site].name;
+        copies.front().text[at(Column::Site)] = book[rows[row].site].name;
     return insertGroups(row + count, std::move(copies));
 }
 
@@ -414,7 +380,7 @@ PlanModel::Change PlanModel::renameSite(std::size_t site, std::string_view newNa
                                         std::vector<CellEdit> *undo)
 {
     const std::string to = name(newName);
-    if (to == siteRows[site].name)
+    if (to == book[site].name)
         return {};
     const auto siteColumn =
         std::size_t(std::find(order.begin(), order.end(), Slot{Column::Site}) - order.begin());
@@ -436,7 +402,7 @@ PlanModel::Change PlanModel::setHardware(std::string_view site, Column field, st
         found->second[at(field)] = std::move(text);
         return {};
     }
-    siteRows[*index].hardware[at(field)] = std::move(text);
+    book[*index].hardware[at(field)] = std::move(text);
     touched.push_back(*index);
     return settle();
 }

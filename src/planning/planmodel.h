@@ -20,9 +20,6 @@
 
 namespace planning {
 
-// A text for each column of a plan: a group's inputs, or a site's hardware.
-using Texts = std::array<std::string, columnCount>;
-
 // The hardware a new site starts with: the presets.
 Texts defaultHardware();
 
@@ -39,13 +36,6 @@ struct PlanGroup {
     std::size_t site = 0; // its index in sites()
 };
 
-struct PlanSite {
-    std::string name;
-    Texts hardware;
-    SiteSum sum;
-    SitePlan plan;
-};
-
 // Every problem of a group's cells at once, in the order of its columns; the
 // arithmetic's refusal only when every cell is a value.
 std::vector<Problem> groupProblems(const GroupText &text);
@@ -57,7 +47,6 @@ std::optional<Column> columnOf(const Problem &problem);
 
 // The group texts of a row, as planGroup takes them.
 GroupText groupText(const Texts &text);
-HardwareText hardwareText(const Texts &text);
 
 class PlanModel {
 public:
@@ -105,7 +94,7 @@ public:
     std::string_view cell(std::size_t row, std::size_t column) const;
 
     const std::vector<PlanGroup> &groups() const { return rows; }
-    const std::vector<PlanSite> &sites() const { return siteRows; }
+    const std::vector<PlanSite> &sites() const { return book.sites(); }
     const ProjectTotal &total() const { return projectTotal; }
     // The index of a site by name, if it has groups.
     std::optional<std::size_t> siteIndex(std::string_view name) const;
@@ -138,7 +127,6 @@ private:
     static constexpr std::size_t detached = std::size_t(-1);
 
     void plan(PlanGroup &group);
-    void planSite(PlanSite &site);
     void detach(PlanGroup &group);
     void attach(PlanGroup &group, std::string_view name);
     // The sites of rows [from, through) and of the rows below them that
@@ -147,13 +135,11 @@ private:
     // After an edit: new sites take their hardware, empty ones go, the rest
     // are ordered by their first row, touched ones planned; then the total.
     Change settle();
-    void sumProject();
 
     std::vector<std::string> carried;
     std::vector<Slot> order;
     std::vector<PlanGroup> rows;
-    std::vector<PlanSite> siteRows;
-    std::unordered_map<std::string, std::size_t> byName;
+    SiteBook book;
     std::unordered_map<std::string, Texts> remembered; // of sites that lost their groups
     Texts defaults;
     ProjectTotal projectTotal;

@@ -202,4 +202,71 @@ ProjectTotal ProjectSum::total() const
     return result;
 }
 
+HardwareText hardwareText(const Texts &text)
+{
+    const auto at = [&](Column c) -> std::string_view { return text[std::size_t(c)]; };
+    return {at(Column::Disk), at(Column::Bays), at(Column::Raid), at(Column::Head),
+            at(Column::Shelves)};
+}
+
+std::optional<std::size_t> SiteBook::find(std::string_view name) const
+{
+    const auto found = byName.find(name);
+    return found == byName.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::pair<std::size_t, bool> SiteBook::site(std::string_view name)
+{
+    if (const auto found = byName.find(name); found != byName.end())
+        return {found->second, false};
+    const bool moves = book.size() == book.capacity();
+    PlanSite made;
+    made.name = std::string(name);
+    book.push_back(std::move(made));
+    if (moves)
+        index();
+    else
+        byName.emplace(book.back().name, book.size() - 1);
+    return {book.size() - 1, true};
+}
+
+void SiteBook::plan(std::size_t site, bool refused)
+{
+    PlanSite &s = book[site];
+    s.plan = planSite(s.sum.capacity(), readHardware(hardwareText(s.hardware)),
+                      refused || s.sum.refusedGroups() > 0);
+}
+
+void SiteBook::keep(const std::vector<std::size_t> &order)
+{
+    std::vector<PlanSite> kept;
+    kept.reserve(order.size());
+    for (std::size_t s : order)
+        kept.push_back(std::move(book[s]));
+    book = std::move(kept);
+    index();
+}
+
+void SiteBook::clear()
+{
+    book.clear();
+    byName.clear();
+}
+
+void SiteBook::index()
+{
+    byName.clear();
+    byName.max_load_factor(0.25f); // short chains: a lookup for every row
+    for (std::size_t s = 0; s < book.size(); ++s)
+        byName.emplace(book[s].name, s);
+}
+
+ProjectTotal SiteBook::total() const
+{
+    ProjectSum sum; // site by site: an edit costs the sites, not the groups
+    for (const PlanSite &site : book)
+        sum.addSite(site.plan, site.sum);
+    return sum.total();
+}
+
 } // namespace planning

@@ -5,11 +5,16 @@
 // turns a Problem into its own words.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "columns.h"
 
 #include "sizing.h"
 #include "values.h"
@@ -133,6 +138,50 @@ private:
     SiteSum capacity;
     __extension__ unsigned __int128 cameras = 0;
     bool overflow = false;
+};
+
+// A text for each column of a plan: a group's inputs, or a site's hardware.
+using Texts = std::array<std::string, columnCount>;
+
+HardwareText hardwareText(const Texts &text);
+
+// A site as its groups make it up: its hardware texts, the exact sum of its
+// groups and its plan.
+struct PlanSite {
+    std::string name;
+    Texts hardware;
+    SiteSum sum;
+    SitePlan plan;
+};
+
+// The sites of a plan by name, in the order they were made, and the project
+// they add up to: what the command line and the plan model both sum a plan
+// with. A lookup by name costs no copy of it.
+class SiteBook {
+public:
+    [[nodiscard]] std::optional<std::size_t> find(std::string_view name) const;
+    // The site of that name, made without hardware when there is none; and
+    // whether it was made.
+    std::pair<std::size_t, bool> site(std::string_view name);
+    PlanSite &operator[](std::size_t site) { return book[site]; }
+    const PlanSite &operator[](std::size_t site) const { return book[site]; }
+    [[nodiscard]] const std::vector<PlanSite> &sites() const { return book; }
+    [[nodiscard]] std::size_t size() const { return book.size(); }
+
+    // Plans a site for its groups and hardware; refused also when the caller
+    // knows a reason of its own.
+    void plan(std::size_t site, bool refused = false);
+    // Keeps the sites listed, in that order.
+    void keep(const std::vector<std::size_t> &order);
+    void clear();
+    [[nodiscard]] ProjectTotal total() const;
+
+private:
+    void index();
+
+    std::vector<PlanSite> book;
+    // Views the names in book; built again when book moves them.
+    std::unordered_map<std::string_view, std::size_t> byName;
 };
 
 } // namespace planning
