@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "presets.h"
 #include "values.h"
 
 namespace planning {
@@ -33,6 +34,8 @@ constexpr std::size_t columnCount = std::size_t(Column::Kind) + 1;
 
 struct ColumnInfo {
     enum Part { Name, Group, Hardware, Output };
+    // Whether a text is a value of the column: empty when it is, or why not.
+    using Check = std::optional<Misread> (*)(std::string_view text);
 
     const char *key;     // the English name: site, rate, ...
     const char *chinese; // as the writers show it: 站点, 码流, ...
@@ -41,6 +44,11 @@ struct ColumnInfo {
     std::vector<std::string_view> aliases;
     Part part;
     std::optional<Field> option; // the command-line option that gives it
+    // What a new group or site starts with; empty where an empty cell has a
+    // meaning of its own (no CBR redundancy, a whole day's recording).
+    const char *defaultText;
+    Check check;          // none for names
+    bool optional = true; // whether an empty cell is taken (as the default)
 };
 
 const ColumnInfo &columnInfo(Column column);

@@ -18,12 +18,18 @@ std::string name(std::string_view text) { return std::string(nameText(text)); }
 Texts defaultHardware()
 {
     Texts texts;
-    texts[at(Column::Disk)] = preset::disk;
-    texts[at(Column::Bays)] = std::to_string(preset::bays);
-    texts[at(Column::Raid)] = preset::raid;
-    texts[at(Column::Head)] = preset::head;
-    texts[at(Column::Shelves)] = std::to_string(preset::shelvesPerHead);
+    for (Column column : columnsOf(ColumnInfo::Hardware))
+        texts[at(column)] = columnInfo(column).defaultText;
     return texts;
+}
+
+GroupInput newGroup(std::string_view site)
+{
+    GroupInput group;
+    group.text[at(Column::Site)] = std::string(site);
+    for (Column column : columnsOf(ColumnInfo::Group))
+        group.text[at(column)] = columnInfo(column).defaultText;
+    return group;
 }
 
 GroupText groupText(const Texts &text)
@@ -32,27 +38,22 @@ GroupText groupText(const Texts &text)
             text[at(Column::Cbr)], text[at(Column::Hours)]};
 }
 
-std::vector<Problem> groupProblems(const GroupText &text)
+std::vector<Problem> groupProblems(const Texts &text)
 {
     std::vector<Problem> problems;
-    const auto check = [&](const auto &reading, Field field) {
-        if (const auto *why = std::get_if<Misread>(&reading))
-            problems.push_back({Problem::Misread, field, *why});
-    };
-    check(readRate(text.rate), Field::Rate);
-    check(readCount(text.channels), Field::Channels);
-    check(readCount(text.days), Field::Days);
-    if (!trimmed(text.hours).empty())
-        check(readHours(text.hours), Field::Hours);
-    if (!trimmed(text.cbr).empty())
-        check(readCbr(text.cbr), Field::Cbr);
+    for (Column column : columnsOf(ColumnInfo::Group)) {
+        const ColumnInfo &info = columnInfo(column);
+        const std::string &cell = text[at(column)];
+        if (info.optional && trimmed(cell).empty())
+            continue;
+        if (const auto why = info.check(cell))
+            problems.push_back({Problem::Misread, *info.option, *why});
+    }
     if (problems.empty())
-        if (const GroupPlan plan = planGroup(text); plan.problem)
+        if (const GroupPlan plan = planGroup(groupText(text)); plan.problem)
             problems.push_back(plan.problem);
     return problems;
 }
-
-std::vector<Problem> groupProblems(const Texts &text) { return groupProblems(groupText(text)); }
 
 std::optional<Column> columnOf(const Problem &problem)
 {

@@ -30,6 +30,9 @@ struct GroupInput {
     std::vector<std::string> carried;
 };
 
+// A new group of the site with the presets: 4M, 36 channels, 30 days.
+GroupInput newGroup(std::string_view site);
+
 struct PlanGroup {
     GroupInput input;
     GroupPlan plan;
@@ -38,7 +41,6 @@ struct PlanGroup {
 
 // Every problem of a group's cells at once, in the order of its columns; the
 // arithmetic's refusal only when every cell is a value.
-std::vector<Problem> groupProblems(const GroupText &text);
 std::vector<Problem> groupProblems(const Texts &text);
 
 // The column whose value a problem names; empty when it is the row's as a

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "planmodel.h"
+#include "presets.h"
 
 using namespace planning;
 using Edit = PlanModel::CellEdit;
@@ -306,4 +307,24 @@ TEST_CASE("every problem of a row at once, each pointing at its column")
     CHECK(refused[0].kind == Problem::Refused);
     CHECK(columnOf(refused[0]) == Column::Channels);
     CHECK(groupProblems(group("x").text).empty());
+}
+
+TEST_CASE("a new group and a new site start from the presets")
+{
+    PlanModel model;
+    model.reset({{}, {newGroup("北京")}, {{"北京", defaultHardware()}}});
+    const PlanGroup &group = model.groups()[0];
+    REQUIRE_FALSE(group.plan.problem);
+    const auto expected =
+        sizing::capacity(sizing::StreamRate{preset::rateMbps, double(preset::rateMbps), 0},
+                         preset::channels, preset::days, preset::cbrPercent, preset::hours);
+    REQUIRE(expected);
+    CHECK(group.plan.capacity.megabits == expected->megabits);
+    const auto choice = readHardware(hardwareText(defaultHardware())).choice;
+    REQUIRE(choice);
+    CHECK(choice->size.presetTB == preset::diskTB);
+    CHECK(choice->bays == preset::bays);
+    CHECK(choice->raid == preset::raidLevel);
+    CHECK(choice->head == preset::headKind);
+    CHECK(choice->shelvesPerHead == preset::shelvesPerHead);
 }
