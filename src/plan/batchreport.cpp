@@ -31,7 +31,6 @@ std::size_t BatchReport::siteAt(QByteArrayView name)
     if (found == siteIndex.constEnd()) {
         found = siteIndex.insert(key, gathered.sites.size());
         gathered.sites.emplace_back().name = QString::fromUtf8(name);
-        cameras.emplace_back();
     }
     return *found;
 }
@@ -52,12 +51,6 @@ void BatchReport::take(const BatchRow &row)
                             cell(Column::Channels), cell(Column::Days), cell(Column::Hours),
                             cell(Column::Cbr),
                             refused ? QString() : QString::fromUtf8(row.capacityTB), row.error});
-        if (!refused) {
-            planning::GroupPlan counted;
-            const auto channels = planning::readCount(row.inputs[std::size_t(Column::Channels)]);
-            counted.channels = std::get<std::uint64_t>(channels);
-            cameras[index].add(counted);
-        }
         return;
     }
     const auto hardware = [&row](Column c) { return text(row.hardware[std::size_t(c)]); };
@@ -67,7 +60,7 @@ void BatchReport::take(const BatchRow &row)
     s.head = hardware(Column::Head);
     s.shelvesPerHead = hardware(Column::Shelves);
     s.error = row.error;
-    if (const auto count = cameras[index].cameraCount())
+    if (const auto count = row.site ? row.site->sum.cameraCount() : std::nullopt)
         s.cameras = QString::number(*count);
     if (row.plan)
         report::fillResults(s, *row.plan);

@@ -26,7 +26,6 @@ private:
 
     report::Project gathered;
     QHash<QByteArray, std::size_t> siteIndex;
-    std::vector<planning::SiteSum> cameras; // each site's groups that are not refused
 };
 
 } // namespace plan

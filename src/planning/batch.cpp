@@ -578,6 +578,7 @@ void BatchPlanner::writeSite(std::size_t index)
             plan.problem.kind = Problem::GroupRefused;
     }
     row.plan = &plan;
+    row.site = &booked;
     sink(row);
 }
 

@@ -55,8 +55,10 @@ struct BatchRow {
     // disks of each size as sold, in GB.
     std::array<std::string_view, columnCount> hardware{};
     const std::map<std::uint64_t, std::uint64_t> *disksByGB = nullptr;
-    // The plans behind a site row and the total row, for a report.
+    // The plans behind a site row (the site with its sums) and the total
+    // row, for a report.
     const SitePlan *plan = nullptr;
+    const PlanSite *site = nullptr;
     const ProjectTotal *total = nullptr;
 };
 
