@@ -166,7 +166,7 @@ void ValuesTest::forms_data()
     row("disk", "4000GB", "4000 GB");
     row("disk", "4,000 GB", "4000 GB");
     row("disk", "2", "not of form");
-    row("disk", "1.5T", "not of form");
+    row("disk", "1.5T", "1500 GB"); // a decimal size as sold
     row("raid", "raid6", "raid6");
     row("raid", "RAID6", "raid6");
     row("raid", "RAID 6", "raid6");

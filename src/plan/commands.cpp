@@ -238,8 +238,8 @@ void addRetentionOptions(QCommandLineParser &parser, Options &options)
 sizing::Capacity streamCapacity(const Options &options)
 {
     const auto rate = options.read(Field::Rate, readRate);
-    const auto channels = options.read(Field::Channels, readCount);
-    const auto days = options.read(Field::Days, readCount);
+    const auto channels = options.read(Field::Channels, readChannels);
+    const auto days = options.read(Field::Days, readDays);
     const auto cbr = options.read(Field::Cbr, readCbr, preset::cbrPercent);
     const auto hours = options.read(Field::Hours, readHours, preset::hours);
     return options.accept(sizing::capacity(rate, channels, days, cbr, hours));
@@ -301,7 +301,7 @@ QList<Number> hardwareCommand(const Options &options)
 QList<Number> retentionCommand(const Options &options)
 {
     const auto rate = options.read(Field::Rate, readRate);
-    const auto channels = options.read(Field::Channels, readCount);
+    const auto channels = options.read(Field::Channels, readChannels);
     const auto cbr = options.read(Field::Cbr, readCbr, preset::cbrPercent);
     const auto hours = options.read(Field::Hours, readHours, preset::hours);
     sizing::Budget budget;

@@ -17,6 +17,8 @@ std::optional<Misread> check(std::string_view text)
 
 constexpr auto rate = check<sizing::StreamRate, readRate>;
 constexpr auto count = check<std::uint64_t, readCount>;
+constexpr auto channels = check<std::uint64_t, readChannels>;
+constexpr auto days = check<std::uint64_t, readDays>;
 constexpr auto cbr = check<std::uint64_t, readCbr>;
 constexpr auto hours = check<std::uint64_t, readHours>;
 constexpr auto disk = check<sizing::DiskSize, readDiskSize>;

@@ -40,8 +40,8 @@ GroupPlan planGroup(const GroupText &text)
     GroupPlan plan;
     Problem &problem = plan.problem;
     const auto rate = take(readRate(text.rate), Field::Rate, problem);
-    const auto channels = take(readCount(text.channels), Field::Channels, problem);
-    const auto days = take(readCount(text.days), Field::Days, problem);
+    const auto channels = take(readChannels(text.channels), Field::Channels, problem);
+    const auto days = take(readDays(text.days), Field::Days, problem);
     const auto cbr = trimmed(text.cbr).empty() ? std::optional(preset::cbrPercent)
                                                : take(readCbr(text.cbr), Field::Cbr, problem);
     const auto hours = trimmed(text.hours).empty()

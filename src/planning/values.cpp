@@ -202,13 +202,35 @@ std::optional<DecimalMbps> decimalMbps(const Number &number)
 
 } // namespace
 
-Reading<std::uint64_t> readCount(std::string_view text)
+namespace {
+
+template <std::size_t N>
+Reading<std::uint64_t> countWith(std::string_view text, const std::string_view (&units)[N])
 {
-    static constexpr std::string_view none[] = {""};
-    const auto read = wholeWithUnit(text, none);
+    const auto read = wholeWithUnit(text, units);
     if (const auto *why = std::get_if<Misread>(&read))
         return *why;
     return std::get<0>(read).first;
+}
+
+} // namespace
+
+Reading<std::uint64_t> readCount(std::string_view text)
+{
+    static constexpr std::string_view none[] = {""};
+    return countWith(text, none);
+}
+
+Reading<std::uint64_t> readChannels(std::string_view text)
+{
+    static constexpr std::string_view units[] = {"", "路", "个", "台"};
+    return countWith(text, units);
+}
+
+Reading<std::uint64_t> readDays(std::string_view text)
+{
+    static constexpr std::string_view units[] = {"", "天", "d"};
+    return countWith(text, units);
 }
 
 Reading<std::uint64_t> readCbr(std::string_view text)
@@ -225,11 +247,25 @@ Reading<std::uint64_t> readCbr(std::string_view text)
 
 Reading<std::uint64_t> readHours(std::string_view text)
 {
-    const auto read = readCount(text);
+    static constexpr std::string_view units[] = {"", "小时", "h", "h/天"};
+    const auto read = countWith(text, units);
     if (const auto *hours = std::get_if<std::uint64_t>(&read); !hours || *hours < 1 || *hours > 24)
         return Misread::NotOfForm;
     return read;
 }
+
+namespace {
+
+// The units of a rate: Kbit/s or Mbit/s, 兆 for mega.
+bool isKilo(std::string_view unit) { return is(unit, "k") || is(unit, "kbps") || is(unit, "kb/s"); }
+
+bool isMega(std::string_view unit)
+{
+    return is(unit, "m") || is(unit, "mbps") || is(unit, "mb/s") || is(unit, "兆") ||
+           is(unit, "兆bps");
+}
+
+} // namespace
 
 Reading<sizing::StreamRate> readRate(std::string_view text)
 {
@@ -237,8 +273,8 @@ Reading<sizing::StreamRate> readRate(std::string_view text)
     const auto number = scan(plainText(text, buffer));
     if (!number)
         return Misread::NotOfForm;
-    const bool kilo = is(number->unit, "k") || is(number->unit, "kbps");
-    if (!kilo && !is(number->unit, "m") && !is(number->unit, "mbps"))
+    const bool kilo = isKilo(number->unit);
+    if (!kilo && !isMega(number->unit))
         return Misread::NotOfForm;
     if (number->fraction.empty()) {
         if (number->tooLarge)
@@ -262,7 +298,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> kbpsAround(std::string_vi
 {
     std::string buffer;
     const auto number = scan(plainText(text, buffer));
-    if (!number || !(is(number->unit, "m") || is(number->unit, "mbps")))
+    if (!number || !isMega(number->unit))
         return std::nullopt;
     const auto rate = decimalMbps(*number);
     if (!rate || rate->numerator % rate->denominator == 0)
@@ -273,12 +309,27 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> kbpsAround(std::string_vi
 
 Reading<sizing::DiskSize> readDiskSize(std::string_view text)
 {
-    static constexpr std::string_view units[] = {"t", "tb", "g", "gb"};
-    const auto read = wholeWithUnit(text, units);
-    if (const auto *why = std::get_if<Misread>(&read))
-        return *why;
-    const auto [value, unit] = std::get<0>(read);
-    return unit < 2 ? sizing::DiskSize{value, 0} : sizing::DiskSize{0, value};
+    std::string buffer;
+    const auto number = scan(plainText(text, buffer));
+    if (!number)
+        return Misread::NotOfForm;
+    const bool tera = is(number->unit, "t") || is(number->unit, "tb");
+    if (!tera && !is(number->unit, "g") && !is(number->unit, "gb"))
+        return Misread::NotOfForm;
+    if (number->tooLarge)
+        return Misread::TooLarge;
+    if (number->fraction.empty())
+        return tera ? sizing::DiskSize{number->whole, 0} : sizing::DiskSize{0, number->whole};
+    // A decimal size in TB as sold, 2.4T, is a whole number of GB: 2400G.
+    if (!tera || number->fraction.size() > 3)
+        return Misread::NotOfForm;
+    std::uint64_t gb = 0, part = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        part = part * 10 +
+               (i < number->fraction.size() ? std::uint64_t(number->fraction[i] - '0') : 0);
+    if (__builtin_mul_overflow(number->whole, 1000, &gb) || __builtin_add_overflow(gb, part, &gb))
+        return Misread::TooLarge;
+    return sizing::DiskSize{0, gb};
 }
 
 std::string diskName(std::uint64_t gb)

@@ -46,7 +46,7 @@ template <typename T> using Reading = std::variant<T, Misread>;
 
 // 512K (the window's 512 Kbps preset), 1.5M (its 1.5 Mbps preset), NM for N
 // whole Mbit/s and NK for N Kbit/s typed; case-insensitive, with an optional
-// "bps" after the unit and blanks before it. A decimal Mbit/s rate that is a
+// "bps" or "b/s" after the unit and blanks before it; 兆 for M. A decimal Mbit/s rate that is a
 // whole number of Kbit/s is read as that (2.5M = 2560K).
 Reading<sizing::StreamRate> readRate(std::string_view text);
 
@@ -54,7 +54,8 @@ Reading<sizing::StreamRate> readRate(std::string_view text);
 // (1.2M: 1228 and 1229); empty for any other text.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> kbpsAround(std::string_view text);
 
-// NT for a preset size in TB, NG for a size typed in GB (TB, GB accepted).
+// NT for a preset size in TB, NG for a size typed in GB (TB, GB accepted); a
+// decimal size in TB as disks are sold, 2.4T or 3.84T, as that many GB.
 Reading<sizing::DiskSize> readDiskSize(std::string_view text);
 
 // A disk size as sold, from GB: 2T for whole thousands of GB, 4500G otherwise.
@@ -74,13 +75,17 @@ Reading<sizing::Head> readHead(std::string_view text);
 // A whole number, at most 2^64 - 1: digits, with thousands separators
 // (1,200) and a zero fraction (30.0) allowed.
 Reading<std::uint64_t> readCount(std::string_view text);
+// The same with the units people write after them: channels (36路, 36个,
+// 36台) and days (30天, 30d).
+Reading<std::uint64_t> readChannels(std::string_view text);
+Reading<std::uint64_t> readDays(std::string_view text);
 
 // The CBR redundancy in percent: a count, with or without a % sign; refused
 // from 1 to 99, which would plan less than the stream itself. 0 is left to
 // the calculation to refuse.
 Reading<std::uint64_t> readCbr(std::string_view text);
 
-// Recording hours per day: a count from 1 to 24.
+// Recording hours per day: a count from 1 to 24 (12小时, 12h, 12h/天).
 Reading<std::uint64_t> readHours(std::string_view text);
 
 // A decimal number as spreadsheets store it, [-+]digits[.digits][e[-+]digits]
