@@ -518,6 +518,30 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
 所以 1M = 1024K，4 Mbit/s 的码流按 4 × 2^20 位/秒计算，比 4,000,000 位/秒约多 5%。
 硬盘的 T 或 G 是标称容量（10^12 或 10^9 字节），所以“2T”硬盘在这里为 1.82 TB。</translation>
     </message>
+    <message>
+        <source>line %1: column &apos;%2&apos; may mean %3 (%4); if it does, give --map &apos;%2=%3&apos;, or --map &apos;%2=-&apos; to carry it as your own</source>
+        <translation>第 %1 行：列“%2”可能是 %3（%4）；如果是，请加 --map &apos;%2=%3&apos;；如果是您自己的列，请加 --map &apos;%2=-&apos; 原样保留</translation>
+    </message>
+    <message>
+        <source>line %1: column &apos;%2&apos; names %3 (%4) with a unit of another column</source>
+        <translation>第 %1 行：列“%2”是 %3（%4），但单位属于另一列</translation>
+    </message>
+    <message>
+        <source>line %1: column &apos;%2&apos; gives a rate in bytes; write Mbps or M for megabits</source>
+        <translation>第 %1 行：列“%2”的码流单位是字节；请写 Mbps 或 M（兆比特）</translation>
+    </message>
+    <message>
+        <source>line %1: --map names no column &apos;%2&apos;</source>
+        <translation>第 %1 行：--map 指定的列“%2”不存在</translation>
+    </message>
+    <message>
+        <source>--map &apos;%1&apos;: write HEADER=FIELD with a field such as rate or 码流, or HEADER=- to carry the column</source>
+        <translation>--map &apos;%1&apos;：请写“表头=字段”，字段如 rate 或 码流；或写“表头=-”原样保留该列</translation>
+    </message>
+    <message>
+        <source>read the column headed HEADER (or in column letters such as F) as FIELD (site, rate, 码流, ...), or carry it as your own with -; repeatable</source>
+        <translation>把表头为 HEADER 的列（或用列字母，如 F）按字段 FIELD（site、rate、码流……）读取，或用 - 原样保留；可重复</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -59,7 +59,7 @@ void BatchTest::batch_data()
     QTest::addColumn<QString>("err");    // the first line, after "storage-plan: "
     const auto row = [](const char *name, const char *arguments, const QByteArray &input,
                         int status, const QByteArray &out, const char *err = "") {
-        QTest::newRow(name) << QString::fromLatin1(arguments) << input << status << out
+        QTest::newRow(name) << QString::fromUtf8(arguments) << input << status << out
                             << QString::fromUtf8(err);
     };
     const QByteArray columns = "site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves\n";
@@ -74,6 +74,41 @@ void BatchTest::batch_data()
         ",total,,,44.4946,45,29,,1,1,\n");
     row("no hardware", "batch", "site,rate,channels,days\nS,1.5M,36,30\n", 0,
         "2,group,S,,16.6855,17,,,,,\n2,site,S,,16.6855,17,,,,,\n,total,,,16.6855,17,,,,,\n");
+
+    // Headers as Chinese designers write them: a unit in the header applies to
+    // plain numbers below it, a keyword is read by its unit or refused, and
+    // --map settles a column by its header or its letters.
+    const QByteArray example = "2,group,A,,44.4946,45,,,,,\n2,site,A,,44.4946,45,,,,,\n"
+                               ",total,,,44.4946,45,,,,,\n";
+    const QByteArray halfDay = "2,group,A,,22.2473,23,,,,,\n2,site,A,,22.2473,23,,,,,\n"
+                               ",total,,,22.2473,23,,,,,\n";
+    row("rate unit in the header", "batch", "站点,码流(Mbps),摄像机数量,保存天数\nA,4,36,30\n", 0,
+        example);
+    row("kbps in the header, a cell's own unit wins", "batch",
+        "站点,码流(kbps),路数,天数\nA,4M,36,30\n", 0, example);
+    row("units in the cells", "batch", "site,rate,channels,days\nA,4兆,36路,30天\n", 0, example);
+    row("hours by keyword and unit", "batch",
+        "site,rate,channels,days,录像时长(小时)\nA,4M,36,30,12\n", 0, halfDay);
+    row("days by keyword and unit", "batch", "site,rate,channels,录像时长(天)\nA,4M,36,30\n", 0,
+        example);
+    row("a keyword alone is refused", "batch", "site,rate,channels,days,时长\nA,4M,36,30,12\n", 2,
+        "",
+        "line 1: column '时长' may mean hours (小时); if it does, give --map '时长=hours', or "
+        "--map '时长=-' to carry it as your own");
+    row("--map carries it", "batch --map 时长=-",
+        "site,rate,channels,days,时长\nA,4M,36,30,12\n", 0,
+        "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error,"
+        "时长\n2,group,A,,44.4946,45,,,,,,12\n2,site,A,,44.4946,45,,,,,,\n"
+        ",total,,,44.4946,45,,,,,,\n");
+    row("--map by column letters", "batch --map E=hours",
+        "site,rate,channels,days,时长\nA,4M,36,30,12\n", 0, halfDay);
+    row("--map names no column", "batch --map X=hours",
+        "site,rate,channels,days,时长\nA,4M,36,30,12\n", 2, "",
+        "line 1: --map names no column 'X'");
+    row("a rate in bytes", "batch", "site,码流(MB),channels,days\nA,4,36,30\n", 2, "",
+        "line 1: column '码流(MB)' gives a rate in bytes; write Mbps or M for megabits");
+    row("a unit of another column", "batch", "site,rate,channels,天数(TB)\nA,4M,36,30\n", 2, "",
+        "line 1: column '天数(TB)' names days (天数) with a unit of another column");
 
     // A site's groups add up exactly, wherever they stand, before rounding.
     row("groups of a site far apart", "batch",

@@ -341,6 +341,11 @@ void addBatchOptions(QCommandLineParser &parser, Options &)
     parser.addOption({QStringLiteral("title"),
                       tr("the report's title (default: the input file's name)"),
                       QStringLiteral("TEXT")});
+    parser.addOption({QStringLiteral("map"),
+                      tr("read the column headed HEADER (or in column letters such as F) as "
+                         "FIELD (site, rate, 码流, ...), or carry it as your own with -; "
+                         "repeatable"),
+                      QStringLiteral("HEADER=FIELD")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         tr("the planning file: .xlsx workbook, or CSV or tab-separated text; - for standard input"),
@@ -391,6 +396,25 @@ bool chineseNames(const QCommandLineParser &parser)
     if (!lang.isEmpty() && lang != QLatin1String("zh") && lang != QLatin1String("en"))
         throw Failure{Usage, tr("--lang '%1': use zh or en").arg(lang)};
     return lang.isEmpty() ? QLocale().language() == QLocale::Chinese : lang == QLatin1String("zh");
+}
+
+// The --map options: HEADER=FIELD, or HEADER=- to carry the column.
+std::vector<planning::ColumnMap> columnMaps(const QCommandLineParser &parser)
+{
+    std::vector<planning::ColumnMap> maps;
+    for (const QString &given : parser.values(QStringLiteral("map"))) {
+        const qsizetype at = given.lastIndexOf(QLatin1Char('='));
+        const QString header = given.left(at).trimmed(), field = given.mid(at + 1).trimmed();
+        planning::ColumnMap map{header.toStdString(), {}};
+        if (field != QLatin1String("-"))
+            map.column = planning::columnNamed(field.toStdString());
+        if (at <= 0 || header.isEmpty() || (field != QLatin1String("-") && !map.column))
+            throw Failure{Usage, tr("--map '%1': write HEADER=FIELD with a field such as rate "
+                                    "or 码流, or HEADER=- to carry the column")
+                                     .arg(given)};
+        maps.push_back(std::move(map));
+    }
+    return maps;
 }
 
 Status runBatch(const Call &call)
@@ -522,6 +546,7 @@ Status runBatch(const Call &call)
             if (reportPlan)
                 reportPlan->note(note);
         });
+    planner.setColumnMaps(columnMaps(parser));
     try {
         const QString sheet = parser.value(QStringLiteral("sheet"));
         if (workbookIn && (fromStdin || !QFileInfo(inputName).isFile())) {
@@ -594,7 +619,7 @@ const Command commands[] = {
      addRetentionOptions, answer<retentionCommand>},
     {"batch",
      "batch [FILE] [--sheet NAME] [--encoding NAME] [--format csv|jsonl|xlsx] [--output FILE]\n"
-     "      [--report FILE [--title TEXT]] [--lang zh|en]",
+     "      [--report FILE [--title TEXT]] [--map HEADER=FIELD]... [--lang zh|en]",
      QT_TRANSLATE_NOOP(
          "storage-plan",
          "One row per camera group, one per site with its hardware, and the project total, from "

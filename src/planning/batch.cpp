@@ -378,7 +378,7 @@ void BatchPlanner::takeRow(std::uint64_t line, const std::vector<std::string_vie
 // header; rows above it (a title, a date) are skipped.
 void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_view> &row)
 {
-    const HeaderMatch match = matchHeader(row);
+    const HeaderMatch match = matchHeader(row, maps);
     if (!match.namesRequired()) {
         if (!bestCandidate || match.requiredFound > bestCandidate->requiredFound) {
             bestCandidate = match;
@@ -389,6 +389,7 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
             refuseHeader(*bestCandidate, bestLine, bestCells);
         return;
     }
+    checkMaps(line, std::vector<std::string>(row.begin(), row.end()));
     if (match.problem != HeaderMatch::Problem::None)
         refuseHeader(match, line, std::vector<std::string>(row.begin(), row.end()));
     header = match;
@@ -404,9 +405,25 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
     }
 }
 
+// A map that names no column of the header is a mistake.
+void BatchPlanner::checkMaps(std::uint64_t line, const std::vector<std::string> &row) const
+{
+    for (const ColumnMap &map : maps) {
+        bool used = false;
+        for (std::size_t i = 0; i < row.size() && !used; ++i)
+            used = (!headerKey(row[i]).empty() && headerKey(map.header) == headerKey(row[i])) ||
+                   map.header == columnLetters(i);
+        if (!used)
+            throw BatchFailure{tr("line %1: --map names no column '%2'")
+                                   .arg(line)
+                                   .arg(QString::fromStdString(map.header))};
+    }
+}
+
 void BatchPlanner::refuseHeader(const HeaderMatch &match, std::uint64_t line,
                                 const std::vector<std::string> &row)
 {
+    checkMaps(line, row);
     const QString cell =
         match.cell < row.size() ? QString::fromStdString(row[match.cell]) : QString();
     const QLatin1String column(columnName(match.column));
@@ -418,6 +435,22 @@ void BatchPlanner::refuseHeader(const HeaderMatch &match, std::uint64_t line,
             tr("line %1: unknown column '%2'; did you mean %3 (%4)?")
                 .arg(line)
                 .arg(cell, column, QString::fromUtf8(chineseColumnName(match.column)))};
+    case HeaderMatch::Problem::Keyword:
+        throw BatchFailure{
+            tr("line %1: column '%2' may mean %3 (%4); if it does, give --map "
+               "'%2=%3', or --map '%2=-' to carry it as your own")
+                .arg(line)
+                .arg(cell, column, QString::fromUtf8(chineseColumnName(match.column)))};
+    case HeaderMatch::Problem::ForeignUnit:
+        throw BatchFailure{
+            tr("line %1: column '%2' names %3 (%4) with a unit of another column")
+                .arg(line)
+                .arg(cell, column, QString::fromUtf8(chineseColumnName(match.column)))};
+    case HeaderMatch::Problem::ByteUnit:
+        throw BatchFailure{
+            tr("line %1: column '%2' gives a rate in bytes; write Mbps or M for megabits")
+                .arg(line)
+                .arg(cell)};
     default:
         throw BatchFailure{tr("line %1: the column '%2' is missing; the columns are %3")
                                .arg(line)
@@ -433,7 +466,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     for (std::size_t c = 0; c < columnCount; ++c) {
         const int at = header.columnOf[c];
         if (at >= 0 && std::size_t(at) < row.size())
-            out.inputs[c] = cellText(row[std::size_t(at)]);
+            out.inputs[c] = withUnit(cellText(row[std::size_t(at)]), header.unit[c], withUnits[c]);
     }
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.

@@ -74,6 +74,9 @@ public:
     BatchPlanner(const QString &encoding, Sink sink, HeaderSink header = {}, NoteSink note = {});
     ~BatchPlanner();
 
+    // How to read the headers the user names, before anything is read.
+    void setColumnMaps(std::vector<ColumnMap> columnMaps) { maps = std::move(columnMaps); }
+
     // Takes the next bytes of a text file; throws BatchFailure for a refused file.
     void feed(const char *data, std::size_t size);
     // Takes the end of the text file and writes the site rows and the total.
@@ -102,6 +105,7 @@ private:
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells,
                    std::size_t used);
+    void checkMaps(std::uint64_t line, const std::vector<std::string> &row) const;
     [[noreturn]] void refuseHeader(const HeaderMatch &match, std::uint64_t line,
                                    const std::vector<std::string> &cells);
     void writeSite(std::size_t site);
@@ -129,7 +133,9 @@ private:
     std::vector<std::uint32_t> cellsSet; // a workbook row's cells set in cells
     bool fromWorkbook = false;           // whose cells carry no formula guard
 
+    std::vector<ColumnMap> maps;
     HeaderMatch header;
+    std::array<std::string, columnCount> withUnits; // cells given the header's unit
     std::size_t headerCells = 0;
     bool haveHeader = false;
     int rowsBeforeHeader = 0;

@@ -39,9 +39,19 @@ struct ColumnInfo {
 
     const char *key;     // the English name: site, rate, ...
     const char *chinese; // as the writers show it: 站点, 码流, ...
+    // A unit a header may give in brackets, as headerUnit gives it, and
+    // what a plain number below it takes after it (4 under 码流(Mbps) is 4M).
+    struct Unit {
+        std::string_view name, suffix;
+    };
+
     // Every name a header may give, in the form headerKey gives: the key
     // and the Chinese name first.
     std::vector<std::string_view> aliases;
+    // Words that say a header means the column although it is none of its
+    // names: such a header is read by its unit, or refused.
+    std::vector<std::string_view> keywords;
+    std::vector<Unit> units;
     Part part;
     std::optional<Field> option; // the command-line option that gives it
     // What a new group or site starts with; empty where an empty cell has a

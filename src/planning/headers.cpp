@@ -14,8 +14,9 @@ bool endsWith(std::string_view text, std::string_view end)
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// Without one trailing colon, and then one trailing bracketed unit.
-std::string_view withoutUnit(std::string_view text)
+// Without one trailing colon, and then one trailing bracketed unit: the
+// name, and the unit.
+std::pair<std::string_view, std::string_view> splitUnit(std::string_view text)
 {
     text = trimmed(text);
     if (endsWith(text, ":"))
@@ -27,9 +28,21 @@ std::string_view withoutUnit(std::string_view text)
             continue;
         const std::size_t at = text.rfind(open);
         if (at != std::string_view::npos && at != 0)
-            return trimmed(text.substr(0, at));
+            return {trimmed(text.substr(0, at)),
+                    trimmed(text.substr(at + open.size(),
+                                        text.size() - at - open.size() - close.size()))};
     }
-    return text;
+    return {text, {}};
+}
+
+// Without blanks, in lower case unless told.
+std::string compared(std::string_view text, bool lower = true)
+{
+    std::string key;
+    for (char c : text)
+        if (c != ' ' && c != '\t')
+            key += lower && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return key;
 }
 
 // One edit (insert, delete, replace) or one swap of neighbours apart.
@@ -61,6 +74,45 @@ bool nearMiss(std::string_view key, Column column)
     return std::any_of(names.begin(), names.end(), [key](std::string_view name) {
         return key.size() > name.size() && key.find(name) != std::string_view::npos;
     });
+}
+
+bool isdigitAt(std::string_view text, std::size_t i) { return text[i] >= '0' && text[i] <= '9'; }
+
+// The column whose keyword the header holds, the first in the table's order.
+std::optional<Column> keywordColumn(std::string_view key)
+{
+    for (std::size_t c = 0; c < columnCount; ++c)
+        for (std::string_view word : columnInfo(Column(c)).keywords)
+            if (key.find(word) != std::string_view::npos)
+                return Column(c);
+    return {};
+}
+
+// What plain numbers take after them under a unit of the column; empty when
+// the column has no such unit.
+std::optional<std::string_view> suffixOf(Column column, std::string_view unit)
+{
+    for (const ColumnInfo::Unit &u : columnInfo(column).units)
+        if (u.name == unit)
+            return u.suffix;
+    return {};
+}
+
+// The columns whose units hold the unit.
+std::vector<Column> unitColumns(std::string_view unit)
+{
+    std::vector<Column> columns;
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (suffixOf(Column(c), unit))
+            columns.push_back(Column(c));
+    return columns;
+}
+
+// MB, KB/s: bytes, where a rate is in bits.
+bool inBytes(std::string_view unit)
+{
+    return unit.size() >= 2 && std::string_view("MmKk").find(unit[0]) != std::string_view::npos &&
+           unit[1] == 'B';
 }
 
 bool isResult(std::string_view key)
@@ -112,53 +164,159 @@ const char *chineseColumnName(Column column) { return columnInfo(column).chinese
 std::string headerKey(std::string_view header)
 {
     std::string buffer;
-    std::string key;
-    for (char c : withoutUnit(plainText(header, buffer)))
-        if (c != ' ' && c != '\t')
-            key += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return key;
+    return compared(splitUnit(plainText(header, buffer)).first);
 }
 
-HeaderMatch matchHeader(const std::vector<std::string_view> &cells)
+std::string headerUnit(std::string_view header)
+{
+    std::string buffer;
+    return compared(splitUnit(plainText(header, buffer)).second);
+}
+
+std::string columnLetters(std::size_t index)
+{
+    std::string letters;
+    for (++index; index != 0; index = (index - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (index - 1) % 26));
+    return letters;
+}
+
+std::optional<Column> columnNamed(std::string_view name)
+{
+    const std::string key = headerKey(name);
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        const ColumnInfo &info = columnInfo(Column(c));
+        if (info.part != ColumnInfo::Output &&
+            std::find(info.aliases.begin(), info.aliases.end(), key) != info.aliases.end())
+            return Column(c);
+    }
+    return {};
+}
+
+std::string_view withUnit(std::string_view cell, std::string_view unit, std::string &buffer)
+{
+    if (unit.empty())
+        return cell;
+    std::string plain;
+    const std::string_view number = trimmed(plainText(cell, plain));
+    const bool isNumber = !number.empty() && isdigitAt(number, 0) &&
+                          std::all_of(number.begin(), number.end(), [](char c) {
+                              return (c >= '0' && c <= '9') || c == ',' || c == '.';
+                          });
+    if (!isNumber)
+        return cell;
+    buffer.assign(number);
+    buffer += unit;
+    return buffer;
+}
+
+HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
+                        const std::vector<ColumnMap> &maps)
 {
     HeaderMatch match;
     match.columnOf.fill(-1);
+    match.how.assign(cells.size(), HeaderMatch::How::Carried);
+    const auto refuse = [&match](HeaderMatch::Problem problem, std::size_t cell, Column column) {
+        if (match.problem != HeaderMatch::Problem::None)
+            return;
+        match.problem = problem;
+        match.cell = cell;
+        match.column = column;
+    };
+    const auto take = [&](std::size_t cell, Column column, HeaderMatch::How how) {
+        int &at = match.columnOf[std::size_t(column)];
+        if (at >= 0)
+            refuse(HeaderMatch::Problem::Twice, cell, column);
+        at = at >= 0 ? at : int(cell);
+        match.how[cell] = how;
+    };
     std::vector<std::string> keys;
     std::vector<std::size_t> others; // cells that name no input column
+    std::vector<bool> mappedOthers;  // of those, the ones the maps carry
     for (std::size_t i = 0; i < cells.size(); ++i) {
         keys.push_back(headerKey(cells[i]));
         const std::string &key = keys.back();
+        const std::string unit = headerUnit(cells[i]);
+        std::string buffer;
+        const std::string rawUnit = compared(splitUnit(plainText(cells[i], buffer)).second, false);
+
+        // The maps: by the header's text first, then by its letters.
+        const auto mapped = [&]() -> const ColumnMap * {
+            for (const ColumnMap &map : maps)
+                if (!key.empty() && headerKey(map.header) == key)
+                    return &map;
+            for (const ColumnMap &map : maps)
+                if (map.header == columnLetters(i))
+                    return &map;
+            return nullptr;
+        }();
+        const auto unitOf = [&](Column column) {
+            if (unit.empty())
+                return;
+            if (column == Column::Rate && inBytes(rawUnit))
+                refuse(HeaderMatch::Problem::ByteUnit, i, column);
+            else if (const auto suffix = suffixOf(column, unit))
+                match.unit[std::size_t(column)] = *suffix;
+            else if (!unitColumns(unit).empty())
+                refuse(HeaderMatch::Problem::ForeignUnit, i, column);
+        };
+        if (mapped) {
+            if (mapped->column) {
+                take(i, *mapped->column, HeaderMatch::How::Mapped);
+                unitOf(*mapped->column);
+            } else {
+                others.push_back(i);
+                mappedOthers.push_back(true);
+            }
+            continue;
+        }
+        if (key.empty()) {
+            match.how[i] = HeaderMatch::How::Empty;
+            continue;
+        }
+        std::size_t c = 0;
         const auto names = [&key](std::size_t c) {
             const auto &aliases = columnInfo(Column(c)).aliases;
             return std::find(aliases.begin(), aliases.end(), key) != aliases.end();
         };
-        std::size_t c = 0;
         while (c < columnCount && !names(c))
             ++c;
         if (c < columnCount) {
-            const auto column = Column(c);
-            int &at = match.columnOf[std::size_t(column)];
-            if (at >= 0 && match.problem == HeaderMatch::Problem::None) {
-                match.problem = HeaderMatch::Problem::Twice;
-                match.cell = i;
-                match.column = column;
+            const auto &aliases = columnInfo(Column(c)).aliases;
+            take(i, Column(c),
+                 key == aliases[0] || key == aliases[1] ? HeaderMatch::How::Name
+                                                        : HeaderMatch::How::Alias);
+            unitOf(Column(c));
+        } else if (isResult(key)) {
+            match.how[i] = HeaderMatch::How::Result;
+        } else if (const auto keyword = keywordColumn(key)) {
+            const std::vector<Column> fits =
+                unit.empty() ? std::vector<Column>() : unitColumns(unit);
+            if (fits.size() == 1) {
+                take(i, fits[0], HeaderMatch::How::Unit);
+                unitOf(fits[0]);
+            } else {
+                refuse(HeaderMatch::Problem::Keyword, i, *keyword);
             }
-            at = at >= 0 ? at : int(i);
-        } else if (!key.empty() && !isResult(key)) {
+        } else {
             others.push_back(i);
+            mappedOthers.push_back(false);
         }
     }
     for (Column column : requiredColumns)
         match.requiredFound += match.columnOf[std::size_t(column)] >= 0;
     std::unordered_set<std::string_view> seen; // views the keys, which stay where they are
-    for (std::size_t i : others) {
-        const bool twice = !seen.insert(keys[i]).second;
-        if (twice && match.problem == HeaderMatch::Problem::None) {
+    for (std::size_t o = 0; o < others.size(); ++o) {
+        const std::size_t i = others[o];
+        const bool twice = !keys[i].empty() && !seen.insert(keys[i]).second;
+        if (twice && !mappedOthers[o] && match.problem == HeaderMatch::Problem::None) {
             match.problem = HeaderMatch::Problem::Twice;
             match.cell = i;
         }
         // Not the kind: no user's column is a near miss of the program's own.
-        for (std::size_t c = 0; c < columnCount && match.problem == HeaderMatch::Problem::None; ++c)
+        for (std::size_t c = 0;
+             c < columnCount && !mappedOthers[o] && match.problem == HeaderMatch::Problem::None;
+             ++c)
             if (columnInfo(Column(c)).part != ColumnInfo::Output && match.columnOf[c] < 0 &&
                 nearMiss(keys[i], Column(c))) {
                 match.problem = HeaderMatch::Problem::NearMiss;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,22 @@ const char *chineseColumnName(Column column);
 // The header text as it is compared: without blanks (U+3000 too), a trailing
 // colon or bracketed unit, full-width letters as ASCII, in lower case.
 std::string headerKey(std::string_view header);
+// The bracketed unit that headerKey leaves out, in the same form; empty when
+// there is none.
+std::string headerUnit(std::string_view header);
+
+// A column by its letters in a spreadsheet: A, B, ... Z, AA, ...
+std::string columnLetters(std::size_t index);
+
+// A header the user says how to read: by its text (as headerKey compares it)
+// or by its column letters; an empty column carries it as the user's own.
+struct ColumnMap {
+    std::string header;
+    std::optional<Column> column;
+};
+
+// The column a field name gives (site, 站点, ...; as headerKey compares it).
+std::optional<Column> columnNamed(std::string_view name);
 
 // The result columns of the program's own output, as the writers name them:
 // English and Chinese.
@@ -44,7 +61,12 @@ inline const char *resultName(Result result) { return resultNames[std::size_t(re
 Column columnOf(Field field);
 
 struct HeaderMatch {
-    enum class Problem { None, Missing, Twice, NearMiss };
+    // Keyword: a header that holds a column's keyword but is none of its
+    // names and has no unit that settles it; ForeignUnit: a column's name
+    // with another column's unit; ByteUnit: a rate in bytes (码流(MB)).
+    enum class Problem { None, Missing, Twice, NearMiss, Keyword, ForeignUnit, ByteUnit };
+    // How a cell of the header was read.
+    enum class How { Name, Alias, Unit, Mapped, Carried, Result, Empty };
 
     std::array<int, columnCount> columnOf; // cell index of each column, -1 when absent
     std::vector<std::size_t> carried;      // cells of the user's own columns, in order
@@ -52,6 +74,10 @@ struct HeaderMatch {
     std::size_t cell = 0;          // the cell at fault (Twice, NearMiss)
     Column column = Column::Site;  // the column missing, twice, or meant
     std::size_t requiredFound = 0; // how many required columns the row names
+    std::vector<How> how;          // of each cell
+    // What plain numbers of a column take after them, from its header's
+    // unit: M or K for rates, T or G for disks; empty for none.
+    std::array<std::string_view, columnCount> unit{};
 
     bool namesRequired() const { return requiredFound == std::size(requiredColumns); }
 };
@@ -60,6 +86,14 @@ struct HeaderMatch {
 // user's column too) or a near miss of a column the row lacks (one edit or
 // one swap of neighbours away from an English name, or a known name with more
 // around it), in the order of the cells; then a missing required column.
-HeaderMatch matchHeader(const std::vector<std::string_view> &cells);
+// A header that holds a keyword is read by its unit when that fits exactly
+// one column (录像时长(小时) is hours), and refused otherwise; a name or an
+// alias beats a keyword, and the maps beat both.
+HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
+                        const std::vector<ColumnMap> &maps = {});
+
+// The cell with the unit after it when it is a plain number (4 and M give
+// 4M), in the buffer; any other cell, its own unit with it, as it is.
+std::string_view withUnit(std::string_view cell, std::string_view unit, std::string &buffer);
 
 } // namespace planning
