@@ -14,9 +14,10 @@ namespace planning {
 
 namespace {
 
-// Width in Excel's character units: a CJK or other wide character (from
-// U+1100) counts two, as does one beyond the BMP; a byte that begins no
-// character counts two, as the replacement character would.
+// Width in Excel's character units, counted by UTF-16 unit: a CJK or other
+// wide character (from U+1100) counts two, one beyond the BMP four (two
+// surrogates); a byte that begins no character counts two, as the
+// replacement character would.
 double displayWidth(std::string_view utf8)
 {
     double width = 0;
@@ -31,7 +32,7 @@ double displayWidth(std::string_view utf8)
         char32_t code = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        width += code >= 0x1100 ? 2 : 1;
+        width += code >= 0x10000 ? 4 : code >= 0x1100 ? 2 : 1;
         i += length;
     }
     return width;

@@ -20,11 +20,14 @@ namespace {
 
 constexpr std::uint32_t maxColumns = 16384; // XFD, Excel's last column
 
-// A part's path with "." and ".." resolved and no empty steps; a leading /
-// stays.
+// A part's path with "." and ".." resolved and no empty steps, as
+// QDir::cleanPath gives it: a leading / stays, and so does a ".." that has
+// no step to take back.
 std::string cleanPath(std::string_view path)
 {
-    const bool absolute = !path.empty() && path.front() == '/';
+    if (path.empty())
+        return {};
+    const bool absolute = path.front() == '/';
     std::vector<std::string_view> steps;
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
@@ -32,11 +35,9 @@ std::string cleanPath(std::string_view path)
         path = slash == path.npos ? std::string_view() : path.substr(slash + 1);
         if (step.empty() || step == ".")
             continue;
-        if (step != "..")
-            steps.push_back(step);
-        else if (!steps.empty() && steps.back() != "..")
+        if (step == ".." && !steps.empty() && steps.back() != "..")
             steps.pop_back();
-        else if (!absolute)
+        else
             steps.push_back(step);
     }
     std::string clean = absolute ? "/" : "";
