@@ -11,7 +11,6 @@
 
 #include "safeoutput.h"
 #include "workbookwriter.h"
-#include "xlsxfile.h"
 
 namespace planning {
 
