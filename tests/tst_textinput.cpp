@@ -3,6 +3,9 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <random>
+
+#include "textencoding.h"
 #include "textinput.h"
 
 using namespace planning;
@@ -43,6 +46,7 @@ private slots:
     void wholeLines();
     void delimiter_data();
     void delimiter();
+    void utf8AsQtChecksIt();
 };
 
 void TextInputTest::encodings_data()
@@ -201,6 +205,27 @@ void TextInputTest::delimiter()
     QFETCH(QByteArray, line);
     QFETCH(char, delimiter);
     QCOMPARE(findDelimiter(line), delimiter);
+}
+
+// The encoding is chosen without Qt; its UTF-8 check must say what Qt's
+// decoders say, or a file chosen as UTF-8 would be refused as no UTF-8.
+// Short runs of bytes drawn mostly from around the edges of the forms.
+void TextInputTest::utf8AsQtChecksIt()
+{
+    std::mt19937 random(20251215);
+    static const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F,
+                                          0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0,
+                                          0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    for (int n = 0; n < 200000; ++n) {
+        QByteArray bytes;
+        for (unsigned length = random() % 7; length > 0; --length)
+            bytes += char(random() % 4 == 0 ? random() % 256 : edges[random() % std::size(edges)]);
+        const bool qt = QByteArrayView(bytes).isValidUtf8();
+        if (isValidUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))) != qt)
+            QFAIL(qPrintable(QStringLiteral("%1: Qt says %2")
+                                 .arg(QString::fromLatin1(bytes.toHex(' ')))
+                                 .arg(qt)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TextInputTest)

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "messages.h"
 #include "xlsxoutput.h"
 #include "xlsxreader.h"
 #include "zipparts.h"
@@ -45,13 +46,14 @@ QByteArray workbook(const QByteArray &rows, const QByteArray &other = "<row r=\"
                     "<worksheet><sheetData>" + other + "</sheetData></worksheet>"}});
 }
 
-// "1:a|b;3:c" for the rows read, or the refusal.
+// "1:a|b;3:c" for the rows read, or the refusal as worded.
 QString readRows(const QByteArray &bytes, const QString &sheet = {}, const XlsxLimits &limits = {})
 {
     QStringList rows;
+    const QByteArray name = sheet.toUtf8();
     try {
         readXlsx(
-            bytes, sheet,
+            std::string_view(bytes.constData(), std::size_t(bytes.size())), name.toStdString(),
             [&](std::uint64_t row, const std::vector<XlsxCell> &cells) {
                 QStringList texts;
                 for (const XlsxCell &cell : cells) {
@@ -62,8 +64,8 @@ QString readRows(const QByteArray &bytes, const QString &sheet = {}, const XlsxL
                 rows << QStringLiteral("%1:%2").arg(row).arg(texts.join(QLatin1Char('|')));
             },
             limits);
-    } catch (const XlsxFailure &failure) {
-        return failure.message;
+    } catch (const XlsxRefusal &refusal) {
+        return xlsxMessage(refusal);
     }
     return rows.join(QLatin1Char(';'));
 }

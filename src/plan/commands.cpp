@@ -20,7 +20,7 @@
 #include "planworkbook.h"
 #include "presets.h"
 #include "safeoutput.h"
-#include "xlsxreader.h"
+#include "xlsxfile.h"
 
 namespace plan {
 

@@ -166,7 +166,11 @@ void BatchPlanner::readWorkbook(const QString &path, const QString &sheet)
 
 void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
 {
-    readRows([&](const XlsxRowSink &rows) { readXlsx(bytes, sheet, rows); });
+    const QByteArray name = sheet.toUtf8();
+    readRows([&](const XlsxRowSink &rows) {
+        readXlsx(std::string_view(bytes.data(), std::size_t(bytes.size())),
+                 std::string_view(name.constData(), std::size_t(name.size())), rows);
+    });
 }
 
 // A cell as the planner takes it, white space around it off as around a
@@ -208,8 +212,8 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
             }
             takeRow(row, cells, used);
         });
-    } catch (const XlsxFailure &failure) {
-        throw BatchFailure{failure.message};
+    } catch (const XlsxRefusal &refusal) {
+        throw BatchFailure{xlsxMessage(refusal)};
     }
     finishRows();
 }

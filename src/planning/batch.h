@@ -25,7 +25,7 @@
 #include "project.h"
 #include "sizing.h"
 #include "textinput.h"
-#include "xlsxreader.h"
+#include "xlsxfile.h"
 
 struct csv_parser;
 

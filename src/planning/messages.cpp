@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <cstring>
+
 namespace planning {
 
 QString tr(const char *text) { return QCoreApplication::translate("storage-plan", text); }
@@ -121,6 +124,100 @@ QString problemMessage(const Problem &problem, Naming naming,
         return totalTooLarge();
     }
     return QString();
+}
+
+QString xlsxMessage(const XlsxRefusal &refusal)
+{
+    using Code = XlsxRefusal::Code;
+    const QString part = QString::fromStdString(refusal.part);
+    const auto damaged = [&part](const char *what) {
+        return tr("the workbook is damaged: %1 in %2").arg(tr(what), part);
+    };
+    switch (refusal.code) {
+    case Code::NotWorkbook:
+        break;
+    case Code::PartUnreadable:
+        return tr("the workbook is damaged: its part %1 cannot be read").arg(part);
+    case Code::TooLarge:
+        return tr("the workbook inflates to more than %1 MiB; the largest is %1 MiB")
+            .arg(std::int64_t(refusal.limit) >> 20);
+    case Code::NoWorksheet:
+        return tr("the workbook holds no worksheet");
+    case Code::NoSuchSheet: {
+        QStringList names;
+        for (const std::string &name : refusal.sheets)
+            names << QString::fromStdString(name);
+        return tr("the workbook has no sheet '%1'; its sheets are %2")
+            .arg(QString::fromStdString(refusal.sheet), names.join(QLatin1String(", ")));
+    }
+    case Code::TagTooLong:
+        return damaged(QT_TRANSLATE_NOOP("storage-plan", "a tag longer than 1 MiB"));
+    case Code::Misplaced:
+        return damaged(QT_TRANSLATE_NOOP("storage-plan",
+                                         "a row, cell or value where a sheet cannot have one"));
+    case Code::RowNotNumber:
+        return damaged(QT_TRANSLATE_NOOP("storage-plan", "a row number that is no number"));
+    case Code::RowOutOfOrder:
+        return damaged(QT_TRANSLATE_NOOP("storage-plan", "a row number that is 0 or out of order"));
+    case Code::CellNotA1:
+        return damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell reference not written as A1"));
+    case Code::CellOutOfRange:
+        return damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell reference out of range"));
+    case Code::CellOutOfOrder:
+        return damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell out of order"));
+    case Code::NoSharedString:
+        return damaged(QT_TRANSLATE_NOOP("storage-plan", "a shared string that is not there"));
+    case Code::TooManyRows:
+        return tr("the sheet holds more than %1 rows").arg(refusal.limit);
+    case Code::SharedTextTooLong:
+        return tr("the workbook holds a text of more than %1 characters, the most a "
+                  "spreadsheet cell holds")
+            .arg(refusal.limit);
+    case Code::CellTooLong:
+        return tr("line %1: a cell holds more than %2 characters, the most a spreadsheet cell "
+                  "holds")
+            .arg(refusal.row)
+            .arg(refusal.limit);
+    case Code::RowTooLong:
+        return tr("line %1 holds more than %2 MiB of text")
+            .arg(refusal.row)
+            .arg(refusal.limit >> 20);
+    }
+    return tr("not an Excel workbook (.xlsx)");
+}
+
+QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
+{
+    switch (refusal.code) {
+    case XlsxWriteRefusal::TextTooLong:
+        return tr("a text holds more than %1 characters, the most a spreadsheet cell holds")
+            .arg(cellCharacterLimit);
+    case XlsxWriteRefusal::TooManyRows:
+        return tr("a sheet holds at most 1048576 rows");
+    case XlsxWriteRefusal::CannotCreate:
+        return tr("cannot write %1").arg(target);
+    case XlsxWriteRefusal::CannotWrite:
+        return tr("cannot write %1: %2")
+            .arg(target, refusal.systemError
+                             ? QString::fromLocal8Bit(std::strerror(refusal.systemError))
+                             : QString::fromStdString(refusal.reason));
+    case XlsxWriteRefusal::Library:
+        break;
+    }
+    return QString::fromStdString(refusal.reason);
+}
+
+QString encodingReason(EncodingReason reason)
+{
+    switch (reason) {
+    case EncodingReason::ByteOrderMark:
+        break;
+    case EncodingReason::ValidUtf8:
+        return tr("its first 64 KiB are valid UTF-8");
+    case EncodingReason::NotValidUtf8:
+        return tr("its first 64 KiB are not valid UTF-8");
+    }
+    return tr("it begins with a byte-order mark");
 }
 
 } // namespace planning

@@ -9,7 +9,10 @@
 
 #include "project.h"
 #include "sizing.h"
+#include "textencoding.h"
 #include "values.h"
+#include "workbookwriter.h"
+#include "xlsxreader.h"
 
 namespace planning {
 
@@ -37,5 +40,14 @@ QString totalTooLarge();
 // field.
 QString problemMessage(const Problem &problem, Naming naming,
                        const std::function<QString(Field)> &valueOf);
+
+// Why a workbook was not read.
+QString xlsxMessage(const XlsxRefusal &refusal);
+
+// Why the workbook for target (as the user named it) was not written.
+QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target);
+
+// Why a text file was taken to be in the encoding found.
+QString encodingReason(EncodingReason reason);
 
 } // namespace planning

@@ -3,25 +3,13 @@
 #include <algorithm>
 
 #include "messages.h"
+#include "textencoding.h"
 
 namespace planning {
 
 namespace {
 
 const QByteArray utf8Bom = "\xEF\xBB\xBF";
-
-// The bytes without a multi-byte sequence that the end cuts short.
-QByteArrayView withoutCutSequence(QByteArrayView bytes)
-{
-    for (qsizetype back = 1; back <= 4 && back <= bytes.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue; // a continuation byte
-        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? bytes.first(bytes.size() - back) : bytes;
-    }
-    return bytes;
-}
 
 // The line breaks in the text: LF, CR, and CRLF once; before is the byte
 // ahead of the text. Written so that the compiler vectorises it.
@@ -77,26 +65,17 @@ void TextDecoder::choose(bool atEnd)
         why = tr("named with --encoding");
         if (name == QLatin1String("UTF-8"))
             decoder.reset();
-    } else if (pending.startsWith(utf8Bom)) {
-        name = QStringLiteral("UTF-8");
-        why = tr("it begins with a byte-order mark");
-    } else if (pending.startsWith("\xFF\xFE") || pending.startsWith("\xFE\xFF")) {
-        const bool little = pending.startsWith("\xFF\xFE");
-        decoder.emplace(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        name = QString::fromLatin1(decoder->name());
-        why = tr("it begins with a byte-order mark");
     } else {
-        QByteArrayView start = QByteArrayView(pending).first(std::min(pending.size(), window));
-        if (!atEnd)
-            start = withoutCutSequence(start);
-        if (start.isValidUtf8()) {
-            name = QStringLiteral("UTF-8");
-            why = tr("its first 64 KiB are valid UTF-8");
-        } else {
+        const EncodingChoice choice = chooseEncoding(
+            std::string_view(pending.constData(), std::size_t(pending.size())), atEnd);
+        if (choice.encoding == Encoding::Utf16LE)
+            decoder.emplace(QStringConverter::Utf16LE);
+        else if (choice.encoding == Encoding::Utf16BE)
+            decoder.emplace(QStringConverter::Utf16BE);
+        else if (choice.encoding == Encoding::Gb18030)
             decoder.emplace("GB18030");
-            name = QStringLiteral("GB18030");
-            why = tr("its first 64 KiB are not valid UTF-8");
-        }
+        name = QString::fromLatin1(encodingName(choice.encoding));
+        why = encodingReason(choice.reason);
     }
     if (!decoder && pending.startsWith(utf8Bom))
         pending.remove(0, utf8Bom.size());

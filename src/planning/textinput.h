@@ -1,7 +1,7 @@
 // Text files as spreadsheet programs save them: the encoding found from a
-// byte-order mark or the first 64 KiB (UTF-8, else GB18030, which Excel and
-// WPS write as "CSV" on Chinese Windows), and the delimiter from the header
-// line. Decodes as it goes, so that standard input still streams.
+// byte-order mark or the first 64 KiB (as chooseEncoding finds it) and the
+// delimiter from the header line. Decodes as it goes, so that standard input
+// still streams.
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <optional>
+
+#include "textencoding.h"
 
 namespace planning {
 
@@ -22,7 +24,7 @@ struct TextFailure {
 class TextDecoder {
 public:
     // How much of the start decides the encoding.
-    static constexpr qsizetype window = 64 * 1024;
+    static constexpr qsizetype window = qsizetype(encodingWindow);
 
     // forced: an encoding that QStringDecoder knows; empty to find it.
     explicit TextDecoder(const QString &forced = {});

@@ -1,39 +1,23 @@
-// Writing an Excel workbook (.xlsx) with libxlsxwriter: sheets of a bold,
-// frozen header row and rows of text, counts and capacities, numbers stored
-// as numbers and columns wide enough for their Chinese names. Written into a
-// SafeOutput, which the caller puts in the target's place.
+// An Excel workbook (.xlsx) written into a SafeOutput, which the caller puts
+// in the target's place: the workbook writer is given the output's
+// temporary by name, and its refusals are worded here.
 #pragma once
 
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "safeoutput.h"
-#include "xlsxreader.h"
+#include "workbookwriter.h"
 
 namespace planning {
 
-struct SheetCell {
-    enum Kind { Empty, Text, Count, Capacity };
-    Kind kind = Empty;
-    std::string text; // UTF-8
-    std::uint64_t count = 0;
-    double capacity = 0.0; // shown with four decimals
-
-    static SheetCell ofText(std::string text) { return {Text, std::move(text), 0, 0.0}; }
-    static SheetCell ofCount(std::uint64_t count) { return {Count, {}, count, 0.0}; }
-    static SheetCell ofCapacity(double tb) { return {Capacity, {}, 0, tb}; }
+// A workbook not written, worded for the user.
+struct XlsxFailure {
+    QString message;
 };
-
-// Text as a workbook keeps it: control characters (but tab and line feed),
-// U+FFFE and U+FFFF as the format's escapes _xHHHH_, and the underscore of
-// a literal _x and four hex digits escaped too, so that the reader, which
-// decodes them, gives back the very text.
-std::string workbookText(std::string_view text);
 
 class XlsxWriter {
 public:
@@ -51,8 +35,8 @@ public:
     void finish();
 
 private:
-    struct State;
-    std::unique_ptr<State> state;
+    SafeOutput &output;
+    std::unique_ptr<WorkbookWriter> writer;
 };
 
 } // namespace planning

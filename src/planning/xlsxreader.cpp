@@ -1,9 +1,5 @@
 #include "xlsxreader.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <expat.h>
 #include <zip.h>
 
@@ -16,7 +12,6 @@
 #include <memory>
 #include <set>
 
-#include "messages.h"
 #include "values.h"
 
 namespace planning {
@@ -24,6 +19,32 @@ namespace planning {
 namespace {
 
 constexpr std::uint32_t maxColumns = 16384; // XFD, Excel's last column
+
+// A part's path with "." and ".." resolved and no empty steps, as
+// QDir::cleanPath gives it: a leading / stays, and so does a ".." that has
+// no step to take back.
+std::string cleanPath(std::string_view path)
+{
+    if (path.empty())
+        return {};
+    const bool absolute = path.front() == '/';
+    std::vector<std::string_view> steps;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == path.npos ? std::string_view() : path.substr(slash + 1);
+        if (step.empty() || step == ".")
+            continue;
+        if (step == ".." && !steps.empty() && steps.back() != "..")
+            steps.pop_back();
+        else
+            steps.push_back(step);
+    }
+    std::string clean = absolute ? "/" : "";
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        clean.append(i == 0 ? "" : "/").append(steps[i]);
+    return clean.empty() ? "." : clean;
+}
 
 std::string_view localName(const char *name)
 {
@@ -178,31 +199,39 @@ public:
         if (!archive) {
             if (source)
                 zip_source_free(source);
-            throw XlsxFailure{tr("not an Excel workbook (.xlsx)")};
+            throw XlsxRefusal{XlsxRefusal::NotWorkbook};
         }
         if (zip_name_locate(archive, "xl/workbook.xml", ZIP_FL_NOCASE) < 0) {
             zip_discard(archive);
-            throw XlsxFailure{tr("not an Excel workbook (.xlsx)")};
+            throw XlsxRefusal{XlsxRefusal::NotWorkbook};
         }
     }
     ~Workbook() { zip_discard(archive); }
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 
-    void read(const QString &sheet, const XlsxRowSink &sink);
+    void read(std::string_view sheet, const XlsxRowSink &sink);
 
 private:
-    bool parsePart(const QString &path, XmlPart &part);
-    QString sheetPath(const QString &sheet);
-    void readStyles(const QString &path);
-    void readSharedStrings(const QString &path);
-    [[noreturn]] void broken() const
+    bool parsePart(const std::string &path, XmlPart &part);
+    std::string sheetPath(std::string_view sheet);
+    void readStyles(const std::string &path);
+    void readSharedStrings(const std::string &path);
+    // The part being read is damaged, as the code says.
+    [[noreturn]] void damaged(XlsxRefusal::Code code = XlsxRefusal::PartUnreadable) const
     {
-        throw XlsxFailure{tr("the workbook is damaged: its part %1 cannot be read").arg(partName)};
+        XlsxRefusal refusal{code};
+        refusal.part = partName;
+        throw refusal;
     }
-    [[noreturn]] void damaged(const char *what) const
+    [[noreturn]] void broken() const { damaged(); }
+    [[noreturn]] void refuse(XlsxRefusal::Code code, std::uint64_t limit,
+                             std::uint64_t row = 0) const
     {
-        throw XlsxFailure{tr("the workbook is damaged: %1 in %2").arg(tr(what), partName)};
+        XlsxRefusal refusal{code};
+        refusal.limit = limit;
+        refusal.row = row;
+        throw refusal;
     }
     // The most bytes of a cell's text as the sheet writes it: seven for each
     // UTF-16 unit, the length of an escape _xHHHH_; the decoded text is
@@ -210,27 +239,24 @@ private:
     std::size_t cellBytes() const { return limits.cellCharacters * 7; }
     [[noreturn]] void cellTooLong(std::uint64_t row) const
     {
-        throw XlsxFailure{
-            tr("line %1: a cell holds more than %2 characters, the most a spreadsheet cell holds")
-                .arg(row)
-                .arg(limits.cellCharacters)};
+        refuse(XlsxRefusal::CellTooLong, limits.cellCharacters, row);
     }
 
     zip_t *archive = nullptr;
     XlsxLimits limits;
     std::int64_t budget;
-    QString partName;
+    std::string partName;
     std::exception_ptr failure; // thrown in a handler, rethrown after the parser returns
-    QString sharedStringsPath, stylesPath;
+    std::string sharedStringsPath, stylesPath;
     std::string strings;             // the shared strings, one after another
     std::vector<std::size_t> ends;   // where each ends
     std::vector<bool> percentStyles; // by cell style index
 };
 
-bool Workbook::parsePart(const QString &path, XmlPart &part)
+bool Workbook::parsePart(const std::string &path, XmlPart &part)
 {
     partName = path;
-    const zip_int64_t index = zip_name_locate(archive, path.toUtf8().constData(), ZIP_FL_NOCASE);
+    const zip_int64_t index = zip_name_locate(archive, path.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return false;
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(
@@ -272,8 +298,7 @@ bool Workbook::parsePart(const QString &path, XmlPart &part)
             broken();
         budget -= size;
         if (budget < 0)
-            throw XlsxFailure{tr("the workbook inflates to more than %1 MiB; the largest is %1 MiB")
-                                  .arg(limits.inflatedBytes >> 20)};
+            refuse(XlsxRefusal::TooLarge, std::uint64_t(limits.inflatedBytes));
         fed += size;
         if (XML_Parse(parser.get(), buffer, int(size), size == 0) != XML_STATUS_OK) {
             if (failure)
@@ -285,14 +310,14 @@ bool Workbook::parsePart(const QString &path, XmlPart &part)
         // held.
         if (fed - std::max<std::int64_t>(XML_GetCurrentByteIndex(parser.get()), 0) >
             limits.markupBytes)
-            damaged(QT_TRANSLATE_NOOP("storage-plan", "a tag longer than 1 MiB"));
+            damaged(XlsxRefusal::TagTooLong);
     } while (size > 0);
     return true;
 }
 
-QString Workbook::sheetPath(const QString &sheet)
+std::string Workbook::sheetPath(std::string_view sheet)
 {
-    QStringList names;
+    std::vector<std::string> names;
     std::string wanted; // the relationship id of the sheet
     XmlPart book;
     book.start = [&](std::string_view name, const char **attributes) {
@@ -302,17 +327,19 @@ QString Workbook::sheetPath(const QString &sheet)
         const char *id = attribute(attributes, "id");
         if (!sheetName || !id)
             return;
-        names << QString::fromUtf8(sheetName);
-        if (wanted.empty() && (sheet.isEmpty() || names.back() == sheet))
+        names.emplace_back(sheetName);
+        if (wanted.empty() && (sheet.empty() || names.back() == sheet))
             wanted = id;
     };
     book.end = [](std::string_view) {};
-    parsePart(QStringLiteral("xl/workbook.xml"), book);
-    if (wanted.empty())
-        throw XlsxFailure{names.isEmpty() ? tr("the workbook holds no worksheet")
-                                          : tr("the workbook has no sheet '%1'; its sheets are %2")
-                                                .arg(sheet, names.join(QLatin1String(", ")))};
-    QString path;
+    parsePart("xl/workbook.xml", book);
+    if (wanted.empty()) {
+        XlsxRefusal refusal{names.empty() ? XlsxRefusal::NoWorksheet : XlsxRefusal::NoSuchSheet};
+        refusal.sheet = sheet;
+        refusal.sheets = std::move(names);
+        throw refusal;
+    }
+    std::string path;
     XmlPart relations;
     relations.start = [&](std::string_view name, const char **attributes) {
         const char *id = attribute(attributes, "Id");
@@ -320,10 +347,10 @@ QString Workbook::sheetPath(const QString &sheet)
         const char *type = attribute(attributes, "Type");
         if (name != "Relationship" || !id || !target || !type)
             return;
-        QString resolved = QString::fromUtf8(target);
-        resolved = resolved.startsWith(QLatin1Char('/'))
-                       ? QDir::cleanPath(resolved.mid(1))
-                       : QDir::cleanPath(QStringLiteral("xl/") + resolved);
+        const std::string_view given(target);
+        const std::string resolved = !given.empty() && given.front() == '/'
+                                         ? cleanPath(given.substr(1))
+                                         : cleanPath("xl/" + std::string(given));
         const std::string_view kind(type);
         if (id == wanted)
             path = resolved;
@@ -333,12 +360,12 @@ QString Workbook::sheetPath(const QString &sheet)
             stylesPath = resolved;
     };
     relations.end = [](std::string_view) {};
-    if (!parsePart(QStringLiteral("xl/_rels/workbook.xml.rels"), relations) || path.isEmpty())
+    if (!parsePart("xl/_rels/workbook.xml.rels", relations) || path.empty())
         broken();
     return path;
 }
 
-void Workbook::readStyles(const QString &path)
+void Workbook::readStyles(const std::string &path)
 {
     std::set<long> percentFormats = {9, 10};
     bool inCellFormats = false;
@@ -361,18 +388,14 @@ void Workbook::readStyles(const QString &path)
     parsePart(path, styles);
 }
 
-void Workbook::readSharedStrings(const QString &path)
+void Workbook::readSharedStrings(const std::string &path)
 {
     // Text runs count; phonetic runs (rPh) do not.
     std::string text;
     int phonetic = 0;
     XmlPart shared;
     shared.collectLimit = cellBytes();
-    const auto tooLong = [this] {
-        throw XlsxFailure{tr("the workbook holds a text of more than %1 characters, the most a "
-                             "spreadsheet cell holds")
-                              .arg(limits.cellCharacters)};
-    };
+    const auto tooLong = [this] { refuse(XlsxRefusal::SharedTextTooLong, limits.cellCharacters); };
     shared.tooLong = tooLong;
     shared.start = [&](std::string_view name, const char **) {
         if (name == "si")
@@ -398,12 +421,11 @@ void Workbook::readSharedStrings(const QString &path)
     parsePart(path, shared);
 }
 
-void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
+void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
 {
-    const QString path = sheetPath(sheet);
-    readStyles(stylesPath.isEmpty() ? QStringLiteral("xl/styles.xml") : stylesPath);
-    readSharedStrings(sharedStringsPath.isEmpty() ? QStringLiteral("xl/sharedStrings.xml")
-                                                  : sharedStringsPath);
+    const std::string path = sheetPath(sheet);
+    readStyles(stylesPath.empty() ? "xl/styles.xml" : stylesPath);
+    readSharedStrings(sharedStringsPath.empty() ? "xl/sharedStrings.xml" : sharedStringsPath);
 
     // Where the parser is: rows and cells only inside the sheet's data, a
     // cell only inside a row, a value only inside a cell.
@@ -427,10 +449,7 @@ void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
     XmlPart part;
     part.collectLimit = cellBytes();
     part.tooLong = [&] { cellTooLong(rowNumber); };
-    const auto nested = [&] {
-        damaged(QT_TRANSLATE_NOOP("storage-plan",
-                                  "a row, cell or value where a sheet cannot have one"));
-    };
+    const auto nested = [&] { damaged(XlsxRefusal::Misplaced); };
     part.start = [&](std::string_view name, const char **attributes) {
         if (name == "sheetData") {
             if (place != Place::Outside)
@@ -444,12 +463,11 @@ void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
             const char *r = attribute(attributes, "r");
             std::uint64_t number = rowNumber + 1;
             if (r && !parse(std::string_view(r), number))
-                damaged(QT_TRANSLATE_NOOP("storage-plan", "a row number that is no number"));
+                damaged(XlsxRefusal::RowNotNumber);
             if (number <= rowNumber)
-                damaged(
-                    QT_TRANSLATE_NOOP("storage-plan", "a row number that is 0 or out of order"));
+                damaged(XlsxRefusal::RowOutOfOrder);
             if (number > limits.rows)
-                throw XlsxFailure{tr("the sheet holds more than %1 rows").arg(limits.rows)};
+                refuse(XlsxRefusal::TooManyRows, limits.rows);
             rowNumber = number;
             place = Place::Row;
             held.clear();
@@ -463,11 +481,11 @@ void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
             std::uint32_t at = std::uint32_t(column + 1);
             std::uint64_t row = rowNumber;
             if (r && !cellReference(r, at, row))
-                damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell reference not written as A1"));
+                damaged(XlsxRefusal::CellNotA1);
             if (at >= maxColumns)
-                damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell reference out of range"));
+                damaged(XlsxRefusal::CellOutOfRange);
             if (row != rowNumber || std::int64_t(at) <= column)
-                damaged(QT_TRANSLATE_NOOP("storage-plan", "a cell out of order"));
+                damaged(XlsxRefusal::CellOutOfOrder);
             column = at;
             const char *t = attribute(attributes, "t");
             type = t ? t : "n";
@@ -504,7 +522,7 @@ void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
                 if (value.empty())
                     return;
                 if (!parse(std::string_view(value), index) || index >= ends.size())
-                    damaged(QT_TRANSLATE_NOOP("storage-plan", "a shared string that is not there"));
+                    damaged(XlsxRefusal::NoSharedString);
                 cell.base = &strings;
                 cell.start = index == 0 ? 0 : ends[index - 1];
                 cell.size = ends[index] - cell.start;
@@ -529,9 +547,7 @@ void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
                 return;
             rowBytes += cell.size;
             if (rowBytes > limits.rowTextBytes)
-                throw XlsxFailure{tr("line %1 holds more than %2 MiB of text")
-                                      .arg(rowNumber)
-                                      .arg(limits.rowTextBytes >> 20)};
+                refuse(XlsxRefusal::RowTooLong, limits.rowTextBytes, rowNumber);
             held.push_back(cell);
         } else if (name == "row" && place == Place::Row) {
             place = Place::Data;
@@ -549,17 +565,13 @@ void Workbook::read(const QString &sheet, const XlsxRowSink &sink)
 
 } // namespace
 
-void readXlsx(QByteArrayView bytes, const QString &sheet, const XlsxRowSink &sink,
+void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits)
 {
-    Workbook(zip_source_buffer_create(bytes.data(), zip_uint64_t(bytes.size()), 0, nullptr), limits)
-        .read(sheet, sink);
-}
-
-void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &sink,
-                  const XlsxLimits &limits)
-{
-    Workbook(zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, nullptr), limits)
+    // An empty buffer is a source of no bytes, which is no archive.
+    Workbook(zip_source_buffer_create(bytes.empty() ? "" : bytes.data(), zip_uint64_t(bytes.size()),
+                                      0, nullptr),
+             limits)
         .read(sheet, sink);
 }
 
@@ -581,10 +593,36 @@ std::size_t utf16Length(std::string_view utf8)
     return units;
 }
 
-bool isWorkbook(const QString &fileName, QByteArrayView start)
+bool refusalComplete(const XlsxRefusal &refusal)
 {
-    return start.startsWith("PK\x03\x04") ||
-           QFileInfo(fileName).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+    using Code = XlsxRefusal::Code;
+    switch (refusal.code) {
+    case Code::NotWorkbook:
+    case Code::NoWorksheet:
+        return true;
+    case Code::PartUnreadable:
+    case Code::TagTooLong:
+    case Code::Misplaced:
+    case Code::RowNotNumber:
+    case Code::RowOutOfOrder:
+    case Code::CellNotA1:
+    case Code::CellOutOfRange:
+    case Code::CellOutOfOrder:
+    case Code::NoSharedString:
+        return !refusal.part.empty();
+    case Code::NoSuchSheet:
+        return !refusal.sheets.empty();
+    case Code::TooLarge:
+    case Code::TooManyRows:
+    case Code::SharedTextTooLong:
+        return refusal.limit > 0;
+    case Code::CellTooLong:
+    case Code::RowTooLong:
+        return refusal.limit > 0 && refusal.row > 0;
+    }
+    return false;
 }
+
+bool beginsAsZip(std::string_view start) { return start.substr(0, 4) == "PK\x03\x04"; }
 
 } // namespace planning

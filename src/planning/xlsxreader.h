@@ -3,22 +3,18 @@
 // the forms the value readers take (a percent-formatted 1.1 as 110), formula
 // cells through their cached values. Bounded by what it inflates and by what
 // it hands out: a workbook past a limit is refused, never read in part, and
-// nothing is allocated in proportion to what the archive only claims.
+// nothing is allocated in proportion to what the archive only claims. The
+// bytes of the whole file in; no file is opened here, and no text is worded:
+// a refusal is a code with what the message names.
 #pragma once
-
-#include <QByteArrayView>
-#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace planning {
-
-struct XlsxFailure {
-    QString message;
-};
 
 struct XlsxLimits {
     std::int64_t inflatedBytes = std::int64_t{256} << 20; // all parts read, inflated
@@ -27,6 +23,42 @@ struct XlsxLimits {
     std::size_t rowTextBytes = std::size_t{4} << 20;      // all cells of one row, UTF-8
     std::int64_t markupBytes = std::int64_t{1} << 20;     // one tag with its attributes
 };
+
+// Why a workbook is not read.
+struct XlsxRefusal {
+    enum Code {
+        NotWorkbook,       // no zip archive, or one with no xl/workbook.xml
+        PartUnreadable,    // part: cannot be inflated or is not XML
+        TooLarge,          // limit: the bytes it may inflate to
+        NoWorksheet,       // the workbook names no sheet
+        NoSuchSheet,       // sheet: the one asked for; sheets: those there are
+        TagTooLong,        // part: a tag longer than limits.markupBytes
+        Misplaced,         // part: a row, cell or value where a sheet cannot have one
+        RowNotNumber,      // part
+        RowOutOfOrder,     // part: a row number 0 or not above the last
+        CellNotA1,         // part: a cell reference not written as A1
+        CellOutOfRange,    // part: a column past XFD
+        CellOutOfOrder,    // part
+        NoSharedString,    // part: an index past the shared strings
+        TooManyRows,       // limit: the rows a sheet may have
+        SharedTextTooLong, // limit: the characters a cell holds
+        CellTooLong,       // row; limit: the characters a cell holds
+        RowTooLong,        // row; limit: the bytes of text a row holds
+    };
+    explicit XlsxRefusal(Code code) : code(code) {}
+
+    Code code;
+    std::string part;                // the archive's part, as xl/worksheets/sheet1.xml
+    std::uint64_t row = 0;           // the sheet's row, from 1
+    std::uint64_t limit = 0;         // the limit passed, in its own unit
+    std::string sheet;               // the sheet asked for
+    std::vector<std::string> sheets; // the workbook's sheets, in order
+};
+
+// Whether the refusal holds what its code says it names: the part of a
+// damaged part, the limit passed (limits above 0), the row of a row's
+// refusal, the sheets of a workbook without the one asked for.
+bool refusalComplete(const XlsxRefusal &refusal);
 
 // The most characters (UTF-16 units) a spreadsheet cell holds.
 constexpr std::size_t cellCharacterLimit = 32767;
@@ -49,18 +81,14 @@ struct XlsxCell {
 // text, in rising column order; a row of none is not handed out.
 using XlsxRowSink = std::function<void(std::uint64_t row, const std::vector<XlsxCell> &cells)>;
 
-// Reads the worksheet named sheet, or the first one when sheet is empty,
-// handing each row that holds a cell to the sink; throws XlsxFailure, and
-// passes on what the sink throws.
-void readXlsx(QByteArrayView bytes, const QString &sheet, const XlsxRowSink &sink,
+// Reads the worksheet named sheet (UTF-8), or the first one when sheet is
+// empty, from the bytes of a whole workbook, handing each row that holds a
+// cell to the sink; throws XlsxRefusal, and passes on what the sink throws.
+// The bytes must stay as they are until it returns.
+void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits = {});
-void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &sink,
-                  const XlsxLimits &limits = {});
 
-// Whether a planning file is read as a workbook: its bytes begin as a zip
-// archive does, as every .xlsx does, or its name says .xlsx, so that a
-// damaged or renamed file is refused as not a workbook rather than read as
-// text.
-bool isWorkbook(const QString &fileName, QByteArrayView start);
+// Whether the bytes begin as a zip archive does, as every .xlsx does.
+bool beginsAsZip(std::string_view start);
 
 } // namespace planning

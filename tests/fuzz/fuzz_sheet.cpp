@@ -102,14 +102,14 @@ struct Row {
     bool operator==(const Row &o) const { return number == o.number && cells == o.cells; }
 };
 
-// Reads the workbook; false when it is refused, with a message, which is
-// kept for a report.
-QString refusal;
+// Reads the workbook; false when it is refused, with its code and part,
+// which are kept for a report.
+std::string refusal;
 bool readBack(const std::string &bytes, const planning::XlsxLimits &limits, std::vector<Row> &rows)
 {
     try {
         planning::readXlsx(
-            QByteArrayView(bytes.data(), qsizetype(bytes.size())), {},
+            std::string_view(bytes), {},
             [&](std::uint64_t number, const std::vector<planning::XlsxCell> &cells) {
                 rows.push_back({number, {}});
                 for (const planning::XlsxCell &cell : cells)
@@ -117,10 +117,10 @@ bool readBack(const std::string &bytes, const planning::XlsxLimits &limits, std:
             },
             limits);
         return true;
-    } catch (const planning::XlsxFailure &failure) {
-        if (failure.message.isEmpty())
-            broken("a refusal without a message");
-        refusal = failure.message;
+    } catch (const planning::XlsxRefusal &failure) {
+        if (!planning::refusalComplete(failure))
+            broken("a refusal without what its message names");
+        refusal = "refused, code " + std::to_string(int(failure.code)) + " in " + failure.part;
         return false;
     }
 }
@@ -408,7 +408,7 @@ void checkGenerated(Bytes in)
     if (refused && read)
         broken("a grid past a limit is read");
     if (!refused && !read) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(refusal), sheet.c_str());
+        std::fprintf(stderr, "%s\n%s\n", refusal.c_str(), sheet.c_str());
         broken("a grid within the limits is refused");
     }
     if (read && rows != expected)

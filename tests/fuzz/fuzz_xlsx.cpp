@@ -1,5 +1,5 @@
 // Fuzz target over the workbook reader. Any bytes in: either the workbook is
-// refused with a message, or its rows come out in order within the limits,
+// refused with a code and what it names, or its rows come out in order within the limits,
 // each with at most Excel's 16384 cells in rising columns, no cell longer
 // than a spreadsheet cell and no more text than a row may hold.
 #include <cstdint>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::uint64_t rows = 0, lastRow = 0;
     try {
         planning::readXlsx(
-            QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)), {},
+            std::string_view(reinterpret_cast<const char *>(data), size), {},
             [&](std::uint64_t row, const std::vector<planning::XlsxCell> &cells) {
                 if (row <= lastRow || row > limits.rows || ++rows > limits.rows)
                     broken("a row out of order or beyond the limit");
@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     broken("a row of more text than its limit");
             },
             limits);
-    } catch (const planning::XlsxFailure &failure) {
-        if (failure.message.isEmpty())
-            broken("a refusal without a message");
+    } catch (const planning::XlsxRefusal &refusal) {
+        if (!planning::refusalComplete(refusal))
+            broken("a refusal without what its message names");
     }
     return 0;
 }

@@ -1,0 +1,194 @@
+#include "workbookwriter.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "sizing.h"
+#include "xlsxreader.h"
+
+namespace planning {
+
+namespace {
+
+// Width in Excel's character units, counted by UTF-16 unit: a CJK or other
+// wide character (from U+1100) counts two, one beyond the BMP four (two
+// surrogates); a byte that begins no character counts two, as the
+// replacement character would.
+double displayWidth(std::string_view utf8)
+{
+    double width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead >= 0x80 && (lead < 0xC2 || lead > 0xF4 || i + length > utf8.size())) {
+            width += 2;
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        width += code >= 0x10000 ? 4 : code >= 0x1100 ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+constexpr double largestExactDouble = 9007199254740992.0; // 2^53
+
+// What libxlsxwriter returned, as a refusal.
+void check(lxw_error error)
+{
+    if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        throw XlsxWriteRefusal(XlsxWriteRefusal::TextTooLong);
+    if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+        throw XlsxWriteRefusal(XlsxWriteRefusal::TooManyRows);
+    if (error != LXW_NO_ERROR)
+        throw XlsxWriteRefusal(XlsxWriteRefusal::Library, 0, lxw_strerror(error));
+}
+
+} // namespace
+
+std::string workbookText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    char escape[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // Whatever follows the four digits: a control character there is
+        // escaped too, and its escape begins with the underscore a reader
+        // looks for.
+        const bool literal = c == '_' && beginsEscape(text.substr(i));
+        // U+FFFE and U+FFFF, EF BF BE and EF BF BF, are no XML characters.
+        const bool nonCharacter = c == 0xEF && i + 2 < text.size() &&
+                                  static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                                  (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+        if (literal || (c < 0x20 && c != '\t' && c != '\n')) {
+            std::snprintf(escape, sizeof escape, "_x%04X_", literal ? 0x5F : c);
+            out += escape;
+        } else if (nonCharacter) {
+            std::snprintf(escape, sizeof escape, "_x%04X_",
+                          static_cast<unsigned char>(text[i + 2]) == 0xBE ? 0xFFFE : 0xFFFF);
+            out += escape;
+            i += 2;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+struct WorkbookWriter::State {
+    lxw_workbook *book = nullptr;
+    lxw_format *bold = nullptr, *fourDecimals = nullptr;
+    struct Sheet {
+        lxw_worksheet *sheet;
+        lxw_row_t rows;
+        std::vector<double> widths;
+    };
+    std::vector<Sheet> sheets;
+
+    void widen(Sheet &sheet, std::size_t column, double width)
+    {
+        if (sheet.widths.size() <= column)
+            sheet.widths.resize(column + 1, 8);
+        sheet.widths[column] = std::max(sheet.widths[column], std::min(width + 2, 60.0));
+    }
+};
+
+WorkbookWriter::WorkbookWriter(const std::string &path, const std::string &temporaryDirectory)
+    : state(std::make_unique<State>())
+{
+    std::string directory = temporaryDirectory;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // rows go to disk as they are written
+    options.tmpdir = directory.empty() ? nullptr : directory.data();
+    state->book = workbook_new_opt(path.c_str(), &options);
+    if (!state->book)
+        throw XlsxWriteRefusal(XlsxWriteRefusal::CannotCreate);
+    state->bold = workbook_add_format(state->book);
+    format_set_bold(state->bold);
+    state->fourDecimals = workbook_add_format(state->book);
+    format_set_num_format(state->fourDecimals, "0.0000");
+}
+
+WorkbookWriter::~WorkbookWriter()
+{
+    if (!state->book)
+        return;
+    // Not finished: the workbook is abandoned, and nothing is written. A
+    // sheet's own temporary is closed here, as libxlsxwriter closes it only
+    // when it writes the sheet.
+    for (const State::Sheet &sheet : state->sheets)
+        if (FILE *rows = std::exchange(sheet.sheet->optimize_tmpfile, nullptr))
+            std::fclose(rows);
+    lxw_workbook_free(state->book);
+}
+
+void WorkbookWriter::addSheet(std::string_view name, const std::vector<std::string> &header)
+{
+    errno = 0;
+    lxw_worksheet *sheet = workbook_add_worksheet(state->book, std::string(name).c_str());
+    if (!sheet) // its temporary could not be made, say
+        throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno ? errno : EIO);
+    state->sheets.push_back({sheet, 1, {}});
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        check(worksheet_write_string(sheet, 0, lxw_col_t(c), workbookText(header[c]).c_str(),
+                                     state->bold));
+        state->widen(state->sheets.back(), c, displayWidth(header[c]));
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+}
+
+void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
+{
+    State::Sheet &sheet = state->sheets.back();
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const SheetCell &cell = cells[c];
+        const auto column = lxw_col_t(c);
+        std::string shown;
+        if (cell.kind == SheetCell::Text ||
+            (cell.kind == SheetCell::Count && double(cell.count) >= largestExactDouble)) {
+            shown = cell.kind == SheetCell::Text ? cell.text : std::to_string(cell.count);
+            check(worksheet_write_string(sheet.sheet, sheet.rows, column,
+                                         workbookText(shown).c_str(), nullptr));
+        } else if (cell.kind == SheetCell::Count) {
+            shown = std::to_string(cell.count);
+            check(worksheet_write_number(sheet.sheet, sheet.rows, column, double(cell.count),
+                                         nullptr));
+        } else if (cell.kind == SheetCell::Capacity) {
+            shown = sizing::fourDecimals(cell.capacity);
+            check(worksheet_write_number(sheet.sheet, sheet.rows, column, cell.capacity,
+                                         state->fourDecimals));
+        }
+        state->widen(sheet, c, displayWidth(shown));
+    }
+    ++sheet.rows;
+}
+
+void WorkbookWriter::finish()
+{
+    for (const State::Sheet &sheet : state->sheets)
+        for (std::size_t c = 0; c < sheet.widths.size(); ++c)
+            worksheet_set_column(sheet.sheet, lxw_col_t(c), lxw_col_t(c), sheet.widths[c], nullptr);
+    // libxlsxwriter does not check its writes of the rows to its own
+    // temporaries: a full disk there would give a workbook cut short.
+    for (const State::Sheet &sheet : state->sheets) {
+        FILE *rows = sheet.sheet->optimize_tmpfile;
+        errno = 0;
+        if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
+            throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno ? errno : EIO);
+    }
+    // The reason a write failed is the system's when there is one.
+    errno = 0;
+    const lxw_error error = workbook_close(std::exchange(state->book, nullptr));
+    if (error != LXW_NO_ERROR)
+        throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno, lxw_strerror(error));
+}
+
+} // namespace planning

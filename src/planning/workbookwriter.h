@@ -1,0 +1,80 @@
+// Writing an Excel workbook (.xlsx) with libxlsxwriter: sheets of a bold,
+// frozen header row and rows of text, counts and capacities, numbers stored
+// as numbers and columns wide enough for their Chinese names. Written to the
+// file the caller names; a failure is a code with the system's or the
+// library's reason, not a worded message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace planning {
+
+struct SheetCell {
+    enum Kind { Empty, Text, Count, Capacity };
+    Kind kind = Empty;
+    std::string text; // UTF-8
+    std::uint64_t count = 0;
+    double capacity = 0.0; // shown with four decimals
+
+    static SheetCell ofText(std::string text) { return {Text, std::move(text), 0, 0.0}; }
+    static SheetCell ofCount(std::uint64_t count) { return {Count, {}, count, 0.0}; }
+    static SheetCell ofCapacity(double tb) { return {Capacity, {}, 0, tb}; }
+};
+
+// Text as a workbook keeps it: control characters (but tab and line feed),
+// U+FFFE and U+FFFF as the format's escapes _xHHHH_, and the underscore of
+// a literal _x and four hex digits escaped too, so that the reader, which
+// decodes them, gives back the very text.
+std::string workbookText(std::string_view text);
+
+// Why a workbook was not written.
+struct XlsxWriteRefusal {
+    enum Code {
+        TextTooLong,  // a text longer than cellCharacterLimit
+        TooManyRows,  // a row past the sheet's last, 1048576
+        CannotCreate, // the workbook could not be begun
+        CannotWrite,  // systemError, or else reason
+        Library,      // reason: what libxlsxwriter says
+    };
+    explicit XlsxWriteRefusal(Code code, int systemError = 0, std::string reason = {})
+        : code(code), systemError(systemError), reason(std::move(reason))
+    {
+    }
+
+    Code code;
+    int systemError; // errno, 0 for none
+    std::string reason;
+};
+
+class WorkbookWriter {
+public:
+    // Begins the workbook at path (as the system names files), which must be
+    // a regular file the writer may seek in; libxlsxwriter's own temporaries
+    // go into temporaryDirectory (the system's when empty). Throws
+    // XlsxWriteRefusal.
+    explicit WorkbookWriter(const std::string &path, const std::string &temporaryDirectory = {});
+    // Unless finished, the workbook is abandoned: nothing more is written
+    // and every temporary is closed.
+    ~WorkbookWriter();
+    WorkbookWriter(const WorkbookWriter &) = delete;
+    WorkbookWriter &operator=(const WorkbookWriter &) = delete;
+
+    // Starts a sheet (its name UTF-8) with its header row; sheets come in
+    // the order added.
+    void addSheet(std::string_view name, const std::vector<std::string> &header);
+    // Adds a row to the last sheet; throws XlsxWriteRefusal for a text
+    // longer than a cell holds, or a row past the sheet's last.
+    void addRow(const std::vector<SheetCell> &cells);
+    // Writes the whole workbook; throws XlsxWriteRefusal.
+    void finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+} // namespace planning

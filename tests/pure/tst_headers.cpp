@@ -1,0 +1,118 @@
+// The header row of planning files as people write it: each alias, the
+// forms set aside before matching, the program's own result columns, the
+// user's columns carried, and the refusals.
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "headers.h"
+
+using namespace planning;
+
+namespace {
+
+// "site=0 rate=1 ... carried=4,5" or the problem, as the test names it.
+std::string describe(const HeaderMatch &match)
+{
+    std::string parts;
+    const auto add = [&parts](const std::string &part) {
+        parts += (parts.empty() ? "" : " ") + part;
+    };
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (match.columnOf[c] >= 0)
+            add(std::string(columnName(Column(c))) + "=" + std::to_string(match.columnOf[c]));
+    std::string carried;
+    for (std::size_t i : match.carried)
+        carried += (carried.empty() ? "" : ",") + std::to_string(i);
+    if (!carried.empty())
+        add("carried=" + carried);
+    const std::string column = columnName(match.column);
+    switch (match.problem) {
+    case HeaderMatch::Problem::None:
+        break;
+    case HeaderMatch::Problem::Missing:
+        return "missing " + column;
+    case HeaderMatch::Problem::Twice:
+        return "twice at " + std::to_string(match.cell);
+    case HeaderMatch::Problem::NearMiss:
+        return "cell " + std::to_string(match.cell) + " near " + column;
+    case HeaderMatch::Problem::Keyword:
+        return "cell " + std::to_string(match.cell) + " may be " + column;
+    case HeaderMatch::Problem::ForeignUnit:
+        return "cell " + std::to_string(match.cell) + " foreign unit";
+    case HeaderMatch::Problem::ByteUnit:
+        return "cell " + std::to_string(match.cell) + " in bytes";
+    }
+    return parts;
+}
+
+// The header's cells, separated by |, as matched.
+std::string matched(const std::string &header)
+{
+    std::vector<std::string_view> cells;
+    std::string_view rest = header;
+    for (std::size_t bar; (bar = rest.find('|')) != rest.npos; rest.remove_prefix(bar + 1))
+        cells.push_back(rest.substr(0, bar));
+    cells.push_back(rest);
+    return describe(matchHeader(cells));
+}
+
+} // namespace
+
+TEST_CASE("a header row's columns")
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"site|rate|channels|days", "site=0 rate=1 channels=2 days=3"},
+        {"站点|码流|路数|天数", "site=0 rate=1 channels=2 days=3"},
+        {"站点|分组|码流|路数|存储天数|小时|冗余|硬盘|盘位|RAID|机头|扩展柜",
+         "site=0 group=1 rate=2 channels=3 days=4 hours=5 cbr=6 disk=7 bays=8 raid=9 head=10 "
+         "shelves=11"},
+        {"站点|码流|路数|存储时间|CBR冗余|硬盘容量|盘阵盘位数|RAID级别",
+         "site=0 rate=1 channels=2 days=3 cbr=4 disk=5 bays=6 raid=7"},
+        {"Site|RATE [Mbps]|Channels:|天数（天）|冗余(%)|小时：",
+         "site=0 rate=1 channels=2 days=3 hours=5 cbr=4"},
+        {"\xE3\x80\x80站 点\xE3\x80\x80|码流|路数|天数", "site=0 rate=1 channels=2 days=3"},
+        {"ｓｉｔｅ|rate|channels|days", "site=0 rate=1 channels=2 days=3"},
+        {"站点|码流|路数|天数|备注|地址", "site=0 rate=1 channels=2 days=3 carried=4,5"},
+        {"站点|站点编号|码流|路数|天数", "site=0 rate=2 channels=3 days=4 carried=1"},
+        {"站点||码流|路数|天数", "site=0 rate=2 channels=3 days=4"},
+        {"line|kind|site|group|capacity_tb|capacity_tb_whole|disks|arrays|heads|error|rate|"
+         "channels|days",
+         "site=2 group=3 rate=10 channels=11 days=12 kind=1"},
+        {"行号|行类型|站点|码流|路数|天数|净容量(TB)|整TB容量|硬盘数|存储服务器数|机头数|扩展柜数|"
+         "错误",
+         "site=2 rate=3 channels=4 days=5 kind=1"},
+        // Refusals.
+        {"site|rate|chanels|days", "cell 2 near channels"},
+        {"site|rate|channels|days|crb", "cell 4 near cbr"},
+        {"site|rate|channels|days|hour", "cell 4 near hours"},
+        // A keyword of a column in a header that is none of its names.
+        {"站点|码流|路数数|天数", "cell 2 may be channels"},
+        {"站点|码流|路数|天数|冗余比例", "cell 4 may be cbr"},
+        {"站点|码流|路数|天数|摄像机类型", "cell 4 may be channels"},
+        {"site|rate|channels", "missing days"},
+        {"site|rate|channels|days|rate", "twice at 4"},
+        {"site|rate|channels|days|码流", "twice at 4"},
+        {"site|rate|channels|days|备注|备注", "twice at 5"},
+    };
+    for (const auto &[header, meaning] : cases) {
+        CAPTURE(header);
+        CHECK(matched(header) == meaning);
+    }
+}
+
+// Wide rows: every cell of the user's own, one named twice far apart, a near
+// miss after them.
+TEST_CASE("a header row of 20000 columns")
+{
+    std::string own, carried;
+    for (int i = 0; i < 20000; ++i) {
+        own += "|c" + std::to_string(i);
+        carried += (i == 0 ? "" : ",") + std::to_string(i + 4);
+    }
+    CHECK(matched("site|rate|channels|days" + own) ==
+          "site=0 rate=1 channels=2 days=3 carried=" + carried);
+    CHECK(matched("site|rate|channels|days" + own + "|C0") == "twice at 20004");
+    CHECK(matched("site|rate|channels" + own + "|dayz") == "cell 20003 near days");
+}

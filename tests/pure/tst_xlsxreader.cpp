@@ -1,0 +1,234 @@
+// The workbook reader, bytes in: a workbook written by hand read as rows of
+// text cells, and the refusals by their codes and what they name.
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "xlsxreader.h"
+#include "zipped.h"
+
+using namespace planning;
+
+REGISTER_EXCEPTION_TRANSLATOR(const XlsxRefusal &refusal)
+{
+    return ("refused: code " + std::to_string(int(refusal.code)) + " in '" + refusal.part + "'")
+        .c_str();
+}
+
+namespace {
+
+const std::string sheetsXml =
+    "<workbook xmlns:r=\"r\"><sheets><sheet name=\"站点\" sheetId=\"1\" r:id=\"rId1\"/>"
+    "<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
+// Targets as programs write them: relative to xl/, from the root, and with
+// steps that a path resolves.
+const std::string relationsXml =
+    "<Relationships>"
+    "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"../xl/./worksheets//sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"x/worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+    "<Relationship Id=\"rId4\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>";
+const std::string stylesXml = "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"0.0%\"/>"
+                              "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/>"
+                              "<xf numFmtId=\"164\"/></cellXfs></styleSheet>";
+const std::string sharedXml =
+    "<sst><si><t>site</t></si><si><r><t>北京</t></r><r><t>站</t></r><rPh><t>ベイジン</t></rPh>"
+    "</si></sst>";
+
+std::string workbook(const std::string &rows, const std::string &shared = sharedXml)
+{
+    return zipped(
+        {{"xl/workbook.xml", sheetsXml},
+         {"xl/_rels/workbook.xml.rels", relationsXml},
+         {"xl/styles.xml", stylesXml},
+         {"xl/sharedStrings.xml", shared},
+         {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
+         {"xl/worksheets/sheet2.xml",
+          "<worksheet><sheetData><row r=\"4\"><c r=\"B4\" t=\"inlineStr\"><is><t>second"
+          "</t></is></c></row></sheetData></worksheet>"}});
+}
+
+// "1:a|b;3:c" for the rows read.
+std::string rows(const std::string &bytes, std::string_view sheet = {},
+                 const XlsxLimits &limits = {})
+{
+    std::string out;
+    readXlsx(
+        bytes, sheet,
+        [&](std::uint64_t row, const std::vector<XlsxCell> &cells) {
+            out += (out.empty() ? "" : ";") + std::to_string(row) + ":";
+            std::uint32_t column = 0;
+            for (const XlsxCell &cell : cells) {
+                for (; column < cell.column; ++column)
+                    out += '|';
+                out += cell.text;
+            }
+        },
+        limits);
+    return out;
+}
+
+// The refusal of the bytes; fails the test when they are read.
+XlsxRefusal refusal(const std::string &bytes, std::string_view sheet = {},
+                    const XlsxLimits &limits = {})
+{
+    try {
+        rows(bytes, sheet, limits);
+    } catch (const XlsxRefusal &refusal) {
+        CHECK(refusalComplete(refusal));
+        return refusal;
+    }
+    FAIL("read, not refused");
+    return XlsxRefusal(XlsxRefusal::NotWorkbook);
+}
+
+} // namespace
+
+TEST_CASE("a workbook's rows as text cells")
+{
+    struct Case {
+        const char *name, *sheet;
+        std::string rows, read;
+    };
+    const Case cases[] = {
+        {"shared strings, rich text without its phonetic run", "",
+         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>",
+         "1:site|北京站"},
+        {"inline strings, numbers and gaps", "",
+         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>深圳</t></is></c><c r=\"C2\"><v>36</v>"
+         "</c><c r=\"D2\"><v>1E3</v></c></row><row r=\"3\"/><row r=\"5\"><c><v>2.5</v></c></row>",
+         "2:深圳||36|1000;5:2.5"},
+        {"percent formats, built in and the workbook's own", "",
+         "<row><c s=\"1\"><v>1.1</v></c><c s=\"2\"><v>1.2</v></c><c s=\"0\"><v>1.1</v></c></row>",
+         "1:110|120|1.1"},
+        {"formulas through their cached values, booleans, errors", "",
+         "<row><c><f>B1*2</f><v>72</v></c><c t=\"str\"><v>4M</v></c><c t=\"b\"><v>1</v></c>"
+         "<c t=\"e\"><v>#DIV/0!</v></c></row>",
+         "1:72|4M|TRUE|#DIV/0!"},
+        {"escapes decoded, an escaped underscore kept literal", "",
+         "<row><c t=\"inlineStr\"><is><t>a_x000D_b</t></is></c><c t=\"inlineStr\"><is>"
+         "<t>_x005F_x0041_</t></is></c><c t=\"inlineStr\"><is><t>_xD83D__xDE00_ _xD800_</t>"
+         "</is></c></row>",
+         "1:a\rb|_x0041_|😀 _xD800_"},
+        {"empty cells are not handed out", "",
+         "<row r=\"1\"><c t=\"inlineStr\"><is><t></t></is></c></row><row r=\"2\"><c r=\"B2\">"
+         "<v>5</v></c></row>",
+         "2:|5"},
+        {"the second sheet by name, from the root", "Other", "", "4:|second"},
+        {"the first sheet by name", "站点", "<row><c><v>1</v></c></row>", "1:1"},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        CHECK(rows(workbook(c.rows), c.sheet) == c.read);
+    }
+}
+
+TEST_CASE("a workbook refused, by code and what it names")
+{
+    const std::string sheet1 = "xl/worksheets/sheet1.xml";
+    struct Case {
+        const char *name;
+        std::string bytes;
+        XlsxRefusal::Code code;
+        std::string part;
+        std::uint64_t row = 0;
+    };
+    const Case cases[] = {
+        {"text, not an archive", "site,rate\n", XlsxRefusal::NotWorkbook, ""},
+        {"no bytes", "", XlsxRefusal::NotWorkbook, ""},
+        {"an archive of something else", zipped({{"a.txt", "a"}}), XlsxRefusal::NotWorkbook, ""},
+        {"no sheet named", zipped({{"xl/workbook.xml", "<workbook/>"}}), XlsxRefusal::NoWorksheet,
+         ""},
+        {"not well-formed", workbook("<row><c>"), XlsxRefusal::PartUnreadable, sheet1},
+        {"a document type",
+         zipped({{"xl/workbook.xml", "<!DOCTYPE a [<!ENTITY b \"c\">]><workbook/>"}}),
+         XlsxRefusal::PartUnreadable, "xl/workbook.xml"},
+        {"a value outside a cell", workbook("<row><v>1</v></row>"), XlsxRefusal::Misplaced, sheet1},
+        {"a row number of letters", workbook("<row r=\"x\"/>"), XlsxRefusal::RowNotNumber, sheet1},
+        {"rows going back", workbook("<row r=\"3\"/><row r=\"2\"/>"), XlsxRefusal::RowOutOfOrder,
+         sheet1},
+        {"a reference with $", workbook("<row><c r=\"$A$1\"/></row>"), XlsxRefusal::CellNotA1,
+         sheet1},
+        {"a column past XFD", workbook("<row><c r=\"XFE1\"/></row>"), XlsxRefusal::CellOutOfRange,
+         sheet1},
+        {"a column twice", workbook("<row><c r=\"B1\"/><c r=\"B1\"/></row>"),
+         XlsxRefusal::CellOutOfOrder, sheet1},
+        {"a shared string not there", workbook("<row><c t=\"s\"><v>9</v></c></row>"),
+         XlsxRefusal::NoSharedString, sheet1},
+        {"a tag past its limit",
+         workbook("<row><c x=\"" + std::string(2 << 20, 'x') + "\"/></row>"),
+         XlsxRefusal::TagTooLong, sheet1},
+        {"a cell longer than a cell holds",
+         workbook("<row r=\"2\"><c t=\"inlineStr\"><is><t>" + std::string(32768, 'a') +
+                  "</t></is></c></row>"),
+         XlsxRefusal::CellTooLong, "", 2},
+        {"a shared string longer than a cell holds",
+         workbook("", "<sst><si><t>" + std::string(32768, 'a') + "</t></si></sst>"),
+         XlsxRefusal::SharedTextTooLong, ""},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        const XlsxRefusal r = refusal(c.bytes);
+        CHECK(r.code == c.code);
+        CHECK(r.part == c.part);
+        CHECK(r.row == c.row);
+    }
+}
+
+TEST_CASE("a refusal names the limit passed")
+{
+    XlsxLimits limits;
+    limits.rows = 3;
+    const std::string row = "<row><c><v>1</v></c></row>";
+    CHECK(rows(workbook(row + row + row), {}, limits) == "1:1;2:1;3:1");
+    XlsxRefusal r = refusal(workbook(row + row + row + row), {}, limits);
+    CHECK(r.code == XlsxRefusal::TooManyRows);
+    CHECK(r.limit == 3);
+
+    limits = {};
+    limits.inflatedBytes = 4096;
+    std::string rows4k;
+    while (rows4k.size() < 5000)
+        rows4k += row;
+    r = refusal(workbook(rows4k), {}, limits);
+    CHECK(r.code == XlsxRefusal::TooLarge);
+    CHECK(r.limit == 4096);
+
+    limits = {};
+    limits.rowTextBytes = 10;
+    r = refusal(workbook("<row r=\"7\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c>"
+                         "<c t=\"s\"><v>0</v></c></row>"),
+                {}, limits);
+    CHECK(r.code == XlsxRefusal::RowTooLong);
+    CHECK(r.row == 7);
+    CHECK(r.limit == 10);
+}
+
+TEST_CASE("a sheet not there is refused with the sheets there are")
+{
+    const XlsxRefusal r = refusal(workbook(""), "Sites");
+    CHECK(r.code == XlsxRefusal::NoSuchSheet);
+    CHECK(r.sheet == "Sites");
+    CHECK(r.sheets == std::vector<std::string>{"站点", "Other"});
+}
+
+TEST_CASE("text measured as spreadsheets count it, escapes found")
+{
+    const std::pair<const char *, std::size_t> lengths[] = {
+        {"", 0}, {"abc", 3}, {"北京", 2}, {"😀", 2}, {"a😀北", 4}};
+    for (const auto &[text, units] : lengths) {
+        CAPTURE(text);
+        CHECK(utf16Length(text) == units);
+    }
+    const std::pair<const char *, bool> escapes[] = {{"_x0041_", true},  {"_xBEEF", true},
+                                                     {"_x00zz_", false}, {"_x004", false},
+                                                     {"x0041_", false},  {"_X0041_", false}};
+    for (const auto &[text, escape] : escapes) {
+        CAPTURE(text);
+        CHECK(beginsEscape(text) == escape);
+    }
+    CHECK(beginsAsZip("PK\x03\x04rest"));
+    CHECK(!beginsAsZip("PK\x03"));
+    CHECK(!beginsAsZip("site,rate"));
+}
