@@ -3,25 +3,28 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace planning {
 
 void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &sink,
                   const XlsxLimits &limits)
 {
-    // Mapped, so that a large archive costs only the pages the reader
-    // touches; a file that cannot be mapped (a pipe, an empty file) is read.
+    // Read from the file as the archive's parts are wanted, so that a large
+    // archive costs only what the reader takes from it; a file that cannot
+    // be read so (a pipe) is read whole.
+    const QByteArray name = sheet.toUtf8();
+    const std::string_view wanted(name.constData(), std::size_t(name.size()));
+    if (QFileInfo(path).isFile()) {
+        std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+        if (!file)
+            throw XlsxRefusal(XlsxRefusal::NotWorkbook);
+        readXlsx(file, wanted, sink, limits);
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw XlsxRefusal(XlsxRefusal::NotWorkbook);
-    const QByteArray name = sheet.toUtf8();
-    const std::string_view wanted(name.constData(), std::size_t(name.size()));
-    if (const qint64 size = file.size(); size > 0) {
-        if (const uchar *mapped = file.map(0, size)) {
-            readXlsx(std::string_view(reinterpret_cast<const char *>(mapped), std::size_t(size)),
-                     wanted, sink, limits);
-            return;
-        }
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw XlsxRefusal(XlsxRefusal::NotWorkbook);

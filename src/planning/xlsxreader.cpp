@@ -575,6 +575,18 @@ void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink 
         .read(sheet, sink);
 }
 
+void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
+              const XlsxLimits &limits)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_filep_create(file, 0, -1, &error);
+    zip_error_fini(&error);
+    if (!source) // otherwise the source closes the file when it is freed
+        std::fclose(file);
+    Workbook(source, limits).read(sheet, sink);
+}
+
 bool beginsEscape(std::string_view text)
 {
     return text.size() >= 6 && text.substr(0, 2) == "_x" &&

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,10 @@ using XlsxRowSink = std::function<void(std::uint64_t row, const std::vector<Xlsx
 // cell to the sink; throws XlsxRefusal, and passes on what the sink throws.
 // The bytes must stay as they are until it returns.
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
+              const XlsxLimits &limits = {});
+// The same from an open file, read as the reader needs it; the reader closes
+// the file, also when it refuses.
+void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits = {});
 
 // Whether the bytes begin as a zip archive does, as every .xlsx does.

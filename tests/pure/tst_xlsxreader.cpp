@@ -232,3 +232,24 @@ TEST_CASE("text measured as spreadsheets count it, escapes found")
     CHECK(!beginsAsZip("PK\x03"));
     CHECK(!beginsAsZip("site,rate"));
 }
+
+TEST_CASE("a workbook read from an open file, whole or cut short")
+{
+    const std::string bytes =
+        workbook("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>深圳</t></is></c></row>");
+    const auto fromFile = [](const std::string &content) {
+        std::FILE *file = std::tmpfile();
+        REQUIRE(file);
+        REQUIRE(std::fwrite(content.data(), 1, content.size(), file) == content.size());
+        std::rewind(file);
+        std::string out;
+        readXlsx(file, {}, [&](std::uint64_t row, const std::vector<XlsxCell> &cells) {
+            out += std::to_string(row) + ":" + std::string(cells.front().text);
+        });
+        return out;
+    };
+    CHECK(fromFile(bytes) == rows(bytes));
+    // A file cut short, as a copy still being written is, is refused.
+    CHECK_THROWS_AS(fromFile(bytes.substr(0, bytes.size() / 2)), XlsxRefusal);
+    CHECK_THROWS_AS(fromFile(""), XlsxRefusal);
+}
