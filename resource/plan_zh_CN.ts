@@ -542,6 +542,66 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>read the column headed HEADER (or in column letters such as F) as FIELD (site, rate, 码流, ...), or carry it as your own with -; repeatable</source>
         <translation>把表头为 HEADER 的列（或用列字母，如 F）按字段 FIELD（site、rate、码流……）读取，或用 - 原样保留；可重复</translation>
     </message>
+    <message>
+        <source>line %1: column &apos;%2&apos; is read as %3 (%4) by its unit</source>
+        <translation>第 %1 行：列“%2”按表头中的单位读作 %3（%4）</translation>
+    </message>
+    <message>
+        <source>%1, by its name</source>
+        <translation>%1，按列名</translation>
+    </message>
+    <message>
+        <source>%1, by another name for it</source>
+        <translation>%1，按别名</translation>
+    </message>
+    <message>
+        <source>%1, by the unit in its header</source>
+        <translation>%1，按表头中的单位</translation>
+    </message>
+    <message>
+        <source>%1, as --map says</source>
+        <translation>%1，按 --map 指定</translation>
+    </message>
+    <message>
+        <source>carried as your own column</source>
+        <translation>作为您自己的列原样保留</translation>
+    </message>
+    <message>
+        <source>ignored: a result of this program</source>
+        <translation>忽略：本程序的计算结果列</translation>
+    </message>
+    <message>
+        <source>ignored: no header</source>
+        <translation>忽略：没有表头</translation>
+    </message>
+    <message>
+        <source>plain numbers in %1</source>
+        <translation>纯数字按 %1 计</translation>
+    </message>
+    <message>
+        <source>name the planning file</source>
+        <translation>请指定规划文件</translation>
+    </message>
+    <message>
+        <source>header: line %1</source>
+        <translation>表头：第 %1 行</translation>
+    </message>
+    <message>
+        <source>line %1: above the header, skipped</source>
+        <translation>第 %1 行：在表头之上，已跳过</translation>
+    </message>
+    <message>
+        <source>line %1: skipped, a site or total row of this program</source>
+        <translation>第 %1 行：已跳过，这是本程序输出的站点行或合计行</translation>
+    </message>
+    <message>
+        <source>the planning file</source>
+        <translation>规划文件</translation>
+    </message>
+    <message>
+        <source>How batch reads a planning file, without planning it: the header row, what each column is read as and why, and the rows set aside.</source>
+        <translation>batch 如何读取规划文件（不做计算）：表头行、每一列按什么字段读取及原因、以及被跳过的行。</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -9,7 +9,7 @@ _storage_plan()
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case $word in
-        capacity | hardware | retention | batch)
+        capacity | hardware | retention | batch | columns)
             command=$word
             break
             ;;
@@ -60,7 +60,7 @@ _storage_plan()
         _filedir pdf
         return
         ;;
-    --title)
+    --title | --map)
         return # free text
         ;;
     --rate | --channels | --days | --hours | --cbr | --capacity | --disk | --bays | --shelves | --arrays)
@@ -71,7 +71,7 @@ _storage_plan()
     local options
     case $command in
     "")
-        COMPREPLY=($(compgen -W 'capacity hardware retention batch --help --version --lang' -- "$cur"))
+        COMPREPLY=($(compgen -W 'capacity hardware retention batch columns --help --version --lang' -- "$cur"))
         return
         ;;
     capacity) options='--rate --channels --days --cbr --hours --json' ;;
@@ -82,9 +82,10 @@ _storage_plan()
     retention)
         options='--rate --channels --cbr --hours --capacity --disk --bays --raid --arrays --json'
         ;;
-    batch) options='--sheet --encoding --format --output --report --title' ;;
+    batch) options='--sheet --encoding --format --output --report --title --map' ;;
+    columns) options='--sheet --encoding --map' ;;
     esac
-    if [[ $cur == -* || $command != batch ]]; then
+    if [[ $cur == -* || ($command != batch && $command != columns) ]]; then
         COMPREPLY=($(compgen -W "$options --lang --help --version" -- "$cur"))
     else
         _filedir '@(xlsx|XLSX|csv|CSV|tsv|TSV|txt|TXT)'

@@ -87,16 +87,18 @@ void BatchTest::batch_data()
     row("kbps in the header, a cell's own unit wins", "batch",
         "站点,码流(kbps),路数,天数\nA,4M,36,30\n", 0, example);
     row("units in the cells", "batch", "site,rate,channels,days\nA,4兆,36路,30天\n", 0, example);
-    row("hours by keyword and unit", "batch",
-        "site,rate,channels,days,录像时长(小时)\nA,4M,36,30,12\n", 0, halfDay);
-    row("days by keyword and unit", "batch", "site,rate,channels,录像时长(天)\nA,4M,36,30\n", 0,
-        example);
+    row("hours by keyword and unit, with a note", "batch",
+        "site,rate,channels,days,录像时长(小时)\nA,4M,36,30,12\n", 0, halfDay,
+        "line 1: column '录像时长(小时)' is read as hours (小时) by its unit");
+    row("days by keyword and unit, with a note", "batch",
+        "site,rate,channels,录像时长(天)\nA,4M,36,30\n", 0, example,
+        "line 1: column '录像时长(天)' is read as days (天数) by its unit");
     row("a keyword alone is refused", "batch", "site,rate,channels,days,时长\nA,4M,36,30,12\n", 2,
         "",
         "line 1: column '时长' may mean hours (小时); if it does, give --map '时长=hours', or "
         "--map '时长=-' to carry it as your own");
-    row("--map carries it", "batch --map 时长=-",
-        "site,rate,channels,days,时长\nA,4M,36,30,12\n", 0,
+    row("--map carries it", "batch --map 时长=-", "site,rate,channels,days,时长\nA,4M,36,30,12\n",
+        0,
         "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error,"
         "时长\n2,group,A,,44.4946,45,,,,,,12\n2,site,A,,44.4946,45,,,,,,\n"
         ",total,,,44.4946,45,,,,,,\n");

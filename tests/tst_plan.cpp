@@ -14,6 +14,8 @@ private slots:
     void helpAndVersion();
     void writeErrorIsReported_data();
     void writeErrorIsReported();
+    void columns_data();
+    void columns();
 };
 
 namespace {
@@ -147,9 +149,9 @@ void PlanTest::commandLine_data()
 
     // Usage errors: exit 2, nothing on standard output.
     row("no command", "", 2, "",
-        "missing command; use one of capacity, hardware, retention, batch");
+        "missing command; use one of capacity, hardware, retention, batch, columns");
     row("unknown command", "size", 2, "",
-        "unknown command 'size'; use one of capacity, hardware, retention, batch");
+        "unknown command 'size'; use one of capacity, hardware, retention, batch, columns");
     row("unknown option", args("capacity", defaultStream, "--cbrr 110"), 2, "",
         "Unknown option 'cbrr'.");
     row("missing option", "capacity --rate 4M --channels 36", 2, "", "missing option --days");
@@ -324,6 +326,76 @@ void PlanTest::writeErrorIsReported()
     QCOMPARE(run.err, QStringLiteral("storage-plan: cannot write standard output: No space left on "
                                      "device\n"));
     QCOMPARE(run.status, 2);
+}
+
+
+// storage-plan columns shows how batch reads a file, without planning it.
+void PlanTest::columns_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err"); // the first line, after "storage-plan: "
+    const QByteArray designer =
+        "XX项目摄像机存储表\n\n"
+        "站点,码流(Mbps),摄像机数量,录像时长(天),录像时长(小时),备注,净容量(TB),,"
+        "硬盘(TB)\nA,4,36,30,12,x,,,4\n合计,,36,,,,,,\n";
+    QTest::newRow("a designer's file")
+        << "columns -" << designer << "C" << 0
+        << "header: line 3\n"
+           "line 1: above the header, skipped\n"
+           "A\t站点\tsite (站点), by its name\n"
+           "B\t码流(Mbps)\trate (码流), by its name; plain numbers in M\n"
+           "C\t摄像机数量\tchannels (路数), by another name for it\n"
+           "D\t录像时长(天)\tdays (天数), by the unit in its header\n"
+           "E\t录像时长(小时)\thours (小时), by the unit in its header\n"
+           "F\t备注\tcarried as your own column\n"
+           "G\t净容量(TB)\tignored: a result of this program\n"
+           "H\t\tignored: no header\n"
+           "I\t硬盘(TB)\tdisk (硬盘), by its name; plain numbers in T\n"
+           "line 5: skipped '合计', a row of sums\n"
+        << "";
+    QTest::newRow("in Chinese")
+        << "columns -" << QByteArray("站点,码流,路数,天数\n合计,,1,\n") << "zh_CN.UTF-8" << 0
+        << "表头：第 1 行\nA\t站点\tsite (站点)，按列名\n"
+           "B\t码流\trate (码流)，按列名\nC\t路数\tchannels (路数)，按列名\n"
+           "D\t天数\tdays (天数)，按列名\n第 2 行：跳过合计行“合计”\n"
+        << "";
+    const QByteArray keyword = "站点,码流,路数,天数,时长\nA,4M,36,30,12\n";
+    QTest::newRow("a keyword refused")
+        << "columns -" << keyword << "C" << 2 << ""
+        << "line 1: column '时长' may mean hours (小时); if it does, "
+           "give --map '时长=hours', or --map '时长=-' to carry it "
+           "as your own";
+    QTest::newRow("settled by --map") << "columns - --map 时长=hours" << keyword << "C" << 0
+                                      << "header: line 1\nA\t站点\tsite (站点), by its name\n"
+                                         "B\t码流\trate (码流), by its name\n"
+                                         "C\t路数\tchannels (路数), by its name\n"
+                                         "D\t天数\tdays (天数), by its name\n"
+                                         "E\t时长\thours (小时), as --map says\n"
+                                      << "";
+    QTest::newRow("a bad --map") << "columns - --map 时长" << keyword << "C" << 2 << ""
+                                 << "--map '时长': write HEADER=FIELD with a field such as rate or "
+                                    "码流, or HEADER=- to carry the column";
+    QTest::newRow("no file") << "columns" << QByteArray() << "C" << 2 << ""
+                             << "name the planning file";
+}
+
+void PlanTest::columns()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, language);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const PlanRun run = runPlan(arguments.split(QLatin1Char(' ')), language, input);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0),
+             err.isEmpty() ? QString() : QStringLiteral("storage-plan: ") + err);
+    QCOMPARE(run.status, status);
 }
 
 QTEST_APPLESS_MAIN(PlanTest)

@@ -417,6 +417,38 @@ std::vector<planning::ColumnMap> columnMaps(const QCommandLineParser &parser)
     return maps;
 }
 
+const char *const cannotRead = QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2");
+
+// Opens the input, standard input when fromStdin; whether it is a workbook.
+bool openInput(QFile &input, bool fromStdin, const QString &shown)
+{
+    if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly))) {
+        if (QFileInfo(input.fileName()).isDir())
+            errno = EISDIR; // Qt refuses a directory with no reason in errno
+        cannot(cannotRead, shown);
+    }
+    return isWorkbook(input.fileName(), input.peek(4));
+}
+
+// Reads the whole input into the planner; throws BatchFailure or Failure.
+void readInput(BatchPlanner &planner, QFile &input, bool workbookIn, bool fromStdin,
+               const QString &shown, const QString &sheet)
+{
+    if (workbookIn && (fromStdin || !QFileInfo(input.fileName()).isFile())) {
+        // A zip archive is read from its end: from a pipe, all of it first.
+        planner.readWorkbookBytes(readWorkbookBytes(input, shown, cannotRead), sheet);
+    } else if (workbookIn) {
+        planner.readWorkbook(input.fileName(), sheet);
+    } else {
+        QByteArray block(1 << 16, Qt::Uninitialized);
+        for (qint64 n; (n = input.read(block.data(), block.size())) > 0;)
+            planner.feed(block.constData(), std::size_t(n));
+        if (input.error() != QFileDevice::NoError)
+            cannot(cannotRead, shown);
+        planner.finish();
+    }
+}
+
 Status runBatch(const Call &call)
 {
     const QCommandLineParser &parser = call.parser;
@@ -478,16 +510,10 @@ Status runBatch(const Call &call)
 
     const QString inputShown = fromStdin ? tr("standard input") : inputName;
     const QString outputShown = toFile ? outputName : tr("standard output");
-    const char *cannotRead = QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2");
     const char *cannotWrite = QT_TRANSLATE_NOOP("storage-plan", "cannot write %1: %2");
 
     QFile input(inputName);
-    if (!(fromStdin ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly))) {
-        if (QFileInfo(inputName).isDir())
-            errno = EISDIR; // Qt refuses a directory with no reason in errno
-        cannot(cannotRead, inputShown);
-    }
-    const bool workbookIn = isWorkbook(inputName, input.peek(4));
+    const bool workbookIn = openInput(input, fromStdin, inputShown);
 
     // Unbuffered: the output is written in large blocks already, and a
     // failed write is seen at once, with its reason.
@@ -548,20 +574,8 @@ Status runBatch(const Call &call)
         });
     planner.setColumnMaps(columnMaps(parser));
     try {
-        const QString sheet = parser.value(QStringLiteral("sheet"));
-        if (workbookIn && (fromStdin || !QFileInfo(inputName).isFile())) {
-            // A zip archive is read from its end: from a pipe, all of it first.
-            planner.readWorkbookBytes(readWorkbookBytes(input, inputShown, cannotRead), sheet);
-        } else if (workbookIn) {
-            planner.readWorkbook(inputName, sheet);
-        } else {
-            QByteArray block(1 << 16, Qt::Uninitialized);
-            for (qint64 n; (n = input.read(block.data(), block.size())) > 0;)
-                planner.feed(block.constData(), std::size_t(n));
-            if (input.error() != QFileDevice::NoError)
-                cannot(cannotRead, inputShown);
-            planner.finish();
-        }
+        readInput(planner, input, workbookIn, fromStdin, inputShown,
+                  parser.value(QStringLiteral("sheet")));
         if (workbook)
             workbook->finish();
     } catch (const BatchFailure &failure) {
@@ -588,6 +602,104 @@ Status runBatch(const Call &call)
                .arg(counts.sites)
         << '\n';
     return Refused;
+}
+
+// --- columns ---------------------------------------------------------------
+
+void addColumnsOptions(QCommandLineParser &parser, Options &)
+{
+    parser.addOption({QStringLiteral("encoding"),
+                      tr("encoding of a text file, such as utf-8, utf-16 or gb18030 (default: "
+                         "found from the file)"),
+                      QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("sheet"),
+                      tr("the worksheet of a workbook (default: the first)"),
+                      QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("map"),
+                      tr("read the column headed HEADER (or in column letters such as F) as "
+                         "FIELD (site, rate, 码流, ...), or carry it as your own with -; "
+                         "repeatable"),
+                      QStringLiteral("HEADER=FIELD")});
+    parser.addPositionalArgument(QStringLiteral("FILE"), tr("the planning file"));
+}
+
+// How one column of the header is read, in words.
+QString columnReading(const ReadingPlan::ColumnNote &note)
+{
+    using How = HeaderMatch::How;
+    const auto field = [&note] {
+        return QStringLiteral("%1 (%2)").arg(QLatin1String(columnName(*note.column)),
+                                             QString::fromUtf8(chineseColumnName(*note.column)));
+    };
+    QString text;
+    switch (note.how) {
+    case How::Name:
+        text = tr("%1, by its name").arg(field());
+        break;
+    case How::Alias:
+        text = tr("%1, by another name for it").arg(field());
+        break;
+    case How::Unit:
+        text = tr("%1, by the unit in its header").arg(field());
+        break;
+    case How::Mapped:
+        text = tr("%1, as --map says").arg(field());
+        break;
+    case How::Carried:
+        return tr("carried as your own column");
+    case How::Result:
+        return tr("ignored: a result of this program");
+    case How::Empty:
+        return tr("ignored: no header");
+    }
+    if (!note.unit.empty())
+        text += QLatin1String("; ") +
+                tr("plain numbers in %1")
+                    .arg(QString::fromUtf8(note.unit.data(), qsizetype(note.unit.size())));
+    return text;
+}
+
+Status runColumns(const Call &call)
+{
+    const QCommandLineParser &parser = call.parser;
+    if (call.rest.size() != 1)
+        throw Failure{Usage, call.rest.isEmpty()
+                                 ? tr("name the planning file")
+                                 : tr("unexpected argument '%1'").arg(call.rest[1])};
+    const QString encodingName = parser.value(QStringLiteral("encoding"));
+    if (!encodingName.isEmpty() && !QStringDecoder(qPrintable(encodingName)).isValid())
+        throw Failure{Usage, tr("--encoding '%1': use utf-8, utf-16 or gb18030").arg(encodingName)};
+    const QString inputName = call.rest.first();
+    const bool fromStdin = inputName == QLatin1String("-");
+    const QString inputShown = fromStdin ? tr("standard input") : inputName;
+    QFile input(inputName);
+    const bool workbookIn = openInput(input, fromStdin, inputShown);
+    BatchPlanner planner(encodingName, [](const BatchRow &) {});
+    planner.setColumnMaps(columnMaps(parser));
+    try {
+        readInput(planner, input, workbookIn, fromStdin, inputShown,
+                  parser.value(QStringLiteral("sheet")));
+    } catch (const BatchFailure &failure) {
+        throw Failure{Usage, failure.message, false};
+    }
+    const ReadingPlan &plan = planner.readingPlan();
+    QTextStream &out = call.out;
+    out << tr("header: line %1").arg(plan.headerLine) << '\n';
+    for (std::uint64_t line : plan.linesAbove)
+        out << tr("line %1: above the header, skipped").arg(line) << '\n';
+    for (std::size_t i = 0; i < plan.columns.size(); ++i) {
+        const auto &note = plan.columns[i];
+        out << QString::fromStdString(columnLetters(i)) << '\t'
+            << QString::fromStdString(note.header) << '\t' << columnReading(note) << '\n';
+    }
+    for (const ReadingPlan::RowNote &row : plan.rows)
+        out << (row.why == ReadingPlan::RowNote::SumRow
+                    ? tr("line %1: skipped '%2', a row of sums")
+                          .arg(row.line)
+                          .arg(QString::fromStdString(row.text))
+                    : tr("line %1: skipped, a site or total row of this program").arg(row.line))
+            << '\n';
+    return Answered;
 }
 
 // A subcommand: its name, its usage and what it does (translatable), the
@@ -632,6 +744,11 @@ const Command commands[] = {
          "site, rate, channels and days are required; the header may follow up to nine rows "
          "of titles."),
      addBatchOptions, runBatch},
+    {"columns", "columns FILE [--sheet NAME] [--encoding NAME] [--map HEADER=FIELD]...",
+     QT_TRANSLATE_NOOP("storage-plan",
+                       "How batch reads a planning file, without planning it: the header row, "
+                       "what each column is read as and why, and the rows set aside."),
+     addColumnsOptions, runColumns},
 };
 
 QString commandList()

@@ -384,6 +384,7 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
 {
     const HeaderMatch match = matchHeader(row, maps);
     if (!match.namesRequired()) {
+        reading.linesAbove.push_back(line);
         if (!bestCandidate || match.requiredFound > bestCandidate->requiredFound) {
             bestCandidate = match;
             bestLine = line;
@@ -398,6 +399,23 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
         refuseHeader(match, line, std::vector<std::string>(row.begin(), row.end()));
     header = match;
     headerCells = row.size();
+    reading.headerLine = line;
+    for (std::size_t i = 0; i < row.size() && noteSink; ++i)
+        for (std::size_t c = 0; c < columnCount; ++c)
+            if (match.how[i] == HeaderMatch::How::Unit && match.columnOf[c] == int(i))
+                noteSink(tr("line %1: column '%2' is read as %3 (%4) by its unit")
+                             .arg(line)
+                             .arg(text(row[i]), QLatin1String(columnName(Column(c))),
+                                  QString::fromUtf8(chineseColumnName(Column(c)))));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        ReadingPlan::ColumnNote note{std::string(cellText(row[i])), match.how[i], {}, {}};
+        for (std::size_t c = 0; c < columnCount; ++c)
+            if (match.columnOf[c] == int(i)) {
+                note.column = Column(c);
+                note.unit = match.unit[c];
+            }
+        reading.columns.push_back(std::move(note));
+    }
     for (std::size_t i : header.carried)
         refuseUnkeepableName(line, row[i]);
     haveHeader = true;
@@ -475,8 +493,10 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.
     const std::string_view kind = cell(Column::Kind);
-    if (kind == "site" || kind == "total")
+    if (kind == "site" || kind == "total") {
+        reading.rows.push_back({line, ReadingPlan::RowNote::OwnRow, {}});
         return;
+    }
     // An empty site cell is part of the merged cell above.
     if (cell(Column::Site).empty())
         out.inputs[std::size_t(Column::Site)] = lastSite;
@@ -486,6 +506,8 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     auto known = book.find(cell(Column::Site));
     if (!known) {
         if (isSumRow(cell(Column::Site))) {
+            reading.rows.push_back(
+                {line, ReadingPlan::RowNote::SumRow, std::string(cell(Column::Site))});
             if (noteSink)
                 noteSink(tr("line %1: skipped '%2', a row of sums")
                              .arg(line)

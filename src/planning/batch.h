@@ -91,6 +91,8 @@ public:
         std::uint64_t groups = 0, refusedGroups = 0, sites = 0, refusedSites = 0;
     };
     const Counts &counts() const { return tally; }
+    // How the file was read, so far.
+    const ReadingPlan &readingPlan() const { return reading; }
 
 private:
     struct Site;
@@ -134,6 +136,7 @@ private:
     bool fromWorkbook = false;           // whose cells carry no formula guard
 
     std::vector<ColumnMap> maps;
+    ReadingPlan reading;
     HeaderMatch header;
     std::array<std::string, columnCount> withUnits; // cells given the header's unit
     std::size_t headerCells = 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,5 +96,27 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
 // The cell with the unit after it when it is a plain number (4 and M give
 // 4M), in the buffer; any other cell, its own unit with it, as it is.
 std::string_view withUnit(std::string_view cell, std::string_view unit, std::string &buffer);
+
+// How a file was read, to show before anything is planned from it: the
+// header row and the rows above it, how each column of the header was read,
+// and the rows set aside.
+struct ReadingPlan {
+    struct ColumnNote {
+        std::string header;
+        HeaderMatch::How how = HeaderMatch::How::Carried;
+        std::optional<Column> column;
+        std::string_view unit; // what plain numbers take after them
+    };
+    struct RowNote {
+        enum Why { SumRow, OwnRow };
+        std::uint64_t line = 0;
+        Why why = SumRow;
+        std::string text; // the label of a sum row
+    };
+    std::uint64_t headerLine = 0;
+    std::vector<std::uint64_t> linesAbove; // rows above the header that held something
+    std::vector<ColumnNote> columns;
+    std::vector<RowNote> rows;
+};
 
 } // namespace planning
