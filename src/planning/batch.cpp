@@ -488,7 +488,9 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     for (std::size_t c = 0; c < columnCount; ++c) {
         const int at = header.columnOf[c];
         if (at >= 0 && std::size_t(at) < row.size())
-            out.inputs[c] = withUnit(cellText(row[std::size_t(at)]), header.unit[c], withUnits[c]);
+            out.inputs[c] = header.unit[c].empty() ? cellText(row[std::size_t(at)])
+                                                   : withUnit(cellText(row[std::size_t(at)]),
+                                                              header.unit[c], withUnits[c]);
     }
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.

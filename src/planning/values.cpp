@@ -43,6 +43,14 @@ std::size_t spaceAt(std::string_view text, bool fromEnd)
     const char edge = fromEnd ? text.back() : text.front();
     if (static_cast<unsigned char>(edge) < 0x80)
         return blank(edge) ? 1 : 0;
+    // Every space above begins with one of these bytes: most names, in
+    // Chinese, are done with at once.
+    std::size_t lead = fromEnd ? text.size() - 1 : 0;
+    while (fromEnd && lead > 0 && text.size() - lead < 4 &&
+           (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (std::string_view("\xC2\xE1\xE2\xE3\xEF").find(text[lead]) == std::string_view::npos)
+        return 0;
     for (std::string_view space : nameSpaces)
         if (text.size() >= space.size() &&
             text.substr(fromEnd ? text.size() - space.size() : 0, space.size()) == space)
