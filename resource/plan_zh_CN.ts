@@ -602,6 +602,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>How batch reads a planning file, without planning it: the header row, what each column is read as and why, and the rows set aside.</source>
         <translation>batch 如何读取规划文件（不做计算）：表头行、每一列按什么字段读取及原因、以及被跳过的行。</translation>
     </message>
+    <message>
+        <source>a row labelled &apos;%1&apos; that is no sum of the rows above it</source>
+        <translation>标为“%1”的行不是上方各行之和</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

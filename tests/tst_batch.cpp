@@ -112,6 +112,25 @@ void BatchTest::batch_data()
     row("a unit of another column", "batch", "site,rate,channels,天数(TB)\nA,4M,36,30\n", 2, "",
         "line 1: column '天数(TB)' names days (天数) with a unit of another column");
 
+    // Sum rows, labelled in any column: skipped with a note when their rate
+    // or days is empty or their channels add up the site's rows above;
+    // refused, never skipped in silence, otherwise.
+    const QByteArray sums = "序号,站点,分组,码流,路数,天数\n1,A,g1,4M,10,30\n2,A,g2,4M,20,30\n"
+                            "小计,,,4M,30,30\n3,A,g3,4M,10,30\n,A,小　计：,,,\n4,A,g4,4M,10,30\n"
+                            "Subtotal,A,,4M,10,30\n";
+    row("sum rows, labelled anywhere", "batch", sums, 0,
+        "line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error,"
+        "序号\n2,group,A,g1,12.3596,13,,,,,,1\n3,group,A,g2,24.7192,25,,,,,,2\n"
+        "5,group,A,g3,12.3596,13,,,,,,3\n7,group,A,g4,12.3596,13,,,,,,4\n"
+        "2,site,A,,61.7981,62,,,,,,\n,total,,,61.7981,62,,,,,,\n",
+        "line 4: skipped '小计', a row of sums");
+    row("a labelled row that is no sum", "batch",
+        "site,group,rate,channels,days\nA,g1,4M,10,30\nA,Total,4M,11,30\n", 1,
+        "2,group,A,g1,12.3596,13,,,,,\n"
+        "3,group,A,Total,,,,,,,a row labelled 'Total' that is no sum of the rows above it\n"
+        "2,site,A,,,,,,,,the group on line 3 is refused\n,total,,,,,,,,,1 site refused\n",
+        "1 of 2 camera groups and 1 of 1 sites were refused; see the error column");
+
     // A site's groups add up exactly, wherever they stand, before rounding.
     row("groups of a site far apart", "batch",
         "site,rate,channels,days,cbr\nA,4M,36,30,110\nB,8M,1,1,\nB,512K,2,7,\nA,4M,36,30,110\n", 0,

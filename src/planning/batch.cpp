@@ -58,17 +58,26 @@ bool sameValue(Column column, std::string_view a, std::string_view b)
     }
 }
 
-// A row that a spreadsheet added up: 合计, 总计, 小计 or Total.
-bool isSumRow(std::string_view site)
+// The label of a row that a spreadsheet added up: 合计, 总计, 小计, Total,
+// Subtotal or Sum, with any white space (合　计 too) and a trailing colon, in
+// any case.
+bool isSumLabel(std::string_view cell)
 {
-    std::string buffer;
-    const std::string_view name = plainText(site, buffer);
-    if (name == "合计" || name == "总计" || name == "小计")
-        return true;
-    static constexpr std::string_view total = "total";
-    return name.size() == total.size() &&
-           std::equal(name.begin(), name.end(), total.begin(),
-                      [](char a, char b) { return (a | 0x20) == b; });
+    cell = trimmed(cell);
+    // Most cells, names and numbers, cannot be one: their first byte says so.
+    if (cell.empty() || cell.size() > 40 ||
+        std::string_view("TtSs\xE5\xE6\xE3\xEF\xC2").find(cell.front()) == std::string_view::npos)
+        return false;
+    std::string buffer, label;
+    for (char c : plainText(cell, buffer))
+        if (c != ' ' && c != '\t')
+            label += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    if (!label.empty() && label.back() == ':')
+        label.pop_back();
+    for (std::string_view sum : {"合计", "总计", "小计", "total", "subtotal", "sum"})
+        if (label == sum)
+            return true;
+    return false;
 }
 
 // The cells up to the last that holds more than blanks.
@@ -110,7 +119,8 @@ void refuseUnkeepableName(std::uint64_t line, std::string_view name)
 // (with the first text of each hardware column as its hardware).
 struct BatchPlanner::Site {
     std::uint64_t firstLine = 0;
-    QString error; // the first reason the site is refused
+    std::uint64_t channelsSinceSum = 0; // of its rows since it began or its last sum row
+    QString error;                      // the first reason the site is refused
     std::array<std::uint64_t, columnCount> hardwareLine{};
 };
 
@@ -499,23 +509,42 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         reading.rows.push_back({line, ReadingPlan::RowNote::OwnRow, {}});
         return;
     }
-    // An empty site cell is part of the merged cell above.
-    if (cell(Column::Site).empty())
+    // A row labelled as a sum (in its site or group cell, or left of the site
+    // column) belongs to the site above; it is skipped when it is one: its
+    // rate or days left empty, or its channels those of the site's rows since
+    // the site began or since its last sum row.
+    std::string_view label;
+    if (isSumLabel(cell(Column::Site)))
+        label = cell(Column::Site);
+    else if (isSumLabel(cell(Column::Group)))
+        label = cell(Column::Group);
+    for (int i = 0; label.empty() && i < header.columnOf[std::size_t(Column::Site)]; ++i)
+        if (std::size_t(i) < row.size() && isSumLabel(row[std::size_t(i)]))
+            label = cellText(row[std::size_t(i)]);
+    if (!label.empty() && (label == cell(Column::Site) || cell(Column::Site).empty()))
         out.inputs[std::size_t(Column::Site)] = lastSite;
+    else if (cell(Column::Site).empty())
+        out.inputs[std::size_t(Column::Site)] = lastSite; // the merged cell above
     else
         lastSite.assign(cell(Column::Site));
-    // A site met before is no row of sums; only a new name is looked at.
     auto known = book.find(cell(Column::Site));
-    if (!known) {
-        if (isSumRow(cell(Column::Site))) {
-            reading.rows.push_back(
-                {line, ReadingPlan::RowNote::SumRow, std::string(cell(Column::Site))});
+    if (!label.empty()) {
+        const auto channels = readChannels(cell(Column::Channels));
+        const bool sums = trimmed(cell(Column::Rate)).empty() ||
+                          trimmed(cell(Column::Days)).empty() ||
+                          (known && std::holds_alternative<std::uint64_t>(channels) &&
+                           std::get<std::uint64_t>(channels) == sites[*known].channelsSinceSum);
+        if (sums) {
+            if (known)
+                sites[*known].channelsSinceSum = 0;
+            reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label)});
             if (noteSink)
-                noteSink(tr("line %1: skipped '%2', a row of sums")
-                             .arg(line)
-                             .arg(text(cell(Column::Site))));
+                noteSink(tr("line %1: skipped '%2', a row of sums").arg(line).arg(text(label)));
             return;
         }
+        out.error = tr("a row labelled '%1' that is no sum of the rows above it").arg(text(label));
+    }
+    if (!known) {
         known = book.site(cell(Column::Site)).first;
         sites.emplace_back().firstLine = line;
     }
@@ -535,7 +564,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         refuseUnkeepableName(line, name);
 
     // Cells beyond the header's that hold something.
-    if (used > headerCells)
+    if (used > headerCells && out.error.isEmpty())
         out.error = tr("%1 fields where the header has %2").arg(used).arg(headerCells);
 
     // The site's hardware, which any of its rows may give and all must agree
@@ -574,6 +603,12 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
                                       cell(Column::Days), cell(Column::Cbr), cell(Column::Hours)});
     if (out.error.isEmpty() && plan.problem)
         out.error = problemMessage(plan.problem, Naming::Column, valueOf);
+    // The channels a sum row below may add up.
+    const auto channels =
+        plan.problem ? readChannels(cell(Column::Channels)) : Reading<std::uint64_t>(plan.channels);
+    if (const auto *n = std::get_if<std::uint64_t>(&channels);
+        n && __builtin_add_overflow(site.channelsSinceSum, *n, &site.channelsSinceSum))
+        site.channelsSinceSum = UINT64_MAX;
     ++tally.groups;
     if (out.error.isEmpty()) {
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);
