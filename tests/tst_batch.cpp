@@ -124,6 +124,11 @@ void BatchTest::batch_data()
         "5,group,A,g3,12.3596,13,,,,,,3\n7,group,A,g4,12.3596,13,,,,,,4\n"
         "2,site,A,,61.7981,62,,,,,,\n,total,,,61.7981,62,,,,,,\n",
         "line 4: skipped '小计', a row of sums");
+    row("a sum of all sites", "batch",
+        "site,rate,channels,days\nA,4M,10,30\nB,4M,5,30\n总计,8M,15,60\n", 0,
+        "2,group,A,,12.3596,13,,,,,\n3,group,B,,6.1798,7,,,,,\n2,site,A,,12.3596,13,,,,,\n"
+        "3,site,B,,6.1798,7,,,,,\n,total,,,18.5394,19,,,,,\n",
+        "line 4: skipped '总计', a row of sums");
     row("a labelled row that is no sum", "batch",
         "site,group,rate,channels,days\nA,g1,4M,10,30\nA,Total,4M,11,30\n", 1,
         "2,group,A,g1,12.3596,13,,,,,\n"

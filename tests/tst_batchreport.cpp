@@ -110,7 +110,7 @@ void BatchReportTest::refusalsAndNotes()
                                 "Depot,gate,4X,10,30,2T,8,raid5\n"
                                 "Depot,yard,4M,10,30,,,\n"
                                 "Shop,till,2M,5,7,,,\n"
-                                "Total,,6M,15,37,,,\n");
+                                "Total,,6M,25,37,,,\n");
     QCOMPARE(run.status, 1);
     const QString text = pdfText(pdf);
     QVERIFY(text.contains("Depot plan"));

@@ -530,13 +530,15 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     auto known = book.find(cell(Column::Site));
     if (!label.empty()) {
         const auto channels = readChannels(cell(Column::Channels));
-        const bool sums = trimmed(cell(Column::Rate)).empty() ||
-                          trimmed(cell(Column::Days)).empty() ||
-                          (known && std::holds_alternative<std::uint64_t>(channels) &&
-                           std::get<std::uint64_t>(channels) == sites[*known].channelsSinceSum);
-        if (sums) {
+        const auto *n = std::get_if<std::uint64_t>(&channels);
+        const bool ofSite = n && known && *n == sites[*known].channelsSinceSum;
+        const bool ofAll = n && *n == channelsSinceTotal;
+        if (trimmed(cell(Column::Rate)).empty() || trimmed(cell(Column::Days)).empty() || ofSite ||
+            ofAll) {
             if (known)
                 sites[*known].channelsSinceSum = 0;
+            if (ofAll && !ofSite)
+                channelsSinceTotal = 0;
             reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label)});
             if (noteSink)
                 noteSink(tr("line %1: skipped '%2', a row of sums").arg(line).arg(text(label)));
@@ -606,9 +608,12 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     // The channels a sum row below may add up.
     const auto channels =
         plan.problem ? readChannels(cell(Column::Channels)) : Reading<std::uint64_t>(plan.channels);
-    if (const auto *n = std::get_if<std::uint64_t>(&channels);
-        n && __builtin_add_overflow(site.channelsSinceSum, *n, &site.channelsSinceSum))
-        site.channelsSinceSum = UINT64_MAX;
+    if (const auto *n = std::get_if<std::uint64_t>(&channels)) {
+        if (__builtin_add_overflow(site.channelsSinceSum, *n, &site.channelsSinceSum))
+            site.channelsSinceSum = UINT64_MAX;
+        if (__builtin_add_overflow(channelsSinceTotal, *n, &channelsSinceTotal))
+            channelsSinceTotal = UINT64_MAX;
+    }
     ++tally.groups;
     if (out.error.isEmpty()) {
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);

@@ -146,6 +146,8 @@ private:
     std::uint64_t bestLine = 0;
     std::vector<std::string> bestCells;
     std::string lastSite; // for merged site cells
+    // The channels of all rows since the last sum row of the whole file.
+    std::uint64_t channelsSinceTotal = 0;
 
     SiteBook book;
     std::vector<Site> sites; // beside the book's, by the same index
