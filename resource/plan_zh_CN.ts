@@ -36,8 +36,8 @@
         <translation>运行“storage-plan --help”查看用法。</translation>
     </message>
     <message>
-        <source>a disk size: a whole number of TB such as 2T, or of GB such as 4000G</source>
-        <translation>硬盘容量：以 TB 计的整数（如 2T）或以 GB 计的整数（如 4000G）</translation>
+        <source>a disk size in TB such as 2T or 2.4T, or in GB such as 4000G</source>
+        <translation>硬盘容量：以 TB 计（如 2T 或 2.4T）或以 GB 计（如 4000G）</translation>
     </message>
     <message>
         <source>a RAID level: raid0, raid10, raid5, raid6 or raid6+1 (raid1, raid3 and raid5+1 are taken as raid10, raid5 and raid6)</source>

@@ -136,6 +136,16 @@ void BatchTest::batch_data()
         "2,site,A,,,,,,,,the group on line 3 is refused\n,total,,,,,,,,,1 site refused\n",
         "1 of 2 camera groups and 1 of 1 sites were refused; see the error column");
 
+    // Every problem of a row in its one error cell.
+    row("every problem of a row", "batch",
+        "site,rate,channels,days,disk,bays,raid\nA,4X,-5,30,3Q,16,raid6\n", 1,
+        "2,group,A,,,,,,,,\"rate '4X': not accepted; expected a stream rate: 512K, 1.5M, a "
+        "number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s such as 300K; channels "
+        "'-5': not accepted; expected a whole number such as 1200 or 1,200; disk '3Q': not "
+        "accepted; expected a disk size in TB such as 2T or 2.4T, or in GB such as 4000G\"\n"
+        "2,site,A,,,,,,,,the group on line 2 is refused\n,total,,,,,,,,,1 site refused\n",
+        "1 of 1 camera groups and 1 of 1 sites were refused; see the error column");
+
     // A site's groups add up exactly, wherever they stand, before rounding.
     row("groups of a site far apart", "batch",
         "site,rate,channels,days,cbr\nA,4M,36,30,110\nB,8M,1,1,\nB,512K,2,7,\nA,4M,36,30,110\n", 0,

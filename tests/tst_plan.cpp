@@ -174,8 +174,8 @@ void PlanTest::commandLine_data()
     row("decimal rate of no whole Kbit/s", "capacity --rate 1.2M --channels 36 --days 30", 1, "",
         "--rate '1.2M': not a whole number of Kbit/s; did you mean 1228K or 1229K?");
     row("size of another form", "hardware --capacity 45 --disk 2P --bays 16 --raid raid6", 2, "",
-        "--disk '2P': not accepted; expected a disk size: a whole number of TB such as 2T, or of "
-        "GB such as 4000G");
+        "--disk '2P': not accepted; expected a disk size in TB such as 2T or 2.4T, or in GB "
+        "such as 4000G");
     row("unknown RAID level", "hardware --capacity 45 --disk 2T --bays 16 --raid raid7", 2, "",
         "--raid 'raid7': not accepted; expected a RAID level: raid0, raid10, raid5, raid6 or "
         "raid6+1 (raid1, raid3 and raid5+1 are taken as raid10, raid5 and raid6)");

@@ -1,5 +1,7 @@
 #include "batch.h"
 
+#include "planmodel.h"
+
 #include <csv.h>
 
 #include <cstring>
@@ -565,9 +567,13 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     for (std::string_view name : out.carried)
         refuseUnkeepableName(line, name);
 
+    // Every problem of the row, in one message.
+    QStringList problems;
+    if (!out.error.isEmpty())
+        problems << out.error;
     // Cells beyond the header's that hold something.
-    if (used > headerCells && out.error.isEmpty())
-        out.error = tr("%1 fields where the header has %2").arg(used).arg(headerCells);
+    if (used > headerCells)
+        problems << tr("%1 fields where the header has %2").arg(used).arg(headerCells);
 
     // The site's hardware, which any of its rows may give and all must agree
     // on. Cells that are the very texts the site took from rows already read
@@ -579,10 +585,9 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         repeated ? HardwareReading()
                  : readHardware({cell(Column::Disk), cell(Column::Bays), cell(Column::Raid),
                                  cell(Column::Head), cell(Column::Shelves)});
-    if (out.error.isEmpty() && hardware.problem &&
-        hardware.problem.kind != Problem::HeadWithoutArray)
-        out.error = problemMessage(hardware.problem, Naming::Column, valueOf);
-    if (out.error.isEmpty() && !repeated) {
+    const bool hardwareRefused =
+        hardware.problem && hardware.problem.kind != Problem::HeadWithoutArray;
+    if (problems.isEmpty() && !hardwareRefused && !repeated) {
         for (Column c : hardwareColumns) {
             const std::string_view given = cell(c);
             std::string &first = booked.hardware[std::size_t(c)];
@@ -603,8 +608,14 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
 
     const GroupPlan plan = planGroup({cell(Column::Rate), cell(Column::Channels),
                                       cell(Column::Days), cell(Column::Cbr), cell(Column::Hours)});
-    if (out.error.isEmpty() && plan.problem)
-        out.error = problemMessage(plan.problem, Naming::Column, valueOf);
+    if (plan.problem)
+        for (const Problem &problem :
+             groupProblems(GroupText{cell(Column::Rate), cell(Column::Channels), cell(Column::Days),
+                                     cell(Column::Cbr), cell(Column::Hours)}))
+            problems << problemMessage(problem, Naming::Column, valueOf);
+    if (hardwareRefused)
+        problems << problemMessage(hardware.problem, Naming::Column, valueOf);
+    out.error = problems.join(QLatin1String("; "));
     // The channels a sum row below may add up.
     const auto channels =
         plan.problem ? readChannels(cell(Column::Channels)) : Reading<std::uint64_t>(plan.channels);

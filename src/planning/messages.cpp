@@ -19,7 +19,7 @@ QString accepted(Field field)
         return tr("a stream rate: 512K, 1.5M, a number of Mbit/s such as 4M or 2.5M, "
                   "or a whole number of Kbit/s such as 300K");
     case Field::Disk:
-        return tr("a disk size: a whole number of TB such as 2T, or of GB such as 4000G");
+        return tr("a disk size in TB such as 2T or 2.4T, or in GB such as 4000G");
     case Field::Raid:
         return tr("a RAID level: raid0, raid10, raid5, raid6 or raid6+1 "
                   "(raid1, raid3 and raid5+1 are taken as raid10, raid5 and raid6)");

@@ -38,22 +38,38 @@ GroupText groupText(const Texts &text)
             text[at(Column::Cbr)], text[at(Column::Hours)]};
 }
 
-std::vector<Problem> groupProblems(const Texts &text)
+std::vector<Problem> groupProblems(const GroupText &text)
 {
+    const auto cellOf = [&text](Column column) {
+        switch (column) {
+        case Column::Rate:
+            return text.rate;
+        case Column::Channels:
+            return text.channels;
+        case Column::Days:
+            return text.days;
+        case Column::Hours:
+            return text.hours;
+        default:
+            return text.cbr;
+        }
+    };
     std::vector<Problem> problems;
     for (Column column : columnsOf(ColumnInfo::Group)) {
         const ColumnInfo &info = columnInfo(column);
-        const std::string &cell = text[at(column)];
+        const std::string_view cell = cellOf(column);
         if (info.optional && trimmed(cell).empty())
             continue;
         if (const auto why = info.check(cell))
             problems.push_back({Problem::Misread, *info.option, *why});
     }
     if (problems.empty())
-        if (const GroupPlan plan = planGroup(groupText(text)); plan.problem)
+        if (const GroupPlan plan = planGroup(text); plan.problem)
             problems.push_back(plan.problem);
     return problems;
 }
+
+std::vector<Problem> groupProblems(const Texts &text) { return groupProblems(groupText(text)); }
 
 std::optional<Column> columnOf(const Problem &problem)
 {

@@ -41,6 +41,7 @@ struct PlanGroup {
 
 // Every problem of a group's cells at once, in the order of its columns; the
 // arithmetic's refusal only when every cell is a value.
+std::vector<Problem> groupProblems(const GroupText &text);
 std::vector<Problem> groupProblems(const Texts &text);
 
 // The column whose value a problem names; empty when it is the row's as a
