@@ -606,6 +606,22 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>a row labelled &apos;%1&apos; that is no sum of the rows above it</source>
         <translation>标为“%1”的行不是上方各行之和</translation>
     </message>
+    <message>
+        <source>the workbook is saved with a password; save it without one and try again</source>
+        <translation>该工作簿设置了密码；请另存为不带密码的文件后再试</translation>
+    </message>
+    <message>
+        <source>an Excel 97-2003 or WPS workbook (.xls, .et) is not read here; save it as an Excel workbook (.xlsx)</source>
+        <translation>不能读取 Excel 97-2003 或 WPS 工作簿（.xls、.et）；请另存为 Excel 工作簿（.xlsx）</translation>
+    </message>
+    <message>
+        <source>an OpenDocument spreadsheet (.ods) is not read here; save it as an Excel workbook (.xlsx)</source>
+        <translation>不能读取 OpenDocument 电子表格（.ods）；请另存为 Excel 工作簿（.xlsx）</translation>
+    </message>
+    <message>
+        <source>an Excel binary workbook (.xlsb) is not read here; save it as an Excel workbook (.xlsx)</source>
+        <translation>不能读取 Excel 二进制工作簿（.xlsb）；请另存为 Excel 工作簿（.xlsx）</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -85,6 +85,8 @@ private slots:
     void commaDecimalLocale();
     void namesRoundTrip_data();
     void namesRoundTrip();
+    void otherSpreadsheets_data();
+    void otherSpreadsheets();
 };
 
 void WorkbooksTest::hostile_data()
@@ -283,6 +285,56 @@ void WorkbooksTest::namesRoundTrip()
         QCOMPARE(records.value(1).value(1), QStringLiteral("group"));
         QCOMPARE(unguarded(records.value(1).value(2)), plain);
         QCOMPARE(unguarded(records.value(1).value(3)), plain);
+    }
+}
+
+// Files people take for workbooks that are of another form get a message
+// that says what they are and what to do, from a file and from a pipe.
+void WorkbooksTest::otherSpreadsheets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QByteArray compound =
+        QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\0');
+    const QString older = QStringLiteral("an Excel 97-2003 or WPS workbook (.xls, .et) is not read "
+                                         "here; save it as an Excel workbook (.xlsx)");
+    QTest::newRow("Excel 97-2003") << "old.xls" << compound << older;
+    QTest::newRow("WPS") << "old.et" << compound << older;
+    QTest::newRow("an older workbook named .xlsx") << "old.xlsx" << compound << older;
+    const QByteArray encrypted = compound +
+                                 QByteArray(reinterpret_cast<const char *>(u"EncryptionInfo"), 28) +
+                                 QByteArray(512, '\0');
+    QTest::newRow("with a password") << "secret.xlsx" << encrypted
+                                     << "the workbook is saved with a password; save it without "
+                                        "one and try again";
+    QTest::newRow("OpenDocument")
+        << "sheet.ods"
+        << zipped({{QStringLiteral("mimetype"),
+                    QByteArray("application/vnd.oasis.opendocument.spreadsheet")},
+                   {QStringLiteral("content.xml"), QByteArray("<office:document-content/>")}})
+        << "an OpenDocument spreadsheet (.ods) is not read here; save it as an Excel workbook "
+           "(.xlsx)";
+    QTest::newRow("binary workbook")
+        << "book.xlsb" << zipped({{QStringLiteral("xl/workbook.bin"), QByteArray("\x83\x01")}})
+        << "an Excel binary workbook (.xlsb) is not read here; save it as an Excel workbook "
+           "(.xlsx)";
+}
+
+void WorkbooksTest::otherSpreadsheets()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, bytes);
+    for (const PlanRun &run : {runPlan({QStringLiteral("batch"), path}),
+                               runPlan({QStringLiteral("batch")}, QStringLiteral("C"), bytes),
+                               runPlan({QStringLiteral("columns"), path})}) {
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("storage-plan: ") + message);
     }
 }
 

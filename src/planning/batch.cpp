@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include "planmodel.h"
+#include "textencoding.h"
 
 #include <csv.h>
 
@@ -140,6 +141,17 @@ BatchPlanner::~BatchPlanner() { csv_free(parser.get()); }
 
 void BatchPlanner::feed(const char *data, std::size_t size)
 {
+    // An Excel 97-2003 or WPS file is no text: it is kept (up to a limit) to
+    // find out whether it holds a password, and refused at its end.
+    if (!started) {
+        started = true;
+        compound = beginsAsCompoundFile(std::string_view(data, size));
+    }
+    if (compound) {
+        if (compoundBytes.size() < (std::size_t(16) << 20))
+            compoundBytes.append(data, size);
+        return;
+    }
     try {
         takeText(decoder.feed(QByteArrayView(data, qsizetype(size))));
     } catch (const TextFailure &failure) {
@@ -149,6 +161,12 @@ void BatchPlanner::feed(const char *data, std::size_t size)
 
 void BatchPlanner::finish()
 {
+    if (compound)
+        throw BatchFailure{holdsEncryptionInfo(compoundBytes)
+                               ? tr("the workbook is saved with a password; save it without one "
+                                    "and try again")
+                               : tr("an Excel 97-2003 or WPS workbook (.xls, .et) is not read "
+                                    "here; save it as an Excel workbook (.xlsx)")};
     try {
         takeText(decoder.finish());
     } catch (const TextFailure &failure) {

@@ -136,6 +136,17 @@ QString xlsxMessage(const XlsxRefusal &refusal)
     switch (refusal.code) {
     case Code::NotWorkbook:
         break;
+    case Code::OpenDocument:
+        return tr("an OpenDocument spreadsheet (.ods) is not read here; save it as an Excel "
+                  "workbook (.xlsx)");
+    case Code::BinaryWorkbook:
+        return tr("an Excel binary workbook (.xlsb) is not read here; save it as an Excel "
+                  "workbook (.xlsx)");
+    case Code::CompoundFile:
+        return tr("an Excel 97-2003 or WPS workbook (.xls, .et) is not read here; save it as an "
+                  "Excel workbook (.xlsx)");
+    case Code::Encrypted:
+        return tr("the workbook is saved with a password; save it without one and try again");
     case Code::PartUnreadable:
         return tr("the workbook is damaged: its part %1 cannot be read").arg(part);
     case Code::TooLarge:

@@ -86,4 +86,16 @@ const char *encodingName(Encoding encoding)
     return "UTF-8";
 }
 
+bool beginsAsCompoundFile(std::string_view start)
+{
+    return start.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
+
+bool holdsEncryptionInfo(std::string_view bytes)
+{
+    // A directory entry's name, in UTF-16LE.
+    static constexpr char name[] = "E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0";
+    return bytes.find(std::string_view(name, sizeof name - 1)) != std::string_view::npos;
+}
+
 } // namespace planning

@@ -36,4 +36,10 @@ const char *encodingName(Encoding encoding);
 // nothing past U+10FFFF, no sequence cut short.
 bool isValidUtf8(std::string_view bytes);
 
+// Files people take for spreadsheets that are none of the forms read here:
+// an OLE compound file (Excel 97-2003 .xls, WPS .et) begins so; one that
+// holds an EncryptionInfo stream is a workbook saved with a password.
+bool beginsAsCompoundFile(std::string_view start);
+bool holdsEncryptionInfo(std::string_view bytes);
+
 } // namespace planning

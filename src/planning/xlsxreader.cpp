@@ -1,5 +1,7 @@
 #include "xlsxreader.h"
 
+#include "textencoding.h"
+
 #include <expat.h>
 #include <zip.h>
 
@@ -202,8 +204,14 @@ public:
             throw XlsxRefusal{XlsxRefusal::NotWorkbook};
         }
         if (zip_name_locate(archive, "xl/workbook.xml", ZIP_FL_NOCASE) < 0) {
+            const auto code = zip_name_locate(archive, "xl/workbook.bin", ZIP_FL_NOCASE) >= 0
+                                  ? XlsxRefusal::BinaryWorkbook
+                              : zip_name_locate(archive, "content.xml", 0) >= 0 &&
+                                      zip_name_locate(archive, "mimetype", 0) >= 0
+                                  ? XlsxRefusal::OpenDocument
+                                  : XlsxRefusal::NotWorkbook;
             zip_discard(archive);
-            throw XlsxRefusal{XlsxRefusal::NotWorkbook};
+            throw XlsxRefusal{code};
         }
     }
     ~Workbook() { zip_discard(archive); }
@@ -565,9 +573,18 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
 
 } // namespace
 
+// An OLE compound file is an older workbook, or one saved with a password.
+[[noreturn]] void refuseCompound(std::string_view bytes)
+{
+    throw XlsxRefusal{holdsEncryptionInfo(bytes) ? XlsxRefusal::Encrypted
+                                                 : XlsxRefusal::CompoundFile};
+}
+
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits)
 {
+    if (beginsAsCompoundFile(bytes))
+        refuseCompound(bytes);
     // An empty buffer is a source of no bytes, which is no archive.
     Workbook(zip_source_buffer_create(bytes.empty() ? "" : bytes.data(), zip_uint64_t(bytes.size()),
                                       0, nullptr),
@@ -578,6 +595,18 @@ void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink 
 void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits)
 {
+    char start[8] = {};
+    const std::size_t read = std::fread(start, 1, sizeof start, file);
+    if (beginsAsCompoundFile(std::string_view(start, read))) {
+        std::string bytes(start, read);
+        std::vector<char> block(1 << 16);
+        for (std::size_t n; bytes.size() < (std::size_t(16) << 20) &&
+                            (n = std::fread(block.data(), 1, block.size(), file)) > 0;)
+            bytes.append(block.data(), n);
+        std::fclose(file);
+        refuseCompound(bytes);
+    }
+    std::rewind(file);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source = zip_source_filep_create(file, 0, -1, &error);
@@ -610,6 +639,10 @@ bool refusalComplete(const XlsxRefusal &refusal)
     using Code = XlsxRefusal::Code;
     switch (refusal.code) {
     case Code::NotWorkbook:
+    case Code::OpenDocument:
+    case Code::BinaryWorkbook:
+    case Code::CompoundFile:
+    case Code::Encrypted:
     case Code::NoWorksheet:
         return true;
     case Code::PartUnreadable:

@@ -29,6 +29,10 @@ struct XlsxLimits {
 struct XlsxRefusal {
     enum Code {
         NotWorkbook,       // no zip archive, or one with no xl/workbook.xml
+        OpenDocument,      // an OpenDocument spreadsheet (.ods)
+        BinaryWorkbook,    // an Excel binary workbook (.xlsb)
+        CompoundFile,      // an Excel 97-2003 or WPS workbook (.xls, .et)
+        Encrypted,         // a workbook saved with a password
         PartUnreadable,    // part: cannot be inflated or is not XML
         TooLarge,          // limit: the bytes it may inflate to
         NoWorksheet,       // the workbook names no sheet
