@@ -816,13 +816,14 @@ void PlannerTest::namesAgreeWithBatch_data()
     QTest::addColumn<QString>("group"); // the second row's, as shown
     QTest::addColumn<int>("sites");
     QTest::addColumn<QString>("disks");
+    QTest::addColumn<bool>("values"); // the space around the row's values too
     for (const char *how : {"typed", "pasted", "opened"}) {
-        const auto row = [how](const char *name, const QString &space, int sites,
-                               const char *disks) {
+        const auto row = [how](const char *name, const QString &space, int sites, const char *disks,
+                               bool values = false) {
             QTest::addRow("%s, %s", how, name)
                 << QString::fromLatin1(how) << space
                 << QStringLiteral("大门") + (sites == 2 ? QString() : space) << sites
-                << QString::fromLatin1(disks);
+                << QString::fromLatin1(disks) << values;
         };
         row("ASCII space", QStringLiteral(" "), 2, "59");
         row("ideographic space", QStringLiteral("\u3000"), 2, "59");
@@ -831,6 +832,10 @@ void PlannerTest::namesAgreeWithBatch_data()
         if (qstrcmp(how, "typed") != 0)
             row("byte order mark", QStringLiteral("\uFEFF"), 2, "59");
         row("inner space", QStringLiteral("\u3000区"), 3, "62");
+        // Around values too: a byte order mark, which the readers of
+        // values do not take for white space, is none there either.
+        if (qstrcmp(how, "pasted") == 0)
+            row("byte order mark around values", QStringLiteral("\uFEFF"), 2, "59", true);
     }
 }
 
@@ -841,12 +846,14 @@ void PlannerTest::namesAgreeWithBatch()
     QFETCH(QString, group);
     QFETCH(int, sites);
     QFETCH(QString, disks);
+    QFETCH(bool, values);
     const QString site = QStringLiteral("北京朝阳园区");
+    const QString after = values ? space : QString();
     const QList<QStringList> rows = {
         {site, QStringLiteral("大厅"), QStringLiteral("4M"), QStringLiteral("36"),
          QStringLiteral("30")},
-        {site + space, QStringLiteral("大门") + space, QStringLiteral("2M"), QStringLiteral("10"),
-         QStringLiteral("7")},
+        {site + space, QStringLiteral("大门") + space, QStringLiteral("2M") + after,
+         QStringLiteral("10") + after, after + QStringLiteral("7")},
         {QStringLiteral("上海"), QStringLiteral("库区"), QStringLiteral("4M"), QStringLiteral("36"),
          QStringLiteral("30")}};
     // The hardware the window gives a new site.

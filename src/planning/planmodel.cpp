@@ -26,16 +26,21 @@ Texts defaultHardware()
     return texts;
 }
 
+// A value is read as a planning file's cell is: without the white space that
+// names lose (U+3000, a byte order mark, ...), which the readers of values
+// do not know.
 GroupText groupText(const Texts &text)
 {
-    return {text[at(Column::Rate)], text[at(Column::Channels)], text[at(Column::Days)],
-            text[at(Column::Cbr)], text[at(Column::Hours)]};
+    const auto value = [&](Column column) { return nameText(text[at(column)]); };
+    return {value(Column::Rate), value(Column::Channels), value(Column::Days), value(Column::Cbr),
+            value(Column::Hours)};
 }
 
 HardwareText hardwareText(const Texts &text)
 {
-    return {text[at(Column::Disk)], text[at(Column::Bays)], text[at(Column::Raid)],
-            text[at(Column::Head)], text[at(Column::Shelves)]};
+    const auto value = [&](Column column) { return nameText(text[at(column)]); };
+    return {value(Column::Disk), value(Column::Bays), value(Column::Raid), value(Column::Head),
+            value(Column::Shelves)};
 }
 
 std::vector<Problem> groupProblems(const GroupText &text)
