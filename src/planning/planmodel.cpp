@@ -115,20 +115,16 @@ void PlanModel::reset(Contents contents)
     // A site the file gives no hardware for asks for none.
     for (auto &[site, hardware] : contents.hardware)
         remembered.emplace(name(site), std::move(hardware));
-    for (const GroupInput &group : contents.groups) {
-        const std::string site = name(group.text[at(Column::Site)]);
-        if (!site.empty())
-            remembered.emplace(site, Texts());
-    }
+    for (const GroupInput &group : contents.groups)
+        if (const auto site = nameText(group.text[at(Column::Site)]); !site.empty())
+            remembered.try_emplace(std::string(site));
     if (!contents.groups.empty() && name(contents.groups.front().text[at(Column::Site)]).empty())
-        remembered.emplace(std::string(), Texts());
-    rows.reserve(contents.groups.size());
-    for (GroupInput &input : contents.groups) {
-        PlanGroup group;
-        group.input = std::move(input);
+        remembered.try_emplace(std::string());
+    for (; !contents.groups.empty(); contents.groups.pop_front()) {
+        PlanGroup &group = rows.emplace_back();
+        group.input = std::move(contents.groups.front());
         group.site = detached;
         plan(group);
-        rows.push_back(std::move(group));
     }
     resolve(0, rows.size());
     settle();
