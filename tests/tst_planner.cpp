@@ -2,6 +2,7 @@
 // a block, undo and redo, files in and out, dropping a file, refused cells,
 // and the recovery copy that a killed session leaves behind.
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -153,6 +154,13 @@ struct Planner {
         (void)QTest::qWaitForWindowActive(window.get());
         groups = window->findChild<QTableView *>(QStringLiteral("groupView"));
         sites = window->findChild<QTableView *>(QStringLiteral("siteView"));
+        // Every edit tells the views what it changed, rows in and out, as
+        // the item model rules want it. Only for the sites: a group row
+        // taken out or put in changes the site the row below it shows when
+        // that row continues a site, which the tester does not allow for
+        // (the table says so right after, in dataChanged).
+        new QAbstractItemModelTester(
+            sites->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, window.get());
     }
     // Types into the cell's editor and presses Return, as a user does.
     void type(QTableView *view, int row, int column, const QString &text) const
@@ -277,6 +285,8 @@ private slots:
     void renameInGroupsTable();
     void emptiedSiteCellContinuesTheSiteAbove_data();
     void emptiedSiteCellContinuesTheSiteAbove();
+    void rowEditsUndoExactly_data();
+    void rowEditsUndoExactly();
     void savedFilesAreWhatBatchWrites_data();
     void savedFilesAreWhatBatchWrites();
     void namesAgreeWithBatch_data();
@@ -741,6 +751,58 @@ void PlannerTest::emptiedSiteCellContinuesTheSiteAbove()
     planner.window->undoStack()->undo();
     planner.window->undoStack()->undo();
     QCOMPARE(planner.everything(), before);
+}
+
+// Rows deleted, moved and duplicated: the plan is what batch makes of it
+// saved, and undo gives every cell, site, hardware and total back.
+void PlannerTest::rowEditsUndoExactly_data()
+{
+    QTest::addColumn<int>("emptied"); // a site cell emptied first, or -1
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("sites");
+    QTest::newRow("delete a site's only group") << -1 << 7 << 1 << "actionDeleteRows" << 3;
+    QTest::newRow("delete rows of two sites") << -1 << 2 << 2 << "actionDeleteRows" << 4;
+    QTest::newRow("delete a row another continues") << 4 << 3 << 1 << "actionDeleteRows" << 4;
+    QTest::newRow("move a site's only group up") << -1 << 7 << 1 << "actionMoveUp" << 4;
+    QTest::newRow("move two rows down") << -1 << 0 << 2 << "actionMoveDown" << 4;
+    QTest::newRow("move a continued row up") << 3 << 3 << 1 << "actionMoveUp" << 4;
+    QTest::newRow("move the row a row continues") << 4 << 3 << 1 << "actionMoveUp" << 4;
+    QTest::newRow("duplicate rows of two sites") << -1 << 1 << 2 << "actionDuplicateRows" << 4;
+    QTest::newRow("duplicate a continued row") << 3 << 3 << 1 << "actionDuplicateRows" << 4;
+}
+
+void PlannerTest::rowEditsUndoExactly()
+{
+    QFETCH(int, emptied);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(QString, action);
+    QFETCH(int, sites);
+    Planner planner;
+    QVERIFY(planner.window->openFile(example));
+    planner.type(planner.sites, 3, SiteTable::columnOf(Column::Bays), QStringLiteral("6"));
+    if (emptied >= 0)
+        planner.type(planner.groups, emptied, groupColumn(Column::Site), QString());
+    const QStringList before = planner.everything();
+    planner.groups->setCurrentIndex(planner.table()->index(first, groupColumn(Column::Rate)));
+    planner.groups->selectionModel()->select(
+        QItemSelection(planner.table()->index(first, 0),
+                       planner.table()->index(first + count - 1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    planner.window->findChild<QAction *>(action)->trigger();
+    QCOMPARE(planner.table()->sites()->rowCount(), sites);
+    const QString saved = scratch.filePath(QStringLiteral("rows.csv"));
+    QVERIFY(planner.window->saveFile(saved));
+    planner.agreesWithBatch(saved);
+    const QStringList after = planner.everything();
+    QVERIFY(after != before);
+
+    planner.window->undoStack()->undo();
+    QCOMPARE(planner.everything(), before);
+    planner.window->undoStack()->redo();
+    QCOMPARE(planner.everything(), after);
 }
 
 // The plan saved as a workbook is, part by part, the workbook storage-plan
