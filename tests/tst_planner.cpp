@@ -2,6 +2,7 @@
 // a block, undo and redo, files in and out, dropping a file, refused cells,
 // and the recovery copy that a killed session leaves behind.
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -23,9 +24,12 @@
 
 #include <sys/stat.h>
 
+#include <zip.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include "plandriver.h"
 #include "planfile.h"
@@ -90,6 +94,58 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The parts of a zip archive by name; empty when it is none.
+QMap<QString, QByteArray> zipParts(const QString &path)
+{
+    QMap<QString, QByteArray> parts;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    if (!archive)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file || zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
+            continue;
+        QByteArray data(qsizetype(stat.size), '\0');
+        zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+        parts.insert(QString::fromUtf8(stat.name), data);
+    }
+    zip_close(archive);
+    return parts;
+}
+
+// The records of storage-plan batch's answer after its header, each split
+// into its fields (quoted ones may hold line breaks):
+// line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error
+QList<QStringList> batchRows(const QString &out)
+{
+    QList<QStringList> rows;
+    QStringList cells;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        if (quoted && c == QLatin1Char('"') && i + 1 < out.size() && out[i + 1] == QLatin1Char('"'))
+            current += c, ++i;
+        else if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char(','))
+            cells.append(std::exchange(current, {}));
+        else if (!quoted && c == QLatin1Char('\n'))
+            cells.append(std::exchange(current, {})), rows.append(std::exchange(cells, {}));
+        else
+            current += c;
+    }
+    return rows.mid(1);
+}
+
 struct Planner {
     Planner() : window(std::make_unique<PlannerWindow>())
     {
@@ -98,6 +154,13 @@ struct Planner {
         (void)QTest::qWaitForWindowActive(window.get());
         groups = window->findChild<QTableView *>(QStringLiteral("groupView"));
         sites = window->findChild<QTableView *>(QStringLiteral("siteView"));
+        // Every edit tells the views what it changed, rows in and out, as
+        // the item model rules want it. Only for the sites: a group row
+        // taken out or put in changes the site the row below it shows when
+        // that row continues a site, which the tester does not allow for
+        // (the table says so right after, in dataChanged).
+        new QAbstractItemModelTester(
+            sites->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, window.get());
     }
     // Types into the cell's editor and presses Return, as a user does.
     void type(QTableView *view, int row, int column, const QString &text) const
@@ -110,6 +173,8 @@ struct Planner {
         auto *line = box ? box->lineEdit() : qobject_cast<QLineEdit *>(editor);
         QVERIFY(line);
         line->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(line, Qt::Key_Delete);
         // Keys for ASCII; other text as an input method commits it.
         if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
             QTest::keyClicks(line, text);
@@ -131,6 +196,62 @@ struct Planner {
     }
     GroupTable *table() const { return window->table(); }
     int capacity() const { return table()->capacityColumn(); }
+    // Every cell of both tables as shown, the site cells as typed, and the
+    // totals: what undo must give back.
+    QStringList everything() const
+    {
+        QStringList all;
+        for (QTableView *view : {groups, sites})
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                for (int c = 0; c < view->model()->columnCount(); ++c)
+                    all.append(cell(view, r, c));
+        for (int r = 0; r < groups->model()->rowCount(); ++r)
+            all.append(cell(groups, r, groupColumn(Column::Site), Qt::EditRole));
+        for (const char *total : {"sitesValue", "camerasValue", "capacityValue", "disksValue",
+                                  "serversValue", "headsValue", "shelvesValue", "totalsNote"})
+            all.append(label(total));
+        return all;
+    }
+    // The site row of the group row.
+    int siteRow(int group) const
+    {
+        return table()->siteNames().indexOf(cell(groups, group, groupColumn(Column::Site)));
+    }
+    QStringList hardware(int site) const
+    {
+        QStringList texts;
+        for (Column field : hardwareColumns())
+            texts.append(cell(sites, site, SiteTable::columnOf(field)));
+        return texts;
+    }
+    // The window shows what storage-plan batch answers for the file: each
+    // group's capacity or refusal, each site's numbers.
+    void agreesWithBatch(const QString &file) const
+    {
+        const PlanRun run = runPlan({QStringLiteral("batch"), file});
+        int group = 0, site = 0;
+        for (const QStringList &cells : batchRows(run.out)) {
+            if (cells[1] == QLatin1String("group")) {
+                const QString shown = cell(groups, group, capacity());
+                const QString why = cell(groups, group, capacity(), Qt::ToolTipRole);
+                QCOMPARE(shown, cells[10].isEmpty() ? cells[4] : QStringLiteral("refused"));
+                QCOMPARE(why, cells[10]);
+                ++group;
+            } else if (cells[1] == QLatin1String("site")) {
+                QCOMPARE(cell(sites, site, SiteTable::Name), cells[2]);
+                QCOMPARE(cell(sites, site, SiteTable::Capacity), cells[4]);
+                QCOMPARE(cell(sites, site, SiteTable::WholeTB), cells[5]);
+                QCOMPARE(cell(sites, site, SiteTable::Disks), cells[6]);
+                QCOMPARE(cell(sites, site, SiteTable::Servers), cells[7]);
+                QCOMPARE(cell(sites, site, SiteTable::Heads), cells[8]);
+                QCOMPARE(cell(sites, site, SiteTable::ShelvesUsed), cells[9]);
+                ++site;
+            }
+        }
+        QCOMPARE(group, table()->rowCount());
+        QCOMPARE(site, table()->sites()->rowCount());
+        QCOMPARE(label("sitesValue"), QString::number(site));
+    }
 
     std::unique_ptr<PlannerWindow> window;
     QTableView *groups = nullptr, *sites = nullptr;
@@ -158,6 +279,16 @@ private slots:
     void exportedReportShowsTheTables();
     void agreesWithBatch_data();
     void agreesWithBatch();
+    void renameInSitesTable_data();
+    void renameInSitesTable();
+    void renameInGroupsTable_data();
+    void renameInGroupsTable();
+    void emptiedSiteCellContinuesTheSiteAbove_data();
+    void emptiedSiteCellContinuesTheSiteAbove();
+    void rowEditsUndoExactly_data();
+    void rowEditsUndoExactly();
+    void savedFilesAreWhatBatchWrites_data();
+    void savedFilesAreWhatBatchWrites();
     void namesAgreeWithBatch_data();
     void namesAgreeWithBatch();
     void killedSessionIsRestored();
@@ -449,7 +580,17 @@ void PlannerTest::exportedReportShowsTheTables()
 void PlannerTest::agreesWithBatch_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("example") << example;
+    QTest::addColumn<int>("sites");
+    QTest::newRow("example") << example << 4;
+    // A site name with white space after it names the same site.
+    for (const char *space : {" ", "\u3000"}) {
+        const QString spaced = scratch.filePath(QStringLiteral("spaced-%1.csv").arg(qHash(space)));
+        QByteArray text = fileBytes(example);
+        text.replace("北京朝阳园区,办公楼走廊", QByteArray("北京朝阳园区") + space + ",办公楼走廊");
+        QVERIFY(text.contains(space + QByteArray(",办公楼走廊")));
+        writeFile(spaced, text);
+        QTest::addRow("example, a name with '%s' after it", space) << spaced << 4;
+    }
     const QString refused = scratch.filePath(QStringLiteral("mixed.csv"));
     writeFile(refused, "site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves\n"
                        "A,a,4X,36,30,,2T,16,raid6,,\n"
@@ -457,59 +598,275 @@ void PlannerTest::agreesWithBatch_data()
                        "C,c,4M,36,30,50,,,,,\n"
                        "D,d,300K,1200,365,120,2T,3,raid6,,\n"
                        "E,e,8M,99,90,100,1000G,24,raid6+1,server,\n");
-    QTest::newRow("mixed") << refused;
+    QTest::newRow("mixed") << refused << 5;
 }
 
 void PlannerTest::agreesWithBatch()
 {
     QFETCH(QString, file);
-    const PlanRun run = runPlan({QStringLiteral("batch"), file});
+    QFETCH(int, sites);
     Planner planner;
     QVERIFY(planner.window->openFile(file));
-    int group = 0, site = 0;
-    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
-    for (const QString &line : lines) {
-        // line,kind,site,group,capacity_tb,capacity_tb_whole,disks,arrays,heads,shelves,error
-        const QStringList cells = [&] {
-            QStringList out;
-            QString current;
-            bool quoted = false;
-            for (QChar c : line) {
-                if (c == QLatin1Char('"'))
-                    quoted = !quoted, current += c;
-                else if (c == QLatin1Char(',') && !quoted)
-                    out.append(current), current.clear();
-                else
-                    current += c;
-            }
-            out.append(current);
-            for (QString &cell : out)
-                if (cell.startsWith(QLatin1Char('"')))
-                    cell = cell.mid(1, cell.size() - 2)
-                               .replace(QLatin1String("\"\""), QLatin1String("\""));
-            return out;
-        }();
-        if (cells[1] == QLatin1String("group")) {
-            const QString shown = planner.cell(planner.groups, group, planner.capacity());
-            if (cells[10].isEmpty())
-                QCOMPARE(shown, cells[4]);
-            else
-                QCOMPARE(planner.cell(planner.groups, group, planner.capacity(), Qt::ToolTipRole),
-                         cells[10]);
-            ++group;
-        } else if (cells[1] == QLatin1String("site")) {
-            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Name), cells[2]);
-            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Capacity), cells[4]);
-            QCOMPARE(planner.cell(planner.sites, site, SiteTable::WholeTB), cells[5]);
-            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Disks), cells[6]);
-            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Servers), cells[7]);
-            QCOMPARE(planner.cell(planner.sites, site, SiteTable::Heads), cells[8]);
-            QCOMPARE(planner.cell(planner.sites, site, SiteTable::ShelvesUsed), cells[9]);
-            ++site;
-        }
-    }
-    QCOMPARE(group, planner.table()->rowCount());
-    QCOMPARE(site, planner.table()->sites()->rowCount());
+    planner.agreesWithBatch(file);
+    QCOMPARE(planner.table()->sites()->rowCount(), sites);
+}
+
+// A site renamed in the sites table: all its groups take the name, the site
+// keeps its hardware (or, given the name of another site, joins that one),
+// and one undo gives everything back.
+void PlannerTest::renameInSitesTable_data()
+{
+    QTest::addColumn<int>("site");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("sites");
+    QTest::addColumn<int>("hardwareOf"); // the site, before, whose hardware it has
+    QTest::newRow("a new name") << 1 << "上海临港仓库"
+                                << "上海临港仓库" << 4 << 1;
+    QTest::newRow("ideographic space after it") << 1 << "上海临港仓库\u3000"
+                                                << "上海临港仓库" << 4 << 1;
+    QTest::newRow("of a site of one group") << 3 << "Shenzhen"
+                                            << "Shenzhen" << 4 << 3;
+    QTest::newRow("the name of another site") << 3 << "广州天河门店"
+                                              << "广州天河门店" << 3 << 2;
+}
+
+void PlannerTest::renameInSitesTable()
+{
+    QFETCH(int, site);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QFETCH(int, sites);
+    QFETCH(int, hardwareOf);
+    Planner planner;
+    QVERIFY(planner.window->openFile(example));
+    const QStringList before = planner.everything();
+    const QStringList hardware = planner.hardware(hardwareOf);
+    const QString old = planner.cell(planner.sites, site, SiteTable::Name);
+    QList<int> members;
+    for (int r = 0; r < planner.table()->rowCount(); ++r)
+        if (planner.cell(planner.groups, r, groupColumn(Column::Site)) == old)
+            members.append(r);
+    QVERIFY(!members.isEmpty());
+
+    planner.type(planner.sites, site, SiteTable::Name, name);
+    QCOMPARE(planner.table()->sites()->rowCount(), sites);
+    for (int r : members)
+        QCOMPARE(planner.cell(planner.groups, r, groupColumn(Column::Site)), shown);
+    const int now = planner.siteRow(members.first());
+    QCOMPARE(planner.cell(planner.sites, now, SiteTable::Name), shown);
+    QCOMPARE(planner.hardware(now), hardware);
+    QVERIFY(!planner.table()->siteNames().contains(old));
+    planner.agreesWithBatch([&] {
+        const QString saved = scratch.filePath(QStringLiteral("renamed.csv"));
+        (void)planner.window->saveFile(saved);
+        return saved;
+    }());
+    const QStringList after = planner.everything();
+
+    planner.window->undoStack()->undo();
+    QCOMPARE(planner.everything(), before);
+    planner.window->undoStack()->redo();
+    QCOMPARE(planner.everything(), after);
+}
+
+// A group's site cell given a new name: the group's only site keeps its
+// hardware under the name; a group leaving a site of several starts a site
+// with the calculator's hardware.
+void PlannerTest::renameInGroupsTable_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sites");
+    QTest::addColumn<bool>("keepsHardware");
+    QTest::newRow("a site's only group") << 7 << "深圳前海机房" << 4 << true;
+    QTest::newRow("with a space after it") << 7 << "深圳前海机房 " << 4 << true;
+    QTest::newRow("one group of two") << 6 << "广州番禺门店" << 5 << false;
+}
+
+void PlannerTest::renameInGroupsTable()
+{
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(int, sites);
+    QFETCH(bool, keepsHardware);
+    Planner planner;
+    QVERIFY(planner.window->openFile(example));
+    const QStringList before = planner.everything();
+    const int site = planner.siteRow(row);
+    const QStringList hardware = planner.hardware(site);
+    QStringList defaults;
+    const planning::Texts preset = planning::defaultHardware();
+    for (Column field : hardwareColumns())
+        defaults.append(QString::fromStdString(preset[std::size_t(field)]));
+    QVERIFY(hardware != defaults);
+
+    planner.type(planner.groups, row, groupColumn(Column::Site), name);
+    QCOMPARE(planner.table()->sites()->rowCount(), sites);
+    const int now = planner.siteRow(row);
+    QCOMPARE(planner.cell(planner.sites, now, SiteTable::Name), name.trimmed());
+    QCOMPARE(planner.hardware(now), keepsHardware ? hardware : defaults);
+    if (!keepsHardware)
+        QCOMPARE(planner.hardware(site), hardware);
+
+    planner.window->undoStack()->undo();
+    QCOMPARE(planner.everything(), before);
+}
+
+// A site cell left empty goes on with the site above, as a merged cell
+// does: it shows that site, dimmed, and follows it when it is renamed.
+void PlannerTest::emptiedSiteCellContinuesTheSiteAbove_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("above");
+    QTest::newRow("a group among others of its site") << 3 << "上海浦东仓库";
+    QTest::newRow("a site's first group") << 2 << "北京朝阳园区";
+    QTest::newRow("a site's only group") << 7 << "广州天河门店";
+}
+
+void PlannerTest::emptiedSiteCellContinuesTheSiteAbove()
+{
+    QFETCH(int, row);
+    QFETCH(QString, above);
+    Planner planner;
+    QVERIFY(planner.window->openFile(example));
+    const QStringList before = planner.everything();
+    const int site = groupColumn(Column::Site);
+    planner.type(planner.groups, row, site, QString());
+    QCOMPARE(planner.cell(planner.groups, row, site), above);
+    QCOMPARE(planner.cell(planner.groups, row, site, Qt::EditRole), QString());
+    QVERIFY(planner.groups->model()->index(row, site).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!planner.groups->model()->index(row - 1, site).data(Qt::ForegroundRole).isValid());
+    const QString saved = scratch.filePath(QStringLiteral("continued.csv"));
+    QVERIFY(planner.window->saveFile(saved));
+    planner.agreesWithBatch(saved);
+
+    // The site above renamed: the continued cell goes with it.
+    planner.type(planner.groups, row - 1, site, QStringLiteral("Depot"));
+    QCOMPARE(planner.cell(planner.groups, row, site), QStringLiteral("Depot"));
+    QCOMPARE(planner.cell(planner.groups, row, site, Qt::EditRole), QString());
+    QVERIFY(planner.window->saveFile(saved));
+    planner.agreesWithBatch(saved);
+
+    planner.window->undoStack()->undo();
+    planner.window->undoStack()->undo();
+    QCOMPARE(planner.everything(), before);
+}
+
+// Rows deleted, moved and duplicated: the plan is what batch makes of it
+// saved, and undo gives every cell, site, hardware and total back.
+void PlannerTest::rowEditsUndoExactly_data()
+{
+    QTest::addColumn<int>("emptied"); // a site cell emptied first, or -1
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("sites");
+    QTest::newRow("delete a site's only group") << -1 << 7 << 1 << "actionDeleteRows" << 3;
+    QTest::newRow("delete rows of two sites") << -1 << 2 << 2 << "actionDeleteRows" << 4;
+    QTest::newRow("delete a row another continues") << 4 << 3 << 1 << "actionDeleteRows" << 4;
+    QTest::newRow("move a site's only group up") << -1 << 7 << 1 << "actionMoveUp" << 4;
+    QTest::newRow("move two rows down") << -1 << 0 << 2 << "actionMoveDown" << 4;
+    QTest::newRow("move a continued row up") << 3 << 3 << 1 << "actionMoveUp" << 4;
+    QTest::newRow("move the row a row continues") << 4 << 3 << 1 << "actionMoveUp" << 4;
+    QTest::newRow("duplicate rows of two sites") << -1 << 1 << 2 << "actionDuplicateRows" << 4;
+    QTest::newRow("duplicate a continued row") << 3 << 3 << 1 << "actionDuplicateRows" << 4;
+}
+
+void PlannerTest::rowEditsUndoExactly()
+{
+    QFETCH(int, emptied);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(QString, action);
+    QFETCH(int, sites);
+    Planner planner;
+    QVERIFY(planner.window->openFile(example));
+    planner.type(planner.sites, 3, SiteTable::columnOf(Column::Bays), QStringLiteral("6"));
+    if (emptied >= 0)
+        planner.type(planner.groups, emptied, groupColumn(Column::Site), QString());
+    const QStringList before = planner.everything();
+    planner.groups->setCurrentIndex(planner.table()->index(first, groupColumn(Column::Rate)));
+    planner.groups->selectionModel()->select(
+        QItemSelection(planner.table()->index(first, 0),
+                       planner.table()->index(first + count - 1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    planner.window->findChild<QAction *>(action)->trigger();
+    QCOMPARE(planner.table()->sites()->rowCount(), sites);
+    const QString saved = scratch.filePath(QStringLiteral("rows.csv"));
+    QVERIFY(planner.window->saveFile(saved));
+    planner.agreesWithBatch(saved);
+    const QStringList after = planner.everything();
+    QVERIFY(after != before);
+
+    planner.window->undoStack()->undo();
+    QCOMPARE(planner.everything(), before);
+    planner.window->undoStack()->redo();
+    QCOMPARE(planner.everything(), after);
+}
+
+// The plan saved as a workbook is, part by part, the workbook storage-plan
+// batch writes for the plan saved as a planning file; the example saved is
+// the example as it came.
+void PlannerTest::savedFilesAreWhatBatchWrites_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("disk"); // typed into the first site's disk, when given
+    QTest::addColumn<bool>("sameText");
+    // Whether the window shows what batch answers for the saved file: not
+    // where a site's hardware is not of a form, which batch reads on the
+    // row that gives it, refusing that row's group, and the window on the
+    // site, refusing the site.
+    QTest::addColumn<bool>("windowAgrees");
+    QTest::newRow("example") << example << QString() << true << true;
+    QTest::newRow("example workbook")
+        << QStringLiteral(EXAMPLE_WORKBOOK) << QString() << false << true;
+    const QString awkward = scratch.filePath(QStringLiteral("awkward.csv"));
+    writeFile(awkward, "site,group,rate,channels,days,hours,cbr,disk,bays,raid,head,shelves,"
+                       "remark,owner\n"
+                       "A,\"gate\nnorth\",4M,36,30,,,2T,16,raid6,,,\"one\r\ntwo\",=cmd\n"
+                       ",yard,2M,10,7,12,,,,,,,,\n"
+                       "B,dock,8M,0,30,,,4T,8,raid6,ipsan,2,,\n"
+                       "B,hall,4X,4,30,,,,,,,,,\n"
+                       ",lobby,1M,2,7,,,,,,,,x,\n"
+                       "C,roof,4M,4,30,,,2T,16,raid6,ipsan,,,\n"
+                       "D,gate,4M,4,30,,,,,,,,,\n"
+                       "A,back,512K,3,7,25,,,,,,,,\n");
+    QTest::newRow("refusals, line breaks, carried columns")
+        << awkward << QString() << false << true;
+    QTest::newRow("hardware not of a form") << awkward << "2X" << false << false;
+    QTest::newRow("hardware refused") << example << "0T" << false << true;
+}
+
+void PlannerTest::savedFilesAreWhatBatchWrites()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, disk);
+    QFETCH(bool, sameText);
+    QFETCH(bool, windowAgrees);
+    Planner planner;
+    QVERIFY(planner.window->openFile(file));
+    if (!disk.isEmpty())
+        planner.type(planner.sites, 0, SiteTable::columnOf(Column::Disk), disk);
+    const QString csv = scratch.filePath(QStringLiteral("saved.csv"));
+    const QString workbook = scratch.filePath(QStringLiteral("saved.xlsx"));
+    const QString batch = scratch.filePath(QStringLiteral("batch.xlsx"));
+    QVERIFY(planner.window->saveFile(csv));
+    QVERIFY(planner.window->saveFile(workbook));
+    if (sameText)
+        QCOMPARE(fileBytes(csv), fileBytes(file));
+    if (windowAgrees)
+        planner.agreesWithBatch(csv);
+    const PlanRun run = runPlan({QStringLiteral("batch"), csv, QStringLiteral("--output"), batch,
+                                 QStringLiteral("--lang"), QStringLiteral("en")});
+    // Refusals make its status 1; the workbook is written all the same.
+    QVERIFY2(run.status == 0 || run.status == 1, qPrintable(run.err));
+    QMap<QString, QByteArray> actual = zipParts(workbook), expected = zipParts(batch);
+    QVERIFY(expected.contains(QStringLiteral("xl/worksheets/sheet2.xml")));
+    QCOMPARE(actual.keys(), expected.keys());
+    actual.remove(QStringLiteral("docProps/core.xml"));
+    for (auto part = actual.cbegin(); part != actual.cend(); ++part)
+        QCOMPARE(part.value(), expected.value(part.key()));
 }
 
 // A site named with white space around it, typed, pasted or opened, is the
@@ -521,13 +878,14 @@ void PlannerTest::namesAgreeWithBatch_data()
     QTest::addColumn<QString>("group"); // the second row's, as shown
     QTest::addColumn<int>("sites");
     QTest::addColumn<QString>("disks");
+    QTest::addColumn<bool>("values"); // the space around the row's values too
     for (const char *how : {"typed", "pasted", "opened"}) {
-        const auto row = [how](const char *name, const QString &space, int sites,
-                               const char *disks) {
+        const auto row = [how](const char *name, const QString &space, int sites, const char *disks,
+                               bool values = false) {
             QTest::addRow("%s, %s", how, name)
                 << QString::fromLatin1(how) << space
                 << QStringLiteral("大门") + (sites == 2 ? QString() : space) << sites
-                << QString::fromLatin1(disks);
+                << QString::fromLatin1(disks) << values;
         };
         row("ASCII space", QStringLiteral(" "), 2, "59");
         row("ideographic space", QStringLiteral("\u3000"), 2, "59");
@@ -536,6 +894,10 @@ void PlannerTest::namesAgreeWithBatch_data()
         if (qstrcmp(how, "typed") != 0)
             row("byte order mark", QStringLiteral("\uFEFF"), 2, "59");
         row("inner space", QStringLiteral("\u3000区"), 3, "62");
+        // Around values too: a byte order mark, which the readers of
+        // values do not take for white space, is none there either.
+        if (qstrcmp(how, "pasted") == 0)
+            row("byte order mark around values", QStringLiteral("\uFEFF"), 2, "59", true);
     }
 }
 
@@ -546,12 +908,14 @@ void PlannerTest::namesAgreeWithBatch()
     QFETCH(QString, group);
     QFETCH(int, sites);
     QFETCH(QString, disks);
+    QFETCH(bool, values);
     const QString site = QStringLiteral("北京朝阳园区");
+    const QString after = values ? space : QString();
     const QList<QStringList> rows = {
         {site, QStringLiteral("大厅"), QStringLiteral("4M"), QStringLiteral("36"),
          QStringLiteral("30")},
-        {site + space, QStringLiteral("大门") + space, QStringLiteral("2M"), QStringLiteral("10"),
-         QStringLiteral("7")},
+        {site + space, QStringLiteral("大门") + space, QStringLiteral("2M") + after,
+         QStringLiteral("10") + after, after + QStringLiteral("7")},
         {QStringLiteral("上海"), QStringLiteral("库区"), QStringLiteral("4M"), QStringLiteral("36"),
          QStringLiteral("30")}};
     // The hardware the window gives a new site.

@@ -29,7 +29,7 @@ PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::U
 // Puts the file in the target's place whole or not at all, keeping the
 // permissions of a file it replaces (planning::SafeOutput); a private file
 // is readable by its owner only. Throws FileFailure.
-void writePlanFile(const QString &path, const PlanContents &contents, bool privateFile = false);
+void writePlanFile(const QString &path, const planning::PlanModel &plan, bool privateFile = false);
 
 // Cells as tab-separated lines, quoted where a cell holds a tab, a quote or
 // a line break, and back.

@@ -330,7 +330,7 @@ void PlannerWindow::take(PlanContents contents, const QString &path, bool asNew)
 bool PlannerWindow::saveFile(const QString &path)
 {
     try {
-        writePlanFile(path, groups->contents());
+        writePlanFile(path, groups->plan());
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot save"), failure.message);
         return false;
@@ -476,7 +476,7 @@ void PlannerWindow::writeRecovery()
         const QString lock = recoveryFile() + QStringLiteral(".lock");
         if (recoveryLock < 0 && (recoveryLock = takeLock(lock)) < 0)
             throw FileFailure{tr("cannot write %1: %2").arg(lock, systemReason())};
-        writePlanFile(recoveryFile(), groups->contents(), true);
+        writePlanFile(recoveryFile(), groups->plan(), true);
         planning::SafeOutput name(recoveryFile() + QStringLiteral(".name"));
         name.setPermissions(0600);
         const QByteArray original = currentFile.toUtf8();
@@ -599,18 +599,7 @@ void PlannerWindow::paste()
     QModelIndex at = ui->groupView->currentIndex();
     const int top = at.isValid() ? at.row() : groups->rowCount();
     const int left = at.isValid() ? at.column() : 0;
-    undo->beginMacro(tr("Paste"));
-    const int missing = top + int(block.size()) - groups->rowCount();
-    if (missing > 0)
-        groups->addGroups(groups->rowCount(), std::vector<GroupRow>(std::size_t(missing)),
-                          tr("Add groups"));
-    QList<GroupTable::CellEdit> edits;
-    for (int r = 0; r < block.size(); ++r)
-        for (int c = 0; c < block[r].size(); ++c)
-            if (groups->editable(left + c))
-                edits.append({top + r, left + c, block[r][c]});
-    groups->editCells(edits, tr("Paste"));
-    undo->endMacro();
+    groups->paste(top, left, block);
 }
 
 void PlannerWindow::addRow()
@@ -618,12 +607,15 @@ void PlannerWindow::addRow()
     const int row = ui->groupView->currentIndex().isValid()
                         ? ui->groupView->currentIndex().row() + 1
                         : groups->rowCount();
-    GroupRow group;
-    group.text[Column::Site] = row > 0 ? groups->group(row - 1).text[Column::Site] : tr("Site 1");
-    group.text[Column::Rate] = QString::fromUtf8(planning::preset::rate);
-    group.text[Column::Channels] = QString::number(planning::preset::channels);
-    group.text[Column::Days] = QString::number(planning::preset::days);
-    std::vector<GroupRow> rows;
+    planning::GroupInput group;
+    const auto set = [&group](Column column, const QString &text) {
+        group.text[std::size_t(column)] = text.toStdString();
+    };
+    set(Column::Site, row > 0 ? groups->siteOf(row - 1) : tr("Site 1"));
+    set(Column::Rate, QString::fromUtf8(planning::preset::rate));
+    set(Column::Channels, QString::number(planning::preset::channels));
+    set(Column::Days, QString::number(planning::preset::days));
+    std::vector<planning::GroupInput> rows;
     rows.push_back(std::move(group));
     groups->addGroups(row, std::move(rows), tr("Add group"));
     ui->groupView->setCurrentIndex(groups->index(row, GroupTable::columnOf(Column::Group)));
@@ -634,10 +626,7 @@ void PlannerWindow::duplicateRows()
     const auto [first, count] = selectedRows();
     if (count == 0)
         return;
-    std::vector<GroupRow> rows;
-    for (int r = first; r < first + count; ++r)
-        rows.push_back(groups->group(r));
-    groups->addGroups(first + count, std::move(rows), tr("Duplicate groups"));
+    groups->duplicateGroups(first, count);
 }
 
 void PlannerWindow::deleteRows()

@@ -8,213 +8,39 @@
 #include <algorithm>
 
 #include "messages.h"
-#include "presets.h"
 
 namespace planner {
 
 namespace {
 
 using planning::Field;
+using planning::GroupInput;
+using planning::PlanModel;
 using planning::Problem;
 
-QByteArray utf8(const QString &text) { return text.toUtf8(); }
-
-std::string_view view(const QByteArray &bytes)
+QString fromUtf8(std::string_view utf8)
 {
-    return {bytes.constData(), std::size_t(bytes.size())};
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-// A name as every front end takes it: white space around it off.
-QString nameText(const QString &text)
-{
-    const QByteArray bytes = utf8(text);
-    const std::string_view name = planning::nameText(view(bytes));
-    return name.size() == std::size_t(bytes.size())
-               ? text
-               : QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
-
-// The text of the column, among these, that gives a field; empty when none does.
-QString textGiving(const ColumnTexts &texts, const std::vector<Column> &columns, Field field)
-{
-    for (Column column : columns)
-        if (planning::columnInfo(column).option == field)
-            return texts[column];
-    return {};
-}
-
-// The group column that holds the value a problem names.
-int groupColumnOf(const Problem &problem, int capacityColumn)
-{
-    if (problem.kind == Problem::Misread) {
-        switch (problem.field) {
-        case Field::Rate:
-            return GroupTable::columnOf(Column::Rate);
-        case Field::Channels:
-            return GroupTable::columnOf(Column::Channels);
-        case Field::Days:
-            return GroupTable::columnOf(Column::Days);
-        case Field::Hours:
-            return GroupTable::columnOf(Column::Hours);
-        case Field::Cbr:
-            return GroupTable::columnOf(Column::Cbr);
-        default:
-            return capacityColumn;
-        }
-    }
-    switch (problem.refusal) {
-    case sizing::Refusal::NoChannels:
-        return GroupTable::columnOf(Column::Channels);
-    case sizing::Refusal::NoDays:
-        return GroupTable::columnOf(Column::Days);
-    case sizing::Refusal::NoCbr:
-        return GroupTable::columnOf(Column::Cbr);
-    case sizing::Refusal::NoRate:
-        return GroupTable::columnOf(Column::Rate);
-    default:
-        return capacityColumn;
-    }
-}
-
-// The site column that holds the value a problem names.
-int siteColumnOf(const Problem &problem)
-{
-    if (problem.kind == Problem::Misread) {
-        switch (problem.field) {
-        case Field::Disk:
-            return SiteTable::columnOf(Column::Disk);
-        case Field::Bays:
-            return SiteTable::columnOf(Column::Bays);
-        case Field::Raid:
-            return SiteTable::columnOf(Column::Raid);
-        case Field::Head:
-            return SiteTable::columnOf(Column::Head);
-        case Field::Shelves:
-            return SiteTable::columnOf(Column::Shelves);
-        default:
-            return SiteTable::Note;
-        }
-    }
-    if (problem.kind != Problem::Refused)
-        return SiteTable::Note;
-    switch (problem.refusal) {
-    case sizing::Refusal::NoDiskSize:
-        return SiteTable::columnOf(Column::Disk);
-    case sizing::Refusal::NoShelves:
-        return SiteTable::columnOf(Column::Shelves);
-    case sizing::Refusal::NoBays:
-    case sizing::Refusal::BaysDoNotFitRaid:
-        return SiteTable::columnOf(Column::Bays);
-    default:
-        return SiteTable::Note;
-    }
-}
-
-QString count(std::uint64_t value) { return QString::number(value); }
+std::string utf8(const QString &text) { return text.toStdString(); }
 
 QString terabytes(double value) { return QString::fromStdString(sizing::fourDecimals(value)); }
 
+// A problem in words, the values it names taken from the row's texts.
+QString message(const Problem &problem, const planning::Texts &texts)
+{
+    return planning::problemMessage(problem, planning::Naming::Column, [&](Field field) {
+        for (std::size_t c = 0; c < planning::columnCount; ++c)
+            if (planning::columnInfo(Column(c)).option == field)
+                return fromUtf8(texts[c]);
+        return QString();
+    });
+}
+
 const QColor refusedColour(255, 214, 214);
-
-} // namespace
-
-// Holds the project total back until the last of several edits.
-struct Batch {
-    explicit Batch(GroupTable *table) : table(table) { ++table->batchDepth; }
-    ~Batch()
-    {
-        if (--table->batchDepth == 0)
-            table->sumProject();
-    }
-    GroupTable *table;
-};
-
-namespace {
-
-class CellsCommand : public QUndoCommand {
-public:
-    CellsCommand(GroupTable *table, QList<GroupTable::CellEdit> edits, const QString &what)
-        : QUndoCommand(what), table(table), edits(std::move(edits))
-    {
-        for (const auto &edit : this->edits)
-            before.append(table->text(edit.row, edit.column));
-    }
-    void redo() override
-    {
-        Batch batch(table);
-        for (const auto &edit : edits)
-            table->setText(edit.row, edit.column, edit.text);
-    }
-    void undo() override
-    {
-        Batch batch(table);
-        for (qsizetype i = edits.size() - 1; i >= 0; --i)
-            table->setText(edits[i].row, edits[i].column, before[i]);
-    }
-
-private:
-    GroupTable *table;
-    QList<GroupTable::CellEdit> edits;
-    QStringList before;
-};
-
-class HardwareCommand : public QUndoCommand {
-public:
-    HardwareCommand(GroupTable *table, QString site, Column field, QString text)
-        : QUndoCommand(GroupTable::tr("Edit hardware")), table(table), site(std::move(site)),
-          field(field), after(std::move(text)), before(table->hardware(this->site, field))
-    {
-    }
-    void redo() override { table->setHardware(site, field, after); }
-    void undo() override { table->setHardware(site, field, before); }
-
-private:
-    GroupTable *table;
-    QString site;
-    Column field;
-    QString after, before;
-};
-
-// Rows in or out: the rows are kept here while they are out of the table.
-class RowsCommand : public QUndoCommand {
-public:
-    RowsCommand(GroupTable *table, int row, int count, std::vector<GroupRow> rows, bool insert,
-                const QString &what)
-        : QUndoCommand(what), table(table), row(row), count(count), rows(std::move(rows)),
-          insert(insert)
-    {
-    }
-    void redo() override { insert ? putIn() : takeOut(); }
-    void undo() override { insert ? takeOut() : putIn(); }
-
-private:
-    void putIn() { table->insertGroups(row, std::move(rows)); }
-    void takeOut() { rows = table->takeGroups(row, count); }
-
-    GroupTable *table;
-    int row, count;
-    std::vector<GroupRow> rows;
-    bool insert;
-};
-
-class MoveCommand : public QUndoCommand {
-public:
-    MoveCommand(GroupTable *table, int row, int count, int to)
-        : QUndoCommand(GroupTable::tr("Move rows")), table(table), row(row), count(count), to(to)
-    {
-    }
-    void redo() override { move(row, to); }
-    void undo() override { move(to, row); }
-
-private:
-    void move(int from, int into)
-    {
-        Batch batch(table);
-        table->insertGroups(into, table->takeGroups(from, count));
-    }
-    GroupTable *table;
-    int row, count, to;
-};
+// A site cell left empty: the site above goes on, as in a merged cell.
+const QColor continuedColour(140, 140, 140);
 
 // The site table's hardware columns, each with the field it shows.
 const std::pair<Column, SiteTable::Position> siteHardware[] = {
@@ -223,6 +49,199 @@ const std::pair<Column, SiteTable::Position> siteHardware[] = {
     {Column::Raid, SiteTable::RaidColumn},
     {Column::Head, SiteTable::HeadColumn},
     {Column::Shelves, SiteTable::ShelvesColumn}};
+
+} // namespace
+
+// What undo and redo run: the table's own edits, which no one else reaches.
+class PlanCommand : public QUndoCommand {
+public:
+    PlanCommand(GroupTable *table, const QString &what) : QUndoCommand(what), table(table) {}
+
+protected:
+    using CellEdits = GroupTable::CellEdits;
+    const PlanModel &model() const { return table->model; }
+    void cells(const CellEdits &edits, CellEdits *undo = nullptr)
+    {
+        table->applyCells(edits, undo);
+    }
+    void insert(std::size_t row, std::vector<GroupInput> groups)
+    {
+        table->applyInsert(row, std::move(groups));
+    }
+    void remove(std::size_t row, std::size_t count, std::vector<GroupInput> *removed = nullptr)
+    {
+        table->applyRemove(row, count, removed);
+    }
+    void move(std::size_t row, std::size_t count, std::size_t to)
+    {
+        table->applyMove(row, count, to);
+    }
+    void duplicate(std::size_t row, std::size_t count) { table->applyDuplicate(row, count); }
+    void paste(std::size_t row, std::size_t column,
+               const std::vector<std::vector<std::string>> &block, CellEdits *undo,
+               std::size_t *appended)
+    {
+        table->applyPaste(row, column, block, undo, appended);
+    }
+    void rename(std::size_t site, const std::string &name, CellEdits *undo)
+    {
+        table->applyRename(site, name, undo);
+    }
+    void hardware(const std::string &site, Column field, const std::string &text)
+    {
+        table->applyHardware(site, field, text);
+    }
+
+private:
+    GroupTable *table;
+};
+
+namespace {
+
+class CellsCommand : public PlanCommand {
+public:
+    CellsCommand(GroupTable *table, CellEdits edits, const QString &what)
+        : PlanCommand(table, what), edits(std::move(edits))
+    {
+    }
+    void redo() override
+    {
+        before.clear();
+        cells(edits, &before);
+    }
+    void undo() override { cells(before); }
+
+private:
+    CellEdits edits, before;
+};
+
+class HardwareCommand : public PlanCommand {
+public:
+    HardwareCommand(GroupTable *table, std::string site, Column field, std::string text)
+        : PlanCommand(table, GroupTable::tr("Edit hardware")), site(std::move(site)), field(field),
+          after(std::move(text)), before(model().hardware(this->site)[std::size_t(field)])
+    {
+    }
+    void redo() override { hardware(site, field, after); }
+    void undo() override { hardware(site, field, before); }
+
+private:
+    std::string site;
+    Column field;
+    std::string after, before;
+};
+
+// Rows in or out: the rows are kept here while they are out of the table.
+class RowsCommand : public PlanCommand {
+public:
+    RowsCommand(GroupTable *table, std::size_t row, std::size_t count,
+                std::vector<GroupInput> groups, bool insert, const QString &what)
+        : PlanCommand(table, what), row(row), count(count), groups(std::move(groups)),
+          inserting(insert)
+    {
+    }
+    void redo() override { inserting ? putIn() : takeOut(); }
+    void undo() override { inserting ? takeOut() : putIn(); }
+
+private:
+    void putIn() { insert(row, std::move(groups)); }
+    void takeOut()
+    {
+        groups.clear();
+        remove(row, count, &groups);
+    }
+
+    std::size_t row, count;
+    std::vector<GroupInput> groups;
+    bool inserting;
+};
+
+// The moved rows take the site they showed with them, naming it; undo puts
+// the cells they had back.
+class MoveCommand : public PlanCommand {
+public:
+    MoveCommand(GroupTable *table, std::size_t row, std::size_t count, std::size_t to)
+        : PlanCommand(table, GroupTable::tr("Move rows")), row(row), count(count), to(to)
+    {
+    }
+    void redo() override
+    {
+        sites.clear();
+        const auto site = std::size_t(GroupTable::columnOf(Column::Site));
+        for (std::size_t r = row; r < row + count; ++r)
+            sites.push_back({r, site, std::string(model().cell(r, site))});
+        move(row, count, to);
+    }
+    void undo() override
+    {
+        move(to, count, row);
+        cells(sites);
+    }
+
+private:
+    std::size_t row, count, to;
+    CellEdits sites;
+};
+
+class DuplicateCommand : public PlanCommand {
+public:
+    DuplicateCommand(GroupTable *table, std::size_t row, std::size_t count)
+        : PlanCommand(table, GroupTable::tr("Duplicate groups")), row(row), count(count)
+    {
+    }
+    void redo() override { duplicate(row, count); }
+    void undo() override { remove(row + count, count); }
+
+private:
+    std::size_t row, count;
+};
+
+class PasteCommand : public PlanCommand {
+public:
+    PasteCommand(GroupTable *table, std::size_t row, std::size_t column,
+                 std::vector<std::vector<std::string>> block)
+        : PlanCommand(table, GroupTable::tr("Paste")), row(row), column(column),
+          block(std::move(block))
+    {
+    }
+    void redo() override
+    {
+        before.clear();
+        paste(row, column, block, &before, &appended);
+    }
+    void undo() override
+    {
+        cells(before);
+        if (appended != 0)
+            remove(model().groups().size() - appended, appended);
+    }
+
+private:
+    std::size_t row, column;
+    std::vector<std::vector<std::string>> block;
+    CellEdits before;
+    std::size_t appended = 0;
+};
+
+class RenameCommand : public PlanCommand {
+public:
+    RenameCommand(GroupTable *table, std::string from, std::string to)
+        : PlanCommand(table, GroupTable::tr("Rename site")), from(std::move(from)),
+          to(std::move(to))
+    {
+    }
+    void redo() override
+    {
+        before.clear();
+        if (const auto site = model().siteIndex(from))
+            rename(*site, to, &before);
+    }
+    void undo() override { cells(before); }
+
+private:
+    std::string from, to;
+    CellEdits before;
+};
 
 } // namespace
 
@@ -243,18 +262,6 @@ const std::vector<Column> &hardwareColumns()
     return columns;
 }
 
-HardwareTexts defaultHardware()
-{
-    using namespace planning;
-    HardwareTexts texts;
-    texts[Column::Disk] = QString::fromUtf8(preset::disk);
-    texts[Column::Bays] = QString::number(preset::bays);
-    texts[Column::Raid] = QString::fromUtf8(preset::raid);
-    texts[Column::Head] = QString::fromUtf8(preset::head);
-    texts[Column::Shelves] = QString::number(preset::shelvesPerHead);
-    return texts;
-}
-
 int GroupTable::columnOf(Column field)
 {
     const auto &columns = groupColumns();
@@ -272,14 +279,13 @@ std::optional<Column> GroupTable::fieldAt(int column)
 GroupTable::GroupTable(QObject *parent)
     : QAbstractTableModel(parent), siteTable(new SiteTable(this))
 {
-    sumProject();
 }
 
 GroupTable::~GroupTable() = default;
 
 int GroupTable::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(groups.size());
+    return parent.isValid() ? 0 : int(model.groups().size());
 }
 
 int GroupTable::columnCount(const QModelIndex &parent) const
@@ -289,32 +295,53 @@ int GroupTable::columnCount(const QModelIndex &parent) const
 
 QVariant GroupTable::data(const QModelIndex &index, int role) const
 {
-    const GroupRow &row = groups[std::size_t(index.row())];
+    const auto row = std::size_t(index.row());
+    const planning::PlanGroup &group = model.groups()[row];
     const int column = index.column();
+    const auto field = fieldAt(column);
+    const bool continued =
+        field == Column::Site && group.input.text[std::size_t(Column::Site)].empty();
+    // The problems of the row's cells, each shown on its cell.
+    const auto problemHere = [&]() -> std::optional<Problem> {
+        if (!group.plan.problem || !field)
+            return {};
+        for (const Problem &problem : planning::groupProblems(group.input.text))
+            if (planning::columnOf(problem) == field)
+                return problem;
+        return {};
+    };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        if (const auto field = fieldAt(column))
-            return row.text[*field];
-        if (column < capacityColumn())
-            return row.carried.value(column - int(groupColumns().size()));
-        return row.capacity;
+        if (column < capacityColumn()) {
+            if (continued && role == Qt::DisplayRole)
+                return fromUtf8(model.sites()[group.site].name);
+            return fromUtf8(model.cell(row, std::size_t(column)));
+        }
+        return group.plan.problem ? tr("refused") : terabytes(group.plan.capacity.terabytes);
     case Qt::ToolTipRole:
-        if (column == row.refusedColumn || (row.plan.problem && column == capacityColumn()))
-            return row.problem;
+        if (column == capacityColumn() && group.plan.problem)
+            return message(group.plan.problem, group.input.text);
+        if (const auto problem = problemHere())
+            return message(*problem, group.input.text);
+        if (continued)
+            return tr("Continues the site above");
+        break;
+    case Qt::ForegroundRole:
+        if (continued)
+            return QBrush(continuedColour);
         break;
     case Qt::BackgroundRole:
-        if (column == row.refusedColumn)
+        if (problemHere() || (column == capacityColumn() && group.plan.problem &&
+                              !planning::columnOf(group.plan.problem)))
             return QBrush(refusedColour);
         break;
-    case Qt::TextAlignmentRole: {
+    case Qt::TextAlignmentRole:
         // The numbers: the group's values and its capacity.
-        const auto field = fieldAt(column);
         if (field ? planning::columnInfo(*field).part == planning::ColumnInfo::Group
                   : column == capacityColumn())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         break;
-    }
     default:
         break;
     }
@@ -333,7 +360,7 @@ QVariant GroupTable::headerData(int section, Qt::Orientation orientation, int ro
     if (fieldAt(section))
         return tr(names[section]);
     if (section < capacityColumn())
-        return carried.value(section - int(groupColumns().size()));
+        return carriedNames().value(section - int(groupColumns().size()));
     return tr("Capacity TB");
 }
 
@@ -365,311 +392,221 @@ void GroupTable::push(QUndoCommand *command)
 
 void GroupTable::editCells(const QList<CellEdit> &edits, const QString &what)
 {
-    if (!edits.isEmpty())
-        push(new CellsCommand(this, edits, what));
+    CellEdits cells;
+    for (const CellEdit &edit : edits)
+        if (editable(edit.column) && edit.row >= 0 && edit.row < rowCount())
+            cells.push_back({std::size_t(edit.row), std::size_t(edit.column), utf8(edit.text)});
+    if (!cells.empty())
+        push(new CellsCommand(this, std::move(cells), what));
 }
 
 void GroupTable::editHardware(const QString &site, Column field, const QString &text)
 {
     if (text != hardware(site, field))
-        push(new HardwareCommand(this, site, field, text));
+        push(new HardwareCommand(this, utf8(site), field, utf8(text)));
 }
 
-void GroupTable::addGroups(int row, std::vector<GroupRow> rows, const QString &what)
+void GroupTable::addGroups(int row, std::vector<GroupInput> groups, const QString &what)
 {
-    const int count = int(rows.size());
-    for (GroupRow &group : rows)
-        group.carried.resize(carried.size());
-    push(new RowsCommand(this, row, count, std::move(rows), true, what));
+    if (groups.empty())
+        return;
+    const std::size_t count = groups.size();
+    push(new RowsCommand(this, std::size_t(row), count, std::move(groups), true, what));
 }
 
 void GroupTable::removeGroups(int row, int count)
 {
-    push(new RowsCommand(this, row, count, {}, false, tr("Delete rows")));
+    if (count > 0)
+        push(new RowsCommand(this, std::size_t(row), std::size_t(count), {}, false,
+                             tr("Delete rows")));
 }
 
 void GroupTable::moveGroups(int row, int count, int to)
 {
-    if (row != to)
-        push(new MoveCommand(this, row, count, to));
+    if (row != to && count > 0)
+        push(new MoveCommand(this, std::size_t(row), std::size_t(count), std::size_t(to)));
+}
+
+void GroupTable::duplicateGroups(int row, int count)
+{
+    if (count > 0)
+        push(new DuplicateCommand(this, std::size_t(row), std::size_t(count)));
+}
+
+void GroupTable::paste(int row, int column, const QList<QStringList> &block)
+{
+    if (block.isEmpty() || !editable(column))
+        return;
+    std::vector<std::vector<std::string>> cells;
+    for (const QStringList &line : block) {
+        std::vector<std::string> &out = cells.emplace_back();
+        for (qsizetype c = 0; c < line.size() && editable(column + int(c)); ++c)
+            out.push_back(utf8(line[c]));
+    }
+    push(new PasteCommand(this, std::size_t(row), std::size_t(column), std::move(cells)));
+}
+
+void GroupTable::renameSite(int site, const QString &name)
+{
+    const std::string to = utf8(name);
+    const std::string from = model.sites()[std::size_t(site)].name;
+    // No name would join the site to the one above it.
+    if (planning::nameText(to).empty() || planning::nameText(to) == from)
+        return;
+    push(new RenameCommand(this, from, to));
 }
 
 QString GroupTable::text(int row, int column) const
 {
-    return data(index(row, column), Qt::EditRole).toString();
+    return fromUtf8(model.cell(std::size_t(row), std::size_t(column)));
 }
 
-void GroupTable::plan(GroupRow &row)
+QString GroupTable::siteOf(int row) const
 {
-    const QByteArray rate = utf8(row.text[Column::Rate]),
-                     channels = utf8(row.text[Column::Channels]),
-                     days = utf8(row.text[Column::Days]), cbr = utf8(row.text[Column::Cbr]),
-                     hours = utf8(row.text[Column::Hours]);
-    row.plan =
-        planning::planGroup({view(rate), view(channels), view(days), view(cbr), view(hours)});
-    const Problem &problem = row.plan.problem;
-    if (!problem) {
-        row.capacity = terabytes(row.plan.capacity.terabytes);
-        row.problem.clear();
-        row.refusedColumn = -1;
-        return;
-    }
-    row.capacity = tr("refused");
-    row.problem = planning::problemMessage(problem, planning::Naming::Column, [&](Field field) {
-        return textGiving(row.text, groupColumns(), field);
-    });
-    row.refusedColumn =
-        groupColumnOf(problem, int(groupColumns().size()) + int(row.carried.size()));
-}
-
-// The row's names are taken as names here, as it joins its site: typed,
-// pasted or read from a file.
-void GroupTable::attach(GroupRow &row)
-{
-    row.text[Column::Site] = nameText(row.text[Column::Site]);
-    row.text[Column::Group] = nameText(row.text[Column::Group]);
-    for (QString &cell : row.carried)
-        cell = nameText(cell);
-    const QString &name = row.text[Column::Site];
-    auto found = siteIndex.constFind(name);
-    if (found == siteIndex.cend()) {
-        const int at = int(siteRows.size());
-        siteTable->beginInsertRows({}, at, at);
-        SiteRow site;
-        site.name = name;
-        site.hardware =
-            rememberedHardware.contains(name) ? rememberedHardware.take(name) : defaultHardware();
-        siteRows.push_back(std::move(site));
-        siteIndex.insert(name, at);
-        siteTable->endInsertRows();
-        found = siteIndex.constFind(name);
-    }
-    row.site = *found;
-    SiteRow &site = siteRows[std::size_t(row.site)];
-    site.sum.add(row.plan);
-}
-
-void GroupTable::detach(GroupRow &row)
-{
-    SiteRow &site = siteRows[std::size_t(row.site)];
-    site.sum.remove(row.plan);
-}
-
-void GroupTable::planSite(SiteRow &site)
-{
-    const QByteArray disk = utf8(site.hardware[Column::Disk]),
-                     bays = utf8(site.hardware[Column::Bays]),
-                     raid = utf8(site.hardware[Column::Raid]),
-                     head = utf8(site.hardware[Column::Head]),
-                     shelves = utf8(site.hardware[Column::Shelves]);
-    const auto reading =
-        planning::readHardware({view(disk), view(bays), view(raid), view(head), view(shelves)});
-    site.plan = planning::planSite(site.sum.capacity(), reading, site.sum.refusedGroups() > 0);
-    site.shown = QStringList(SiteTable::Note - SiteTable::Capacity);
-    const Problem &problem = site.plan.problem;
-    if (problem) {
-        site.problem =
-            planning::problemMessage(problem, planning::Naming::Column, [&](Field field) {
-                return textGiving(site.hardware, hardwareColumns(), field);
-            });
-        site.refusedColumn = siteColumnOf(problem);
-        return;
-    }
-    site.problem.clear();
-    site.refusedColumn = -1;
-    const auto at = [&](SiteTable::Position column) -> QString & {
-        return site.shown[column - SiteTable::Capacity];
-    };
-    at(SiteTable::Capacity) = terabytes(site.plan.total.terabytes);
-    at(SiteTable::WholeTB) = count(site.plan.total.wholeTerabytes);
-    if (!site.plan.hardware)
-        return;
-    const sizing::Hardware &h = *site.plan.hardware;
-    at(SiteTable::Disks) = count(h.disks);
-    if (h.head == sizing::Head::StorageServer) {
-        at(SiteTable::Servers) = count(h.servers);
-    } else {
-        at(SiteTable::Heads) = count(h.heads);
-        at(SiteTable::ShelvesUsed) = count(h.shelves);
-    }
-    at(SiteTable::UsableTB) = terabytes(site.plan.usableTB);
-    at(SiteTable::SpareTB) = terabytes(site.plan.spareTB);
-}
-
-void GroupTable::dropEmptySites()
-{
-    for (int s = int(siteRows.size()) - 1; s >= 0; --s) {
-        if (siteRows[std::size_t(s)].sum.groups() != 0)
-            continue;
-        siteTable->beginRemoveRows({}, s, s);
-        rememberedHardware.insert(siteRows[std::size_t(s)].name, siteRows[std::size_t(s)].hardware);
-        siteIndex.remove(siteRows[std::size_t(s)].name);
-        siteRows.erase(siteRows.begin() + s);
-        for (auto it = siteIndex.begin(); it != siteIndex.end(); ++it)
-            if (*it > s)
-                --*it;
-        for (GroupRow &row : groups)
-            if (row.site > s)
-                --row.site;
-        siteTable->endRemoveRows();
-    }
-}
-
-void GroupTable::sumProject()
-{
-    if (batchDepth > 0)
-        return;
-    planning::ProjectSum sum; // site by site: an edit costs the sites, not the groups
-    for (const SiteRow &site : siteRows)
-        sum.addSite(site.plan, site.sum);
-    projectTotal = sum.total();
-    emit totalChanged();
-}
-
-void GroupTable::setText(int row, int column, const QString &text)
-{
-    GroupRow &group = groups[std::size_t(row)];
-    const auto field = fieldAt(column);
-    if (!field) {
-        group.carried[column - int(groupColumns().size())] = nameText(text);
-        emit dataChanged(index(row, column), index(row, column));
-        return;
-    }
-    const int before = group.site;
-    detach(group);
-    group.text[*field] = text;
-    if (*field != Column::Site)
-        plan(group);
-    attach(group);
-    planSite(siteRows[std::size_t(group.site)]);
-    emit siteTable->dataChanged(siteTable->index(group.site, 0),
-                                siteTable->index(group.site, SiteTable::columnCount_ - 1));
-    if (before != group.site) {
-        planSite(siteRows[std::size_t(before)]);
-        emit siteTable->dataChanged(siteTable->index(before, 0),
-                                    siteTable->index(before, SiteTable::columnCount_ - 1));
-        dropEmptySites();
-    }
-    emit dataChanged(index(row, 0), index(row, capacityColumn()));
-    sumProject();
-}
-
-void GroupTable::insertGroups(int row, std::vector<GroupRow> rows)
-{
-    if (rows.empty())
-        return;
-    Batch batch(this);
-    beginInsertRows({}, row, row + int(rows.size()) - 1);
-    for (GroupRow &group : rows) {
-        group.carried.resize(carried.size());
-        plan(group);
-        attach(group);
-    }
-    QList<int> touched;
-    for (const GroupRow &group : rows)
-        if (!touched.contains(group.site))
-            touched.append(group.site);
-    groups.insert(groups.begin() + row, std::make_move_iterator(rows.begin()),
-                  std::make_move_iterator(rows.end()));
-    endInsertRows();
-    for (int s : touched) {
-        planSite(siteRows[std::size_t(s)]);
-        emit siteTable->dataChanged(siteTable->index(s, 0),
-                                    siteTable->index(s, SiteTable::columnCount_ - 1));
-    }
-}
-
-std::vector<GroupRow> GroupTable::takeGroups(int row, int count)
-{
-    Batch batch(this);
-    beginRemoveRows({}, row, row + count - 1);
-    std::vector<GroupRow> taken(std::make_move_iterator(groups.begin() + row),
-                                std::make_move_iterator(groups.begin() + row + count));
-    groups.erase(groups.begin() + row, groups.begin() + row + count);
-    QList<int> touched;
-    for (GroupRow &group : taken) {
-        detach(group);
-        if (!touched.contains(group.site))
-            touched.append(group.site);
-    }
-    endRemoveRows();
-    for (int s : touched) {
-        planSite(siteRows[std::size_t(s)]);
-        emit siteTable->dataChanged(siteTable->index(s, 0),
-                                    siteTable->index(s, SiteTable::columnCount_ - 1));
-    }
-    dropEmptySites();
-    return taken;
+    return fromUtf8(model.sites()[model.groups()[std::size_t(row)].site].name);
 }
 
 QString GroupTable::hardware(const QString &site, Column field) const
 {
-    const auto found = siteIndex.constFind(site);
-    if (found != siteIndex.cend())
-        return siteRows[std::size_t(*found)].hardware[field];
-    return rememberedHardware.value(site)[field];
+    return fromUtf8(model.hardware(utf8(site))[std::size_t(field)]);
 }
 
-void GroupTable::setHardware(const QString &site, Column field, const QString &text)
+QStringList GroupTable::carriedNames() const
 {
-    const auto found = siteIndex.constFind(site);
-    if (found == siteIndex.cend()) {
-        rememberedHardware[site][field] = text;
-        return;
-    }
-    SiteRow &row = siteRows[std::size_t(*found)];
-    row.hardware[field] = text;
-    planSite(row);
-    emit siteTable->dataChanged(siteTable->index(*found, 0),
-                                siteTable->index(*found, SiteTable::columnCount_ - 1));
-    sumProject();
-}
-
-void GroupTable::setContents(PlanContents contents)
-{
-    Batch batch(this);
-    beginResetModel();
-    siteTable->beginResetModel();
-    carried = contents.carriedNames;
-    groups = std::move(contents.groups);
-    siteRows.clear();
-    siteIndex.clear();
-    rememberedHardware = std::move(contents.hardware);
-    for (GroupRow &group : groups) {
-        const QString site = nameText(group.text[Column::Site]);
-        if (!rememberedHardware.contains(site) && !siteIndex.contains(site))
-            rememberedHardware.insert(site, HardwareTexts());
-        group.carried.resize(carried.size());
-        plan(group);
-        attach(group);
-    }
-    for (SiteRow &site : siteRows)
-        planSite(site);
-    siteTable->endResetModel();
-    endResetModel();
-}
-
-PlanContents GroupTable::contents() const
-{
-    PlanContents result{carried, groups, rememberedHardware};
-    for (const SiteRow &site : siteRows)
-        result.hardware.insert(site.name, site.hardware);
-    return result;
+    QStringList names;
+    for (const std::string &name : model.carriedNames())
+        names.append(fromUtf8(name));
+    return names;
 }
 
 QStringList GroupTable::siteNames() const
 {
     QStringList names;
-    for (const SiteRow &site : siteRows)
-        names.append(site.name);
+    for (const planning::PlanSite &site : model.sites())
+        names.append(fromUtf8(site.name));
     return names;
 }
+
+void GroupTable::setContents(PlanContents contents)
+{
+    beginResetModel();
+    siteTable->beginResetModel();
+    model.reset(std::move(contents));
+    siteTable->endResetModel();
+    endResetModel();
+    emit totalChanged();
+}
+
+// --- The edits, as undo and redo run them ---------------------------------
+
+void GroupTable::changed(const Change &change, int from, int through, bool resetting)
+{
+    if (resetting) {
+        siteTable->endResetModel();
+    } else if (change.siteList) { // not expected: every such edit resets
+        siteTable->beginResetModel();
+        siteTable->endResetModel();
+    } else {
+        for (std::size_t s : change.sites)
+            emit siteTable->dataChanged(siteTable->index(int(s), 0),
+                                        siteTable->index(int(s), SiteTable::columnCount_ - 1));
+    }
+    const int last = through < 0 ? rowCount() - 1 : std::min(through, rowCount() - 1);
+    if (from <= last)
+        emit dataChanged(index(from, 0), index(last, capacityColumn()));
+    emit totalChanged();
+}
+
+void GroupTable::applyCells(const CellEdits &edits, CellEdits *undo)
+{
+    const auto site = std::size_t(columnOf(Column::Site));
+    int from = rowCount(), through = -2;
+    bool names = false;
+    for (const auto &edit : edits) {
+        from = std::min(from, int(edit.row));
+        through = std::max(through, int(edit.row));
+        names = names || edit.column == site;
+    }
+    // A site cell changes the site of the rows below it that continue it.
+    if (names) {
+        through = -1;
+        siteTable->beginResetModel();
+    }
+    changed(model.setCells(edits, undo), from, through, names);
+}
+
+void GroupTable::applyInsert(std::size_t row, std::vector<GroupInput> groups)
+{
+    if (groups.empty())
+        return;
+    siteTable->beginResetModel();
+    beginInsertRows({}, int(row), int(row + groups.size()) - 1);
+    const Change change = model.insertGroups(row, std::move(groups));
+    endInsertRows();
+    changed(change, int(row), -1, true);
+}
+
+void GroupTable::applyRemove(std::size_t row, std::size_t count, std::vector<GroupInput> *removed)
+{
+    siteTable->beginResetModel();
+    beginRemoveRows({}, int(row), int(row + count) - 1);
+    const Change change = model.removeGroups(row, count, removed);
+    endRemoveRows();
+    changed(change, int(row), -1, true);
+}
+
+void GroupTable::applyMove(std::size_t row, std::size_t count, std::size_t to)
+{
+    siteTable->beginResetModel();
+    beginMoveRows({}, int(row), int(row + count) - 1, {}, int(to > row ? to + count : to));
+    const Change change = model.moveGroups(row, count, to);
+    endMoveRows();
+    changed(change, int(std::min(row, to)), -1, true);
+}
+
+void GroupTable::applyDuplicate(std::size_t row, std::size_t count)
+{
+    siteTable->beginResetModel();
+    beginInsertRows({}, int(row + count), int(row + 2 * count) - 1);
+    const Change change = model.duplicateGroups(row, count);
+    endInsertRows();
+    changed(change, int(row + count), -1, true);
+}
+
+void GroupTable::applyPaste(std::size_t row, std::size_t column,
+                            const std::vector<std::vector<std::string>> &block, CellEdits *undo,
+                            std::size_t *appended)
+{
+    const std::size_t rows = model.groups().size();
+    const std::size_t missing = row + block.size() > rows ? row + block.size() - rows : 0;
+    siteTable->beginResetModel();
+    if (missing != 0)
+        beginInsertRows({}, int(rows), int(rows + missing) - 1);
+    const Change change = model.paste(row, column, block, undo, appended);
+    if (missing != 0)
+        endInsertRows();
+    changed(change, int(row), -1, true);
+}
+
+void GroupTable::applyRename(std::size_t site, const std::string &name, CellEdits *undo)
+{
+    siteTable->beginResetModel();
+    const Change change = model.renameSite(site, name, undo);
+    changed(change, 0, -1, true);
+}
+
+void GroupTable::applyHardware(const std::string &site, Column field, const std::string &text)
+{
+    changed(model.setHardware(site, field, text), 0, -2, false);
+}
+
+// --- The sites -------------------------------------------------------------
 
 SiteTable::SiteTable(GroupTable *groups) : QAbstractTableModel(groups), groups(groups) {}
 
 int SiteTable::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(groups->siteRows.size());
+    return parent.isValid() ? 0 : int(groups->model.sites().size());
 }
 
 int SiteTable::columnCount(const QModelIndex &parent) const
@@ -679,24 +616,54 @@ int SiteTable::columnCount(const QModelIndex &parent) const
 
 QVariant SiteTable::data(const QModelIndex &index, int role) const
 {
-    const auto &site = groups->siteRows[std::size_t(index.row())];
+    const planning::PlanSite &site = groups->model.sites()[std::size_t(index.row())];
+    const planning::SitePlan &plan = site.plan;
     const int column = index.column();
+    // The column a refusal points at: a hardware cell, or the note.
+    const auto refused = [&] {
+        const auto field = planning::columnOf(plan.problem);
+        const int at = field ? columnOf(*field) : -1;
+        return at >= 0 ? at : int(Note);
+    };
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
+    case Qt::EditRole: {
         if (column == Name)
-            return site.name;
+            return fromUtf8(site.name);
         if (const auto field = fieldAt(column))
-            return site.hardware[*field];
-        if (column == Note)
-            return site.problem;
-        return site.shown[column - Capacity];
+            return fromUtf8(site.hardware[std::size_t(*field)]);
+        if (plan.problem)
+            return column == Note ? message(plan.problem, site.hardware) : QVariant();
+        const auto count = [](std::uint64_t value) { return QString::number(value); };
+        const sizing::Hardware *h = plan.hardware ? &*plan.hardware : nullptr;
+        const bool servers = h && h->head == sizing::Head::StorageServer;
+        switch (column) {
+        case Capacity:
+            return terabytes(plan.total.terabytes);
+        case WholeTB:
+            return count(plan.total.wholeTerabytes);
+        case Disks:
+            return h ? count(h->disks) : QVariant();
+        case Servers:
+            return h && servers ? count(h->servers) : QVariant();
+        case Heads:
+            return h && !servers ? count(h->heads) : QVariant();
+        case ShelvesUsed:
+            return h && !servers ? count(h->shelves) : QVariant();
+        case UsableTB:
+            return h ? terabytes(plan.usableTB) : QVariant();
+        case SpareTB:
+            return h ? terabytes(plan.spareTB) : QVariant();
+        default:
+            return QString();
+        }
+    }
     case Qt::ToolTipRole:
-        if (column == site.refusedColumn || column == Note)
-            return site.problem;
+        if (plan.problem && (column == refused() || column == Note))
+            return message(plan.problem, site.hardware);
         break;
     case Qt::BackgroundRole:
-        if (column == site.refusedColumn)
+        if (plan.problem && column == refused())
             return QBrush(refusedColour);
         break;
     case Qt::TextAlignmentRole:
@@ -727,14 +694,17 @@ QVariant SiteTable::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags SiteTable::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return fieldAt(index.column()) ? flags | Qt::ItemIsEditable : flags;
+    return index.column() == Name || fieldAt(index.column()) ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool SiteTable::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    groups->editHardware(siteName(index.row()), *fieldAt(index.column()), value.toString());
+    if (index.column() == Name)
+        groups->renameSite(index.row(), value.toString());
+    else
+        groups->editHardware(siteName(index.row()), *fieldAt(index.column()), value.toString());
     return true;
 }
 
@@ -754,39 +724,43 @@ std::optional<Column> SiteTable::fieldAt(int column)
     return {};
 }
 
-QString SiteTable::siteName(int row) const { return groups->siteRows[std::size_t(row)].name; }
+QString SiteTable::siteName(int row) const
+{
+    return fromUtf8(groups->model.sites()[std::size_t(row)].name);
+}
 
 report::Project GroupTable::report(const QString &title) const
 {
     report::Project project;
     project.title = title;
     project.date = QDate::currentDate();
-    for (const SiteRow &row : siteRows) {
+    for (const planning::PlanSite &row : model.sites()) {
         report::Site site;
-        site.name = row.name;
-        site.disk = row.hardware[Column::Disk];
-        site.bays = row.hardware[Column::Bays];
-        site.raid = row.hardware[Column::Raid];
-        site.head = row.hardware[Column::Head];
-        site.shelvesPerHead = row.hardware[Column::Shelves];
-        site.error = row.problem;
+        site.name = fromUtf8(row.name);
+        const auto given = [&](Column c) { return fromUtf8(row.hardware[std::size_t(c)]); };
+        site.disk = given(Column::Disk);
+        site.bays = given(Column::Bays);
+        site.raid = given(Column::Raid);
+        site.head = given(Column::Head);
+        site.shelvesPerHead = given(Column::Shelves);
+        if (row.plan.problem)
+            site.error = message(row.plan.problem, row.hardware);
+        if (const auto cameras = row.sum.cameraCount())
+            site.cameras = QString::number(*cameras);
         report::fillResults(site, row.plan);
         project.sites.push_back(std::move(site));
     }
-    std::vector<std::uint64_t> cameras(siteRows.size());
-    for (const GroupRow &group : groups) {
-        report::Site &site = project.sites[std::size_t(group.site)];
-        const ColumnTexts &text = group.text;
-        site.groups.push_back({text[Column::Group], text[Column::Rate], text[Column::Channels],
-                               text[Column::Days], text[Column::Hours], text[Column::Cbr],
-                               group.problem.isEmpty() ? group.capacity : QString(),
-                               group.problem});
-        if (!group.plan.problem)
-            cameras[std::size_t(group.site)] += group.plan.channels;
+    for (const planning::PlanGroup &group : model.groups()) {
+        report::Site &site = project.sites[group.site];
+        const auto typed = [&](Column c) { return fromUtf8(group.input.text[std::size_t(c)]); };
+        const bool refused = bool(group.plan.problem);
+        site.groups.push_back(
+            report::Group{typed(Column::Group), typed(Column::Rate), typed(Column::Channels),
+                          typed(Column::Days), typed(Column::Hours), typed(Column::Cbr),
+                          refused ? QString() : terabytes(group.plan.capacity.terabytes),
+                          refused ? message(group.plan.problem, group.input.text) : QString()});
     }
-    for (std::size_t i = 0; i < cameras.size(); ++i)
-        project.sites[i].cameras = QString::number(cameras[i]);
-    report::fillTotal(project, projectTotal);
+    report::fillTotal(project, model.total());
     return project;
 }
 

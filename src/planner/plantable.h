@@ -1,20 +1,19 @@
 // The planner's tables: camera groups as typed, and the sites they make up,
-// each row with its results kept beside its texts. An edit plans its own row
-// again, takes the row out of its site's exact sum and puts it back, plans
-// that site again and the project total; nothing is computed when a view asks
-// for a cell.
+// both views of one planning::PlanModel. The plan model keeps every number
+// up to date as it is edited; the tables only put its texts and numbers into
+// words, colours and the views' column order, and tell the views what an
+// edit changed. Edits go through the undo stack.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QStringList>
 #include <QUndoStack>
 
-#include <array>
 #include <optional>
 #include <vector>
 
 #include "columns.h"
+#include "planmodel.h"
 #include "project.h"
 #include "report.h"
 
@@ -22,47 +21,17 @@ namespace planner {
 
 using planning::Column;
 
-// A text for each column of a plan: a group's inputs, or a site's hardware.
-class ColumnTexts {
-public:
-    QString &operator[](Column column) { return texts[std::size_t(column)]; }
-    const QString &operator[](Column column) const { return texts[std::size_t(column)]; }
-
-private:
-    std::array<QString, planning::columnCount> texts;
-};
-
-using HardwareTexts = ColumnTexts;
-
 // The group table's first columns, a group's inputs, in the order of a
 // planning file; the carried columns follow them.
 const std::vector<Column> &groupColumns();
 // A site's hardware columns, in the order of a planning file.
 const std::vector<Column> &hardwareColumns();
 
-// One camera group: what the user typed, and its plan with the words shown.
-struct GroupRow {
-    ColumnTexts text;
-    QStringList carried; // the user's own columns, one text each
-    planning::GroupPlan plan;
-    QString capacity; // four decimals; empty when refused
-    QString problem;  // why it is refused
-    int refusedColumn = -1;
-    int site = -1;
-};
-
 // Everything a planning file holds.
-struct PlanContents {
-    QStringList carriedNames;
-    std::vector<GroupRow> groups;
-    QHash<QString, HardwareTexts> hardware; // by site name
-};
-
-// The calculator's hardware: 2T disks, 16 bays, RAID5+1热备盘/RAID6, one
-// storage server per array, three shelves per IP SAN head.
-HardwareTexts defaultHardware();
+using PlanContents = planning::PlanModel::Contents;
 
 class SiteTable;
+class PlanCommand;
 
 class GroupTable : public QAbstractTableModel {
     Q_OBJECT
@@ -78,13 +47,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // The column of the results, after the inputs and the carried columns.
-    int capacityColumn() const { return int(groupColumns().size()) + int(carried.size()); }
+    int capacityColumn() const { return int(model.columns().size()); }
     // The table's column of an input, and the input of a column, if any.
     static int columnOf(Column field);
     static std::optional<Column> fieldAt(int column);
     bool editable(int column) const { return column >= 0 && column < capacityColumn(); }
 
-    // Edits by the user: each goes on the undo stack, when there is one.
+    // Edits by the user: each goes on the undo stack, when there is one, as
+    // one step.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     void setUndoStack(QUndoStack *stack) { undo = stack; }
     struct CellEdit {
@@ -93,26 +63,26 @@ public:
     };
     void editCells(const QList<CellEdit> &edits, const QString &what);
     void editHardware(const QString &site, Column field, const QString &text);
-    void addGroups(int row, std::vector<GroupRow> rows, const QString &what);
+    void addGroups(int row, std::vector<planning::GroupInput> groups, const QString &what);
     void removeGroups(int row, int count);
     void moveGroups(int row, int count, int to);
+    void duplicateGroups(int row, int count);
+    // A block of cells from a cell on; rows past the end are added.
+    void paste(int row, int column, const QList<QStringList> &block);
+    // Every group of the site takes the name; the site keeps its hardware.
+    void renameSite(int site, const QString &name);
 
-    // The edits themselves, as undo and redo run them.
-    void setText(int row, int column, const QString &text);
-    QString text(int row, int column) const;
-    void insertGroups(int row, std::vector<GroupRow> rows);
-    std::vector<GroupRow> takeGroups(int row, int count);
-    void setHardware(const QString &site, Column field, const QString &text);
-    QString hardware(const QString &site, Column field) const;
-
-    // The whole plan, replaced or read back for a file.
+    // The whole plan, replaced (a file opened: no undo) or read.
     void setContents(PlanContents contents);
-    PlanContents contents() const;
+    const planning::PlanModel &plan() const { return model; }
 
-    const GroupRow &group(int row) const { return groups[std::size_t(row)]; }
-    QStringList carriedNames() const { return carried; }
+    QString text(int row, int column) const;
+    // The name of the site the row belongs to, as it shows.
+    QString siteOf(int row) const;
+    QString hardware(const QString &site, Column field) const;
+    QStringList carriedNames() const;
     QStringList siteNames() const;
-    const planning::ProjectTotal &total() const { return projectTotal; }
+    const planning::ProjectTotal &total() const { return model.total(); }
     // The plan as the report shows it: every site with its groups, as typed,
     // and the numbers and messages the tables show.
     report::Project report(const QString &title) const;
@@ -123,38 +93,36 @@ signals:
 
 private:
     friend class SiteTable;
-    struct SiteRow {
-        QString name;
-        HardwareTexts hardware;
-        planning::SiteSum sum;
-        planning::SitePlan plan;
-        QStringList shown; // the result columns as text
-        QString problem;
-        int refusedColumn = -1;
-    };
+    friend class PlanCommand;
+    using Change = planning::PlanModel::Change;
+    using CellEdits = std::vector<planning::PlanModel::CellEdit>;
 
-    static void plan(GroupRow &row);
-    void attach(GroupRow &row);
-    void detach(GroupRow &row);
-    void planSite(SiteRow &site);
-    void dropEmptySites();
-    void sumProject();
+    // The edits themselves, as undo and redo run them; each tells the views
+    // what it changed.
+    void applyCells(const CellEdits &edits, CellEdits *undo);
+    void applyInsert(std::size_t row, std::vector<planning::GroupInput> groups);
+    void applyRemove(std::size_t row, std::size_t count,
+                     std::vector<planning::GroupInput> *removed);
+    void applyMove(std::size_t row, std::size_t count, std::size_t to);
+    void applyDuplicate(std::size_t row, std::size_t count);
+    void applyPaste(std::size_t row, std::size_t column,
+                    const std::vector<std::vector<std::string>> &block, CellEdits *undo,
+                    std::size_t *appended);
+    void applyRename(std::size_t site, const std::string &name, CellEdits *undo);
+    void applyHardware(const std::string &site, Column field, const std::string &text);
+    // After an edit: the rows from one on show new texts (through the last,
+    // or -1 for all below), the sites the change names new numbers; the site
+    // table was reset when resetting.
+    void changed(const Change &change, int from, int through, bool resetting);
+    void push(QUndoCommand *command);
 
-    QStringList carried;
-    std::vector<GroupRow> groups;
-    std::vector<SiteRow> siteRows;
-    QHash<QString, int> siteIndex;
-    QHash<QString, HardwareTexts> rememberedHardware; // of sites that lost their groups
-    planning::ProjectTotal projectTotal;
+    planning::PlanModel model;
     SiteTable *siteTable;
     QUndoStack *undo = nullptr;
-    int batchDepth = 0; // while above 0, the project total waits
-    void push(QUndoCommand *command);
-    friend struct Batch;
 };
 
-// The sites, one row each in the order they appear; their hardware cells are
-// editable, the rest are results.
+// The sites, one row each in the order they appear; their names and their
+// hardware cells are editable, the rest are results.
 class SiteTable : public QAbstractTableModel {
     Q_OBJECT
 

@@ -32,10 +32,14 @@ GroupInput newGroup(std::string_view site)
     return group;
 }
 
+// A value is read as a planning file's cell is: without the white space that
+// names lose (U+3000, a byte order mark, ...), which the readers of values
+// do not know.
 GroupText groupText(const Texts &text)
 {
-    return {text[at(Column::Rate)], text[at(Column::Channels)], text[at(Column::Days)],
-            text[at(Column::Cbr)], text[at(Column::Hours)]};
+    const auto value = [&](Column column) { return nameText(text[at(column)]); };
+    return {value(Column::Rate), value(Column::Channels), value(Column::Days), value(Column::Cbr),
+            value(Column::Hours)};
 }
 
 std::vector<Problem> groupProblems(const GroupText &text)
@@ -120,20 +124,16 @@ void PlanModel::reset(Contents contents)
     // A site the file gives no hardware for asks for none.
     for (auto &[site, hardware] : contents.hardware)
         remembered.emplace(name(site), std::move(hardware));
-    for (const GroupInput &group : contents.groups) {
-        const std::string site = name(group.text[at(Column::Site)]);
-        if (!site.empty())
-            remembered.emplace(site, Texts());
-    }
+    for (const GroupInput &group : contents.groups)
+        if (const auto site = nameText(group.text[at(Column::Site)]); !site.empty())
+            remembered.try_emplace(std::string(site));
     if (!contents.groups.empty() && name(contents.groups.front().text[at(Column::Site)]).empty())
-        remembered.emplace(std::string(), Texts());
-    rows.reserve(contents.groups.size());
-    for (GroupInput &input : contents.groups) {
-        PlanGroup group;
-        group.input = std::move(input);
+        remembered.try_emplace(std::string());
+    for (; !contents.groups.empty(); contents.groups.pop_front()) {
+        PlanGroup &group = rows.emplace_back();
+        group.input = std::move(contents.groups.front());
         group.site = detached;
         plan(group);
-        rows.push_back(std::move(group));
     }
     resolve(0, rows.size());
     settle();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,9 @@ public:
     };
     struct Contents {
         std::vector<std::string> carriedNames;
-        std::vector<GroupInput> groups;
+        // A deque: read row by row without moving the rows read, and given
+        // up block by block as the plan takes them.
+        std::deque<GroupInput> groups;
         // Each site's hardware by name; a site not named here takes the
         // default hardware.
         std::vector<std::pair<std::string, Texts>> hardware;
@@ -96,7 +99,9 @@ public:
     const std::vector<std::string> &carriedNames() const { return carried; }
     std::string_view cell(std::size_t row, std::size_t column) const;
 
-    const std::vector<PlanGroup> &groups() const { return rows; }
+    // A deque: a plan is read into it, and a row put in or taken out moves
+    // the rows on the nearer side only.
+    const std::deque<PlanGroup> &groups() const { return rows; }
     const std::vector<PlanSite> &sites() const { return book.sites(); }
     const ProjectTotal &total() const { return projectTotal; }
     // The index of a site by name, if it has groups.
@@ -141,7 +146,7 @@ private:
 
     std::vector<std::string> carried;
     std::vector<Slot> order;
-    std::vector<PlanGroup> rows;
+    std::deque<PlanGroup> rows;
     SiteBook book;
     std::unordered_map<std::string, Texts> remembered; // of sites that lost their groups
     Texts defaults;

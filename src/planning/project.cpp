@@ -202,9 +202,11 @@ ProjectTotal ProjectSum::total() const
     return result;
 }
 
+// A value is read as a planning file's cell is: without the white space that
+// names lose (U+3000, a byte order mark, ...).
 HardwareText hardwareText(const Texts &text)
 {
-    const auto at = [&](Column c) -> std::string_view { return text[std::size_t(c)]; };
+    const auto at = [&](Column c) { return nameText(text[std::size_t(c)]); };
     return {at(Column::Disk), at(Column::Bays), at(Column::Raid), at(Column::Head),
             at(Column::Shelves)};
 }

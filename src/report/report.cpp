@@ -374,9 +374,10 @@ void Writer::site(const Site &s)
     }
     QString result = tr("Net capacity %1 TB (%2 TB whole), %3 disks")
                          .arg(s.capacityTB, s.capacityWhole, s.disks);
-    result += s.heads.isEmpty() || s.heads == QLatin1String("0")
-                  ? tr(", %1 storage servers").arg(s.servers)
-                  : tr(", %1 IP SAN heads, %2 expansion shelves").arg(s.heads, s.shelves);
+    // The kind of head the plan chose, not one guessed from the counts.
+    result += s.hardware && s.hardware->head == sizing::Head::IpSan
+                  ? tr(", %1 IP SAN heads, %2 expansion shelves").arg(s.heads, s.shelves)
+                  : tr(", %1 storage servers").arg(s.servers);
     paragraph(result, font(8.5, true));
     paragraph(tr("Usable %1 TB, spare %2 TB").arg(s.usableTB, s.spareTB), font(8.5, true));
     bayMap(s);

@@ -1,7 +1,8 @@
 // Times the planner window over a large plan: opening a file of N camera
 // groups (CSV, or a workbook that the planner's own writer made of it) until
-// every result is shown, and one edit until its row, its site and the
-// project total are updated; then reports the peak memory.
+// every result is shown, one edit until its row, its site and the project
+// total are updated, and the rename of the largest site (a tenth of the
+// groups) in the sites table; then reports the peak memory.
 // Usage: planner-probe [groups] [csv|xlsx]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,12 +40,19 @@ int main(int argc, char *argv[])
     // takes is no part of the window's memory.
     if (argc == 4 && QByteArray(argv[1]) == "workbook") {
         QCoreApplication app(argc, argv);
-        planner::writePlanFile(QString::fromLocal8Bit(argv[3]),
-                               planner::readPlanFile(QString::fromLocal8Bit(argv[2])));
+        planning::PlanModel plan;
+        plan.reset(planner::readPlanFile(QString::fromLocal8Bit(argv[2])));
+        planner::writePlanFile(QString::fromLocal8Bit(argv[3]), plan);
         return 0;
     }
     QApplication app(argc, argv);
     const int groups = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    // A tenth of the groups in the first site, the rest in 999 more: a
+    // thousand sites in all, as at a hundred groups each.
+    const int large = groups / 10;
+    const auto siteOf = [&](int i) {
+        return i < large ? 0 : 1 + int((qint64(i) - large) * 999 / qMax(1, groups - large));
+    };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.csv"));
     {
@@ -55,7 +63,7 @@ int main(int argc, char *argv[])
         const char *rates[] = {"512K", "1.5M", "2M", "4M", "8M", "300K"};
         for (int i = 0; i < groups; ++i)
             text += QStringLiteral("站点%1,分组%2,%3,%4,%5,%6,2T,16,raid6,,,备注%2\n")
-                        .arg(i / 100)
+                        .arg(siteOf(i))
                         .arg(i)
                         .arg(QLatin1String(rates[i % 6]))
                         .arg(1 + i % 64)
@@ -106,11 +114,28 @@ int main(int argc, char *argv[])
     std::nth_element(edits.begin(), edits.begin() + 25, edits.end());
     const double medianMs = edits[25];
 
+    // The site of a tenth of the groups renamed in the sites table, as a
+    // user types it, and the rename undone.
+    planner::SiteTable *sites = window.table()->sites();
+    clock.restart();
+    sites->setData(sites->index(0, planner::SiteTable::Name), QStringLiteral("总部园区"),
+                   Qt::EditRole);
+    QCoreApplication::processEvents();
+    const double renameMs = double(clock.nsecsElapsed()) / 1e6;
+    const bool renamed = sites->siteName(0) == QStringLiteral("总部园区");
+    clock.restart();
+    window.undoStack()->undo();
+    QCoreApplication::processEvents();
+    const double renameUndoMs = double(clock.nsecsElapsed()) / 1e6;
+    if (!renamed || sites->siteName(0) != QStringLiteral("站点0"))
+        return 1;
+
     std::printf(
         "%s, groups %d, sites %d\nopen and show: %.0f ms\nfirst edit: %.2f ms\nundo: %.2f ms\n"
         "edit, median of 50: %.2f ms\n"
+        "rename of a site of %d groups: %.2f ms\nits undo: %.2f ms\n"
         "peak memory: %.1f MiB\n",
-        qPrintable(QFileInfo(opened).suffix()), groups, window.table()->sites()->rowCount(), openMs,
-        editMs, undoMs, medianMs, double(peakKiB()) / 1024.0);
+        qPrintable(QFileInfo(opened).suffix()), groups, sites->rowCount(), openMs, editMs, undoMs,
+        medianMs, large, renameMs, renameUndoMs, double(peakKiB()) / 1024.0);
     return 0;
 }

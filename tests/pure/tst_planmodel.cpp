@@ -328,3 +328,27 @@ TEST_CASE("a new group and a new site start from the presets")
     CHECK(choice->head == preset::headKind);
     CHECK(choice->shelvesPerHead == preset::shelvesPerHead);
 }
+
+TEST_CASE("values are read without white space around them, as a planning file's are")
+{
+    // Each cell as storage-plan batch reads it from a file: the white space
+    // names lose (U+3000, a byte order mark, ...) is no part of a value.
+    PlanModel model;
+    model.reset(
+        {{},
+         {group("北京", "4M\xef\xbb\xbf", "\u200b36", "30\xef\xbb\xbf"), group("北京", "4M")},
+         {{"北京", hardware("2T\xef\xbb\xbf", " 16", "raid6\u3000", "")}}});
+    CHECK_FALSE(model.groups()[0].plan.problem);
+    CHECK(model.groups()[0].plan.capacity.megabits == model.groups()[1].plan.capacity.megabits);
+    CHECK(groupProblems(model.groups()[0].input.text).empty());
+    REQUIRE(model.sites()[0].plan.hardware);
+    model.setHardware("北京", Column::Bays, "8\xef\xbb\xbf");
+    REQUIRE(model.sites()[0].plan.hardware);
+    REQUIRE(model.sites()[0].plan.choice);
+    CHECK(model.sites()[0].plan.choice->bays == 8u);
+    model.setCells({{1, rateColumn,
+                     "\xef\xbb\xbf"
+                     "2M"}});
+    CHECK_FALSE(model.groups()[1].plan.problem);
+    checkFresh(model);
+}
