@@ -626,13 +626,12 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
 
     const GroupPlan plan = planGroup({cell(Column::Rate), cell(Column::Channels),
                                       cell(Column::Days), cell(Column::Cbr), cell(Column::Hours)});
-    if (plan.problem)
-        for (const Problem &problem :
-             groupProblems(GroupText{cell(Column::Rate), cell(Column::Channels), cell(Column::Days),
-                                     cell(Column::Cbr), cell(Column::Hours)}))
-            problems << problemMessage(problem, Naming::Column, valueOf);
-    if (hardwareRefused)
-        problems << problemMessage(hardware.problem, Naming::Column, valueOf);
+    const GroupText values{cell(Column::Rate), cell(Column::Channels), cell(Column::Days),
+                           cell(Column::Cbr), cell(Column::Hours)};
+    if (const QString error = rowError(plan.problem ? std::optional(values) : std::nullopt,
+                                       hardwareRefused ? hardware.problem : Problem(), valueOf);
+        !error.isEmpty())
+        problems << error;
     out.error = problems.join(QLatin1String("; "));
     // The channels a sum row below may add up.
     const auto channels =

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "planmodel.h"
+
 #include <QCoreApplication>
 
 #include <cerrno>
@@ -229,6 +231,18 @@ QString encodingReason(EncodingReason reason)
         return tr("its first 64 KiB are not valid UTF-8");
     }
     return tr("it begins with a byte-order mark");
+}
+
+QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
+                 const std::function<QString(Field)> &valueOf)
+{
+    QStringList problems;
+    if (group)
+        for (const Problem &problem : groupProblems(*group))
+            problems << problemMessage(problem, Naming::Column, valueOf);
+    if (hardware)
+        problems << problemMessage(hardware, Naming::Column, valueOf);
+    return problems.join(QLatin1String("; "));
 }
 
 } // namespace planning

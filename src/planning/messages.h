@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "project.h"
 #include "sizing.h"
@@ -40,6 +41,12 @@ QString totalTooLarge();
 // field.
 QString problemMessage(const Problem &problem, Naming naming,
                        const std::function<QString(Field)> &valueOf);
+
+// Every problem of a group's row in one message, joined with "; ": those of
+// the group's values (when given) in the order of their columns, then the
+// hardware's; empty when there is none.
+QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
+                 const std::function<QString(Field)> &valueOf);
 
 // Why a workbook was not read.
 QString xlsxMessage(const XlsxRefusal &refusal);

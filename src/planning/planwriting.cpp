@@ -1,0 +1,248 @@
+#include "planwriting.h"
+
+#include <algorithm>
+
+#include "messages.h"
+#include "output.h"
+#include "presets.h"
+
+namespace planning {
+
+namespace {
+
+// The input columns of a planning file: the names, then the group's values.
+std::vector<Column> inputColumns()
+{
+    std::vector<Column> columns = columnsOf(ColumnInfo::Name);
+    for (Column column : columnsOf(ColumnInfo::Group))
+        columns.push_back(column);
+    return columns;
+}
+
+QByteArrayView bytes(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
+
+
+QString text(std::string_view cell)
+{
+    return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
+}
+
+// The hours column only when some group gives hours, so that readers that
+// do not know it still read the rest.
+bool givesHours(const PlanModel &plan)
+{
+    return std::any_of(plan.groups().begin(), plan.groups().end(), [](const PlanGroup &group) {
+        return !group.input.text[std::size_t(Column::Hours)].empty();
+    });
+}
+
+// The planning file's header: the planner's own name of each input column,
+// as the batch reader knows it, then the carried columns.
+std::string header(const PlanModel &plan, bool hours)
+{
+    std::string out;
+    const auto cell = [&out](std::string_view text) {
+        if (!out.empty())
+            out += ',';
+        appendCsvText(out, bytes(text));
+    };
+    for (Column column : inputColumns())
+        if (column != Column::Hours || hours)
+            cell(columnName(column));
+    for (Column column : columnsOf(ColumnInfo::Hardware))
+        cell(columnName(column));
+    for (const std::string &name : plan.carriedNames())
+        cell(name);
+    out += '\n';
+    return out;
+}
+
+// A group's record of the planning file; its site's hardware on the site's
+// first row. An empty site cell stays empty: the site above goes on.
+void appendRecord(std::string &out, const PlanGroup &group, const Texts *hardware, bool hours)
+{
+    bool first = true;
+    const auto cell = [&](std::string_view text) {
+        if (!first)
+            out += ',';
+        first = false;
+        appendCsvText(out, bytes(text));
+    };
+    for (Column column : inputColumns())
+        if (column != Column::Hours || hours)
+            cell(group.input.text[std::size_t(column)]);
+    for (Column column : columnsOf(ColumnInfo::Hardware))
+        cell(hardware ? std::string_view((*hardware)[std::size_t(column)]) : std::string_view());
+    for (const std::string &text : group.input.carried)
+        cell(text);
+    out += '\n';
+}
+
+// The lines a record takes, as a reader of text counts them: LF, CR or CRLF.
+std::uint64_t linesOf(std::string_view record)
+{
+    std::uint64_t lines = 0;
+    for (std::size_t i = 0; i < record.size(); ++i)
+        if (record[i] == '\n' ||
+            (record[i] == '\r' && (i + 1 == record.size() || record[i + 1] != '\n')))
+            ++lines;
+    return lines;
+}
+
+} // namespace
+
+std::string planningFileText(const PlanModel &plan)
+{
+    const bool hours = givesHours(plan);
+    std::string out = header(plan, hours);
+    std::vector<bool> given(plan.sites().size()); // sites whose hardware is written
+    for (const PlanGroup &group : plan.groups()) {
+        appendRecord(out, group, given[group.site] ? nullptr : &plan.sites()[group.site].hardware,
+                     hours);
+        given[group.site] = true;
+    }
+    return out;
+}
+
+// The rows storage-plan batch writes for the planning file of the plan, in
+// its order (groups, sites, the total), made of the plan's own numbers: the
+// same words, the same line numbers, without reading or planning anything
+// again. The groups were planned as the model holds them; only the rules
+// of reading a file are applied here: a site's hardware is read on the row
+// that gives it, whose group it refuses when it is not of a form, and a
+// site with a refused group names the line of the first.
+void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow &)> &sink)
+{
+    const bool hours = givesHours(plan);
+    const auto &sites = plan.sites();
+    struct SiteLines {
+        std::uint64_t first = 0, refused = 0; // 0: none yet
+        bool hardwareRefused = false;
+    };
+    std::vector<SiteLines> lines(sites.size());
+    std::uint64_t line = 2; // the header's line is the first
+    std::string record, shown;
+    Texts cells;
+    for (const PlanGroup &group : plan.groups()) {
+        SiteLines &site = lines[group.site];
+        const bool first = site.first == 0;
+        record.clear();
+        appendRecord(record, group, first ? &sites[group.site].hardware : nullptr, hours);
+        BatchRow row;
+        row.line = line;
+        line += linesOf(record);
+        if (first)
+            site.first = row.line;
+        const PlanSite &of = sites[group.site];
+        for (std::size_t c = 0; c < columnCount; ++c) {
+            const bool hardware = columnInfo(Column(c)).part == ColumnInfo::Hardware;
+            cells[c] = hardware && !first
+                           ? std::string()
+                           : std::string(nameText(hardware ? of.hardware[c] : group.input.text[c]));
+        }
+        cells[std::size_t(Column::Site)] = of.name;
+        if (!hours)
+            cells[std::size_t(Column::Hours)].clear();
+        for (std::size_t c = 0; c < columnCount; ++c)
+            row.inputs[c] = cells[c];
+        for (const std::string &cell : group.input.carried)
+            row.carried.push_back(nameText(cell));
+        row.siteName = bytes(of.name);
+        row.group = bytes(cells[std::size_t(Column::Group)]);
+        const auto valueOf = [&](Field field) {
+            for (std::size_t c = 0; c < columnCount; ++c)
+                if (columnInfo(Column(c)).option == field)
+                    return text(cells[c]);
+            return QString();
+        };
+        bool given = false;
+        for (Column column : columnsOf(ColumnInfo::Hardware))
+            given = given || !cells[std::size_t(column)].empty();
+        Problem hardwareProblem;
+        if (first && given) {
+            hardwareProblem = readHardware(hardwareText(cells)).problem;
+            if (hardwareProblem.kind == Problem::HeadWithoutArray)
+                hardwareProblem = {};
+            site.hardwareRefused = bool(hardwareProblem);
+        }
+        row.error = rowError(group.plan.problem ? groupText(cells) : std::optional<GroupText>(),
+                             hardwareProblem, valueOf);
+        if (row.error.isEmpty()) {
+            shown = sizing::fourDecimals(group.plan.capacity.terabytes);
+            row.capacityTB = bytes(shown);
+            row.capacityWhole = group.plan.capacity.wholeTerabytes;
+        } else if (site.refused == 0) {
+            site.refused = row.line;
+        }
+        sink(row);
+    }
+    for (std::size_t s = 0; s < sites.size(); ++s) {
+        const PlanSite &site = sites[s];
+        BatchRow row;
+        row.kind = BatchRow::Site;
+        row.line = lines[s].first;
+        row.carried.resize(plan.carriedNames().size());
+        row.siteName = bytes(site.name);
+        Texts hardware;
+        // Hardware refused where it was given is none the site took.
+        if (!lines[s].hardwareRefused)
+            for (Column column : columnsOf(ColumnInfo::Hardware))
+                hardware[std::size_t(column)] = nameText(site.hardware[std::size_t(column)]);
+        for (Column column : columnsOf(ColumnInfo::Hardware))
+            row.hardware[std::size_t(column)] = hardware[std::size_t(column)];
+        row.hardware[std::size_t(Column::Site)] = site.name;
+        if (lines[s].refused != 0) {
+            row.error = tr("the group on line %1 is refused").arg(lines[s].refused);
+        } else if (site.plan.problem) {
+            row.error = problemMessage(site.plan.problem, Naming::Column, [&](Field field) {
+                for (Column column : columnsOf(ColumnInfo::Hardware))
+                    if (columnInfo(column).option == field)
+                        return column == Column::Shelves && hardware[std::size_t(column)].empty()
+                                   ? QString::number(preset::shelvesPerHead)
+                                   : text(hardware[std::size_t(column)]);
+                return QString();
+            });
+        }
+        if (row.error.isEmpty()) {
+            shown = sizing::fourDecimals(site.plan.total.terabytes);
+            row.capacityTB = bytes(shown);
+            row.capacityWhole = site.plan.total.wholeTerabytes;
+            if (const auto &h = site.plan.hardware) {
+                row.disks = h->disks;
+                if (h->head == sizing::Head::IpSan) {
+                    row.heads = h->heads;
+                    row.shelves = h->shelves;
+                } else {
+                    row.arrays = h->servers;
+                }
+            }
+        }
+        row.plan = &site.plan;
+        sink(row);
+    }
+    const ProjectTotal &total = plan.total();
+    BatchRow row;
+    row.kind = BatchRow::Total;
+    row.carried.resize(plan.carriedNames().size());
+    row.total = &total;
+    if (total.refusedSites != 0) {
+        row.error = sitesRefused(total.refusedSites);
+    } else if (total.tooLarge) {
+        row.error = totalTooLarge();
+    } else {
+        shown = sizing::fourDecimals(total.capacity.terabytes);
+        row.capacityTB = bytes(shown);
+        row.capacityWhole = total.capacity.wholeTerabytes;
+        const auto counted = [](std::uint64_t n) {
+            return n != 0 ? std::optional(n) : std::nullopt;
+        };
+        row.disks = counted(total.disks);
+        row.arrays = counted(total.servers);
+        row.heads = counted(total.heads);
+        row.shelves = counted(total.shelves);
+        row.disksByGB = &total.disksByGB;
+    }
+    sink(row);
+}
+
+} // namespace planning
