@@ -836,6 +836,10 @@ void PlannerTest::savedFilesAreWhatBatchWrites_data()
         << awkward << QString() << false << true;
     QTest::newRow("hardware not of a form") << awkward << "2X" << false << false;
     QTest::newRow("hardware refused") << example << "0T" << false << true;
+    const QString problems = scratch.filePath(QStringLiteral("problems.csv"));
+    writeFile(problems, "site,group,rate,channels,days,disk,bays,raid\n"
+                        "A,both,4X,-5,30,3Q,16,raid6\nB,one,4M,36,0,,,\n");
+    QTest::newRow("every problem of a row") << problems << QString() << false << false;
 }
 
 void PlannerTest::savedFilesAreWhatBatchWrites()
