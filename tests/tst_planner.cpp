@@ -599,6 +599,12 @@ void PlannerTest::agreesWithBatch_data()
                        "D,d,300K,1200,365,120,2T,3,raid6,,\n"
                        "E,e,8M,99,90,100,1000G,24,raid6+1,server,\n");
     QTest::newRow("mixed") << refused << 5;
+    // As a designer keeps it: a title, units in the headers and the cells,
+    // a subtotal row, a column of remarks.
+    const QString designer = scratch.filePath(QStringLiteral("designer.csv"));
+    writeFile(designer, "某园区监控存储计算表\n站点,码流(Mbps),摄像机数量,保存天数,备注\n"
+                        "A　,4,36路,30天,大门\nA,2,10,7,\n小计,,46,,\nB,8,4台,90,机房\n");
+    QTest::newRow("a designer's file") << designer << 2;
 }
 
 void PlannerTest::agreesWithBatch()
@@ -609,6 +615,34 @@ void PlannerTest::agreesWithBatch()
     QVERIFY(planner.window->openFile(file));
     planner.agreesWithBatch(file);
     QCOMPARE(planner.table()->sites()->rowCount(), sites);
+
+    // The report's content: the same sites, names and numbers.
+    const report::Project project = planner.table()->report(QStringLiteral("plan"));
+    std::size_t site = 0;
+    for (const QStringList &cells : batchRows(runPlan({QStringLiteral("batch"), file}).out)) {
+        if (cells[1] == QLatin1String("site")) {
+            QVERIFY(site < project.sites.size());
+            const report::Site &shown = project.sites[site++];
+            QCOMPARE(shown.name, cells[2]);
+            QCOMPARE(shown.capacityTB, cells[4]);
+            QCOMPARE(shown.disks, cells[6]);
+            // Refused alike; the window words it without the file's lines.
+            QCOMPARE(shown.error.isEmpty(), cells[10].isEmpty());
+        } else if (cells[1] == QLatin1String("total")) {
+            QCOMPARE(project.capacityTB, cells[4]);
+            QCOMPARE(project.refusedSites == 0, cells[10].isEmpty());
+        }
+    }
+    QCOMPARE(project.sites.size(), site);
+
+    // Saved and opened again, in either form, it is the same plan.
+    for (const char *suffix : {"csv", "xlsx"}) {
+        const QString saved = scratch.filePath(QStringLiteral("agreed.%1").arg(suffix));
+        QVERIFY(planner.window->saveFile(saved));
+        Planner reopened;
+        QVERIFY(reopened.window->openFile(saved));
+        reopened.agreesWithBatch(file);
+    }
 }
 
 // A site renamed in the sites table: all its groups take the name, the site
