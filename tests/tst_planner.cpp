@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "plandriver.h"
+#include "zipparts.h"
 #include "planfile.h"
 #include "plannerwindow.h"
 
@@ -92,33 +93,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The parts of a zip archive by name; empty when it is none.
-QMap<QString, QByteArray> zipParts(const QString &path)
-{
-    QMap<QString, QByteArray> parts;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
-    if (!archive)
-        return parts;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (!file || zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
-            continue;
-        QByteArray data(qsizetype(stat.size), '\0');
-        zip_fread(file, data.data(), stat.size);
-        zip_fclose(file);
-        parts.insert(QString::fromUtf8(stat.name), data);
-    }
-    zip_close(archive);
-    return parts;
 }
 
 // The records of storage-plan batch's answer after its header, each split

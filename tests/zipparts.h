@@ -1,10 +1,11 @@
 // Zip archives made in a test from named parts, such as the parts of a
-// workbook written by hand.
+// workbook written by hand, and the parts of one read back.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QTemporaryDir>
@@ -44,4 +45,31 @@ inline QByteArray sheetWorkbook(const QByteArray &rows, const QByteArray &shared
          {QStringLiteral("xl/sharedStrings.xml"), "<sst>" + shared + "</sst>"},
          {QStringLiteral("xl/worksheets/sheet1.xml"),
           "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The parts of a zip archive by name; empty when it is none.
+inline QMap<QString, QByteArray> zipParts(const QString &path)
+{
+    QMap<QString, QByteArray> parts;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    if (!archive)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file || zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
+            continue;
+        QByteArray data(qsizetype(stat.size), '\0');
+        zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+        parts.insert(QString::fromUtf8(stat.name), data);
+    }
+    zip_close(archive);
+    return parts;
 }

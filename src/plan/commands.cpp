@@ -320,7 +320,8 @@ QList<Number> retentionCommand(const Options &options)
 
 // --- batch ---------------------------------------------------------------
 
-void addBatchOptions(QCommandLineParser &parser, Options &)
+// How a planning file is read: its encoding, its sheet, the user's maps.
+void addReadingOptions(QCommandLineParser &parser)
 {
     parser.addOption({QStringLiteral("encoding"),
                       tr("encoding of a text file, such as utf-8, utf-16 or gb18030 (default: "
@@ -329,6 +330,16 @@ void addBatchOptions(QCommandLineParser &parser, Options &)
     parser.addOption({QStringLiteral("sheet"),
                       tr("the worksheet of a workbook (default: the first)"),
                       QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("map"),
+                      tr("read the column headed HEADER (or in column letters such as F) as "
+                         "FIELD (site, rate, 码流, ...), or carry it as your own with -; "
+                         "repeatable"),
+                      QStringLiteral("HEADER=FIELD")});
+}
+
+void addBatchOptions(QCommandLineParser &parser, Options &)
+{
+    addReadingOptions(parser);
     parser.addOption({QStringLiteral("format"),
                       tr("csv (default), jsonl, or xlsx (default for an --output ending in .xlsx)"),
                       QStringLiteral("FORMAT")});
@@ -341,11 +352,6 @@ void addBatchOptions(QCommandLineParser &parser, Options &)
     parser.addOption({QStringLiteral("title"),
                       tr("the report's title (default: the input file's name)"),
                       QStringLiteral("TEXT")});
-    parser.addOption({QStringLiteral("map"),
-                      tr("read the column headed HEADER (or in column letters such as F) as "
-                         "FIELD (site, rate, 码流, ...), or carry it as your own with -; "
-                         "repeatable"),
-                      QStringLiteral("HEADER=FIELD")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         tr("the planning file: .xlsx workbook, or CSV or tab-separated text; - for standard input"),
@@ -608,18 +614,7 @@ Status runBatch(const Call &call)
 
 void addColumnsOptions(QCommandLineParser &parser, Options &)
 {
-    parser.addOption({QStringLiteral("encoding"),
-                      tr("encoding of a text file, such as utf-8, utf-16 or gb18030 (default: "
-                         "found from the file)"),
-                      QStringLiteral("NAME")});
-    parser.addOption({QStringLiteral("sheet"),
-                      tr("the worksheet of a workbook (default: the first)"),
-                      QStringLiteral("NAME")});
-    parser.addOption({QStringLiteral("map"),
-                      tr("read the column headed HEADER (or in column letters such as F) as "
-                         "FIELD (site, rate, 码流, ...), or carry it as your own with -; "
-                         "repeatable"),
-                      QStringLiteral("HEADER=FIELD")});
+    addReadingOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("the planning file"));
 }
 

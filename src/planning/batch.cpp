@@ -686,20 +686,8 @@ void BatchPlanner::writeSite(std::size_t index)
                        ? QString::number(preset::shelvesPerHead)
                        : text(c);
         });
-    if (row.error.isEmpty()) {
-        shownCapacity = sizing::fourDecimals(plan.total.terabytes);
-        row.capacityTB = asView(shownCapacity);
-        row.capacityWhole = plan.total.wholeTerabytes;
-        if (plan.hardware) {
-            row.disks = plan.hardware->disks;
-            if (plan.hardware->head == sizing::Head::IpSan) {
-                row.heads = plan.hardware->heads;
-                row.shelves = plan.hardware->shelves;
-            } else {
-                row.arrays = plan.hardware->servers;
-            }
-        }
-    }
+    if (row.error.isEmpty())
+        fillSiteResults(row, plan, shownCapacity);
     ++tally.sites;
     if (!row.error.isEmpty()) {
         ++tally.refusedSites;
@@ -716,17 +704,38 @@ void BatchPlanner::writeSite(std::size_t index)
 void BatchPlanner::writeTotal()
 {
     const ProjectTotal total = book.total();
+    sink(totalRow(total, header.carried.size(), shownCapacity));
+}
+
+void fillSiteResults(BatchRow &row, const SitePlan &plan, std::string &shown)
+{
+    shown = sizing::fourDecimals(plan.total.terabytes);
+    row.capacityTB = QByteArrayView(shown.data(), qsizetype(shown.size()));
+    row.capacityWhole = plan.total.wholeTerabytes;
+    if (!plan.hardware)
+        return;
+    row.disks = plan.hardware->disks;
+    if (plan.hardware->head == sizing::Head::IpSan) {
+        row.heads = plan.hardware->heads;
+        row.shelves = plan.hardware->shelves;
+    } else {
+        row.arrays = plan.hardware->servers;
+    }
+}
+
+BatchRow totalRow(const ProjectTotal &total, std::size_t carried, std::string &shown)
+{
     BatchRow row;
     row.kind = BatchRow::Total;
-    row.carried.resize(header.carried.size());
+    row.carried.resize(carried);
     row.total = &total;
     if (total.refusedSites != 0) {
         row.error = sitesRefused(total.refusedSites);
     } else if (total.tooLarge) {
         row.error = totalTooLarge();
     } else {
-        shownCapacity = sizing::fourDecimals(total.capacity.terabytes);
-        row.capacityTB = asView(shownCapacity);
+        shown = sizing::fourDecimals(total.capacity.terabytes);
+        row.capacityTB = QByteArrayView(shown.data(), qsizetype(shown.size()));
         row.capacityWhole = total.capacity.wholeTerabytes;
         const auto counted = [](std::uint64_t n) {
             return n != 0 ? std::optional(n) : std::nullopt;
@@ -737,7 +746,7 @@ void BatchPlanner::writeTotal()
         row.shelves = counted(total.shelves);
         row.disksByGB = &total.disksByGB;
     }
-    sink(row);
+    return row;
 }
 
 } // namespace planning

@@ -62,6 +62,12 @@ struct BatchRow {
     const ProjectTotal *total = nullptr;
 };
 
+// A site row's results from its plan, which has no problem; the capacity's
+// text is kept in shown while the row is.
+void fillSiteResults(BatchRow &row, const SitePlan &plan, std::string &shown);
+// The total row of the project: its numbers, or why there are none.
+BatchRow totalRow(const ProjectTotal &total, std::size_t carriedColumns, std::string &shown);
+
 class BatchPlanner {
 public:
     using Sink = std::function<void(const BatchRow &)>;

@@ -21,7 +21,6 @@ std::vector<Column> inputColumns()
 
 QByteArrayView bytes(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
 
-
 QString text(std::string_view cell)
 {
     return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
@@ -203,46 +202,12 @@ void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow
                 return QString();
             });
         }
-        if (row.error.isEmpty()) {
-            shown = sizing::fourDecimals(site.plan.total.terabytes);
-            row.capacityTB = bytes(shown);
-            row.capacityWhole = site.plan.total.wholeTerabytes;
-            if (const auto &h = site.plan.hardware) {
-                row.disks = h->disks;
-                if (h->head == sizing::Head::IpSan) {
-                    row.heads = h->heads;
-                    row.shelves = h->shelves;
-                } else {
-                    row.arrays = h->servers;
-                }
-            }
-        }
+        if (row.error.isEmpty())
+            fillSiteResults(row, site.plan, shown);
         row.plan = &site.plan;
         sink(row);
     }
-    const ProjectTotal &total = plan.total();
-    BatchRow row;
-    row.kind = BatchRow::Total;
-    row.carried.resize(plan.carriedNames().size());
-    row.total = &total;
-    if (total.refusedSites != 0) {
-        row.error = sitesRefused(total.refusedSites);
-    } else if (total.tooLarge) {
-        row.error = totalTooLarge();
-    } else {
-        shown = sizing::fourDecimals(total.capacity.terabytes);
-        row.capacityTB = bytes(shown);
-        row.capacityWhole = total.capacity.wholeTerabytes;
-        const auto counted = [](std::uint64_t n) {
-            return n != 0 ? std::optional(n) : std::nullopt;
-        };
-        row.disks = counted(total.disks);
-        row.arrays = counted(total.servers);
-        row.heads = counted(total.heads);
-        row.shelves = counted(total.shelves);
-        row.disksByGB = &total.disksByGB;
-    }
-    sink(row);
+    sink(totalRow(plan.total(), plan.carriedNames().size(), shown));
 }
 
 } // namespace planning

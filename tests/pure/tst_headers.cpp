@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "headers.h"
@@ -12,7 +13,8 @@ using namespace planning;
 
 namespace {
 
-// "site=0 rate=1 ... carried=4,5" or the problem, as the test names it.
+// "site=0 rate=1(M) ... carried=4,5" (with the unit plain numbers take) or
+// the problem, as the test names it.
 std::string describe(const HeaderMatch &match)
 {
     std::string parts;
@@ -21,7 +23,8 @@ std::string describe(const HeaderMatch &match)
     };
     for (std::size_t c = 0; c < columnCount; ++c)
         if (match.columnOf[c] >= 0)
-            add(std::string(columnName(Column(c))) + "=" + std::to_string(match.columnOf[c]));
+            add(std::string(columnName(Column(c))) + "=" + std::to_string(match.columnOf[c]) +
+                (match.unit[c].empty() ? "" : "(" + std::string(match.unit[c]) + ")"));
     std::string carried;
     for (std::size_t i : match.carried)
         carried += (carried.empty() ? "" : ",") + std::to_string(i);
@@ -48,14 +51,14 @@ std::string describe(const HeaderMatch &match)
 }
 
 // The header's cells, separated by |, as matched.
-std::string matched(const std::string &header)
+std::string matched(const std::string &header, const std::vector<ColumnMap> &maps = {})
 {
     std::vector<std::string_view> cells;
     std::string_view rest = header;
     for (std::size_t bar; (bar = rest.find('|')) != rest.npos; rest.remove_prefix(bar + 1))
         cells.push_back(rest.substr(0, bar));
     cells.push_back(rest);
-    return describe(matchHeader(cells));
+    return describe(matchHeader(cells, maps));
 }
 
 } // namespace
@@ -71,7 +74,7 @@ TEST_CASE("a header row's columns")
         {"站点|码流|路数|存储时间|CBR冗余|硬盘容量|盘阵盘位数|RAID级别",
          "site=0 rate=1 channels=2 days=3 cbr=4 disk=5 bays=6 raid=7"},
         {"Site|RATE [Mbps]|Channels:|天数（天）|冗余(%)|小时：",
-         "site=0 rate=1 channels=2 days=3 hours=5 cbr=4"},
+         "site=0 rate=1(M) channels=2 days=3 hours=5 cbr=4"},
         {"\xE3\x80\x80站 点\xE3\x80\x80|码流|路数|天数", "site=0 rate=1 channels=2 days=3"},
         {"ｓｉｔｅ|rate|channels|days", "site=0 rate=1 channels=2 days=3"},
         {"站点|码流|路数|天数|备注|地址", "site=0 rate=1 channels=2 days=3 carried=4,5"},
@@ -115,4 +118,101 @@ TEST_CASE("a header row of 20000 columns")
           "site=0 rate=1 channels=2 days=3 carried=" + carried);
     CHECK(matched("site|rate|channels|days" + own + "|C0") == "twice at 20004");
     CHECK(matched("site|rate|channels" + own + "|dayz") == "cell 20003 near days");
+}
+
+TEST_CASE("headers by alias, keyword and unit")
+{
+    const std::pair<const char *, const char *> cases[] = {
+        // Aliases a designer writes.
+        {"站点名称|单路码流|通道数|保存天数", "site=0 rate=1 channels=2 days=3"},
+        {"站点|码流|摄像机数量|录像天数|每天录像小时数|盘位数",
+         "site=0 rate=1 channels=2 days=3 hours=4 bays=5"},
+        {"站点|码流|点位数|存储周期|录像小时", "site=0 rate=1 channels=2 days=3 hours=4"},
+        {"站点|码流|摄像机台数|天数", "site=0 rate=1 channels=2 days=3"},
+        // A unit gives plain numbers theirs.
+        {"站点|码流(Mbps)|路数|天数", "site=0 rate=1(M) channels=2 days=3"},
+        {"站点|码流（kbps）|路数|天数", "site=0 rate=1(K) channels=2 days=3"},
+        {"站点|码流[Mb/s]|路数|天数|硬盘(TB)", "site=0 rate=1(M) channels=2 days=3 disk=4(T)"},
+        {"站点|码流|路数|天数|硬盘容量(GB)", "site=0 rate=1 channels=2 days=3 disk=4(G)"},
+        {"站点|码流|路数(路)|天数(天)|冗余(%)", "site=0 rate=1 channels=2 days=3 cbr=4"},
+        // Other bracketed text is set aside.
+        {"站点|码流(主码流)|路数|天数|硬盘(块)", "site=0 rate=1 channels=2 days=3 disk=4"},
+        // A keyword with a unit that fits one column.
+        {"站点|码流|路数|天数|录像时长(小时)", "site=0 rate=1 channels=2 days=3 hours=4"},
+        {"站点|码流|路数|录像时间(h)|录像时长(天)", "site=0 rate=1 channels=2 days=4 hours=3"},
+        // A keyword without one is refused, naming the column it may mean.
+        {"站点|码流|路数|天数|时长", "cell 4 may be hours"},
+        {"站点|码流|路数|天数|录像时长说明", "cell 4 may be hours"},
+        {"站点|码流|路数|天数|通道号", "cell 4 may be channels"},
+        {"站点|码流|路数|天数|硬盘型号", "cell 4 may be disk"},
+        {"站点|码流|路数|天数|保存位置", "cell 4 may be days"},
+        {"站点|码流|路数|天数|冗余比例", "cell 4 may be cbr"},
+        {"站点|码率|路数|天数", "cell 1 may be rate"},
+        {"站点|码流|路数|天数|录像时长(分钟)", "cell 4 may be hours"},
+        // Units that cannot be.
+        {"站点|码流(MB)|路数|天数", "cell 1 in bytes"},
+        {"站点|码流(KB/s)|路数|天数", "cell 1 in bytes"},
+        {"站点|码流|路数|天数(TB)", "cell 3 foreign unit"},
+        // A user's own columns are carried; the program's own results are not.
+        {"站点|码流|路数|天数|备注|净容量(TB)|硬盘数", "site=0 rate=1 channels=2 days=3 carried=4"},
+    };
+    for (const auto &[header, expected] : cases) {
+        CAPTURE(header);
+        CHECK(matched(header) == expected);
+    }
+}
+
+TEST_CASE("the user's maps beat names, aliases and keywords")
+{
+    struct Case {
+        const char *header;
+        std::vector<ColumnMap> maps;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"站点|码流|路数|天数|时长",
+         {{"时长", Column::Hours}},
+         "site=0 rate=1 channels=2 days=3 hours=4"},
+        {"站点|码流|路数|天数|时长", {{"时长", {}}}, "site=0 rate=1 channels=2 days=3 carried=4"},
+        {"站点|码流|路数|天数|时长",
+         {{"E", Column::Hours}},
+         "site=0 rate=1 channels=2 days=3 hours=4"},
+        // Two columns of one name, told apart by their letters.
+        {"站点|码流|路数|天数|备注|备注",
+         {{"F", {}}},
+         "site=0 rate=1 channels=2 days=3 carried=4,5"},
+        {"站点|码流|路数|存储时间|天数", {{"D", {}}}, "site=0 rate=1 channels=2 days=4 carried=3"},
+        {"站点|码流(Mbps)|路数|天数", {{"码流", {}}}, "missing rate"},
+        {"站点|速率(Mbps)|路数|天数",
+         {{"速率", Column::Rate}},
+         "site=0 rate=1(M) channels=2 days=3"},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.header);
+        CHECK(matched(c.header, c.maps) == c.expected);
+    }
+    CHECK(columnNamed("hours") == Column::Hours);
+    CHECK(columnNamed("小时") == Column::Hours);
+    CHECK(columnNamed("码流") == Column::Rate);
+    CHECK(columnNamed("kind") == std::nullopt);
+    CHECK(columnNamed("速率") == std::nullopt);
+}
+
+TEST_CASE("a header's unit after plain numbers; column letters")
+{
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        {"4", "M", "4M"},         {" 4 ", "M", "4M"}, {"1.5", "M", "1.5M"},
+        {"1,200", "K", "1,200K"}, {"４", "T", "4T"},  {"4K", "M", "4K"},
+        {"fast", "M", "fast"},    {"4", "", "4"},     {"", "M", ""},
+    };
+    for (const auto &[cell, unit, expected] : cases) {
+        CAPTURE(cell);
+        std::string buffer;
+        CHECK(withUnit(cell, unit, buffer) == expected);
+    }
+    CHECK(columnLetters(0) == "A");
+    CHECK(columnLetters(25) == "Z");
+    CHECK(columnLetters(26) == "AA");
+    CHECK(columnLetters(701) == "ZZ");
+    CHECK(columnLetters(702) == "AAA");
 }
