@@ -1,50 +1,41 @@
 #include "fromplan.h"
 
-#include "values.h"
+#include "figures.h"
 
 namespace report {
 namespace {
 
-QString decimals(double terabytes)
-{
-    return QString::fromStdString(sizing::fourDecimals(terabytes));
-}
+QString text(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 } // namespace
 
 void fillResults(Site &site, const planning::SitePlan &plan)
 {
-    if (plan.problem)
-        return;
-    site.capacityTB = decimals(plan.total.terabytes);
-    site.capacityWhole = QString::number(plan.total.wholeTerabytes);
-    if (!plan.hardware || !plan.choice)
-        return;
-    const sizing::Hardware &h = *plan.hardware;
-    site.disks = QString::number(h.disks);
-    site.servers = QString::number(h.servers);
-    site.heads = QString::number(h.heads);
-    site.shelves = QString::number(h.shelves);
-    site.usableTB = decimals(plan.usableTB);
-    site.spareTB = decimals(plan.spareTB);
-    site.choice = plan.choice;
-    site.hardware = plan.hardware;
+    const planning::SiteFigures figures = planning::siteFigures(plan);
+    site.capacityTB = text(figures.capacityTB);
+    site.capacityWhole = text(figures.capacityWhole);
+    site.disks = text(figures.disks);
+    site.servers = text(figures.servers);
+    site.heads = text(figures.heads);
+    site.shelves = text(figures.shelves);
+    site.usableTB = text(figures.usableTB);
+    site.spareTB = text(figures.spareTB);
+    site.choice = figures.choice;
+    site.hardware = figures.hardware;
 }
 
 void fillTotal(Project &project, const planning::ProjectTotal &total)
 {
-    project.groups = QString::number(total.groups);
-    project.cameras = QString::number(total.cameras);
-    project.refusedSites = qsizetype(total.refusedSites);
-    if (!total.complete())
-        return;
-    project.capacityTB = decimals(total.capacity.terabytes);
-    project.servers = QString::number(total.servers);
-    project.heads = QString::number(total.heads);
-    project.shelves = QString::number(total.shelves);
-    for (const auto &[gigabytes, count] : total.disksByGB)
-        project.disksBySize.append(
-            {QString::fromStdString(planning::diskName(gigabytes)), QString::number(count)});
+    const planning::ProjectFigures figures = planning::projectFigures(total);
+    project.groups = text(figures.groups);
+    project.cameras = text(figures.cameras);
+    project.refusedSites = qsizetype(figures.refusedSites);
+    project.capacityTB = text(figures.capacityTB);
+    project.servers = text(figures.servers);
+    project.heads = text(figures.heads);
+    project.shelves = text(figures.shelves);
+    for (const auto &[size, count] : figures.disksBySize)
+        project.disksBySize.append({text(size), text(count)});
 }
 
 } // namespace report

@@ -1,6 +1,7 @@
-// Filling a report from the planning library's plans: the numbers of a site
-// and of the project as the other outputs write them. The front end adds the
-// texts it read (names, cells, hardware choice) and its refusal messages.
+// Filling a report from the planning library's plans: the figures of a site
+// and of the project (planning::siteFigures, projectFigures) as text. The
+// front end adds the texts it read (names, cells, hardware choice) and its
+// refusal messages.
 #pragma once
 
 #include "project.h"
