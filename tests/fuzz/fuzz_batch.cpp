@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -151,14 +152,25 @@ char delimiterOf(const QByteArray &text)
     return ',';
 }
 
-// Whether the planner skips a row of this site as a spreadsheet's sum.
-bool sumRow(const std::string &site)
+// Whether a cell labels a row as a spreadsheet's sum: 合计, 总计, 小计,
+// Total, Subtotal or Sum, with any white space, a trailing colon, any case.
+bool sumLabel(const std::string &cell)
 {
-    std::string buffer;
-    const std::string_view name = planning::plainText(site, buffer);
-    return name == "合计" || name == "总计" || name == "小计" ||
-           QByteArrayView(name.data(), qsizetype(name.size()))
-                   .compare("total", Qt::CaseInsensitive) == 0;
+    std::string buffer, label;
+    for (char c : planning::plainText(cell, buffer))
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f')
+            label += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    if (!label.empty() && label.back() == ':')
+        label.pop_back();
+    for (const char *sum : {"合计", "总计", "小计", "total", "subtotal", "sum"})
+        if (label == sum)
+            return true;
+    return false;
+}
+
+std::uint64_t saturatedSum(std::uint64_t a, std::uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
 // The site and group of every group record after the header, as the input
@@ -185,22 +197,61 @@ std::vector<GroupRecord> groupRecords(const std::string &utf8, char delimiter)
     };
     std::vector<GroupRecord> groups;
     std::string site;
+    // Channels since each site's last sum row, and since the last sum of all.
+    std::map<std::string, std::uint64_t> sinceSum;
+    std::uint64_t sinceTotal = 0;
+    const auto channelsOf = [](const std::string &text) -> std::optional<std::uint64_t> {
+        const auto read = planning::readChannels(text);
+        return read.index() == 0 ? std::optional(std::get<0>(read)) : std::nullopt;
+    };
     for (std::size_t r = first + 1; r < records.size(); ++r) {
-        const auto value = [&](planning::Column c) { return nameIn(cell(records[r], c)); };
+        const auto value = [&](planning::Column c) {
+            std::string buffer;
+            return std::string(planning::withUnit(nameIn(cell(records[r], c)),
+                                                  header.unit[std::size_t(c)], buffer));
+        };
         const std::string kind = cell(records[r], planning::Column::Kind);
         if (kind == "site" || kind == "total")
             continue;
         const std::string name = value(planning::Column::Site);
-        if (!name.empty())
+        const std::string groupName = value(planning::Column::Group);
+        std::string label = sumLabel(name) ? name : sumLabel(groupName) ? groupName : "";
+        for (int i = 0; label.empty() && i < header.columnOf[std::size_t(planning::Column::Site)] &&
+                        std::size_t(i) < records[r].size();
+             ++i)
+            if (sumLabel(records[r][std::size_t(i)]))
+                label = nameIn(records[r][std::size_t(i)]);
+        if (!name.empty() && (label.empty() || label != name))
             site = name;
-        if (!sumRow(site))
-            groups.push_back({{site, value(planning::Column::Group)},
-                              lines[r],
-                              value(planning::Column::Rate),
-                              value(planning::Column::Channels),
-                              value(planning::Column::Days),
-                              value(planning::Column::Cbr),
-                              value(planning::Column::Hours)});
+        const std::string rate = value(planning::Column::Rate);
+        const std::string channels = value(planning::Column::Channels);
+        const std::string days = value(planning::Column::Days);
+        if (!label.empty()) {
+            const auto n = channelsOf(channels);
+            const auto known = sinceSum.find(site);
+            const bool ofSite = n && known != sinceSum.end() && *n == known->second;
+            const bool ofAll = n && *n == sinceTotal;
+            if (planning::trimmed(rate).empty() || planning::trimmed(days).empty() || ofSite ||
+                ofAll) {
+                if (known != sinceSum.end())
+                    known->second = 0;
+                if (ofAll && !ofSite)
+                    sinceTotal = 0;
+                continue;
+            }
+        }
+        std::uint64_t &ofSite = sinceSum[site];
+        if (const auto n = channelsOf(channels)) {
+            ofSite = saturatedSum(ofSite, *n);
+            sinceTotal = saturatedSum(sinceTotal, *n);
+        }
+        groups.push_back({{site, groupName},
+                          lines[r],
+                          rate,
+                          channels,
+                          days,
+                          value(planning::Column::Cbr),
+                          value(planning::Column::Hours)});
     }
     return groups;
 }
@@ -210,8 +261,8 @@ std::vector<GroupRecord> groupRecords(const std::string &utf8, char delimiter)
 std::pair<std::string, std::optional<std::uint64_t>> capacityOf(const GroupRecord &group)
 {
     const auto rate = planning::readRate(group.rate);
-    const auto channels = planning::readCount(group.channels);
-    const auto days = planning::readCount(group.days);
+    const auto channels = planning::readChannels(group.channels);
+    const auto days = planning::readDays(group.days);
     const auto cbr = group.cbr.empty() ? planning::Reading<std::uint64_t>(sizing::defaultCbrPercent)
                                        : planning::readCbr(group.cbr);
     const auto hours = group.hours.empty() ? planning::Reading<std::uint64_t>(sizing::fullDayHours)
