@@ -302,6 +302,11 @@ void SizingTest::hardware_data()
     row("1 TB, 1TB, 8 bays RAID1/10", 1, 1, 0, 8, Raid::Raid1_10, 4, 1, 3, 1, 0, 0, 2);
     row("typed size wins over preset", 100, 1, 4000, 16, Raid::Raid3_5, 30, 2, 3, 1, 1, 1, 13);
     row("zero capacity", 0, 2, 0, 16, Raid::Raid5_1_6, 0, 0, 3, 0, 0, 0, 0);
+    // The quotient of capacity and array rounds down to one array too few:
+    // the rest is a full array, not a partial one of 40 data disks in 39 bays
+    // (the counts are the exact ones: 1350965176647723 data disks needed).
+    row("quotient one array short", 1228695670948132, 1, 0, 39, Raid::Raid0, 1350965176647723,
+        34640132734557, 3, 8660033183640, 25980099550917, 34640132734557, 0);
 }
 
 void SizingTest::hardware()

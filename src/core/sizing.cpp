@@ -221,13 +221,23 @@ std::optional<Hardware> diskCount(std::uint64_t capacityTB, DiskSize size, std::
     const double capacity = static_cast<double>(capacityTB);
     const double p = static_cast<double>(bays);
     const double rest = std::fmod(capacity, array);
-    const double wholeArrays = std::floor(capacity / array);
+    double wholeArrays = std::floor(capacity / array);
+    const double diskBinaryGB = typed ? static_cast<double>(size.typedGB) * decimalToBinaryGB
+                                      : static_cast<double>(*presetGB) * decimalToBinaryGB;
+    const auto partialDataOf = [&](double arrays) {
+        return std::ceil(((capacity - arrays * array) * 1024) / diskBinaryGB);
+    };
+    double partialData = partialDataOf(wholeArrays);
+    // Where the quotient rounds down to one array too few, the rest holds a
+    // whole array or more: that array is full, and what is left (if anything)
+    // makes the partial one.
+    if (partialData > static_cast<double>(dataDisks)) {
+        wholeArrays += 1;
+        partialData = partialDataOf(wholeArrays);
+    }
     const auto fullArrays = toCount(wholeArrays);
     Hardware counts;
     counts.dataDisksPerArray = dataDisks;
-    const double diskBinaryGB = typed ? static_cast<double>(size.typedGB) * decimalToBinaryGB
-                                      : static_cast<double>(*presetGB) * decimalToBinaryGB;
-    const double partialData = std::ceil(((capacity - wholeArrays * array) * 1024) / diskBinaryGB);
     // Without a remainder the full arrays hold it all. So they do where the
     // quotient rounds up to a whole number of arrays and leaves a remainder
     // that is not positive: a partial array of no data disk would only add

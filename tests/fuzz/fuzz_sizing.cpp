@@ -204,7 +204,7 @@ void checkHardware(Bytes &in)
         broken("full arrays and the partial one make the disks", d, full, partial, bays);
     if (exact && partial > dataDisks)
         broken("a partial array holds at most the data disks of a full one", partial, dataDisks, d,
-               0);
+               capacityTB);
     const u128 dataCount = u128{full} * dataDisks + partial;
     const long double diskTB =
         (size.typedGB != 0 ? static_cast<long double>(size.typedGB)
