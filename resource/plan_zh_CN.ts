@@ -622,6 +622,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>an Excel binary workbook (.xlsb) is not read here; save it as an Excel workbook (.xlsx)</source>
         <translation>不能读取 Excel 二进制工作簿（.xlsb）；请另存为 Excel 工作簿（.xlsx）</translation>
     </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -656,6 +660,57 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
     <message>
         <source>[options]</source>
         <translation>[选项]</translation>
+    </message>
+</context>
+<context>
+    <name>planning::Column</name>
+    <message>
+        <source>rate</source>
+        <translation>码流</translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation>路数</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>天数</translation>
+    </message>
+    <message>
+        <source>cbr</source>
+        <translation>冗余</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>disk</source>
+        <translation>硬盘</translation>
+    </message>
+    <message>
+        <source>bays</source>
+        <translation>盘位</translation>
+    </message>
+    <message>
+        <source>raid</source>
+        <translation>RAID级别</translation>
+    </message>
+    <message>
+        <source>head</source>
+        <translation>机头</translation>
+    </message>
+    <message>
+        <source>shelves</source>
+        <translation>扩展柜</translation>
+    </message>
+    <message>
+        <source>capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>arrays</source>
+        <translation>存储服务器数</translation>
     </message>
 </context>
 </TS>

@@ -146,6 +146,14 @@ void BatchTest::batch_data()
         "2,site,A,,,,,,,,the group on line 2 is refused\n,total,,,,,,,,,1 site refused\n",
         "1 of 1 camera groups and 1 of 1 sites were refused; see the error column");
 
+    row("every problem of a row, in Chinese", "batch --lang zh",
+        "site,rate,channels,days,disk,bays,raid\nA,4X,-5,30,3Q,16,raid6\n", 1,
+        "2,group,A,,,,,,,,\"码流 '4X'：无法识别，应为码流：512K、1.5M、以 Mbit/s 计的数（如 4M "
+        "或 2.5M）或以 Kbit/s 计的整数（如 300K）；路数 '-5'：无法识别，应为整数，如 1200 或 "
+        "1,200；硬盘 '3Q'：无法识别，应为硬盘容量：以 TB 计（如 2T 或 2.4T）或以 GB 计（如 "
+        "4000G）\"\n2,site,A,,,,,,,,第 2 行的分组无法计算\n,total,,,,,,,,,1 个站点无法计算\n",
+        "1 个摄像机分组中有 1 个、1 个站点中有 1 个被拒绝；原因见 error 列");
+
     // A site's groups add up exactly, wherever they stand, before rounding.
     row("groups of a site far apart", "batch",
         "site,rate,channels,days,cbr\nA,4M,36,30,110\nB,8M,1,1,\nB,512K,2,7,\nA,4M,36,30,110\n", 0,

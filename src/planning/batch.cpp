@@ -632,7 +632,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
                                        hardwareRefused ? hardware.problem : Problem(), valueOf);
         !error.isEmpty())
         problems << error;
-    out.error = problems.join(QLatin1String("; "));
+    out.error = problems.join(tr("; "));
     // The channels a sum row below may add up.
     const auto channels =
         plan.problem ? readChannels(cell(Column::Channels)) : Reading<std::uint64_t>(plan.channels);

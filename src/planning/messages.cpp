@@ -39,10 +39,13 @@ QString accepted(Field field)
 
 } // namespace
 
+// A column by the name of the messages' language: rate, or 码流 in Chinese.
+// Options keep their own names, which are what is typed.
 QString nameOf(Field field, Naming naming)
 {
-    return (naming == Naming::Option ? QStringLiteral("--") : QString()) +
-           QLatin1String(fieldName(field));
+    if (naming == Naming::Option)
+        return QStringLiteral("--") + QLatin1String(fieldName(field));
+    return QCoreApplication::translate("planning::Column", fieldName(field));
 }
 
 QString misreadMessage(Field field, const QString &text, Misread why, Naming naming)
@@ -242,7 +245,7 @@ QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
             problems << problemMessage(problem, Naming::Column, valueOf);
     if (hardware)
         problems << problemMessage(hardware, Naming::Column, valueOf);
-    return problems.join(QLatin1String("; "));
+    return problems.join(tr("; "));
 }
 
 } // namespace planning
