@@ -626,6 +626,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>; </source>
         <translation>；</translation>
     </message>
+    <message>
+        <source>%1: empty; expected %2</source>
+        <translation>%1：为空，应为%2</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

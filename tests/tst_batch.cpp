@@ -154,6 +154,13 @@ void BatchTest::batch_data()
         "4000G）\"\n2,site,A,,,,,,,,第 2 行的分组无法计算\n,total,,,,,,,,,1 个站点无法计算\n",
         "1 个摄像机分组中有 1 个、1 个站点中有 1 个被拒绝；原因见 error 列");
 
+    row("empty cells say so", "batch", "site,rate,channels,days\nA,,5,\n", 1,
+        "2,group,A,,,,,,,,\"rate: empty; expected a stream rate: 512K, 1.5M, a number of Mbit/s "
+        "such as 4M or 2.5M, or a whole number of Kbit/s such as 300K; days: empty; expected a "
+        "whole number such as 1200 or 1,200\"\n2,site,A,,,,,,,,the group on line 2 is refused\n"
+        ",total,,,,,,,,,1 site refused\n",
+        "1 of 1 camera groups and 1 of 1 sites were refused; see the error column");
+
     // A site's groups add up exactly, wherever they stand, before rounding.
     row("groups of a site far apart", "batch",
         "site,rate,channels,days,cbr\nA,4M,36,30,110\nB,8M,1,1,\nB,512K,2,7,\nA,4M,36,30,110\n", 0,

@@ -50,6 +50,9 @@ QString nameOf(Field field, Naming naming)
 
 QString misreadMessage(Field field, const QString &text, Misread why, Naming naming)
 {
+    // A cell left empty, as the lower rows of a merged cell arrive.
+    if (why == Misread::NotOfForm && text.trimmed().isEmpty())
+        return tr("%1: empty; expected %2").arg(nameOf(field, naming), accepted(field));
     const QString given = QStringLiteral("%1 '%2'").arg(nameOf(field, naming), text);
     if (why == Misread::TooLarge)
         return tr("%1: too large; the largest number is 18446744073709551615").arg(given);
