@@ -630,6 +630,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>%1: empty; expected %2</source>
         <translation>%1：为空，应为%2</translation>
     </message>
+    <message>
+        <source> (in the sheet &apos;%1&apos;; the workbook&apos;s other sheets are %2: name one with --sheet)</source>
+        <translation>（读取的是工作表“%1”；工作簿中的其他工作表为 %2，可用 --sheet 指定）</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -87,6 +87,7 @@ private slots:
     void namesRoundTrip();
     void otherSpreadsheets_data();
     void otherSpreadsheets();
+    void headerOnAnotherSheet();
 };
 
 void WorkbooksTest::hostile_data()
@@ -336,6 +337,45 @@ void WorkbooksTest::otherSpreadsheets()
         QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("storage-plan: ") + message);
     }
+}
+
+// A workbook whose first sheet is notes: the refusal names the sheet read
+// and the others, and --sheet reads the right one.
+void WorkbooksTest::headerOnAnotherSheet()
+{
+    const auto sheet = [](const QByteArray &cells) {
+        return "<worksheet><sheetData><row r=\"1\">" + cells + "</row></sheetData></worksheet>";
+    };
+    const auto text = [](const char *ref, const char *value) {
+        return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+    };
+    const QByteArray header =
+        text("A1", "站点") + text("B1", "码流") + text("C1", "路数") + text("D1", "天数");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    writeFile(path,
+              zipped({{QStringLiteral("xl/workbook.xml"),
+                       "<workbook xmlns:r=\"r\"><sheets><sheet name=\"说明\" sheetId=\"1\" "
+                       "r:id=\"rId1\"/><sheet name=\"点位表\" sheetId=\"2\" r:id=\"rId2\"/>"
+                       "<sheet name=\"汇总\" sheetId=\"3\" r:id=\"rId3\"/></sheets></workbook>"},
+                      {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                       "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                       "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+                       "Type=\"x/worksheet\" Target=\"worksheets/sheet2.xml\"/><Relationship "
+                       "Id=\"rId3\" Type=\"x/worksheet\" Target=\"worksheets/sheet3.xml\"/>"
+                       "</Relationships>"},
+                      {QStringLiteral("xl/worksheets/sheet1.xml"), sheet(text("A1", "本表说明"))},
+                      {QStringLiteral("xl/worksheets/sheet2.xml"), sheet(header)},
+                      {QStringLiteral("xl/worksheets/sheet3.xml"), sheet(text("A1", "合计"))}}));
+    const PlanRun first = runPlan({QStringLiteral("batch"), path});
+    QCOMPARE(first.status, 2);
+    QVERIFY2(first.err.contains(QStringLiteral("(in the sheet '说明'; the workbook's other sheets "
+                                               "are 点位表, 汇总: name one with --sheet)")),
+             qPrintable(first.err));
+    const PlanRun named = runPlan(
+        {QStringLiteral("columns"), path, QStringLiteral("--sheet"), QStringLiteral("点位表")});
+    QCOMPARE(named.status, 0);
+    QVERIFY2(named.out.startsWith(QStringLiteral("header: line 1\n")), qPrintable(named.out));
 }
 
 QTEST_GUILESS_MAIN(WorkbooksTest)

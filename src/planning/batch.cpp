@@ -191,7 +191,7 @@ void BatchPlanner::finish()
 
 void BatchPlanner::readWorkbook(const QString &path, const QString &sheet)
 {
-    readRows([&](const XlsxRowSink &rows) { readXlsxFile(path, sheet, rows); });
+    readRows([&](const XlsxRowSink &rows) { readXlsxFile(path, sheet, rows, {}, &sheets); });
 }
 
 void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
@@ -199,7 +199,7 @@ void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
     const QByteArray name = sheet.toUtf8();
     readRows([&](const XlsxRowSink &rows) {
         readXlsx(std::string_view(bytes.data(), std::size_t(bytes.size())),
-                 std::string_view(name.constData(), std::size_t(name.size())), rows);
+                 std::string_view(name.constData(), std::size_t(name.size())), rows, {}, &sheets);
     });
 }
 
@@ -251,9 +251,24 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
 void BatchPlanner::finishRows()
 {
     if (!haveHeader) {
-        if (!bestCandidate)
-            throw BatchFailure{tr("no header row; the columns are %1").arg(acceptedColumns())};
-        refuseHeader(*bestCandidate, bestLine, bestCells);
+        try {
+            if (!bestCandidate)
+                throw BatchFailure{tr("no header row; the columns are %1").arg(acceptedColumns())};
+            refuseHeader(*bestCandidate, bestLine, bestCells);
+        } catch (BatchFailure &failure) {
+            // The header may be on another sheet of the workbook.
+            if (sheets.all.size() > 1) {
+                QStringList others;
+                for (const std::string &name : sheets.all)
+                    if (name != sheets.read)
+                        others << QString::fromStdString(name);
+                failure.message +=
+                    tr(" (in the sheet '%1'; the workbook's other sheets are %2: "
+                       "name one with --sheet)")
+                        .arg(QString::fromStdString(sheets.read), others.join(QLatin1String(", ")));
+            }
+            throw;
+        }
     }
     for (std::size_t site = 0; site < book.size(); ++site)
         writeSite(site);

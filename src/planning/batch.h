@@ -143,6 +143,7 @@ private:
     std::vector<std::string_view> cells;
     std::vector<std::uint32_t> cellsSet; // a workbook row's cells set in cells
     bool fromWorkbook = false;           // whose cells carry no formula guard
+    XlsxSheets sheets;                   // the workbook's, and the one read
 
     std::vector<ColumnMap> maps;
     ReadingPlan reading;

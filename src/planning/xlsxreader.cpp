@@ -219,6 +219,7 @@ public:
     Workbook &operator=(const Workbook &) = delete;
 
     void read(std::string_view sheet, const XlsxRowSink &sink);
+    XlsxSheets *sheetsRead = nullptr; // told which sheet was read, when given
 
 private:
     bool parsePart(const std::string &path, XmlPart &part);
@@ -336,11 +337,16 @@ std::string Workbook::sheetPath(std::string_view sheet)
         if (!sheetName || !id)
             return;
         names.emplace_back(sheetName);
-        if (wanted.empty() && (sheet.empty() || names.back() == sheet))
+        if (wanted.empty() && (sheet.empty() || names.back() == sheet)) {
             wanted = id;
+            if (sheetsRead)
+                sheetsRead->read = names.back();
+        }
     };
     book.end = [](std::string_view) {};
     parsePart("xl/workbook.xml", book);
+    if (sheetsRead)
+        sheetsRead->all = names;
     if (wanted.empty()) {
         XlsxRefusal refusal{names.empty() ? XlsxRefusal::NoWorksheet : XlsxRefusal::NoSuchSheet};
         refusal.sheet = sheet;
@@ -581,19 +587,20 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
 }
 
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits)
+              const XlsxLimits &limits, XlsxSheets *sheets)
 {
     if (beginsAsCompoundFile(bytes))
         refuseCompound(bytes);
     // An empty buffer is a source of no bytes, which is no archive.
-    Workbook(zip_source_buffer_create(bytes.empty() ? "" : bytes.data(), zip_uint64_t(bytes.size()),
-                                      0, nullptr),
-             limits)
-        .read(sheet, sink);
+    Workbook workbook(zip_source_buffer_create(bytes.empty() ? "" : bytes.data(),
+                                               zip_uint64_t(bytes.size()), 0, nullptr),
+                      limits);
+    workbook.sheetsRead = sheets;
+    workbook.read(sheet, sink);
 }
 
 void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits)
+              const XlsxLimits &limits, XlsxSheets *sheets)
 {
     char start[8] = {};
     const std::size_t read = std::fread(start, 1, sizeof start, file);
@@ -613,7 +620,9 @@ void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
     zip_error_fini(&error);
     if (!source) // otherwise the source closes the file when it is freed
         std::fclose(file);
-    Workbook(source, limits).read(sheet, sink);
+    Workbook workbook(source, limits);
+    workbook.sheetsRead = sheets;
+    workbook.read(sheet, sink);
 }
 
 bool beginsEscape(std::string_view text)

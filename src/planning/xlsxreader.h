@@ -90,12 +90,18 @@ using XlsxRowSink = std::function<void(std::uint64_t row, const std::vector<Xlsx
 // empty, from the bytes of a whole workbook, handing each row that holds a
 // cell to the sink; throws XlsxRefusal, and passes on what the sink throws.
 // The bytes must stay as they are until it returns.
+// The sheet a workbook was read from, and all its sheets in their order.
+struct XlsxSheets {
+    std::string read;
+    std::vector<std::string> all;
+};
+
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits = {});
+              const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr);
 // The same from an open file, read as the reader needs it; the reader closes
 // the file, also when it refuses.
 void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits = {});
+              const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr);
 
 // Whether the bytes begin as a zip archive does, as every .xlsx does.
 bool beginsAsZip(std::string_view start);
