@@ -32,9 +32,9 @@
 #include <utility>
 
 #include "plandriver.h"
-#include "zipparts.h"
 #include "planfile.h"
 #include "plannerwindow.h"
+#include "zipparts.h"
 
 using namespace planner;
 
@@ -265,6 +265,7 @@ private slots:
     void savedFilesAreWhatBatchWrites();
     void namesAgreeWithBatch_data();
     void namesAgreeWithBatch();
+    void handOverFileIsRemovedOnceRead();
     void killedSessionIsRestored();
     void copyWithThisProcessNumberIsOffered();
     void recoveryCopiesArePrivate_data();
@@ -1026,6 +1027,21 @@ void PlannerTest::recoveryCopiesArePrivate_data()
     QTest::addColumn<bool>("folderOpenToAll");
     QTest::newRow("no folder yet") << false;
     QTest::newRow("a folder open to all") << true;
+}
+
+// The calculator's hand-over file is its own and goes once the planner has
+// read it; a file the user opens as a new plan stays.
+void PlannerTest::handOverFileIsRemovedOnceRead()
+{
+    const QString handOver = scratch.filePath(QStringLiteral("storage-plan-handover.csv"));
+    QVERIFY(QFile::copy(example, handOver));
+    Planner planner;
+    QVERIFY(planner.window->openHandOver(handOver));
+    QCOMPARE(planner.table()->rowCount(), 8);
+    QVERIFY(!QFile::exists(handOver));
+    Planner other;
+    QVERIFY(other.window->openAsNew(example));
+    QVERIFY(QFile::exists(example));
 }
 
 // Plans may be confidential: the copy and what goes with it are the

@@ -150,7 +150,7 @@ void addContextMenu(QMainWindow *window)
             return;
         file.write(calculatorPlan(window).toUtf8());
         file.close();
-        QProcess::startDetached(plannerProgram(), {QStringLiteral("--new-from"), file.fileName()});
+        QProcess::startDetached(plannerProgram(), {QStringLiteral("--hand-over"), file.fileName()});
     });
     background->addActions({copy, plan});
 }

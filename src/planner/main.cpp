@@ -25,7 +25,10 @@ int main(int argc, char *argv[])
         QStringLiteral("new-from"),
         QStringLiteral("Start a new, unsaved plan with the groups of FILE."),
         QStringLiteral("FILE"));
-    parser.addOptions({lang, asNew});
+    // The calculator's own way in: its hand-over file, removed once read.
+    QCommandLineOption handOver(QStringLiteral("hand-over"), QString(), QStringLiteral("FILE"));
+    handOver.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({lang, asNew, handOver});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Planning file to open."));
     parser.process(app);
     const QString language = parser.value(lang);
@@ -42,6 +45,8 @@ int main(int argc, char *argv[])
         window.openFile(parser.positionalArguments().first());
     else if (parser.isSet(asNew))
         window.openAsNew(parser.value(asNew));
+    else if (parser.isSet(handOver))
+        window.openHandOver(parser.value(handOver));
     QTimer::singleShot(0, &window, &planner::PlannerWindow::offerRecovery);
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -279,6 +280,13 @@ void PlannerWindow::open()
 bool PlannerWindow::openFile(const QString &path) { return mayDiscard() && load(path, false); }
 
 bool PlannerWindow::openAsNew(const QString &path) { return mayDiscard() && load(path, true); }
+
+bool PlannerWindow::openHandOver(const QString &path)
+{
+    const bool opened = openAsNew(path);
+    QFile::remove(path);
+    return opened;
+}
 
 // Widens the columns of names and labels (sites, groups, RAID levels, head
 // kinds, the user's own columns) to what the first rows need, up to a limit.

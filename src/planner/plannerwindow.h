@@ -33,6 +33,9 @@ public:
     bool openFile(const QString &path);
     // Takes the file's groups as a new plan that has not been saved.
     bool openAsNew(const QString &path);
+    // The same for the calculator's hand-over file, which is removed once
+    // read: it is the calculator's, never the user's.
+    bool openHandOver(const QString &path);
     bool saveFile(const QString &path);
     // The report of the plan as a PDF file; false, after saying why, when it
     // cannot be written.
