@@ -136,6 +136,22 @@
         <source>&amp;Print…</source>
         <translation>打印(&amp;P)…</translation>
     </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>剪切(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Insert group above</source>
+        <translation>在上方插入分组(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>关于(&amp;A)</translation>
+    </message>
 </context>
 <context>
     <name>planner</name>
@@ -412,6 +428,24 @@
     <message>
         <source>It is kept as %1.</source>
         <translation>它已另存为 %1。</translation>
+    </message>
+    <message>
+        <source>Insert group &amp;below</source>
+        <translation>在下方插入分组(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Clear cells</source>
+        <translation>清除单元格</translation>
+    </message>
+    <message>
+        <source>About the storage planner</source>
+        <translation>关于存储规划</translation>
+    </message>
+    <message>
+        <source>Storage planner %1
+Plans the storage of camera groups and sites.</source>
+        <translation>存储规划 %1
+为摄像机分组和站点规划存储。</translation>
     </message>
 </context>
 <context>

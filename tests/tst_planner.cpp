@@ -136,11 +136,12 @@ struct Planner {
         new QAbstractItemModelTester(
             sites->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, window.get());
     }
-    // Types into the cell's editor and presses Return, as a user does.
+    // Opens the cell's editor with F2, types and presses Return, as a user does.
     void type(QTableView *view, int row, int column, const QString &text) const
     {
         const QModelIndex index = view->model()->index(row, column);
-        view->setCurrentIndex(index); // opens the cell's editor
+        view->setCurrentIndex(index);
+        QTest::keyClick(view, Qt::Key_F2);
         QWidget *editor = QApplication::focusWidget();
         QVERIFY(editor && editor != view);
         auto *box = qobject_cast<QComboBox *>(editor);

@@ -1,6 +1,7 @@
 #include "plannerwindow.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -30,6 +31,11 @@ void installCatalogues(const QString &lang)
         if (catalogue->load(QString::fromLatin1(path)))
             QCoreApplication::installTranslator(catalogue);
     }
+    // Qt's own dialogs and buttons: file choosers, Yes and No, Save and Discard.
+    auto *toolkit = new QTranslator(qApp);
+    if (toolkit->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(toolkit);
 }
 
 } // namespace planner

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -35,6 +36,7 @@
 #include "planfile.h"
 #include "presets.h"
 #include "safeoutput.h"
+#include "sheetview.h"
 #include "ui_plannerwindow.h"
 
 namespace planner {
@@ -43,48 +45,6 @@ namespace {
 
 const int recentLimit = 8;
 const int defaultRecoveryInterval = 20 * 1000; // the copy is never a minute old
-
-// Editors that fit each column: the calculator's presets in an editable list
-// for rates and hardware, site names already used for the site, plain text
-// for counts (which pass what a spin box holds).
-class CellEditors : public QStyledItemDelegate {
-public:
-    CellEditors(QObject *parent, std::function<QStringList(int)> choices)
-        : QStyledItemDelegate(parent), choices(std::move(choices))
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        const QStringList list = choices(index.column());
-        if (list.isEmpty())
-            return QStyledItemDelegate::createEditor(parent, option, index);
-        auto *box = new QComboBox(parent);
-        box->setEditable(true);
-        box->addItems(list);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
-        return box;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *box = qobject_cast<QComboBox *>(editor))
-            box->setCurrentText(index.data(Qt::EditRole).toString());
-        else
-            QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override
-    {
-        if (auto *box = qobject_cast<QComboBox *>(editor))
-            model->setData(index, box->currentText(), Qt::EditRole);
-        else
-            QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    std::function<QStringList(int)> choices;
-};
 
 template <std::size_t n> QStringList strings(const char *const (&texts)[n])
 {
@@ -173,10 +133,14 @@ PlannerWindow::PlannerWindow(QWidget *parent)
             return strings(planning::preset::heads);
         return QStringList();
     }));
-    for (QTableView *view : {ui->groupView, ui->siteView}) {
+    for (SheetView *view : {ui->groupView, ui->siteView}) {
         view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
         view->horizontalHeader()->setDefaultSectionSize(96);
-        view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        connect(view, &SheetView::clearRequested, this, [this, view] { clearCells(view); });
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint &at) { cellMenu(view, at); });
+        connect(static_cast<CellEditors *>(view->itemDelegate()), &CellEditors::blockPasted, this,
+                &PlannerWindow::paste);
     }
     ui->groupView->horizontalHeader()->resizeSection(GroupTable::columnOf(Column::Site), 140);
     ui->groupView->horizontalHeader()->resizeSection(GroupTable::columnOf(Column::Group), 160);
@@ -231,9 +195,19 @@ void PlannerWindow::connectActions()
     connect(ui->actionExportReport, &QAction::triggered, this, &PlannerWindow::chooseReport);
     connect(ui->actionPrint, &QAction::triggered, this, &PlannerWindow::print);
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->actionCut, &QAction::triggered, this, [this] {
+        copy();
+        clearCells(focusedView());
+    });
     connect(ui->actionCopy, &QAction::triggered, this, &PlannerWindow::copy);
     connect(ui->actionPaste, &QAction::triggered, this, &PlannerWindow::paste);
-    connect(ui->actionAddRow, &QAction::triggered, this, &PlannerWindow::addRow);
+    connect(ui->actionAddRow, &QAction::triggered, this, [this] { addRow(1); });
+    connect(ui->actionInsertAbove, &QAction::triggered, this, [this] { addRow(0); });
+    connect(ui->actionAbout, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, tr("About the storage planner"),
+                           tr("Storage planner %1\nPlans the storage of camera groups and sites.")
+                               .arg(QCoreApplication::applicationVersion()));
+    });
     connect(ui->actionDuplicateRows, &QAction::triggered, this, &PlannerWindow::duplicateRows);
     connect(ui->actionDeleteRows, &QAction::triggered, this, &PlannerWindow::deleteRows);
     connect(ui->actionMoveUp, &QAction::triggered, this, [this] { moveRows(-1); });
@@ -578,12 +552,55 @@ QPair<int, int> PlannerWindow::selectedRows() const
     return {first, last - first + 1};
 }
 
-void PlannerWindow::copy()
+SheetView *PlannerWindow::focusedView() const
 {
-    QTableView *view = ui->siteView->hasFocus() ? ui->siteView : ui->groupView;
+    return ui->siteView->hasFocus() ? ui->siteView : ui->groupView;
+}
+
+// The selected cells, or the current one when none is selected.
+static QModelIndexList chosenCells(const QTableView *view)
+{
     QModelIndexList selected = view->selectionModel()->selectedIndexes();
     if (selected.isEmpty() && view->currentIndex().isValid())
         selected.append(view->currentIndex());
+    return selected;
+}
+
+void PlannerWindow::clearCells(SheetView *view)
+{
+    const QModelIndexList cells = chosenCells(view);
+    if (view == ui->groupView) {
+        QList<GroupTable::CellEdit> edits;
+        for (const QModelIndex &index : cells)
+            if (groups->editable(index.column()) && !index.data(Qt::EditRole).toString().isEmpty())
+                edits.append({index.row(), index.column(), QString()});
+        if (!edits.isEmpty())
+            groups->editCells(edits, tr("Clear cells"));
+        return;
+    }
+    undo->beginMacro(tr("Clear cells"));
+    for (const QModelIndex &index : cells)
+        if (index.column() != SiteTable::Name && (index.flags() & Qt::ItemIsEditable))
+            groups->sites()->setData(index, QString(), Qt::EditRole);
+    undo->endMacro();
+}
+
+void PlannerWindow::cellMenu(SheetView *view, const QPoint &at)
+{
+    QMenu menu(this);
+    menu.addActions({ui->actionCut, ui->actionCopy, ui->actionPaste});
+    if (view == ui->groupView) {
+        menu.addSeparator();
+        QAction *below = menu.addAction(tr("Insert group &below"));
+        connect(below, &QAction::triggered, this, [this] { addRow(1); });
+        menu.addActions({ui->actionInsertAbove, ui->actionDuplicateRows, ui->actionDeleteRows});
+    }
+    menu.exec(view->viewport()->mapToGlobal(at));
+}
+
+void PlannerWindow::copy()
+{
+    const QModelIndexList selected = chosenCells(focusedView());
     if (selected.isEmpty())
         return;
     int top = INT_MAX, left = INT_MAX, bottom = 0, right = 0;
@@ -604,16 +621,30 @@ void PlannerWindow::paste()
     const QList<QStringList> block = readBlock(QApplication::clipboard()->text());
     if (block.isEmpty())
         return;
-    QModelIndex at = ui->groupView->currentIndex();
-    const int top = at.isValid() ? at.row() : groups->rowCount();
-    const int left = at.isValid() ? at.column() : 0;
+    const QModelIndexList cells = chosenCells(ui->groupView);
+    if (block.size() == 1 && block.first().size() == 1 && cells.size() > 1) {
+        // One value into every selected cell, as a spreadsheet fills them.
+        QList<GroupTable::CellEdit> edits;
+        for (const QModelIndex &index : cells)
+            if (groups->editable(index.column()))
+                edits.append({index.row(), index.column(), block.first().first()});
+        groups->editCells(edits, tr("Paste"));
+        return;
+    }
+    int top = cells.isEmpty() ? groups->rowCount() : INT_MAX;
+    int left = cells.isEmpty() ? 0 : INT_MAX;
+    for (const QModelIndex &index : cells) {
+        top = qMin(top, index.row());
+        left = qMin(left, index.column());
+    }
     groups->paste(top, left, block);
 }
 
-void PlannerWindow::addRow()
+// A new group below the current one (below 1) or above it (below 0).
+void PlannerWindow::addRow(int below)
 {
     const int row = ui->groupView->currentIndex().isValid()
-                        ? ui->groupView->currentIndex().row() + 1
+                        ? ui->groupView->currentIndex().row() + below
                         : groups->rowCount();
     planning::GroupInput group;
     const auto set = [&group](Column column, const QString &text) {

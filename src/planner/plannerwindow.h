@@ -15,6 +15,8 @@ class Ui_PlannerWindow;
 
 namespace planner {
 
+class SheetView;
+
 // The calculator's interface font, for the whole application.
 void installInterfaceFont();
 // The planner's, the planning library's and the report's Chinese catalogues
@@ -68,7 +70,10 @@ private:
     bool mayDiscard();
     void copy();
     void paste();
-    void addRow();
+    void addRow(int below);
+    SheetView *focusedView() const;
+    void clearCells(SheetView *view);
+    void cellMenu(SheetView *view, const QPoint &at);
     void duplicateRows();
     void deleteRows();
     void moveRows(int by);

@@ -1,0 +1,148 @@
+#include "sheetview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace planner {
+
+bool clipboardHoldsBlock()
+{
+    QString text = QApplication::clipboard()->text();
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n'));
+}
+
+CellEditors::CellEditors(QObject *parent, std::function<QStringList(int)> choices)
+    : QStyledItemDelegate(parent), choices(std::move(choices))
+{
+}
+
+QWidget *CellEditors::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    const QStringList list = choices(index.column());
+    if (list.isEmpty())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->addItems(list);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    return box;
+}
+
+void CellEditors::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *box = qobject_cast<QComboBox *>(editor);
+    if (!box)
+        return QStyledItemDelegate::setEditorData(editor, index);
+    box->setCurrentText(index.data(Qt::EditRole).toString());
+    box->lineEdit()->selectAll();
+}
+
+void CellEditors::setModelData(QWidget *editor, QAbstractItemModel *model,
+                               const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor))
+        model->setData(index, box->currentText(), Qt::EditRole);
+    else
+        QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+namespace {
+
+// The shortcuts a line of text keeps for itself when it has the focus.
+bool editsText(const QKeyEvent *key)
+{
+    for (QKeySequence::StandardKey standard :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+          QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::MoveToNextWord,
+          QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
+          QKeySequence::SelectPreviousWord, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfWord})
+        if (key->matches(standard))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CellEditors::eventFilter(QObject *object, QEvent *event)
+{
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if (override || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && key->matches(QKeySequence::Paste) && clipboardHoldsBlock()) {
+            if (override) {
+                event->accept(); // the key press comes here, not to a menu
+                return true;
+            }
+            emit commitData(editor);
+            emit closeEditor(editor, NoHint);
+            emit blockPasted();
+            return true;
+        }
+        if (override && (key->modifiers() & Qt::ControlModifier) && !editsText(key)) {
+            event->ignore(); // the window's shortcut, not the line's
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+SheetView::SheetView(QWidget *parent) : QTableView(parent)
+{
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void SheetView::keyPressEvent(QKeyEvent *event)
+{
+    if (state() != EditingState && event->modifiers() == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            step(1, 0);
+            return;
+        case Qt::Key_Delete:
+            emit clearRequested();
+            return;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// Enter commits and moves down, Tab and Shift+Tab commit and move across;
+// neither opens the next cell's editor.
+void SheetView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::RevertModelCache
+                                        ? hint
+                                        : QAbstractItemDelegate::NoHint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        step(1, 0);
+    else if (hint == QAbstractItemDelegate::EditNextItem)
+        step(0, 1);
+    else if (hint == QAbstractItemDelegate::EditPreviousItem)
+        step(0, -1);
+}
+
+void SheetView::step(int rows, int columns)
+{
+    const QModelIndex at = currentIndex();
+    if (!at.isValid() || !model())
+        return;
+    const int row = qBound(0, at.row() + rows, model()->rowCount() - 1);
+    const int column = qBound(0, at.column() + columns, model()->columnCount() - 1);
+    setCurrentIndex(model()->index(row, column));
+}
+
+} // namespace planner

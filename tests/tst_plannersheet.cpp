@@ -1,0 +1,262 @@
+// The planner's tables handled as a spreadsheet user handles them: a click
+// selects, typing replaces, Enter and Tab move, Delete clears, a block pasted
+// with an editor open lands in the table, menu shortcuts reach the menus,
+// and a right-click opens a menu of what can be done to the cells.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "plannerwindow.h"
+#include "plantable.h"
+
+using namespace planner;
+
+namespace {
+
+int groupColumn(Column field) { return GroupTable::columnOf(field); }
+
+} // namespace
+
+class PlannerSheetTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PlannerWindow> window;
+    QTableView *view = nullptr;
+
+    GroupTable *table() const { return window->table(); }
+    QString cell(int row, int column) const
+    {
+        return view->model()->index(row, column).data(Qt::EditRole).toString();
+    }
+    QWidget *focus() const { return QApplication::focusWidget(); }
+    void select(int top, int left, int bottom, int right)
+    {
+        view->setCurrentIndex(view->model()->index(top, left));
+        view->selectionModel()->select(
+            QItemSelection(view->model()->index(top, left), view->model()->index(bottom, right)),
+            QItemSelectionModel::ClearAndSelect);
+    }
+    void click(int row, int column)
+    {
+        const QRect rect = view->visualRect(view->model()->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QAction *action(const char *name) const
+    {
+        return window->findChild<QAction *>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        window = std::make_unique<PlannerWindow>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(window->openAsNew(QStringLiteral(EXAMPLE_SITES)));
+        view = window->findChild<QTableView *>(QStringLiteral("groupView"));
+        QVERIFY(table()->rowCount() >= 4);
+        view->setFocus();
+    }
+    void cleanup()
+    {
+        // An edited plan asks before it closes; nothing is to be kept.
+        window->setWindowModified(false);
+        window.reset();
+    }
+
+    void typingReplacesTheCell_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("rate, a drop-down") << groupColumn(Column::Rate) << "4Mbps" << false;
+        QTest::newRow("channels") << groupColumn(Column::Channels) << "12" << false;
+        QTest::newRow("group, in Chinese") << groupColumn(Column::Group) << "东门" << true;
+        QTest::newRow("site, a drop-down") << groupColumn(Column::Site) << "新站" << true;
+    }
+    void typingReplacesTheCell()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, inputMethod);
+        QVERIFY(!cell(1, column).isEmpty());
+        click(1, column);
+        QCOMPARE(focus(), view); // a click selects and opens nothing
+        QCOMPARE(view->currentIndex(), view->model()->index(1, column));
+        if (inputMethod) { // as an input method composes, then commits
+            QInputMethodEvent compose(QStringLiteral("dong"), {});
+            QCoreApplication::sendEvent(view, &compose);
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QCoreApplication::sendEvent(focus(), &commit);
+        } else {
+            for (QChar c : typed) // each key to the widget with the focus
+                QTest::keyClick(focus(), c.toLatin1());
+        }
+        QVERIFY(focus() != view);
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(cell(1, column), typed);
+        QCOMPARE(focus(), view);
+        QCOMPARE(view->currentIndex(), view->model()->index(2, column)); // Enter moves down
+    }
+
+    void keysMoveWithoutEditing()
+    {
+        const int channels = groupColumn(Column::Channels);
+        view->setCurrentIndex(view->model()->index(0, channels));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(view->currentIndex(), view->model()->index(1, channels));
+        QCOMPARE(focus(), view);
+        QTest::keyClick(view, Qt::Key_F2);
+        auto *line = qobject_cast<QLineEdit *>(focus());
+        QVERIFY(line);
+        QCOMPARE(line->text(), cell(1, channels)); // F2 edits in place
+        line->end(false);
+        QTest::keyClicks(line, "0");
+        QTest::keyClick(line, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(focus(), view); // Tab commits and moves, opening nothing
+        QCOMPARE(view->currentIndex(), view->model()->index(1, channels + 1));
+        QVERIFY(cell(1, channels).endsWith(QLatin1Char('0')));
+    }
+
+    void deleteClearsAsOneStep()
+    {
+        const int rate = groupColumn(Column::Rate), days = groupColumn(Column::Days);
+        const QString before = cell(0, rate) + cell(1, days);
+        select(0, rate, 1, days);
+        QTest::keyClick(view, Qt::Key_Delete);
+        for (int row : {0, 1})
+            for (int column = rate; column <= days; ++column)
+                QCOMPARE(cell(row, column), QString());
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cell(0, rate) + cell(1, days), before);
+    }
+
+    void cutAndPasteTheSelection()
+    {
+        const int rate = groupColumn(Column::Rate), channels = groupColumn(Column::Channels);
+        const QString block = cell(0, rate) + QLatin1Char('\t') + cell(0, channels) +
+                              QLatin1Char('\n') + cell(1, rate) + QLatin1Char('\t') +
+                              cell(1, channels) + QLatin1Char('\n');
+        select(0, rate, 1, channels);
+        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), block);
+        QCOMPARE(cell(0, rate), QString());
+        select(2, rate, 2, rate);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(cell(2, rate) + QLatin1Char('\t') + cell(2, channels), block.section('\n', 0, 0));
+        // One value into several selected cells fills each of them.
+        QApplication::clipboard()->setText(QStringLiteral("7"));
+        select(0, channels, 3, channels);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        for (int row = 0; row <= 3; ++row)
+            QCOMPARE(cell(row, channels), QStringLiteral("7"));
+    }
+
+    void pasteWithAnEditorOpen_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("cellAfter");
+        QTest::addColumn<QString>("nextCell");
+        QTest::addColumn<bool>("editorOpen");
+        QTest::newRow("one value goes into the editor") << "16"
+                                                        << "16"
+                                                        << "" << true;
+        QTest::newRow("a block goes into the table") << "16\t30\n"
+                                                     << "16"
+                                                     << "30" << false;
+    }
+    void pasteWithAnEditorOpen()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, cellAfter);
+        QFETCH(QString, nextCell);
+        QFETCH(bool, editorOpen);
+        const int channels = groupColumn(Column::Channels);
+        const QString nextBefore = cell(0, channels + 1);
+        QApplication::clipboard()->setText(clipboard);
+        view->setCurrentIndex(view->model()->index(0, channels));
+        QTest::keyClick(view, Qt::Key_F2);
+        auto *line = qobject_cast<QLineEdit *>(focus());
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(focus() != view, editorOpen);
+        if (editorOpen) {
+            QCOMPARE(line->text(), cellAfter);
+            QTest::keyClick(line, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(cell(0, channels), cellAfter);
+        QCOMPARE(cell(0, channels + 1), nextCell.isEmpty() ? nextBefore : nextCell);
+    }
+
+    void menuShortcutsWorkInAnEditor()
+    {
+        const int rows = table()->rowCount();
+        view->setCurrentIndex(view->model()->index(0, groupColumn(Column::Group)));
+        QTest::keyClick(view, Qt::Key_F2);
+        QVERIFY(focus() != view);
+        QTest::keyClick(focus(), Qt::Key_D, Qt::ControlModifier); // duplicate groups
+        QCOMPARE(table()->rowCount(), rows + 1);
+    }
+
+    void rightClickOpensAMenu()
+    {
+        const int rows = table()->rowCount();
+        const QString second = cell(1, groupColumn(Column::Group));
+        view->setCurrentIndex(view->model()->index(1, groupColumn(Column::Group)));
+        QStringList offered;
+        QTimer::singleShot(50, this, [&offered] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *above = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered.append(action->text().remove(QLatin1Char('&')));
+                if (action->text().remove(QLatin1Char('&')) == QLatin1String("Insert group above"))
+                    above = action;
+            }
+            menu->close();
+            if (above)
+                above->trigger();
+        });
+        emit view->customContextMenuRequested(view->visualRect(view->currentIndex()).center());
+        QCOMPARE(offered, QStringList({"Cut", "Copy", "Paste", "Insert group below",
+                                       "Insert group above", "Duplicate groups", "Delete groups"}));
+        QCOMPARE(table()->rowCount(), rows + 1);
+        QCOMPARE(cell(2, groupColumn(Column::Group)), second); // the new group is above it
+    }
+
+    // Last: it leaves the catalogues installed.
+    void qtsOwnDialogsSpeakChinese()
+    {
+        installCatalogues(QStringLiteral("zh"));
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Save)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("保存"));
+        QVERIFY(!box.button(QMessageBox::Cancel)->text().contains(QLatin1String("Cancel")));
+    }
+};
+
+QTEST_MAIN(PlannerSheetTest)
+#include "tst_plannersheet.moc"
