@@ -525,5 +525,37 @@ Plans the storage of camera groups and sites.</source>
         <source>Note</source>
         <translation>说明</translation>
     </message>
+    <message>
+        <source>raid0</source>
+        <translation>RAID0或不做RAID</translation>
+    </message>
+    <message>
+        <source>raid10</source>
+        <translation>RAID1/RAID10</translation>
+    </message>
+    <message>
+        <source>raid5</source>
+        <translation>RAID3/RAID5</translation>
+    </message>
+    <message>
+        <source>raid6</source>
+        <translation>RAID5+1热备盘/RAID6</translation>
+    </message>
+    <message>
+        <source>raid6+1</source>
+        <translation>RAID6+1热备盘</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>单机头</translation>
+    </message>
+    <message>
+        <source>ipsan</source>
+        <translation>带扩展机头</translation>
+    </message>
+    <message>
+        <source>Only a head with expansion shelves takes shelves.</source>
+        <translation>只有带扩展机头才接扩展柜。</translation>
+    </message>
 </context>
 </TS>

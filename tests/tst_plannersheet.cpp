@@ -3,6 +3,7 @@
 // with an editor open lands in the table, menu shortcuts reach the menus,
 // and a right-click opens a menu of what can be done to the cells.
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -246,8 +247,20 @@ private slots:
         QCOMPARE(cell(2, groupColumn(Column::Group)), second); // the new group is above it
     }
 
+    void shelvesOnlyForHeadsWithShelves()
+    {
+        auto *sites = window->findChild<QTableView *>(QStringLiteral("siteView"));
+        QAbstractItemModel *model = sites->model();
+        const QModelIndex shelves = model->index(0, SiteTable::ShelvesColumn);
+        QVERIFY(!(model->flags(shelves) & Qt::ItemIsEditable)); // a storage server's site
+        QCOMPARE(shelves.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::gray));
+        QVERIFY(model->setData(model->index(0, SiteTable::HeadColumn), QStringLiteral("ipsan")));
+        QVERIFY(model->flags(shelves) & Qt::ItemIsEditable);
+        QVERIFY(!shelves.data(Qt::ForegroundRole).isValid());
+    }
+
     // Last: it leaves the catalogues installed.
-    void qtsOwnDialogsSpeakChinese()
+    void chineseInterface()
     {
         installCatalogues(QStringLiteral("zh"));
         QMessageBox box(QMessageBox::Question, QString(), QString(),
@@ -255,6 +268,32 @@ private slots:
         QCOMPARE(box.button(QMessageBox::Save)->text().remove(QLatin1Char('&')),
                  QStringLiteral("保存"));
         QVERIFY(!box.button(QMessageBox::Cancel)->text().contains(QLatin1String("Cancel")));
+
+        // The RAID levels and head kinds under the calculator's own labels,
+        // which read back as the same choices.
+        auto *sites = window->findChild<QTableView *>(QStringLiteral("siteView"));
+        QAbstractItemModel *model = sites->model();
+        int shanghai = 0;
+        while (!model->index(shanghai, 0).data().toString().startsWith(QStringLiteral("上海")))
+            ++shanghai;
+        QCOMPARE(model->index(0, SiteTable::RaidColumn).data().toString(),
+                 QStringLiteral("RAID5+1热备盘/RAID6"));
+        QCOMPARE(model->index(shanghai, SiteTable::RaidColumn).data().toString(),
+                 QStringLiteral("RAID6+1热备盘"));
+        QCOMPARE(model->index(shanghai, SiteTable::HeadColumn).data().toString(),
+                 QStringLiteral("带扩展机头"));
+        QVERIFY(model->index(shanghai, SiteTable::Servers).data().toString().isEmpty());
+        sites->setCurrentIndex(model->index(shanghai, SiteTable::HeadColumn));
+        QTest::keyClick(sites, Qt::Key_F2);
+        auto *choices = qobject_cast<QComboBox *>(focus());
+        QVERIFY(choices);
+        QCOMPARE(choices->itemText(0), QStringLiteral("单机头"));
+        choices->setCurrentIndex(0);
+        QTest::keyClick(choices, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(model->index(shanghai, SiteTable::HeadColumn).data(Qt::EditRole).toString(),
+                 QStringLiteral("单机头"));
+        QVERIFY(!model->index(shanghai, SiteTable::Servers).data().toString().isEmpty());
     }
 };
 

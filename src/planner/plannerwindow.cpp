@@ -128,9 +128,9 @@ PlannerWindow::PlannerWindow(QWidget *parent)
         if (field == Column::Disk)
             return strings(planning::preset::disks);
         if (field == Column::Raid)
-            return strings(planning::preset::raids);
+            return SiteTable::raidLabels();
         if (field == Column::Head)
-            return strings(planning::preset::heads);
+            return SiteTable::headLabels();
         return QStringList();
     }));
     for (SheetView *view : {ui->groupView, ui->siteView}) {

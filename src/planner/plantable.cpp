@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "messages.h"
+#include "values.h"
 
 namespace planner {
 
@@ -602,6 +603,35 @@ void GroupTable::applyHardware(const std::string &site, Column field, const std:
 
 // --- The sites -------------------------------------------------------------
 
+QStringList SiteTable::raidLabels()
+{
+    return {tr("raid0"), tr("raid10"), tr("raid5"), tr("raid6"), tr("raid6+1")};
+}
+
+QStringList SiteTable::headLabels() { return {tr("server"), tr("ipsan")}; }
+
+QString SiteTable::choiceLabel(Column field, const std::string &text)
+{
+    if (field == Column::Raid) {
+        const auto raid = planning::readRaid(text);
+        if (const auto *level = std::get_if<sizing::Raid>(&raid))
+            return raidLabels()[int(*level)];
+    }
+    if (field == Column::Head) {
+        const auto head = planning::readHead(text);
+        if (const auto *kind = std::get_if<sizing::Head>(&head))
+            return headLabels()[int(*kind)];
+    }
+    return {};
+}
+
+bool SiteTable::takesShelves(const planning::PlanSite &site)
+{
+    const auto head = planning::readHead(site.hardware[std::size_t(Column::Head)]);
+    const auto *kind = std::get_if<sizing::Head>(&head);
+    return kind && *kind == sizing::Head::IpSan;
+}
+
 SiteTable::SiteTable(GroupTable *groups) : QAbstractTableModel(groups), groups(groups) {}
 
 int SiteTable::rowCount(const QModelIndex &parent) const
@@ -630,8 +660,13 @@ QVariant SiteTable::data(const QModelIndex &index, int role) const
     case Qt::EditRole: {
         if (column == Name)
             return fromUtf8(site.name);
-        if (const auto field = fieldAt(column))
-            return fromUtf8(site.hardware[std::size_t(*field)]);
+        if (const auto field = fieldAt(column)) {
+            const std::string &text = site.hardware[std::size_t(*field)];
+            if (role == Qt::DisplayRole)
+                if (const QString label = choiceLabel(*field, text); !label.isEmpty())
+                    return label;
+            return fromUtf8(text);
+        }
         if (plan.problem)
             return column == Note ? message(plan.problem, site.hardware) : QVariant();
         const auto count = [](std::uint64_t value) { return QString::number(value); };
@@ -658,7 +693,13 @@ QVariant SiteTable::data(const QModelIndex &index, int role) const
             return QString();
         }
     }
+    case Qt::ForegroundRole:
+        if (column == ShelvesColumn && !takesShelves(site))
+            return QBrush(Qt::gray);
+        break;
     case Qt::ToolTipRole:
+        if (column == ShelvesColumn && !takesShelves(site))
+            return tr("Only a head with expansion shelves takes shelves.");
         if (plan.problem && (column == refused() || column == Note))
             return message(plan.problem, site.hardware);
         break;
@@ -694,6 +735,9 @@ QVariant SiteTable::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags SiteTable::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.column() == ShelvesColumn &&
+        !takesShelves(groups->model.sites()[std::size_t(index.row())]))
+        return flags;
     return index.column() == Name || fieldAt(index.column()) ? flags | Qt::ItemIsEditable : flags;
 }
 

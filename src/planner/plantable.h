@@ -148,6 +148,15 @@ public:
 
     explicit SiteTable(GroupTable *groups);
 
+    // The RAID levels and head kinds as the calculator's window names them,
+    // in the order of its choices and in the interface's language; each
+    // reads back as its choice.
+    static QStringList raidLabels();
+    static QStringList headLabels();
+    // The label of a RAID or head text that reads as one; empty otherwise.
+    static QString choiceLabel(Column field, const std::string &text);
+    static bool takesShelves(const planning::PlanSite &site);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -73,8 +73,11 @@ HardwareReading readHardware(const HardwareText &text)
         given(text.raid) ? take(readRaid(text.raid), Field::Raid, problem) : std::nullopt;
     const auto head =
         given(text.head) ? take(readHead(text.head), Field::Head, problem) : std::nullopt;
-    const auto shelves =
-        given(text.shelves) ? take(readCount(text.shelves), Field::Shelves, problem) : std::nullopt;
+    // Shelves per head mean something only to a head that takes shelves.
+    const bool takesShelves = head.has_value() && *head == sizing::Head::IpSan;
+    const auto shelves = takesShelves && given(text.shelves)
+                             ? take(readCount(text.shelves), Field::Shelves, problem)
+                             : std::nullopt;
     if (problem)
         return reading;
     if (arrayCells != 0 && arrayCells != 3) {
@@ -82,13 +85,13 @@ HardwareReading readHardware(const HardwareText &text)
         return reading;
     }
     if (arrayCells == 0) {
-        if (head || shelves)
+        if (head)
             problem.kind = Problem::HeadWithoutArray;
         return reading;
     }
-    reading.choice =
-        sizing::HardwareChoice{*disk, *bays, *raid, head.value_or(sizing::Head::StorageServer),
-                               shelves.value_or(preset::shelvesPerHead)};
+    reading.choice = sizing::HardwareChoice{
+        *disk, *bays, *raid, takesShelves ? sizing::Head::IpSan : sizing::Head::StorageServer,
+        shelves.value_or(preset::shelvesPerHead)};
     return reading;
 }
 

@@ -28,7 +28,7 @@ struct Problem {
         Misread,          // field's text is not a value (why)
         Refused,          // the arithmetic refused (refusal)
         HardwarePartial,  // disk, bays and raid come together
-        HeadWithoutArray, // head or shelves given without disk, bays and raid
+        HeadWithoutArray, // a head given without disk, bays and raid
         GroupRefused,     // a group of the site is refused
         TotalTooLarge,    // the site's or project's sum passes 2^64 - 1
     };

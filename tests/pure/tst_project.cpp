@@ -68,6 +68,14 @@ TEST_CASE("a site's hardware from its texts")
         {"disk without bays and raid", {"2T", "", "", "", ""}, false, Problem::HardwarePartial},
         {"head without an array", {"", "", "", "ipsan", ""}, false, Problem::HeadWithoutArray},
         {"disk not understood", {"2X", "16", "raid6", "", ""}, false, Problem::Misread},
+        // Shelves mean nothing to a storage server, and are not read for one.
+        {"server, shelves ignored", {"2T", "16", "raid6", "单机头", "-1"}, true, Problem::None},
+        {"no head, shelves ignored", {"2T", "16", "raid6", "", "x"}, true, Problem::None},
+        {"IP SAN, shelves misread",
+         {"2T", "16", "raid6", "带扩展机头", "-1"},
+         false,
+         Problem::Misread},
+        {"shelves alone", {"", "", "", "", "3"}, false, Problem::None},
     };
     for (const Case &c : cases) {
         CAPTURE(c.name);
