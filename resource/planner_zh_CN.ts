@@ -248,6 +248,70 @@
         <source>refused</source>
         <translation>未计算</translation>
     </message>
+    <message>
+        <source>The site the group belongs to; an empty cell continues the site above.</source>
+        <translation>分组所属的站点；留空则沿用上一行的站点。</translation>
+    </message>
+    <message>
+        <source>The camera group's name, for your reference.</source>
+        <translation>摄像机分组的名称，供您查阅。</translation>
+    </message>
+    <message>
+        <source>Bit rate of one camera: 4M, 4Mbps, 4兆, 512K, 1.5M. A plain number takes the unit in the file's header, as in 码流(Mbps).</source>
+        <translation>单路码流：4M、4Mbps、4兆、512K、1.5M。纯数字按文件表头中的单位读取，如“码流(Mbps)”。</translation>
+    </message>
+    <message>
+        <source>Cameras (channels) of the group: 36, 36路, 1,200.</source>
+        <translation>分组的摄像机路数：36、36路、1,200。</translation>
+    </message>
+    <message>
+        <source>Days of recording kept: 30, 30天.</source>
+        <translation>录像保存天数：30、30天。</translation>
+    </message>
+    <message>
+        <source>Hours recorded a day, 1 to 24: 12, 12小时, 12h; 24 when empty.</source>
+        <translation>每天录像小时数，1 到 24：12、12小时、12h；留空为 24。</translation>
+    </message>
+    <message>
+        <source>CBR redundancy in percent, 100 or more: 110, 110%; 100 when empty.</source>
+        <translation>CBR 冗余百分比，不小于 100：110、110%；留空为 100。</translation>
+    </message>
+    <message>
+        <source>Size of one disk: 2T, 4000G, 2.4T.</source>
+        <translation>单块硬盘容量：2T、4000G、2.4T。</translation>
+    </message>
+    <message>
+        <source>Bays of one disk array: 16, 24.</source>
+        <translation>单台盘阵的盘位数：16、24。</translation>
+    </message>
+    <message>
+        <source>RAID level: raid0, raid10, raid5, raid6 (RAID5 with a hot spare, or RAID6), raid6+1 (RAID6 with a hot spare).</source>
+        <translation>RAID 级别：RAID0或不做RAID、RAID1/RAID10、RAID3/RAID5、RAID5+1热备盘/RAID6、RAID6+1热备盘。</translation>
+    </message>
+    <message>
+        <source>Kind of head: server (no expansion) or ipsan (an IP SAN head that takes expansion shelves).</source>
+        <translation>机头类型：单机头（不接扩展柜）或带扩展机头（IP SAN 机头，可接扩展柜）。</translation>
+    </message>
+    <message>
+        <source>Expansion shelves one IP SAN head takes; 3 when empty.</source>
+        <translation>每个 IP SAN 机头可接的扩展柜数；留空为 3。</translation>
+    </message>
+    <message>
+        <source>Your own column, kept as it is.</source>
+        <translation>您自己的列，原样保留。</translation>
+    </message>
+    <message>
+        <source>Net TB the group needs, to four decimals.</source>
+        <translation>分组所需净容量（TB），保留四位小数。</translation>
+    </message>
+    <message>
+        <source>More than %L1 channels in one group: is that right?</source>
+        <translation>一个分组超过 %L1 路，请确认是否正确。</translation>
+    </message>
+    <message>
+        <source>More than %L1 days kept: is that right?</source>
+        <translation>保存超过 %L1 天，请确认是否正确。</translation>
+    </message>
 </context>
 <context>
     <name>planner::PlanFile</name>
@@ -556,6 +620,17 @@ Plans the storage of camera groups and sites.</source>
     <message>
         <source>Only a head with expansion shelves takes shelves.</source>
         <translation>只有带扩展机头才接扩展柜。</translation>
+    </message>
+    <message>
+        <source>The site's name; renaming it renames it in every group of the site.</source>
+        <translation>站点名称；在此改名会同时改动该站点的每个分组。</translation>
+    </message>
+</context>
+<context>
+    <name>planner::SheetView</name>
+    <message>
+        <source>Show all columns</source>
+        <translation>显示全部列</translation>
     </message>
 </context>
 </TS>

@@ -7,12 +7,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -245,6 +248,66 @@ private slots:
                                        "Insert group above", "Duplicate groups", "Delete groups"}));
         QCOMPARE(table()->rowCount(), rows + 1);
         QCOMPARE(cell(2, groupColumn(Column::Group)), second); // the new group is above it
+    }
+
+    void unusualValuesAreMarked_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("100,000 channels") << groupColumn(Column::Channels) << "100000" << false;
+        QTest::newRow("100,001 channels") << groupColumn(Column::Channels) << "100001" << true;
+        QTest::newRow("3,650 days") << groupColumn(Column::Days) << "3650" << false;
+        QTest::newRow("3,651 days") << groupColumn(Column::Days) << "3651天" << true;
+    }
+    void unusualValuesAreMarked()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(bool, marked);
+        QVERIFY(view->model()->setData(view->model()->index(0, column), text));
+        const QModelIndex index = view->model()->index(0, column);
+        QCOMPARE(index.data(Qt::BackgroundRole).isValid(), marked);
+        QCOMPARE(index.data(Qt::ToolTipRole).toString().contains(QLatin1String("is that right")),
+                 marked);
+        // Computed all the same.
+        QVERIFY(!cell(0, table()->capacityColumn()).contains(QLatin1String("refused")));
+    }
+
+    // At the window's first size the sites' note and every total show whole,
+    // the totals wrapping onto a second line when a plan needs it.
+    void fitsItsFirstSize()
+    {
+        QString csv = QStringLiteral("site,group,rate,channels,days,disk,bays,raid\n");
+        for (int size = 1; size <= 9; ++size)
+            csv += QStringLiteral("站点%1,g,4M,36,30,%2T,16,raid6\n").arg(size).arg(size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv.toUtf8());
+        file.close();
+        window->setWindowModified(false); // the example opened as new
+        QVERIFY(window->openAsNew(path));
+        window->resize(1200, 700);
+        QTest::qWait(50);
+        QCOMPARE(window->size(), QSize(1200, 700)); // nothing holds it wider
+        auto *sites = window->findChild<QTableView *>(QStringLiteral("siteView"));
+        const int noteLeft = sites->columnViewportPosition(SiteTable::Note);
+        QVERIFY2(noteLeft + 200 <= sites->viewport()->width(),
+                 qPrintable(QString::number(noteLeft)));
+        auto *bar = window->findChild<QFrame *>(QStringLiteral("totalsBar"));
+        for (QLabel *label : bar->findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            const QRect inBar(label->mapTo(bar, QPoint()), label->size());
+            QVERIFY2(bar->contentsRect().contains(inBar) &&
+                         label->width() >= label->sizeHint().width(),
+                     qPrintable(label->text()));
+            QVERIFY(bar->toolTip().contains(label->text()));
+        }
+        for (int column = 0; column < table()->capacityColumn(); ++column)
+            QVERIFY(!table()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).isNull());
     }
 
     void shelvesOnlyForHeadsWithShelves()

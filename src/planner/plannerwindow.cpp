@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +33,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "flowlayout.h"
 #include "messages.h"
 #include "planfile.h"
 #include "presets.h"
@@ -144,14 +146,8 @@ PlannerWindow::PlannerWindow(QWidget *parent)
     }
     ui->groupView->horizontalHeader()->resizeSection(GroupTable::columnOf(Column::Site), 140);
     ui->groupView->horizontalHeader()->resizeSection(GroupTable::columnOf(Column::Group), 160);
-    ui->siteView->horizontalHeader()->setDefaultSectionSize(74);
-    ui->siteView->horizontalHeader()->resizeSection(SiteTable::Name, 130);
-    ui->siteView->horizontalHeader()->resizeSection(SiteTable::columnOf(Column::Shelves), 96);
-    // Room between one total and the caption of the next.
-    for (QLabel *caption :
-         {ui->sitesCaption, ui->camerasCaption, ui->capacityCaption, ui->disksCaption,
-          ui->serversCaption, ui->headsCaption, ui->shelvesCaption})
-        caption->setIndent(14);
+    arrangeTotals();
+    fitTextColumns();
     ui->siteView->horizontalHeader()->setStretchLastSection(true);
     ui->splitter->setStretchFactor(0, 3);
     ui->splitter->setStretchFactor(1, 2);
@@ -276,9 +272,13 @@ void PlannerWindow::fitTextColumns()
         fit(ui->groupView, GroupTable::columnOf(field));
     for (int column = int(groupColumns().size()); column < groups->capacityColumn(); ++column)
         fit(ui->groupView, column);
-    fit(ui->siteView, SiteTable::Name);
-    for (Column field : {Column::Disk, Column::Raid, Column::Head})
-        fit(ui->siteView, SiteTable::columnOf(field));
+    // The sites' columns as narrow as their texts, so that the note, where
+    // refusals show, stays in view.
+    QHeaderView *sites = ui->siteView->horizontalHeader();
+    for (int column = 0; column < SiteTable::Note; ++column) {
+        ui->siteView->resizeColumnToContents(column);
+        sites->resizeSection(column, qMin(sites->sectionSize(column), 240));
+    }
 }
 
 bool PlannerWindow::load(const QString &path, bool asNew)
@@ -691,6 +691,34 @@ void PlannerWindow::moveRows(int by)
 
 // --- Totals ------------------------------------------------------------------
 
+// Each total's caption and value, in the order they show.
+std::vector<std::pair<QLabel *, QLabel *>> PlannerWindow::totalLabels() const
+{
+    return {{ui->sitesCaption, ui->sitesValue},       {ui->camerasCaption, ui->camerasValue},
+            {ui->capacityCaption, ui->capacityValue}, {ui->disksCaption, ui->disksValue},
+            {ui->serversCaption, ui->serversValue},   {ui->headsCaption, ui->headsValue},
+            {ui->shelvesCaption, ui->shelvesValue}};
+}
+
+// The totals wrap onto further lines when the window is narrow, each caption
+// with its value.
+void PlannerWindow::arrangeTotals()
+{
+    delete ui->totalsBar->layout();
+    auto *flow = new FlowLayout(ui->totalsBar);
+    flow->addWidget(ui->totalsTitle);
+    for (const auto &[caption, value] : totalLabels()) {
+        auto *pair = new QWidget(ui->totalsBar);
+        auto *row = new QHBoxLayout(pair);
+        row->setContentsMargins({});
+        row->setSpacing(4);
+        row->addWidget(caption);
+        row->addWidget(value);
+        flow->addWidget(pair);
+    }
+    flow->addWidget(ui->totalsNote);
+}
+
 void PlannerWindow::showTotals()
 {
     const planning::ProjectTotal &total = groups->total();
@@ -722,6 +750,13 @@ void PlannerWindow::showTotals()
         note = planning::totalTooLarge();
     ui->totalsNote->setText(note);
     ui->totalsNote->setStyleSheet(note.isEmpty() ? QString() : QStringLiteral("color: #a00000;"));
+    // The whole bar in one text, for when a value is wider than the window.
+    QStringList all{ui->totalsTitle->text()};
+    for (const auto &[caption, value] : totalLabels())
+        all.append(caption->text() + QLatin1Char(' ') + value->text());
+    if (!note.isEmpty())
+        all.append(note);
+    ui->totalsBar->setToolTip(all.join(QLatin1Char('\n')));
 }
 
 } // namespace planner

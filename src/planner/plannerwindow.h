@@ -8,10 +8,14 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "plantable.h"
 
 class Ui_PlannerWindow;
+
+class QLabel;
 
 namespace planner {
 
@@ -77,6 +81,8 @@ private:
     void duplicateRows();
     void deleteRows();
     void moveRows(int by);
+    std::vector<std::pair<QLabel *, QLabel *>> totalLabels() const;
+    void arrangeTotals();
     void showTotals();
     void updateTitle();
     void rememberRecent(const QString &path);

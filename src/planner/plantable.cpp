@@ -42,6 +42,8 @@ QString message(const Problem &problem, const planning::Texts &texts)
 const QColor refusedColour(255, 214, 214);
 // A site cell left empty: the site above goes on, as in a merged cell.
 const QColor continuedColour(140, 140, 140);
+// A value computed as it is, but far beyond any real installation.
+const QColor unusualColour(255, 240, 170);
 
 // The site table's hardware columns, each with the field it shows.
 const std::pair<Column, SiteTable::Position> siteHardware[] = {
@@ -311,6 +313,10 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
                 return problem;
         return {};
     };
+    const auto unusualHere = [&] {
+        return field && !problemHere() &&
+               planning::unusual(*field, model.cell(row, std::size_t(column)));
+    };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -327,6 +333,11 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
             return message(*problem, group.input.text);
         if (continued)
             return tr("Continues the site above");
+        if (unusualHere())
+            return field == Column::Channels
+                       ? tr("More than %L1 channels in one group: is that right?")
+                             .arg(planning::unusualChannels)
+                       : tr("More than %L1 days kept: is that right?").arg(planning::unusualDays);
         break;
     case Qt::ForegroundRole:
         if (continued)
@@ -336,6 +347,8 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
         if (problemHere() || (column == capacityColumn() && group.plan.problem &&
                               !planning::columnOf(group.plan.problem)))
             return QBrush(refusedColour);
+        if (unusualHere())
+            return QBrush(unusualColour);
         break;
     case Qt::TextAlignmentRole:
         // The numbers: the group's values and its capacity.
@@ -349,8 +362,46 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
     return {};
 }
 
+// What a column holds and the forms it takes, for its header's tooltip.
+static QString columnHelp(Column column)
+{
+    static const char *const help[] = {
+        QT_TRANSLATE_NOOP("planner::GroupTable",
+                          "The site the group belongs to; an empty cell continues the site above."),
+        QT_TRANSLATE_NOOP("planner::GroupTable", "The camera group's name, for your reference."),
+        QT_TRANSLATE_NOOP("planner::GroupTable",
+                          "Bit rate of one camera: 4M, 4Mbps, 4兆, 512K, 1.5M. A plain number "
+                          "takes the unit in the file's header, as in 码流(Mbps)."),
+        QT_TRANSLATE_NOOP("planner::GroupTable",
+                          "Cameras (channels) of the group: 36, 36路, 1,200."),
+        QT_TRANSLATE_NOOP("planner::GroupTable", "Days of recording kept: 30, 30天."),
+        QT_TRANSLATE_NOOP("planner::GroupTable",
+                          "Hours recorded a day, 1 to 24: 12, 12小时, 12h; 24 when empty."),
+        QT_TRANSLATE_NOOP("planner::GroupTable",
+                          "CBR redundancy in percent, 100 or more: 110, 110%; 100 when empty."),
+        QT_TRANSLATE_NOOP("planner::GroupTable", "Size of one disk: 2T, 4000G, 2.4T."),
+        QT_TRANSLATE_NOOP("planner::GroupTable", "Bays of one disk array: 16, 24."),
+        QT_TRANSLATE_NOOP("planner::GroupTable",
+                          "RAID level: raid0, raid10, raid5, raid6 (RAID5 with a hot spare, or "
+                          "RAID6), raid6+1 (RAID6 with a hot spare)."),
+        QT_TRANSLATE_NOOP("planner::GroupTable",
+                          "Kind of head: server (no expansion) or ipsan (an IP SAN head that "
+                          "takes expansion shelves)."),
+        QT_TRANSLATE_NOOP("planner::GroupTable",
+                          "Expansion shelves one IP SAN head takes; 3 when empty."),
+    };
+    const auto at = std::size_t(column);
+    return at < std::size(help) ? GroupTable::tr(help[at]) : QString();
+}
+
 QVariant GroupTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal) {
+        if (const auto field = fieldAt(section))
+            return columnHelp(*field);
+        return section < capacityColumn() ? tr("Your own column, kept as it is.")
+                                          : tr("Net TB the group needs, to four decimals.");
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
@@ -719,6 +770,13 @@ QVariant SiteTable::data(const QModelIndex &index, int role) const
 
 QVariant SiteTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal) {
+        if (section == Name)
+            return tr("The site's name; renaming it renames it in every group of the site.");
+        if (const auto field = fieldAt(section))
+            return columnHelp(*field);
+        return {};
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)

@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace planner {
 
@@ -100,6 +102,31 @@ SheetView::SheetView(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { columnMenu(horizontalHeader()->mapToGlobal(at)); });
+}
+
+// Each column, shown or hidden; the last one shown stays.
+void SheetView::columnMenu(const QPoint &at)
+{
+    QMenu menu(this);
+    QHeaderView *header = horizontalHeader();
+    const int shown = header->count() - header->hiddenSectionCount();
+    for (int column = 0; column < header->count(); ++column) {
+        QAction *action = menu.addAction(model()->headerData(column, Qt::Horizontal).toString());
+        action->setCheckable(true);
+        action->setChecked(!isColumnHidden(column));
+        action->setEnabled(isColumnHidden(column) || shown > 1);
+        connect(action, &QAction::toggled, this,
+                [this, column](bool on) { setColumnHidden(column, !on); });
+    }
+    menu.addSeparator();
+    connect(menu.addAction(tr("Show all columns")), &QAction::triggered, this, [this] {
+        for (int column = 0; column < horizontalHeader()->count(); ++column)
+            showColumn(column);
+    });
+    menu.exec(at);
 }
 
 void SheetView::keyPressEvent(QKeyEvent *event)

@@ -59,6 +59,16 @@ GroupPlan planGroup(const GroupText &text)
     return plan;
 }
 
+bool unusual(Column column, std::string_view text)
+{
+    const auto above = [](const Reading<std::uint64_t> &value, std::uint64_t limit) {
+        const auto *count = std::get_if<std::uint64_t>(&value);
+        return count && *count > limit;
+    };
+    return (column == Column::Channels && above(readChannels(text), unusualChannels)) ||
+           (column == Column::Days && above(readDays(text), unusualDays));
+}
+
 HardwareReading readHardware(const HardwareText &text)
 {
     HardwareReading reading;

@@ -55,6 +55,13 @@ struct GroupPlan {
 
 [[nodiscard]] GroupPlan planGroup(const GroupText &text);
 
+// Values far beyond any real installation, planned as they are but worth a
+// second look: more channels in one group, or more days, than these.
+constexpr std::uint64_t unusualChannels = 100000;
+constexpr std::uint64_t unusualDays = 3650;
+// Whether a group's channels or days cell holds such a value.
+bool unusual(Column column, std::string_view text);
+
 // The texts of a site's hardware cells; all empty: no hardware asked for.
 struct HardwareText {
     std::string_view disk, bays, raid, head, shelves;

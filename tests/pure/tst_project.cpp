@@ -210,3 +210,23 @@ TEST_CASE("a site by its sum counts its groups")
     CHECK(a.capacity.megabits == b.capacity.megabits);
     CHECK(a.complete());
 }
+
+TEST_CASE("values beyond any real installation")
+{
+    using planning::Column;
+    struct Case {
+        Column column;
+        const char *text;
+        bool unusual;
+    };
+    const Case cases[] = {
+        {Column::Channels, "100000", false},  {Column::Channels, "100,001", true},
+        {Column::Channels, "100001路", true}, {Column::Days, "3650", false},
+        {Column::Days, "3651天", true},       {Column::Days, "x", false},
+        {Column::Rate, "200000M", false},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.text);
+        CHECK(planning::unusual(c.column, c.text) == c.unusual);
+    }
+}
