@@ -342,9 +342,10 @@ void PlannerTest::typedCellsGiveResults_data()
     QTest::newRow("hours beyond a day") << groupColumn(Column::Hours) << "25"
                                         << "refused"
                                         << "hours '25': not accepted";
+    // The capacity is refused as too large; the channels cell asks for a second look.
     QTest::newRow("count above 2^32") << groupColumn(Column::Channels) << "18446744073709551615"
                                       << "refused"
-                                      << "the capacity is too large";
+                                      << "More than 100,000 channels in one group";
     QTest::newRow("rate not of a form") << groupColumn(Column::Rate) << "4X"
                                         << "refused"
                                         << "rate '4X': not accepted";
@@ -369,7 +370,7 @@ void PlannerTest::typedCellsGiveResults()
     QCOMPARE(planner.cell(planner.groups, 0, column), text);
     QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), capacity);
     const QString tip = planner.cell(planner.groups, 0, column, Qt::ToolTipRole);
-    if (tooltip.isEmpty() || tooltip.startsWith(QLatin1String("the capacity")))
+    if (tooltip.isEmpty())
         QVERIFY2(tip.isEmpty(), qPrintable(tip));
     else
         QVERIFY2(tip.startsWith(tooltip), qPrintable(tip));
