@@ -61,9 +61,11 @@ void TestReport::textIsTextAndFontsAreEmbedded()
         for (const QString &number : {site.capacityTB, site.disks, site.usableTB, site.spareTB})
             QVERIFY2(text.contains(number), qPrintable(site.name + ": " + number));
         for (const report::Group &group : site.groups) {
-            QVERIFY2(text.contains(group.name), qPrintable(group.name));
-            QVERIFY2(text.contains(group.error.isEmpty() ? group.capacityTB : group.error),
-                     qPrintable(group.name));
+            const QString name = group.cell(report::Group::Name).toString();
+            QVERIFY2(text.contains(name), qPrintable(name));
+            QVERIFY2(text.contains(group.cell(group.refused() ? report::Group::Error
+                                                              : report::Group::CapacityTB)),
+                     qPrintable(name));
         }
         if (!site.error.isEmpty())
             QVERIFY2(text.contains(site.error), qPrintable(site.error));
@@ -121,7 +123,7 @@ void TestReport::textLongerThanACellIsRefused()
 {
     QFETCH(int, length);
     report::Project project = sample::project(1);
-    project.sites.front().groups.front().name = QString(length, QLatin1Char('g'));
+    project.sites.front().groups.front() = report::Group({QString(length, QLatin1Char('g'))});
     const QString path = dir.filePath(QString::number(length) + QStringLiteral(".pdf"));
     QString error;
     const bool written = report::writePdf(project, path, &error);
