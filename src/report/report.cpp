@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "baylayout.h"
 #include "figures.h"
@@ -773,6 +776,14 @@ bool writePdf(const Project &project, planning::SafeOutput &output, QString *err
                          .arg(text.left(20));
         return false;
     }
+#ifdef __GLIBC__
+    // Each page is compressed through buffers of a few hundred KiB that are
+    // freed once it is written. By default glibc maps such blocks afresh
+    // and hands them back, and every page then faults them in again: a
+    // quarter of the time of a long report.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     bool written = output.device()->isOpen() || output.open();
     if (written) {
         QPdfWriter pdf(output.device());
