@@ -21,6 +21,7 @@
 
 #include "baylayout.h"
 #include "figures.h"
+#include "values.h"
 #include "xlsxreader.h"
 
 namespace report {
@@ -448,13 +449,13 @@ std::vector<Column> Writer::groupColumns(const Site &s, std::vector<int> &carrie
                                          QStringList &leftOut) const
 {
     std::vector<Column> columns = {{tr("Camera group"), 0},
-                                   {tr("Rate"), 15},
+                                   {tr("Rate"), 14},
                                    {tr("Channels"), 16, true},
-                                   {tr("Days"), 12, true},
+                                   {tr("Days"), 11, true},
                                    {tr("Hours"), 12, true},
-                                   {tr("Redundancy %"), 19, true},
-                                   {tr("TB"), 22, true}};
-    constexpr double nameWidth = 32, narrowest = 14, widest = 60;
+                                   {tr("Redundancy %"), 21, true},
+                                   {tr("TB"), 20, true}};
+    constexpr double nameWidth = 30, narrowest = 14, widest = 60;
     double room = width - nameWidth;
     for (const Column &c : columns)
         room -= c.width;
@@ -535,8 +536,10 @@ void Writer::site(const Site &s)
     // No head named means storage servers, as in every other front end.
     // Shelves are said only of heads that take them.
     const QString head = s.head.isEmpty() ? tr("storage servers") : s.head;
-    const bool shelves = s.choice && s.choice->head == sizing::Head::IpSan &&
-                         !s.shelvesPerHead.isEmpty();
+    const auto kind = planning::readHead(s.head.toStdString());
+    const auto *headKind = std::get_if<sizing::Head>(&kind);
+    const bool shelves =
+        headKind && *headKind == sizing::Head::IpSan && !s.shelvesPerHead.isEmpty();
     const bool hardwareGiven = !(s.disk.isEmpty() && s.bays.isEmpty() && s.raid.isEmpty());
     paragraph(hardwareGiven ? tr("Hardware: %1 disks, %2 bays an array, %3, %4")
                                   .arg(s.disk, s.bays, s.raid,
