@@ -101,6 +101,10 @@ void TestReport::enclosuresWrapOverPages()
     QVERIFY2(lastPage > headingPage,
              qPrintable(QStringLiteral("%1 %2").arg(headingPage).arg(lastPage)));
     QCOMPARE(pdfText(path).count(QLatin1String("Server 40 ")), 1);
+    // The page the servers run on to names their site at its top.
+    QVERIFY(pdfText(path, lastPage, lastPage)
+                .startsWith(project.title + QStringLiteral(" 2024-05-17 ") +
+                            project.sites.back().name + QStringLiteral(" (continued)")));
 }
 
 void TestReport::unwritablePathIsReported()
