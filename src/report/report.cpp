@@ -151,7 +151,8 @@ public:
           k(device.logicalDpiX() / 25.4), title(18, true, device), subtitle(9, false, device),
           large(13, true, device), medium(12, true, device), small(10, true, device),
           body(8.5, false, device), bodyBold(8.5, true, device), cell(7.5, false, device),
-          cellBold(7.5, true, device), margin(8, false, device), continuing(9, true, device)
+          cellBold(7.5, true, device), margin(8, false, device), continuing(9, true, device),
+          bayNumber(5.5, false, device), smallBayNumber(4.5, false, device)
     {
         startPage();
     }
@@ -201,16 +202,19 @@ private:
     int pages;         // known when painting
     double k;          // dots per mm
     const Face title, subtitle, large, medium, small, body, bodyBold, cell, cellBold, margin,
-        continuing;
+        continuing, bayNumber, smallBayNumber;
     int page = 0;
     double y = top;
     QString continued; // the short heading a page takes when a site runs on to it
+    const Face *painterFace = nullptr; // the painter's font
 };
 
 void Writer::startPage()
 {
-    if (page++ > 0 && painter)
+    if (page++ > 0 && painter) {
         device.newPage();
+        painterFace = nullptr;
+    }
     y = top;
     if (painter) {
         drawText(margin, {left, 10, width, 6}, project.title, Qt::AlignVCenter, Qt::darkGray);
@@ -261,8 +265,14 @@ void Writer::drawText(const Face &f, const QRectF &mm, const QString &text, int 
 {
     if (!painter || text.isEmpty())
         return;
-    painter->setFont(f.font);
-    painter->setPen(colour);
+    // Setting a font makes the painter resolve it afresh, losing the fonts
+    // it found for each script: set only on a change.
+    if (&f != painterFace) {
+        painter->setFont(f.font);
+        painterFace = &f;
+    }
+    if (painter->pen() != QPen(colour))
+        painter->setPen(colour);
     if (!oneLine(f, mm.width(), text)) {
         painter->drawText(r(mm.x(), mm.y(), mm.width(), mm.height()),
                           flags | wrapping(f, mm.width(), text), text);
@@ -624,7 +634,7 @@ void Writer::bayMap(const Site &s)
     heading(tr("Bay map"), small, 7 + height + spacing);
     legend(layout.counts());
 
-    const Face number(bays >= 100 ? 4.5 : 5.5, false, device);
+    const Face &number = bays >= 100 ? smallBayNumber : bayNumber;
     for (std::uint64_t e = 0; e < layout.enclosureCount(); ++e) {
         need(height + spacing);
         if (painter) {
