@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QIODevice>
 #include <QLocale>
@@ -47,7 +49,8 @@ QFont font(double points, bool bold = false)
 // (Neither font kerns digits.)
 struct Face {
     Face(double points, bool bold, const QPaintDevice &device)
-        : font(report::font(points, bold)), metrics(font, &device)
+        : font(report::font(points, bold)), metrics(font, &device),
+          raw(QRawFont::fromFont(QFont(font, &device)))
     {
     }
     double advance(const QString &text) const
@@ -63,9 +66,43 @@ struct Face {
         }
         return sum;
     }
+    // The glyphs of a text in the first family, set one after another, and
+    // its advance; false when the family lacks one of them (a Chinese
+    // character, say). Drawing glyphs found once skips shaping the text,
+    // which is most of the cost of drawing it.
+    bool glyphs(const QString &text, QGlyphRun &run, double &advance) const
+    {
+        if (!raw.isValid())
+            return false;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        indexes.reserve(text.size());
+        positions.reserve(text.size());
+        advance = 0;
+        for (const QChar c : text) {
+            auto found = glyphTable.constFind(c.unicode());
+            if (found == glyphTable.constEnd()) {
+                const QList<quint32> glyph = raw.glyphIndexesForString(QString(c));
+                const quint32 index = glyph.size() == 1 && !c.isSurrogate() ? glyph[0] : 0;
+                const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{index});
+                found = glyphTable.insert(c.unicode(), {index, advances.value(0).x()});
+            }
+            if (found->first == 0)
+                return false;
+            indexes << found->first;
+            positions << QPointF(advance, 0);
+            advance += found->second;
+        }
+        run.setRawFont(raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        return true;
+    }
     QFont font;
     QFontMetricsF metrics;
+    QRawFont raw;
     mutable QHash<char16_t, double> advances;
+    mutable QHash<char16_t, std::pair<quint32, double>> glyphTable;
 };
 
 struct Column {
@@ -287,7 +324,12 @@ void Writer::drawText(const Face &f, const QRectF &mm, const QString &text, int 
     double base = mm.y() * k + f.metrics.ascent();
     if (flags & Qt::AlignVCenter)
         base += (mm.height() * k - f.metrics.height()) / 2;
-    painter->drawText(QPointF(x, base), text);
+    QGlyphRun run;
+    double glyphAdvance = 0;
+    if (f.glyphs(text, run, glyphAdvance))
+        painter->drawGlyphRun(QPointF(x, base), run);
+    else
+        painter->drawText(QPointF(x, base), text);
 }
 
 void Writer::paragraph(const QString &text, const Face &f, QColor colour)
