@@ -89,16 +89,17 @@ inline report::Site site(const SiteInput &in, const QString &name, planning::Pro
         QString capacity, error;
         if (plan.problem) {
             refused = true;
-            error = planning::problemMessage(plan.problem, planning::Naming::Column,
-                                             [&](planning::Field) { return QString::fromStdString(cbr); });
+            error = planning::problemMessage(
+                plan.problem, planning::Naming::Column,
+                [&](planning::Field) { return QString::fromStdString(cbr); });
         } else {
             total.add(plan.capacity);
             capacity = QString::fromStdString(sizing::fourDecimals(plan.capacity.terabytes));
         }
         report::addGroup(out,
                          report::groupRow(QString::fromUtf8(g.name),
-                                          {rate, channels, days, cbr, hours}, capacity, error,
-                                          {}, out.groups.size() + 2),
+                                          {rate, channels, days, cbr, hours}, capacity, error, {},
+                                          out.groups.size() + 2),
                          plan);
     }
     out.cameras = QString::number(cameras);

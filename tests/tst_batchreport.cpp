@@ -54,9 +54,9 @@ QList<QMap<QString, QString>> siteRows(const QString &csv)
 // collapsed.
 QStringList layoutPages(const QString &pdf)
 {
-    QStringList pages = poppler(QStringLiteral("pdftotext"),
-                                {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QStringList pages =
+        poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     for (QString &page : pages) {
         QStringList lines = page.split(QLatin1Char('\n'));
         for (QString &line : lines)
@@ -188,9 +188,9 @@ void BatchReportTest::whatTheReaderSees_data()
                        "…… 另有 10 个摄像机分组，共 9 路，12.2360 TB（见工作簿）",
                        "A，摄像机分组 g60，第 61 行：码流", "第 1 页，共 2 页"}
         << QStringList{"g51", "(continued)"};
-    QTest::newRow("workbook rows") << "en" << true << sixtyGroups()
-                                   << QStringList{"A, camera group g60, row 61: rate '4X'"}
-                                   << QStringList{"g60, line"};
+    QTest::newRow("workbook rows")
+        << "en" << true << sixtyGroups() << QStringList{"A, camera group g60, row 61: rate '4X'"}
+        << QStringList{"g60, line"};
     // Remarks first, then the file's order; hours and redundancy as given.
     QTest::newRow("remarks first")
         << "en" << false
@@ -204,14 +204,13 @@ void BatchReportTest::whatTheReaderSees_data()
         << "en" << false
         << QByteArray("site,rate,channels,days,c1,c2,c3,Notes\n"
                       "C,2M,4,7,") +
-               QByteArray(20, 'x') + ',' + QByteArray(20, 'y') + ',' + QByteArray(20, 'z') +
-               ",ok\n"
+               QByteArray(20, 'x') + ',' + QByteArray(20, 'y') + ',' + QByteArray(20, 'z') + ",ok\n"
         << QStringList{"TB Notes c1", "Columns left out for want of room: c2, c3"}
         << QStringList{QString(20, QLatin1Char('y'))};
     QTest::newRow("columns left out, zh")
         << "zh" << false
-        << QByteArray("site,rate,channels,days,c1,c2,c3\nC,2M,4,7,") + QByteArray(20, 'x') +
-               ',' + QByteArray(20, 'y') + ',' + QByteArray(20, 'z') + '\n'
+        << QByteArray("site,rate,channels,days,c1,c2,c3\nC,2M,4,7,") + QByteArray(20, 'x') + ',' +
+               QByteArray(20, 'y') + ',' + QByteArray(20, 'z') + '\n'
         << QStringList{"因版面宽度未列出的列：c2、c3"} << QStringList{};
     // Shelves per head are said only of heads that take them.
     QTest::newRow("shelves of an IP SAN head")
@@ -222,13 +221,12 @@ void BatchReportTest::whatTheReaderSees_data()
         << QStringList{"Hardware: 2T disks, 16 bays an array, raid6, ipsan, 2 shelves per head",
                        "Hardware: 2T disks, 16 bays an array, raid6, server"}
         << QStringList{"server, 2 shelves"};
-    QTest::newRow("带扩展机头")
-        << "zh" << false
-        << QByteArray("站点,码流,路数,天数,硬盘,盘位,RAID级别,机头,扩展柜\n"
-                      "D,4M,36,30,2T,16,raid6,带扩展机头,2\n"
-                      "E,4M,36,30,2T,16,raid6,单机头,2\n")
-        << QStringList{"带扩展机头，每机头 2 个扩展柜", "raid6，单机头"}
-        << QStringList{"单机头，每机头"};
+    QTest::newRow("带扩展机头") << "zh" << false
+                                << QByteArray("站点,码流,路数,天数,硬盘,盘位,RAID级别,机头,扩展柜\n"
+                                              "D,4M,36,30,2T,16,raid6,带扩展机头,2\n"
+                                              "E,4M,36,30,2T,16,raid6,单机头,2\n")
+                                << QStringList{"带扩展机头，每机头 2 个扩展柜", "raid6，单机头"}
+                                << QStringList{"单机头，每机头"};
 }
 
 // What a reader finds in the report of a small file, in its words.
@@ -263,10 +261,10 @@ void BatchReportTest::pagesAndHeadings_data()
     QTest::addColumn<QString>("page");      // Page %1 of %2
     QTest::addColumn<QStringList>("heads"); // what a heading line begins with
     QTest::addColumn<QString>("continued"); // %1 (continued)
-    QTest::newRow("en") << "en" << "Page %1 of %2" << QStringList{"Site: ", "Bay map"}
-                        << "%1 (continued)";
-    QTest::newRow("zh") << "zh" << "第 %1 页，共 %2 页" << QStringList{"站点：", "盘位图"}
-                        << "%1（续）";
+    QTest::newRow("en") << "en"
+                        << "Page %1 of %2" << QStringList{"Site: ", "Bay map"} << "%1 (continued)";
+    QTest::newRow("zh") << "zh"
+                        << "第 %1 页，共 %2 页" << QStringList{"站点：", "盘位图"} << "%1（续）";
 }
 
 // Over a plan of many pages: every page says its number and how many there

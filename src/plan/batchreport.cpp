@@ -51,11 +51,10 @@ void BatchReport::take(const BatchRow &row)
     const std::size_t index = siteAt(row.siteName);
     report::Site &s = gathered.sites[index];
     if (row.kind == BatchRow::Group) {
-        const planning::GroupText cells{row.inputs[std::size_t(Column::Rate)],
-                                        row.inputs[std::size_t(Column::Channels)],
-                                        row.inputs[std::size_t(Column::Days)],
-                                        row.inputs[std::size_t(Column::Cbr)],
-                                        row.inputs[std::size_t(Column::Hours)]};
+        const planning::GroupText cells{
+            row.inputs[std::size_t(Column::Rate)], row.inputs[std::size_t(Column::Channels)],
+            row.inputs[std::size_t(Column::Days)], row.inputs[std::size_t(Column::Cbr)],
+            row.inputs[std::size_t(Column::Hours)]};
         // The plan the site's sum took: the group's, or a refused one.
         planning::GroupPlan plan;
         if (row.error.isEmpty())

@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QHash>
 #include <QIODevice>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTranslator>
 
 #include <algorithm>
@@ -214,10 +214,7 @@ private:
     bool oneLine(const Face &f, double w, const QString &text) const;
     int wrapping(const Face &f, double w, const QString &text) const;
     double textHeight(const Face &f, double w, const QString &text) const;
-    double textWidth(const Face &f, const QString &text) const
-    {
-        return f.advance(text) / k;
-    }
+    double textWidth(const Face &f, const QString &text) const { return f.advance(text) / k; }
     void drawText(const Face &f, const QRectF &mm, const QString &text, int flags = 0,
                   QColor colour = Qt::black);
     void paragraph(const QString &text, const Face &f, QColor colour = Qt::black);
@@ -242,7 +239,7 @@ private:
         continuing, bayNumber, smallBayNumber;
     int page = 0;
     double y = top;
-    QString continued; // the short heading a page takes when a site runs on to it
+    QString continued;                 // the short heading a page takes when a site runs on to it
     const Face *painterFace = nullptr; // the painter's font
 };
 
@@ -382,7 +379,9 @@ void Writer::table(const std::vector<Column> &columns, const std::vector<QString
     for (const Column &c : columns)
         titles << c.title;
     const double headerHeight = rowHeight(columns, titles, cellBold);
-    const auto header = [&] { tableRow(columns, titles, headerHeight, cellBold, headerFill, Qt::black); };
+    const auto header = [&] {
+        tableRow(columns, titles, headerHeight, cellBold, headerFill, Qt::black);
+    };
     need(headerHeight + (rows.empty() ? 0 : rowHeight(columns, rows.front(), cell)));
     header();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -500,12 +499,9 @@ void Writer::assumptions()
 std::vector<Column> Writer::groupColumns(const Site &s, std::vector<int> &carried,
                                          QStringList &leftOut) const
 {
-    std::vector<Column> columns = {{tr("Camera group"), 0},
-                                   {tr("Rate"), 14},
-                                   {tr("Channels"), 16, true},
-                                   {tr("Days"), 11, true},
-                                   {tr("Hours"), 12, true},
-                                   {tr("Redundancy %"), 21, true},
+    std::vector<Column> columns = {{tr("Camera group"), 0},    {tr("Rate"), 14},
+                                   {tr("Channels"), 16, true}, {tr("Days"), 11, true},
+                                   {tr("Hours"), 12, true},    {tr("Redundancy %"), 21, true},
                                    {tr("TB"), 20, true}};
     constexpr double nameWidth = 30, narrowest = 14, widest = 60;
     double room = width - nameWidth;
@@ -538,7 +534,8 @@ std::vector<Column> Writer::groupColumns(const Site &s, std::vector<int> &carrie
     // columns.
     double nameNeeds = 0;
     for (const Group &g : s.groups)
-        nameNeeds = std::max(nameNeeds, textWidth(cell, g.cell(Group::Name).toString()) + 2 * pad + 0.5);
+        nameNeeds =
+            std::max(nameNeeds, textWidth(cell, g.cell(Group::Name).toString()) + 2 * pad + 0.5);
     const double toName = carried.empty() ? room : std::clamp(nameNeeds - nameWidth, 0.0, room);
     columns[0].width = nameWidth + toName;
     for (std::size_t c = 7; c < columns.size(); ++c)
@@ -593,13 +590,13 @@ void Writer::site(const Site &s)
     const bool shelves =
         headKind && *headKind == sizing::Head::IpSan && !s.shelvesPerHead.isEmpty();
     const bool hardwareGiven = !(s.disk.isEmpty() && s.bays.isEmpty() && s.raid.isEmpty());
-    paragraph(hardwareGiven ? tr("Hardware: %1 disks, %2 bays an array, %3, %4")
-                                  .arg(s.disk, s.bays, s.raid,
-                                       shelves ? tr("%1, %2 shelves per head")
-                                                     .arg(head, s.shelvesPerHead)
-                                               : head)
-                            : tr("Hardware: none chosen"),
-              body);
+    paragraph(
+        hardwareGiven
+            ? tr("Hardware: %1 disks, %2 bays an array, %3, %4")
+                  .arg(s.disk, s.bays, s.raid,
+                       shelves ? tr("%1, %2 shelves per head").arg(head, s.shelvesPerHead) : head)
+            : tr("Hardware: none chosen"),
+        body);
     if (!s.error.isEmpty()) {
         paragraph(tr("Refused: %1").arg(s.error), bodyBold, QColor(0xb0, 0x20, 0x20));
     } else if (s.disks.isEmpty()) {
@@ -727,12 +724,12 @@ void Writer::refusals()
                     continue;
                 const QString name = g.cell(Group::Name).toString(),
                               error = g.cell(Group::Error).toString();
-                lines << (g.line == 0 ? tr("%1, camera group %2: %3").arg(s.name, name, error)
-                                      : tr("%1, camera group %2, %3: %4")
-                                            .arg(s.name, name,
-                                                 (project.rows ? tr("row %1") : tr("line %1"))
-                                                     .arg(g.line),
-                                                 error));
+                lines << (g.line == 0
+                              ? tr("%1, camera group %2: %3").arg(s.name, name, error)
+                              : tr("%1, camera group %2, %3: %4")
+                                    .arg(s.name, name,
+                                         (project.rows ? tr("row %1") : tr("line %1")).arg(g.line),
+                                         error));
             }
         if (!s.error.isEmpty())
             lines << tr("%1: %2").arg(s.name, s.error);

@@ -73,7 +73,7 @@ struct Project {
     QString groups, cameras, capacityTB, disks, servers, heads, shelves;
     QList<QPair<QString, QString>> disksBySize; // disk size, count
     qsizetype refusedSites = 0;
-    QStringList notes; // about the input as a whole, such as skipped rows
+    QStringList notes;   // about the input as a whole, such as skipped rows
     QStringList carried; // the names of the user's own columns
     bool rows = false;   // groups stand in rows (a workbook, a table), not lines
 };
