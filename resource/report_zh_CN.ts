@@ -40,8 +40,8 @@
         <translation>机头 %1 扩展柜 %2</translation>
     </message>
     <message>
-        <source>Page %1</source>
-        <translation>第 %1 页</translation>
+        <source>Page %1 of %2</source>
+        <translation>第 %1 页，共 %2 页</translation>
     </message>
     <message>
         <source>Storage plan, %1</source>
@@ -262,6 +262,38 @@
     <message>
         <source>a report shows no text longer than %1 characters, as '%2…' is</source>
         <translation>报告中的文字不能超过 %1 个字符，而“%2…”超过了</translation>
+    </message>
+    <message>
+        <source>Disks in all</source>
+        <translation>硬盘合计</translation>
+    </message>
+    <message>
+        <source>… %1 more groups, %2 cameras, %3 TB (see the workbook)</source>
+        <translation>…… 另有 %1 个摄像机分组，共 %2 路，%3 TB（见工作簿）</translation>
+    </message>
+    <message>
+        <source>%1 (continued)</source>
+        <translation>%1（续）</translation>
+    </message>
+    <message>
+        <source>Columns left out for want of room: %1</source>
+        <translation>因版面宽度未列出的列：%1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1, camera group %2, %3: %4</source>
+        <translation>%1，摄像机分组 %2，%3：%4</translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>第 %1 行</translation>
     </message>
 </context>
 </TS>

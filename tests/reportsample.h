@@ -82,27 +82,25 @@ inline report::Site site(const SiteInput &in, const QString &name, planning::Pro
         const std::string rate = std::to_string(g.mbps) + "M",
                           channels = std::to_string(g.channels), days = std::to_string(g.days),
                           cbr = std::to_string(g.cbr);
-        const planning::GroupPlan plan = planning::planGroup({rate, channels, days, cbr});
+        const std::string hours = std::to_string(g.hours);
+        const planning::GroupPlan plan = planning::planGroup({rate, channels, days, cbr, hours});
         sum.addGroup(plan);
         cameras += g.channels;
-        report::Group group{QString::fromUtf8(g.name),
-                            QString::fromStdString(rate),
-                            QString::fromStdString(channels),
-                            QString::fromStdString(days),
-                            QString::number(g.hours),
-                            QString::fromStdString(cbr),
-                            {},
-                            {}};
+        QString capacity, error;
         if (plan.problem) {
             refused = true;
-            group.error = planning::problemMessage(plan.problem, planning::Naming::Column,
-                                                   [&](planning::Field) { return group.cbr; });
+            error = planning::problemMessage(
+                plan.problem, planning::Naming::Column,
+                [&](planning::Field) { return QString::fromStdString(cbr); });
         } else {
             total.add(plan.capacity);
-            group.capacityTB =
-                QString::fromStdString(sizing::fourDecimals(plan.capacity.terabytes));
+            capacity = QString::fromStdString(sizing::fourDecimals(plan.capacity.terabytes));
         }
-        out.groups.push_back(group);
+        report::addGroup(out,
+                         report::groupRow(QString::fromUtf8(g.name),
+                                          {rate, channels, days, cbr, hours}, capacity, error, {},
+                                          out.groups.size() + 2),
+                         plan);
     }
     out.cameras = QString::number(cameras);
     // The sample names its RAID level by the window's label, so it gives the

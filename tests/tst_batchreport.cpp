@@ -1,5 +1,6 @@
 // storage-plan batch --report as a user runs it: the PDF beside the usual
 // output, read back with poppler's tools.
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +17,11 @@ private slots:
     void exampleWorkbook_data();
     void exampleWorkbook();
     void refusalsAndNotes();
+    void whatTheReaderSees_data();
+    void whatTheReaderSees();
+    void pagesAndHeadings_data();
+    void pagesAndHeadings();
+    void quietWithoutRuntimeDirectory();
     void traps_data();
     void traps();
 
@@ -42,6 +48,44 @@ QList<QMap<QString, QString>> siteRows(const QString &csv)
         rows << row;
     }
     return rows;
+}
+
+// The pages of the PDF as laid out, line by line, each line's spaces
+// collapsed.
+QStringList layoutPages(const QString &pdf)
+{
+    QStringList pages =
+        poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (QString &page : pages) {
+        QStringList lines = page.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = line.simplified();
+        lines.removeAll(QString());
+        page = lines.join(QLatin1Char('\n'));
+    }
+    return pages;
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// One site of 60 groups: the first 50 listed (empty hours and redundancy),
+// then 9 of 1.3596 TB each as shown and one refused, summed in one line.
+QByteArray sixtyGroups()
+{
+    QByteArray csv = "site,group,rate,channels,days,hours,cbr\n";
+    for (int g = 1; g <= 60; ++g)
+        csv += QStringLiteral("A,g%1,%2,%3,30,,%4\n")
+                   .arg(g, 2, 10, QLatin1Char('0'))
+                   .arg(g == 60 ? "4X" : "4M")
+                   .arg(g == 60 ? 5 : 1)
+                   .arg(g > 50 ? "110" : "")
+                   .toUtf8();
+    return csv;
 }
 
 } // namespace
@@ -121,6 +165,176 @@ void BatchReportTest::refusalsAndNotes()
     QVERIFY(text.contains("none: 1 site refused"));
     QVERIFY(text.contains("Net capacity 0.7210 TB (1 TB whole)"));
     QVERIFY(text.contains("line 5: skipped 'Total', a row of sums"));
+}
+
+void BatchReportTest::whatTheReaderSees_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("workbook"); // the file as a workbook, written by storage-plan
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<QStringList>("unseen");
+    // The groups left out add up exactly: 12.2360 TB, where the shown
+    // figures would add up to 12.2364.
+    QTest::newRow("more groups")
+        << "en" << false << sixtyGroups()
+        << QStringList{"g50 4M 1 30 24 100 1.2360",
+                       "… 10 more groups, 9 cameras, 12.2360 TB (see the workbook)",
+                       "A, camera group g60, line 61: rate '4X'", "Page 1 of 2", "Disks"}
+        << QStringList{"g51", "g59", "12.2364"};
+    QTest::newRow("more groups, zh")
+        << "zh" << false << sixtyGroups()
+        << QStringList{"g50 4M 1 30 24 100 1.2360",
+                       "…… 另有 10 个摄像机分组，共 9 路，12.2360 TB（见工作簿）",
+                       "A，摄像机分组 g60，第 61 行：码流", "第 1 页，共 2 页"}
+        << QStringList{"g51", "(continued)"};
+    QTest::newRow("workbook rows")
+        << "en" << true << sixtyGroups() << QStringList{"A, camera group g60, row 61: rate '4X'"}
+        << QStringList{"g60, line"};
+    // Remarks first, then the file's order; hours and redundancy as given.
+    QTest::newRow("remarks first")
+        << "en" << false
+        << QByteArray("site,group,rate,channels,days,hours,cbr,地址,owner,备注\n"
+                      "B,gate,2M,4,7,12,110,north road,Li,night only\n")
+        << QStringList{"Camera group Rate Channels Days Hours Redundancy TB 备注 地址 owner",
+                       "gate 2M 4 7 12 110 0.3172 night only north road Li"}
+        << QStringList{"left out"};
+    // As many as the width holds; the others are named.
+    QTest::newRow("columns left out")
+        << "en" << false
+        << QByteArray("site,rate,channels,days,c1,c2,c3,Notes\n"
+                      "C,2M,4,7,") +
+               QByteArray(20, 'x') + ',' + QByteArray(20, 'y') + ',' + QByteArray(20, 'z') + ",ok\n"
+        << QStringList{"TB Notes c1", "Columns left out for want of room: c2, c3"}
+        << QStringList{QString(20, QLatin1Char('y'))};
+    QTest::newRow("columns left out, zh")
+        << "zh" << false
+        << QByteArray("site,rate,channels,days,c1,c2,c3\nC,2M,4,7,") + QByteArray(20, 'x') + ',' +
+               QByteArray(20, 'y') + ',' + QByteArray(20, 'z') + '\n'
+        << QStringList{"因版面宽度未列出的列：c2、c3"} << QStringList{};
+    // Shelves per head are said only of heads that take them.
+    QTest::newRow("shelves of an IP SAN head")
+        << "en" << false
+        << QByteArray("site,rate,channels,days,disk,bays,raid,head,shelves\n"
+                      "D,4M,36,30,2T,16,raid6,ipsan,2\n"
+                      "E,4M,36,30,2T,16,raid6,server,2\n")
+        << QStringList{"Hardware: 2T disks, 16 bays an array, raid6, ipsan, 2 shelves per head",
+                       "Hardware: 2T disks, 16 bays an array, raid6, server"}
+        << QStringList{"server, 2 shelves"};
+    QTest::newRow("带扩展机头") << "zh" << false
+                                << QByteArray("站点,码流,路数,天数,硬盘,盘位,RAID级别,机头,扩展柜\n"
+                                              "D,4M,36,30,2T,16,raid6,带扩展机头,2\n"
+                                              "E,4M,36,30,2T,16,raid6,单机头,2\n")
+                                << QStringList{"带扩展机头，每机头 2 个扩展柜", "raid6，单机头"}
+                                << QStringList{"单机头，每机头"};
+}
+
+// What a reader finds in the report of a small file, in its words.
+void BatchReportTest::whatTheReaderSees()
+{
+    QFETCH(QString, lang);
+    QFETCH(bool, workbook);
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, seen);
+    QFETCH(QStringList, unseen);
+    QString input = dir.filePath(QStringLiteral("in.csv"));
+    QVERIFY(writeFile(input, csv));
+    if (workbook) {
+        const QString xlsx = dir.filePath(QStringLiteral("in.xlsx"));
+        runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"), xlsx});
+        input = xlsx;
+    }
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    const PlanRun run = runPlan({QStringLiteral("batch"), input, QStringLiteral("--report"), pdf,
+                                 QStringLiteral("--lang"), lang});
+    QVERIFY2(run.status == 0 || run.status == 1, qPrintable(run.err));
+    const QString text = layoutPages(pdf).join(QLatin1Char(' ')).simplified();
+    for (const QString &words : seen)
+        QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral("\nin: ") + text));
+    for (const QString &words : unseen)
+        QVERIFY2(!text.contains(words), qPrintable(words));
+}
+
+void BatchReportTest::pagesAndHeadings_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("page");      // Page %1 of %2
+    QTest::addColumn<QStringList>("heads"); // what a heading line begins with
+    QTest::addColumn<QString>("continued"); // %1 (continued)
+    QTest::newRow("en") << "en"
+                        << "Page %1 of %2" << QStringList{"Site: ", "Bay map"} << "%1 (continued)";
+    QTest::newRow("zh") << "zh"
+                        << "第 %1 页，共 %2 页" << QStringList{"站点：", "盘位图"} << "%1（续）";
+}
+
+// Over a plan of many pages: every page says its number and how many there
+// are; no page ends with a heading; a site run on to a page is named at its
+// top.
+void BatchReportTest::pagesAndHeadings()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, page);
+    QFETCH(QStringList, heads);
+    QFETCH(QString, continued);
+    // Sites of 1 to 13 groups and 1 to 9 enclosures, so that headings
+    // fall at every height of a page.
+    QByteArray csv = "site,group,rate,channels,days,disk,bays,raid,head,shelves\n";
+    for (int s = 1; s <= 30; ++s)
+        for (int g = 0; g <= s * 7 % 13; ++g)
+            csv += QStringLiteral("S%1,g%2,4M,%3,30,2T,16,raid6,%4\n")
+                       .arg(s)
+                       .arg(g)
+                       .arg(4 + s * 5 % 11)
+                       .arg(s % 3 == 0 ? "ipsan,2" : "server,")
+                       .toUtf8();
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    QVERIFY(writeFile(input, csv));
+    const QString pdf = dir.filePath(QStringLiteral("sites.pdf"));
+    const PlanRun run = runPlan({QStringLiteral("batch"), input, QStringLiteral("--report"), pdf,
+                                 QStringLiteral("--lang"), lang});
+    QCOMPARE(run.status, 0);
+    const QStringList pages = layoutPages(pdf);
+    const int count = pageCount(pdf);
+    QVERIFY(count >= 5);
+    QCOMPARE(pages.size(), count);
+    QString site; // the site whose heading came last
+    int runOns = 0;
+    for (int p = 0; p < count; ++p) {
+        const QStringList lines = pages[p].split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(lines.last(), page.arg(p + 1).arg(count));
+        const QString lastWords = lines[lines.size() - 2];
+        for (const QString &head : heads)
+            QVERIFY2(!lastWords.startsWith(head), qPrintable(QString::number(p + 1) + lastWords));
+        if (lines[1].endsWith(continued.arg(QString()))) {
+            QCOMPARE(lines[1], continued.arg(site));
+            ++runOns;
+        }
+        for (const QString &line : lines)
+            if (line.startsWith(heads.first()))
+                site = line.mid(heads.first().size());
+    }
+    QVERIFY(runOns > 0);
+}
+
+// Without a session's runtime directory (root in a container), a report
+// is written without a word on standard error, and leaves nothing behind.
+void BatchReportTest::quietWithoutRuntimeDirectory()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), temporary = qgetenv("TMPDIR");
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmp));
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const QString pdf = dir.filePath(QStringLiteral("quiet.pdf"));
+    const PlanRun run = runPlan(
+        {QStringLiteral("batch"), QStringLiteral(EXAMPLE_SITES), QStringLiteral("--report"), pdf});
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("TMPDIR", temporary);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY(pageCount(pdf) > 0);
+    QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void BatchReportTest::traps_data()

@@ -61,9 +61,11 @@ void TestReport::textIsTextAndFontsAreEmbedded()
         for (const QString &number : {site.capacityTB, site.disks, site.usableTB, site.spareTB})
             QVERIFY2(text.contains(number), qPrintable(site.name + ": " + number));
         for (const report::Group &group : site.groups) {
-            QVERIFY2(text.contains(group.name), qPrintable(group.name));
-            QVERIFY2(text.contains(group.error.isEmpty() ? group.capacityTB : group.error),
-                     qPrintable(group.name));
+            const QString name = group.cell(report::Group::Name).toString();
+            QVERIFY2(text.contains(name), qPrintable(name));
+            QVERIFY2(text.contains(group.cell(group.refused() ? report::Group::Error
+                                                              : report::Group::CapacityTB)),
+                     qPrintable(name));
         }
         if (!site.error.isEmpty())
             QVERIFY2(text.contains(site.error), qPrintable(site.error));
@@ -99,6 +101,10 @@ void TestReport::enclosuresWrapOverPages()
     QVERIFY2(lastPage > headingPage,
              qPrintable(QStringLiteral("%1 %2").arg(headingPage).arg(lastPage)));
     QCOMPARE(pdfText(path).count(QLatin1String("Server 40 ")), 1);
+    // The page the servers run on to names their site at its top.
+    QVERIFY(pdfText(path, lastPage, lastPage)
+                .startsWith(project.title + QStringLiteral(" 2024-05-17 ") +
+                            project.sites.back().name + QStringLiteral(" (continued)")));
 }
 
 void TestReport::unwritablePathIsReported()
@@ -121,7 +127,7 @@ void TestReport::textLongerThanACellIsRefused()
 {
     QFETCH(int, length);
     report::Project project = sample::project(1);
-    project.sites.front().groups.front().name = QString(length, QLatin1Char('g'));
+    project.sites.front().groups.front() = report::Group({QString(length, QLatin1Char('g'))});
     const QString path = dir.filePath(QString::number(length) + QStringLiteral(".pdf"));
     QString error;
     const bool written = report::writePdf(project, path, &error);

@@ -23,6 +23,12 @@ BatchReport::BatchReport(const QString &title)
     gathered.date = QDate::currentDate();
 }
 
+void BatchReport::carry(const std::vector<std::string> &names)
+{
+    for (const std::string &name : names)
+        gathered.carried << QString::fromStdString(name);
+}
+
 // Sites come in the order of their first group, as the site rows do.
 std::size_t BatchReport::siteAt(QByteArrayView name)
 {
@@ -45,12 +51,24 @@ void BatchReport::take(const BatchRow &row)
     const std::size_t index = siteAt(row.siteName);
     report::Site &s = gathered.sites[index];
     if (row.kind == BatchRow::Group) {
-        const auto cell = [&row](Column c) { return text(row.inputs[std::size_t(c)]); };
-        const bool refused = !row.error.isEmpty();
-        s.groups.push_back({QString::fromUtf8(row.group), cell(Column::Rate),
-                            cell(Column::Channels), cell(Column::Days), cell(Column::Hours),
-                            cell(Column::Cbr),
-                            refused ? QString() : QString::fromUtf8(row.capacityTB), row.error});
+        const planning::GroupText cells{
+            row.inputs[std::size_t(Column::Rate)], row.inputs[std::size_t(Column::Channels)],
+            row.inputs[std::size_t(Column::Days)], row.inputs[std::size_t(Column::Cbr)],
+            row.inputs[std::size_t(Column::Hours)]};
+        // The plan the site's sum took: the group's, or a refused one.
+        planning::GroupPlan plan;
+        if (row.error.isEmpty())
+            plan = planning::planGroup(cells);
+        else
+            plan.problem.kind = planning::Problem::Refused;
+        QStringList carried;
+        for (std::string_view cell : row.carried)
+            carried << text(cell);
+        report::addGroup(s,
+                         report::groupRow(QString::fromUtf8(row.group), cells,
+                                          QString::fromUtf8(row.capacityTB), row.error, carried,
+                                          row.line),
+                         plan);
         return;
     }
     const auto hardware = [&row](Column c) { return text(row.hardware[std::size_t(c)]); };

@@ -19,6 +19,10 @@ public:
 
     void take(const planning::BatchRow &row);
     void note(const QString &note) { gathered.notes << note; }
+    // The names of the carried columns, once the header is read.
+    void carry(const std::vector<std::string> &names);
+    // Whether the groups stand in a workbook's rows rather than text lines.
+    void setRows(bool rows) { gathered.rows = rows; }
     const report::Project &project() const { return gathered; }
 
 private:

@@ -520,6 +520,8 @@ Status runBatch(const Call &call)
 
     QFile input(inputName);
     const bool workbookIn = openInput(input, fromStdin, inputShown);
+    if (reportPlan)
+        reportPlan->setRows(workbookIn);
 
     // Unbuffered: the output is written in large blocks already, and a
     // failed write is seen at once, with its reason.
@@ -566,6 +568,8 @@ Status runBatch(const Call &call)
         },
         [&](const std::vector<std::string> &names) {
             carried = names;
+            if (reportPlan)
+                reportPlan->carry(names);
             if (workbook)
                 workbook->start(names);
             // A UTF-8 byte-order mark, so that spreadsheet programs read the

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "commands.h"
 #include "report.h"
@@ -47,6 +48,9 @@ int main(int argc, char *argv[])
     const bool drawsReport = option("report", argc, argv);
     if (drawsReport && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::optional<report::RuntimeDirectory> runtime;
+    if (drawsReport)
+        runtime.emplace();
     const std::unique_ptr<QCoreApplication> app(drawsReport ? new QGuiApplication(argc, argv)
                                                             : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("storage-plan"));

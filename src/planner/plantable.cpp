@@ -852,15 +852,23 @@ report::Project GroupTable::report(const QString &title) const
         report::fillResults(site, row.plan);
         project.sites.push_back(std::move(site));
     }
+    for (const std::string &name : model.carriedNames())
+        project.carried << fromUtf8(name);
+    project.rows = true;
+    std::uint64_t line = 0;
     for (const planning::PlanGroup &group : model.groups()) {
-        report::Site &site = project.sites[group.site];
-        const auto typed = [&](Column c) { return fromUtf8(group.input.text[std::size_t(c)]); };
         const bool refused = bool(group.plan.problem);
-        site.groups.push_back(
-            report::Group{typed(Column::Group), typed(Column::Rate), typed(Column::Channels),
-                          typed(Column::Days), typed(Column::Hours), typed(Column::Cbr),
-                          refused ? QString() : terabytes(group.plan.capacity.terabytes),
-                          refused ? message(group.plan.problem, group.input.text) : QString()});
+        QStringList carried;
+        for (const std::string &cell : group.input.carried)
+            carried << fromUtf8(cell);
+        report::addGroup(
+            project.sites[group.site],
+            report::groupRow(fromUtf8(group.input.text[std::size_t(Column::Group)]),
+                             planning::groupText(group.input.text),
+                             refused ? QString() : terabytes(group.plan.capacity.terabytes),
+                             refused ? message(group.plan.problem, group.input.text) : QString(),
+                             carried, ++line),
+            group.plan);
     }
     report::fillTotal(project, model.total());
     return project;

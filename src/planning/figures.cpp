@@ -34,11 +34,27 @@ ProjectFigures projectFigures(const ProjectTotal &total)
     if (!total.complete())
         return figures;
     figures.capacityTB = sizing::fourDecimals(total.capacity.terabytes);
+    figures.disks = std::to_string(total.disks);
     figures.servers = std::to_string(total.servers);
     figures.heads = std::to_string(total.heads);
     figures.shelves = std::to_string(total.shelves);
     for (const auto &[gigabytes, count] : total.disksByGB)
         figures.disksBySize.emplace_back(diskName(gigabytes), std::to_string(count));
+    return figures;
+}
+
+std::string_view hoursUsed(std::string_view hours) { return hours.empty() ? "24" : hours; }
+
+std::string_view cbrUsed(std::string_view cbr) { return cbr.empty() ? "100" : cbr; }
+
+LeftOutFigures leftOutFigures(const SiteSum &sum)
+{
+    LeftOutFigures figures;
+    figures.groups = std::to_string(sum.groups());
+    if (const auto cameras = sum.cameraCount())
+        figures.cameras = std::to_string(*cameras);
+    if (const auto capacity = sum.capacity())
+        figures.capacityTB = sizing::fourDecimals(capacity->terabytes);
     return figures;
 }
 

@@ -5,7 +5,10 @@
 namespace report {
 namespace {
 
-QString text(const std::string &utf8) { return QString::fromStdString(utf8); }
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 } // namespace
 
@@ -24,6 +27,25 @@ void fillResults(Site &site, const planning::SitePlan &plan)
     site.hardware = figures.hardware;
 }
 
+Group groupRow(const QString &name, const planning::GroupText &cells, const QString &capacityTB,
+               const QString &error, const QStringList &carried, std::uint64_t line)
+{
+    return Group(QStringList{name, text(cells.rate), text(cells.channels), text(cells.days),
+                             text(planning::hoursUsed(cells.hours)),
+                             text(planning::cbrUsed(cells.cbr)), capacityTB, error} +
+                     carried,
+                 line);
+}
+
+void addGroup(Site &site, Group group, const planning::GroupPlan &plan)
+{
+    if (site.groups.size() < planning::maxReportedGroups)
+        return site.groups.push_back(std::move(group));
+    site.leftOut.add(plan);
+    if (group.refused())
+        site.refusedLeftOut.push_back(std::move(group));
+}
+
 void fillTotal(Project &project, const planning::ProjectTotal &total)
 {
     const planning::ProjectFigures figures = planning::projectFigures(total);
@@ -31,6 +53,7 @@ void fillTotal(Project &project, const planning::ProjectTotal &total)
     project.cameras = text(figures.cameras);
     project.refusedSites = qsizetype(figures.refusedSites);
     project.capacityTB = text(figures.capacityTB);
+    project.disks = text(figures.disks);
     project.servers = text(figures.servers);
     project.heads = text(figures.heads);
     project.shelves = text(figures.shelves);

@@ -8,10 +8,12 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
 
+#include "project.h"
 #include "safeoutput.h"
 #include "sizing.h"
 
@@ -21,14 +23,36 @@ class QTranslator;
 
 namespace report {
 
-struct Group {
-    QString name, rate, channels, days, hours, cbr, capacityTB;
-    QString error; // why the group was refused; empty when it was not
+// A camera group's row. Its texts are kept one after another in one string,
+// so that a plan of many groups costs one allocation a group.
+class Group {
+public:
+    // The cells: hours and redundancy as used (24 and 100 when the file left
+    // them empty), the capacity (empty when refused), why the group was
+    // refused (empty when it was not), then the carried cells in the order
+    // of Project::carried.
+    enum Cell { Name, Rate, Channels, Days, Hours, Cbr, CapacityTB, Error, FirstCarried };
+
+    Group() = default;
+    explicit Group(const QStringList &cells, std::uint64_t line = 0);
+    QStringView cell(int index) const; // empty past the last
+    bool refused() const { return !cell(Error).isEmpty(); }
+
+    // Where the row stands: its line in a text file, its row in a workbook
+    // or table; 0 when not known.
+    std::uint64_t line = 0;
+
+private:
+    QString joined;
 };
 
 struct Site {
     QString name;
-    std::vector<Group> groups;
+    // The first planning::maxReportedGroups groups; those past them are
+    // summed in leftOut, and the refused ones among them kept for the list
+    // of refusals.
+    std::vector<Group> groups, refusedLeftOut;
+    planning::SiteSum leftOut;
     QString cameras;
     // The hardware choice as the user named it (disk "2T", RAID level label, ...).
     QString disk, bays, raid, head, shelvesPerHead;
@@ -46,10 +70,12 @@ struct Project {
     std::vector<Site> sites;
     // The project total; withheld (and refusedSites named instead) when any
     // site was refused.
-    QString groups, cameras, capacityTB, servers, heads, shelves;
+    QString groups, cameras, capacityTB, disks, servers, heads, shelves;
     QList<QPair<QString, QString>> disksBySize; // disk size, count
     qsizetype refusedSites = 0;
-    QStringList notes; // about the input as a whole, such as skipped rows
+    QStringList notes;   // about the input as a whole, such as skipped rows
+    QStringList carried; // the names of the user's own columns
+    bool rows = false;   // groups stand in rows (a workbook, a table), not lines
 };
 
 // Draws the report on a paged device (a PDF writer, a printer), setting A4
@@ -63,6 +89,22 @@ bool writePdf(const Project &project, const QString &path, QString *error);
 // Writes the report as a PDF into the output, which the caller then commits
 // (opening it first if it is not open); false, with the reason, when it cannot.
 bool writePdf(const Project &project, planning::SafeOutput &output, QString *error);
+
+// Qt asks for the session's private runtime directory (XDG_RUNTIME_DIR)
+// when the graphical toolkit starts, and warns on standard error when there
+// is none, as in a root shell in a container or a cron job. Made before the
+// application object, this gives such a process a directory of its own
+// (mode 0700), removed when it goes; a process that has one keeps it.
+class RuntimeDirectory {
+public:
+    RuntimeDirectory();
+    ~RuntimeDirectory();
+    RuntimeDirectory(const RuntimeDirectory &) = delete;
+    RuntimeDirectory &operator=(const RuntimeDirectory &) = delete;
+
+private:
+    QString made;
+};
 
 // The report's message catalogue for the locale, from the library's
 // resources; false when there is none (English needs none).

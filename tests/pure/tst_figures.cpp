@@ -54,10 +54,36 @@ TEST_CASE("the project's figures, withheld while a site is refused")
     CHECK(whole.capacityTB == "88.9893");
     CHECK(whole.disksBySize ==
           std::vector<std::pair<std::string, std::string>>{{"2T", "29"}, {"4T", "15"}});
+    CHECK(whole.disks == "44");
     sum.addSite(site("2T", "2", "raid6", ""), groups);
     const ProjectFigures refused = projectFigures(sum.total());
     CHECK(refused.refusedSites == 1u);
     CHECK(refused.cameras == "108");
     CHECK(refused.capacityTB.empty());
     CHECK(refused.disksBySize.empty());
+}
+
+TEST_CASE("the groups a report leaves out, summed exactly")
+{
+    struct Case {
+        std::vector<GroupText> groups;
+        LeftOutFigures expected;
+    };
+    // 1.3596 TB each as shown: 300 of them make 407.8674 TB, not 407.8800.
+    const std::vector<GroupText> many(300, GroupText{"4M", "1", "30", "110"});
+    const Case cases[] = {
+        {many, {"300", "300", "407.8674"}},
+        {{{"4M", "36", "30", ""}, {"4X", "10", "30", ""}, {"2M", "5", "7", "", "12"}},
+         {"3", "41", "44.8551"}},
+        {{}, {"0", "0", "0.0000"}},
+    };
+    for (const Case &c : cases) {
+        SiteSum sum;
+        for (const GroupText &group : c.groups)
+            sum.add(planGroup(group));
+        const LeftOutFigures figures = leftOutFigures(sum);
+        CHECK(figures.groups == c.expected.groups);
+        CHECK(figures.cameras == c.expected.cameras);
+        CHECK(figures.capacityTB == c.expected.capacityTB);
+    }
 }
