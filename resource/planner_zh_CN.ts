@@ -511,6 +511,34 @@ Plans the storage of camera groups and sites.</source>
         <translation>存储规划 %1
 为摄像机分组和站点规划存储。</translation>
     </message>
+    <message>
+        <source>Filter: site, group or your own columns</source>
+        <translation>筛选：站点、分组或您自己的列</translation>
+    </message>
+    <message>
+        <source>%1 of %2 groups shown</source>
+        <translation>显示 %1 个分组，共 %2 个</translation>
+    </message>
+    <message>
+        <source>%1: the groups shown, in the plan's order (filter or sort on)</source>
+        <translation>%1：作用于显示的分组，按计划顺序（筛选或排序中）</translation>
+    </message>
+    <message>
+        <source>Pasted</source>
+        <translation>已粘贴</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>已添加</translation>
+    </message>
+    <message>
+        <source>Delete groups</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>Groups move in the plan's order: clear the filter and the sort first.</source>
+        <translation>分组按计划顺序移动：请先清除筛选和排序。</translation>
+    </message>
 </context>
 <context>
     <name>planner::SiteTable</name>
@@ -631,6 +659,18 @@ Plans the storage of camera groups and sites.</source>
     <message>
         <source>Show all columns</source>
         <translation>显示全部列</translation>
+    </message>
+    <message>
+        <source>Sort ascending</source>
+        <translation>升序排列</translation>
+    </message>
+    <message>
+        <source>Sort descending</source>
+        <translation>降序排列</translation>
+    </message>
+    <message>
+        <source>Plan order</source>
+        <translation>恢复计划顺序</translation>
     </message>
 </context>
 </TS>

@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,9 +58,17 @@ class PlannerSheetTest : public QObject {
         const QRect rect = view->visualRect(view->model()->index(row, column));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     }
-    QAction *action(const char *name) const
+    // Opens a new plan from the text, as a file.
+    void openCsv(const QString &text)
     {
-        return window->findChild<QAction *>(QString::fromLatin1(name));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        window->setWindowModified(false); // the example opened as new
+        QVERIFY(window->openAsNew(path));
     }
 
 private slots:
@@ -281,14 +291,7 @@ private slots:
         QString csv = QStringLiteral("site,group,rate,channels,days,disk,bays,raid\n");
         for (int size = 1; size <= 9; ++size)
             csv += QStringLiteral("站点%1,g,4M,36,30,%2T,16,raid6\n").arg(size).arg(size);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("plan.csv"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(csv.toUtf8());
-        file.close();
-        window->setWindowModified(false); // the example opened as new
-        QVERIFY(window->openAsNew(path));
+        openCsv(csv);
         window->resize(1200, 700);
         QTest::qWait(50);
         QCOMPARE(window->size(), QSize(1200, 700)); // nothing holds it wider
@@ -308,6 +311,112 @@ private slots:
         }
         for (int column = 0; column < table()->capacityColumn(); ++column)
             QVERIFY(!table()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).isNull());
+    }
+
+    // The example's groups: 北京 rows 0, 1, 3; 上海 rows 2, 4 (as the file has them).
+    void filter(const QString &text)
+    {
+        auto *box = window->findChild<QLineEdit *>(QStringLiteral("filterBox"));
+        box->setText(text);
+        QTRY_COMPARE(view->model()->rowCount() < table()->rowCount(), !text.isEmpty());
+    }
+    QStringList shownGroups() const
+    {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            names.append(cell(row, groupColumn(Column::Group)));
+        return names;
+    }
+    QStringList planGroups() const
+    {
+        QStringList names;
+        for (int row = 0; row < table()->rowCount(); ++row)
+            names.append(table()->text(row, groupColumn(Column::Group)));
+        return names;
+    }
+
+    void filterNarrowsTheView_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("groups");
+        QTest::newRow("a site") << "上海" << QStringList{"库区", "装卸平台"};
+        QTest::newRow("a group") << "走廊" << QStringList{"办公楼走廊"};
+        QTest::newRow("nothing") << "不存在" << QStringList{};
+    }
+    void filterNarrowsTheView()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, groups);
+        const QStringList plan = planGroups();
+        filter(text);
+        QCOMPARE(shownGroups(), groups);
+        QCOMPARE(planGroups(), plan);
+    }
+    void filterReadsTheUsersColumns()
+    {
+        openCsv(QStringLiteral("站点,分组,码流,路数,天数,备注\n"
+                               "甲,东门,4M,8,30,本期不建\n甲,西门,4M,8,30,\n"));
+        filter(QStringLiteral("本期"));
+        QCOMPARE(shownGroups(), QStringList{"东门"});
+    }
+
+    // Edits on a narrowed view touch the groups shown, and only them.
+    void editsActOnTheGroupsShown()
+    {
+        filter(QStringLiteral("上海"));
+        const int channels = groupColumn(Column::Channels);
+        const QStringList before = planGroups();
+        QApplication::clipboard()->setText(QStringLiteral("11\n22\n33\n"));
+        view->setCurrentIndex(view->model()->index(0, channels));
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(table()->text(2, channels), QStringLiteral("11")); // 库区
+        QCOMPARE(table()->text(4, channels), QStringLiteral("22")); // 装卸平台
+        QCOMPARE(table()->text(3, channels), QStringLiteral("20")); // hidden, as it was
+        QCOMPARE(table()->text(table()->rowCount() - 1, channels), QStringLiteral("33"));
+        QCOMPARE(table()->rowCount(), before.size() + 1);
+        QVERIFY(window->statusBar()->currentMessage().contains(QLatin1String("shown")));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); // one step
+        QCOMPARE(planGroups(), before);
+        QCOMPARE(table()->text(2, channels), QStringLiteral("24"));
+
+        // Deleting the two groups shown leaves the 北京 group between them.
+        view->selectAll();
+        QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+        QStringList left = before;
+        left.removeAt(4);
+        left.removeAt(2);
+        QCOMPARE(planGroups(), left);
+    }
+
+    void sortingIsAView()
+    {
+        const QStringList plan = planGroups();
+        auto *header = view->horizontalHeader();
+        const int channels = groupColumn(Column::Channels);
+        const auto choose = [&](const QString &entry) {
+            QTimer::singleShot(50, this, [entry] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction *action : menu->actions())
+                    if (action->text() == entry) {
+                        menu->close();
+                        action->trigger();
+                        return;
+                    }
+                QFAIL(qPrintable(entry));
+            });
+            emit header->customContextMenuRequested(
+                QPoint(header->sectionViewportPosition(channels) + 5, 5));
+        };
+        choose(QStringLiteral("Sort descending"));
+        QCOMPARE(cell(0, channels), QStringLiteral("48"));
+        QStringList counts;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            counts.append(cell(row, channels));
+        QCOMPARE(counts.last(), QStringLiteral("4")); // as a number: 4 after 16, 20 and 36
+        QCOMPARE(planGroups(), plan);
+        choose(QStringLiteral("Plan order"));
+        QCOMPARE(shownGroups(), plan);
     }
 
     void shelvesOnlyForHeadsWithShelves()

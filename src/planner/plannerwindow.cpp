@@ -34,6 +34,7 @@
 #include <cstring>
 
 #include "flowlayout.h"
+#include "groupfilter.h"
 #include "messages.h"
 #include "planfile.h"
 #include "presets.h"
@@ -115,7 +116,8 @@ PlannerWindow::PlannerWindow(QWidget *parent)
 {
     ui->setupUi(this);
     groups->setUndoStack(undo);
-    ui->groupView->setModel(groups);
+    shown = new GroupFilter(groups);
+    ui->groupView->setModel(shown);
     ui->siteView->setModel(groups->sites());
     ui->groupView->setItemDelegate(new CellEditors(this, [this](int column) {
         const auto field = GroupTable::fieldAt(column);
@@ -147,6 +149,7 @@ PlannerWindow::PlannerWindow(QWidget *parent)
     ui->groupView->horizontalHeader()->resizeSection(GroupTable::columnOf(Column::Site), 140);
     ui->groupView->horizontalHeader()->resizeSection(GroupTable::columnOf(Column::Group), 160);
     arrangeTotals();
+    addFilterBox();
     fitTextColumns();
     ui->siteView->horizontalHeader()->setStretchLastSection(true);
     ui->splitter->setStretchFactor(0, 3);
@@ -537,26 +540,6 @@ void PlannerWindow::offerRecovery()
 
 // --- Editing -----------------------------------------------------------------
 
-QPair<int, int> PlannerWindow::selectedRows() const
-{
-    const QModelIndexList selected = ui->groupView->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) {
-        const int row = ui->groupView->currentIndex().row();
-        return {row, row < 0 ? 0 : 1};
-    }
-    int first = selected.first().row(), last = first;
-    for (const QModelIndex &index : selected) {
-        first = qMin(first, index.row());
-        last = qMax(last, index.row());
-    }
-    return {first, last - first + 1};
-}
-
-SheetView *PlannerWindow::focusedView() const
-{
-    return ui->siteView->hasFocus() ? ui->siteView : ui->groupView;
-}
-
 // The selected cells, or the current one when none is selected.
 static QModelIndexList chosenCells(const QTableView *view)
 {
@@ -566,12 +549,80 @@ static QModelIndexList chosenCells(const QTableView *view)
     return selected;
 }
 
+// A box above the groups that narrows them to those whose site, group or own
+// columns hold its text, as the user stops typing.
+void PlannerWindow::addFilterBox()
+{
+    filterBox = new QLineEdit(this);
+    filterBox->setObjectName(QStringLiteral("filterBox"));
+    filterBox->setPlaceholderText(tr("Filter: site, group or your own columns"));
+    filterBox->setClearButtonEnabled(true);
+    filterBox->setMaximumWidth(320);
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(ui->groupsTitle);
+    bar->addStretch();
+    bar->addWidget(filterBox);
+    ui->groupLayout->insertLayout(0, bar);
+    filterTimer.setSingleShot(true);
+    filterTimer.setInterval(150);
+    connect(filterBox, &QLineEdit::textChanged, &filterTimer, qOverload<>(&QTimer::start));
+    connect(&filterTimer, &QTimer::timeout, this, [this] {
+        shown->setText(filterBox->text());
+        if (shown->active())
+            statusBar()->showMessage(
+                tr("%1 of %2 groups shown").arg(shown->rowCount()).arg(groups->rowCount()));
+        else
+            statusBar()->clearMessage();
+    });
+}
+
+// The plan's rows of the groups selected (or the current one), in the
+// plan's order, as runs of neighbours: first row and count.
+std::vector<std::pair<int, int>> PlannerWindow::selectedRuns() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex &index : chosenGroupCells())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<std::pair<int, int>> runs;
+    for (int row : rows) {
+        if (!runs.empty() && runs.back().first + runs.back().second == row)
+            ++runs.back().second;
+        else
+            runs.emplace_back(row, 1);
+    }
+    return runs;
+}
+
+// The groups' cells selected, or the current one, as the plan has them.
+QModelIndexList PlannerWindow::chosenGroupCells() const
+{
+    QModelIndexList cells;
+    for (const QModelIndex &index : chosenCells(ui->groupView))
+        cells.append(shown->mapToSource(index));
+    return cells;
+}
+
+// Says in the status bar that an edit went to the groups shown, when the
+// view is narrowed or sorted.
+void PlannerWindow::noteShownRows(const QString &what)
+{
+    if (shown->active())
+        statusBar()->showMessage(
+            tr("%1: the groups shown, in the plan's order (filter or sort on)").arg(what), 5000);
+}
+
+SheetView *PlannerWindow::focusedView() const
+{
+    return ui->siteView->hasFocus() ? ui->siteView : ui->groupView;
+}
+
 void PlannerWindow::clearCells(SheetView *view)
 {
-    const QModelIndexList cells = chosenCells(view);
     if (view == ui->groupView) {
         QList<GroupTable::CellEdit> edits;
-        for (const QModelIndex &index : cells)
+        for (const QModelIndex &index : chosenGroupCells())
             if (groups->editable(index.column()) && !index.data(Qt::EditRole).toString().isEmpty())
                 edits.append({index.row(), index.column(), QString()});
         if (!edits.isEmpty())
@@ -579,7 +630,7 @@ void PlannerWindow::clearCells(SheetView *view)
         return;
     }
     undo->beginMacro(tr("Clear cells"));
-    for (const QModelIndex &index : cells)
+    for (const QModelIndex &index : chosenCells(view))
         if (index.column() != SiteTable::Name && (index.flags() & Qt::ItemIsEditable))
             groups->sites()->setData(index, QString(), Qt::EditRole);
     undo->endMacro();
@@ -621,7 +672,7 @@ void PlannerWindow::paste()
     const QList<QStringList> block = readBlock(QApplication::clipboard()->text());
     if (block.isEmpty())
         return;
-    const QModelIndexList cells = chosenCells(ui->groupView);
+    const QModelIndexList cells = chosenGroupCells();
     if (block.size() == 1 && block.first().size() == 1 && cells.size() > 1) {
         // One value into every selected cell, as a spreadsheet fills them.
         QList<GroupTable::CellEdit> edits;
@@ -637,15 +688,32 @@ void PlannerWindow::paste()
         top = qMin(top, index.row());
         left = qMin(left, index.column());
     }
-    groups->paste(top, left, block);
+    if (!shown->active()) {
+        groups->paste(top, left, block);
+        return;
+    }
+    // Row by row onto the groups shown; what is left over goes after the last group.
+    const std::vector<int> rows = shown->shownRows(top);
+    QList<GroupTable::CellEdit> edits;
+    qsizetype used = 0;
+    for (; used < block.size() && std::size_t(used) < rows.size(); ++used)
+        for (qsizetype c = 0; c < block[used].size(); ++c)
+            if (groups->editable(left + int(c)))
+                edits.append({rows[std::size_t(used)], left + int(c), block[used][c]});
+    undo->beginMacro(tr("Paste"));
+    if (!edits.isEmpty())
+        groups->editCells(edits, tr("Paste"));
+    if (used < block.size())
+        groups->paste(groups->rowCount(), left, block.mid(used));
+    undo->endMacro();
+    noteShownRows(tr("Pasted"));
 }
 
 // A new group below the current one (below 1) or above it (below 0).
 void PlannerWindow::addRow(int below)
 {
-    const int row = ui->groupView->currentIndex().isValid()
-                        ? ui->groupView->currentIndex().row() + below
-                        : groups->rowCount();
+    const QModelIndex current = shown->mapToSource(ui->groupView->currentIndex());
+    const int row = current.isValid() ? current.row() + below : groups->rowCount();
     planning::GroupInput group;
     const auto set = [&group](Column column, const QString &text) {
         group.text[std::size_t(column)] = text.toStdString();
@@ -657,36 +725,57 @@ void PlannerWindow::addRow(int below)
     std::vector<planning::GroupInput> rows;
     rows.push_back(std::move(group));
     groups->addGroups(row, std::move(rows), tr("Add group"));
-    ui->groupView->setCurrentIndex(groups->index(row, GroupTable::columnOf(Column::Group)));
+    ui->groupView->setCurrentIndex(
+        shown->mapFromSource(groups->index(row, GroupTable::columnOf(Column::Group))));
+    noteShownRows(tr("Added"));
+}
+
+// Each run of selected groups, the last first so that the rows before it
+// stay where they are; one undo step.
+void PlannerWindow::eachRun(const QString &what,
+                            const std::function<void(int first, int count)> &action)
+{
+    const auto runs = selectedRuns();
+    if (runs.empty())
+        return;
+    undo->beginMacro(what);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        action(run->first, run->second);
+    undo->endMacro();
 }
 
 void PlannerWindow::duplicateRows()
 {
-    const auto [first, count] = selectedRows();
-    if (count == 0)
-        return;
-    groups->duplicateGroups(first, count);
+    eachRun(tr("Duplicate groups"),
+            [this](int first, int count) { groups->duplicateGroups(first, count); });
 }
 
 void PlannerWindow::deleteRows()
 {
-    const auto [first, count] = selectedRows();
-    if (count > 0)
-        groups->removeGroups(first, count);
+    eachRun(tr("Delete groups"),
+            [this](int first, int count) { groups->removeGroups(first, count); });
 }
 
 void PlannerWindow::moveRows(int by)
 {
-    const auto [first, count] = selectedRows();
+    if (shown->active()) {
+        statusBar()->showMessage(
+            tr("Groups move in the plan's order: clear the filter and the sort first."), 5000);
+        return;
+    }
+    const auto runs = selectedRuns();
+    if (runs.size() != 1)
+        return;
+    const auto [first, count] = runs.front();
     const int to = first + by;
-    if (count == 0 || to < 0 || to + count > groups->rowCount())
+    if (to < 0 || to + count > groups->rowCount())
         return;
     groups->moveGroups(first, count, to);
     const int column = qMax(0, ui->groupView->currentIndex().column());
     ui->groupView->selectionModel()->select(
-        QItemSelection(groups->index(to, 0), groups->index(to + count - 1, column)),
+        QItemSelection(shown->index(to, 0), shown->index(to + count - 1, column)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ui->groupView->setCurrentIndex(groups->index(to, column));
+    ui->groupView->setCurrentIndex(shown->index(to, column));
 }
 
 // --- Totals ------------------------------------------------------------------

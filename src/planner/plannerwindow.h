@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,10 +17,12 @@
 class Ui_PlannerWindow;
 
 class QLabel;
+class QLineEdit;
 
 namespace planner {
 
 class SheetView;
+class GroupFilter;
 
 // The calculator's interface font, for the whole application.
 void installInterfaceFont();
@@ -93,10 +96,17 @@ private:
     bool load(const QString &path, bool asNew);
     void take(PlanContents contents, const QString &path, bool asNew);
     void fitTextColumns();
-    QPair<int, int> selectedRows() const;
+    void addFilterBox();
+    std::vector<std::pair<int, int>> selectedRuns() const;
+    QModelIndexList chosenGroupCells() const;
+    void noteShownRows(const QString &what);
+    void eachRun(const QString &what, const std::function<void(int first, int count)> &action);
 
     Ui_PlannerWindow *ui;
     GroupTable *groups;
+    GroupFilter *shown = nullptr; // the groups as the table shows them
+    QLineEdit *filterBox = nullptr;
+    QTimer filterTimer;
     QUndoStack *undo;
     QString currentFile;
     bool unsavedWithoutUndo = false; // a new plan from elsewhere, or a restored one

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSortFilterProxyModel>
 
 namespace planner {
 
@@ -103,14 +104,33 @@ SheetView::SheetView(QWidget *parent) : QTableView(parent)
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setContextMenuPolicy(Qt::CustomContextMenu);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { columnMenu(horizontalHeader()->mapToGlobal(at)); });
+    connect(
+        horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+            columnMenu(horizontalHeader()->logicalIndexAt(at), horizontalHeader()->mapToGlobal(at));
+        });
 }
 
-// Each column, shown or hidden; the last one shown stays.
-void SheetView::columnMenu(const QPoint &at)
+// Sorting by the column, when the table can be sorted as a view, and each
+// column shown or hidden; the last one shown stays.
+void SheetView::columnMenu(int clicked, const QPoint &at)
 {
     QMenu menu(this);
+    if (auto *sorting = qobject_cast<QSortFilterProxyModel *>(model()); sorting && clicked >= 0) {
+        QHeaderView *header = horizontalHeader();
+        const auto sortBy = [sorting, header](int column, Qt::SortOrder order) {
+            sorting->sort(column, order);
+            header->setSortIndicatorShown(column >= 0);
+            header->setSortIndicator(column, order);
+        };
+        connect(menu.addAction(tr("Sort ascending")), &QAction::triggered, this,
+                [sortBy, clicked] { sortBy(clicked, Qt::AscendingOrder); });
+        connect(menu.addAction(tr("Sort descending")), &QAction::triggered, this,
+                [sortBy, clicked] { sortBy(clicked, Qt::DescendingOrder); });
+        QAction *planOrder = menu.addAction(tr("Plan order"));
+        planOrder->setEnabled(sorting->sortColumn() >= 0);
+        connect(planOrder, &QAction::triggered, this, [sortBy] { sortBy(-1, Qt::AscendingOrder); });
+        menu.addSeparator();
+    }
     QHeaderView *header = horizontalHeader();
     const int shown = header->count() - header->hiddenSectionCount();
     for (int column = 0; column < header->count(); ++column) {

@@ -2,7 +2,7 @@
 // cell replaces its text, F2 or a double click edits it in place, Enter
 // commits and moves down, Tab moves right, Delete clears the selection. The
 // window does the clearing, copying and pasting; the view tells it when.
-// A right-click on the header hides and shows columns.
+// A right-click on the header sorts the view, and hides and shows columns.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -56,7 +56,7 @@ protected:
 
 private:
     void step(int rows, int columns);
-    void columnMenu(const QPoint &at);
+    void columnMenu(int clicked, const QPoint &at);
 };
 
 // Whether the clipboard's text is a block of more than one cell, as
