@@ -152,6 +152,14 @@
         <source>&amp;About</source>
         <translation>关于(&amp;A)</translation>
     </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>选项(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences…</source>
+        <translation>首选项(&amp;P)…</translation>
+    </message>
 </context>
 <context>
     <name>planner</name>
@@ -539,6 +547,10 @@ Plans the storage of camera groups and sites.</source>
         <source>Groups move in the plan's order: clear the filter and the sort first.</source>
         <translation>分组按计划顺序移动：请先清除筛选和排序。</translation>
     </message>
+    <message>
+        <source>Hardware for every site</source>
+        <translation>为每个站点设置硬件</translation>
+    </message>
 </context>
 <context>
     <name>planner::SiteTable</name>
@@ -671,6 +683,25 @@ Plans the storage of camera groups and sites.</source>
     <message>
         <source>Plan order</source>
         <translation>恢复计划顺序</translation>
+    </message>
+</context>
+<context>
+    <name>planner::PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>首选项</translation>
+    </message>
+    <message>
+        <source>Give every site of this plan the same hardware</source>
+        <translation>本计划的每个站点都使用此硬件</translation>
+    </message>
+    <message>
+        <source>Hardware of the sites you start here:</source>
+        <translation>在此新建的站点使用的硬件：</translation>
+    </message>
+    <message>
+        <source>Give the disk, the bays and the RAID level.</source>
+        <translation>请填写硬盘、盘位数和 RAID 级别。</translation>
     </message>
 </context>
 </TS>

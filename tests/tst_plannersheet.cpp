@@ -4,6 +4,7 @@
 // and a right-click opens a menu of what can be done to the cells.
 #include <QApplication>
 #include <QBrush>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
@@ -25,6 +27,7 @@
 
 #include "plannerwindow.h"
 #include "plantable.h"
+#include "preferences.h"
 
 using namespace planner;
 
@@ -72,7 +75,12 @@ class PlannerSheetTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
+    }
+    void cleanupTestCase() { QSettings().clear(); }
     void init()
     {
         window = std::make_unique<PlannerWindow>();
@@ -417,6 +425,74 @@ private slots:
         QCOMPARE(planGroups(), plan);
         choose(QStringLiteral("Plan order"));
         QCOMPARE(shownGroups(), plan);
+    }
+
+    // Sets the preferences as a user does, with or without the whole plan.
+    void setPreferences(const QString &disk, bool wholePlan)
+    {
+        bool refusedEmpty = false, accepted = false;
+        QTimer::singleShot(50, this, [&] {
+            auto *dialog = qobject_cast<PreferencesDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const auto field = [dialog](const char *name) {
+                return dialog->findChild<QWidget *>(QString::fromLatin1(name));
+            };
+            auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            auto *diskBox = static_cast<QComboBox *>(field("disk"));
+            diskBox->setCurrentText(QString()); // no disk: nothing to keep
+            refusedEmpty = !ok->isEnabled();
+            diskBox->setCurrentText(disk);
+            static_cast<QComboBox *>(field("raid"))->setCurrentIndex(2); // raid5
+            static_cast<QComboBox *>(field("head"))->setCurrentIndex(1); // ipsan
+            static_cast<QLineEdit *>(field("bays"))->setText(QStringLiteral("24"));
+            static_cast<QLineEdit *>(field("shelves"))->setText(QStringLiteral("2"));
+            dialog->findChild<QCheckBox *>()->setChecked(wholePlan);
+            accepted = ok->isEnabled();
+            accepted ? ok->click() : dialog->reject();
+        });
+        window->findChild<QAction *>(QStringLiteral("actionPreferences"))->trigger();
+        QVERIFY(refusedEmpty);
+        QVERIFY(accepted);
+    }
+    QStringList siteHardware(const QString &site) const
+    {
+        auto *sites = window->findChild<QTableView *>(QStringLiteral("siteView"))->model();
+        for (int row = 0; row < sites->rowCount(); ++row)
+            if (sites->index(row, SiteTable::Name).data().toString() == site) {
+                QStringList cells;
+                for (int c = SiteTable::DiskColumn; c <= SiteTable::ShelvesColumn; ++c)
+                    cells.append(sites->index(row, c).data(Qt::EditRole).toString());
+                return cells;
+            }
+        return {};
+    }
+
+    void preferencesGiveNewSitesTheirHardware()
+    {
+        const QStringList beijing = siteHardware(QStringLiteral("北京朝阳园区"));
+        setPreferences(QStringLiteral("4T"), false);
+        const QStringList preferred{"4T", "24", "raid5", "ipsan", "2"};
+        QVERIFY(table()->setData(table()->index(0, groupColumn(Column::Site)),
+                                 QStringLiteral("新站点"), Qt::EditRole));
+        QCOMPARE(siteHardware(QStringLiteral("新站点")), preferred);
+        QCOMPARE(siteHardware(QStringLiteral("北京朝阳园区")), beijing);
+        // Kept for the next session.
+        cleanup();
+        init();
+        QVERIFY(table()->setData(table()->index(1, groupColumn(Column::Site)),
+                                 QStringLiteral("又一站"), Qt::EditRole));
+        QCOMPARE(siteHardware(QStringLiteral("又一站")), preferred);
+
+        // And offered for the whole plan, as one step.
+        setPreferences(QStringLiteral("8T"), true);
+        const QStringList sites = table()->siteNames();
+        for (const QString &site : sites)
+            QCOMPARE(siteHardware(site).first(), QStringLiteral("8T"));
+        QApplication::setActiveWindow(window.get()); // back from the dialog
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(siteHardware(QStringLiteral("北京朝阳园区")), beijing);
     }
 
     void shelvesOnlyForHeadsWithShelves()

@@ -37,6 +37,7 @@
 #include "groupfilter.h"
 #include "messages.h"
 #include "planfile.h"
+#include "preferences.h"
 #include "presets.h"
 #include "safeoutput.h"
 #include "sheetview.h"
@@ -116,6 +117,7 @@ PlannerWindow::PlannerWindow(QWidget *parent)
 {
     ui->setupUi(this);
     groups->setUndoStack(undo);
+    groups->setNewSiteHardware(preferredHardware());
     shown = new GroupFilter(groups);
     ui->groupView->setModel(shown);
     ui->siteView->setModel(groups->sites());
@@ -202,6 +204,7 @@ void PlannerWindow::connectActions()
     connect(ui->actionPaste, &QAction::triggered, this, &PlannerWindow::paste);
     connect(ui->actionAddRow, &QAction::triggered, this, [this] { addRow(1); });
     connect(ui->actionInsertAbove, &QAction::triggered, this, [this] { addRow(0); });
+    connect(ui->actionPreferences, &QAction::triggered, this, &PlannerWindow::preferences);
     connect(ui->actionAbout, &QAction::triggered, this, [this] {
         QMessageBox::about(this, tr("About the storage planner"),
                            tr("Storage planner %1\nPlans the storage of camera groups and sites.")
@@ -776,6 +779,25 @@ void PlannerWindow::moveRows(int by)
         QItemSelection(shown->index(to, 0), shown->index(to + count - 1, column)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ui->groupView->setCurrentIndex(shown->index(to, column));
+}
+
+// The hardware of the sites started here, kept for the next session; and,
+// when asked, for every site of the plan as one undo step.
+void PlannerWindow::preferences()
+{
+    PreferencesDialog dialog(preferredHardware(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const planning::Texts hardware = dialog.hardware();
+    setPreferredHardware(hardware);
+    groups->setNewSiteHardware(hardware);
+    if (!dialog.forWholePlan())
+        return;
+    undo->beginMacro(tr("Hardware for every site"));
+    for (const QString &site : groups->siteNames())
+        for (Column field : hardwareColumns())
+            groups->editHardware(site, field, QString::fromStdString(hardware[std::size_t(field)]));
+    undo->endMacro();
 }
 
 // --- Totals ------------------------------------------------------------------

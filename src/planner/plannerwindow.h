@@ -97,6 +97,7 @@ private:
     void take(PlanContents contents, const QString &path, bool asNew);
     void fitTextColumns();
     void addFilterBox();
+    void preferences();
     std::vector<std::pair<int, int>> selectedRuns() const;
     QModelIndexList chosenGroupCells() const;
     void noteShownRows(const QString &what);

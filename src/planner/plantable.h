@@ -57,6 +57,8 @@ public:
     // one step.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     void setUndoStack(QUndoStack *stack) { undo = stack; }
+    // The hardware sites started in the window take.
+    void setNewSiteHardware(const planning::Texts &hardware) { model.setDefaultHardware(hardware); }
     struct CellEdit {
         int row, column;
         QString text;
