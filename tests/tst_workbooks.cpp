@@ -129,7 +129,7 @@ void WorkbooksTest::hostile_data()
     QTest::newRow("hexadecimal channels")
         << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>0x24</v></c>"
                                                             "<c r=\"D2\"><v>30</v></c>"))
-        << 1 << "channels '0x24'";
+        << 1 << "channels (C2) '0x24'";
     QTest::newRow("channels with an exponent")
         << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>3.6E1</v></c>"
                                                             "<c r=\"D2\"><v>3E+1</v></c>"))
