@@ -21,10 +21,12 @@ MergedCells::MergedCells(std::vector<XlsxMerge> merges, std::uint64_t headerRow,
         const auto c = std::lower_bound(readColumns.begin(), readColumns.end(), from);
         return c != readColumns.end() && *c <= lastOf(m);
     };
-    for (const XlsxMerge &m : merges)
-        if (gives(m))
-            waiting.push_back(m);
-    merges = {}; // the ranges that do not matter are let go before the rows are read
+    // Those that do not matter are let go before the rows are read.
+    waiting = std::move(merges);
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [&](const XlsxMerge &m) { return !gives(m); }),
+                  waiting.end());
+    waiting.shrink_to_fit();
     std::sort(waiting.begin(), waiting.end(), [](const XlsxMerge &a, const XlsxMerge &b) {
         return a.firstRow != b.firstRow ? a.firstRow < b.firstRow : a.firstColumn < b.firstColumn;
     });
