@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 namespace planning {
 
@@ -27,8 +28,12 @@ MergedCells::MergedCells(std::vector<XlsxMerge> merges, std::uint64_t headerRow,
                                  [&](const XlsxMerge &m) { return !gives(m); }),
                   waiting.end());
     waiting.shrink_to_fit();
+    // By first row, then first column; ranges alike in both are ordered in
+    // full, so that which of two overlapping ones is kept does not depend on
+    // the sort.
     std::sort(waiting.begin(), waiting.end(), [](const XlsxMerge &a, const XlsxMerge &b) {
-        return a.firstRow != b.firstRow ? a.firstRow < b.firstRow : a.firstColumn < b.firstColumn;
+        return std::tie(a.firstRow, a.firstColumn, a.lastRow, a.lastColumn) <
+               std::tie(b.firstRow, b.firstColumn, b.lastRow, b.lastColumn);
     });
 }
 

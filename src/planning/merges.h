@@ -45,7 +45,7 @@ private:
         return std::min(range.lastColumn, width - 1);
     }
 
-    std::vector<XlsxMerge> waiting;         // by first row, then first column
+    std::vector<XlsxMerge> waiting;         // in the order of their first cells
     std::size_t next = 0;                   // the first of them not yet begun
     std::map<std::uint32_t, Open> open;     // by first column; no two overlap
     std::vector<std::uint32_t> readColumns; // rising

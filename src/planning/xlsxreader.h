@@ -101,6 +101,11 @@ struct XlsxSheets {
 // A merged range of a sheet: rows from 1, columns from 0 (A), first <= last.
 struct XlsxMerge {
     std::uint32_t firstRow, lastRow, firstColumn, lastColumn;
+    bool operator==(const XlsxMerge &o) const
+    {
+        return firstRow == o.firstRow && lastRow == o.lastRow && firstColumn == o.firstColumn &&
+               lastColumn == o.lastColumn;
+    }
 };
 
 // What a sheet shows beside its cells, when the caller asks for it: its
