@@ -159,7 +159,7 @@ void BatchReportTest::refusalsAndNotes()
     const QString text = pdfText(pdf);
     QVERIFY(text.contains("Depot plan"));
     const QString message = run.out.split('\n').value(1).section(',', 10).remove('"');
-    QVERIFY2(message.startsWith("rate '4X'"), qPrintable(message));
+    QVERIFY2(message.startsWith("rate (line 2, column 3) '4X'"), qPrintable(message));
     QVERIFY2(text.contains(message), qPrintable(message));
     QVERIFY(text.contains("Depot: the group on line 2 is refused"));
     QVERIFY(text.contains("none: 1 site refused"));
