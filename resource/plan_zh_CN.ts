@@ -634,6 +634,50 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source> (in the sheet &apos;%1&apos;; the workbook&apos;s other sheets are %2: name one with --sheet)</source>
         <translation>（读取的是工作表“%1”；工作簿中的其他工作表为 %2，可用 --sheet 指定）</translation>
     </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>第 %1 行第 %2 列</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 (%2, %3)</source>
+        <translation>%1（%2，%3）</translation>
+    </message>
+    <message>
+        <source>%1 merged over rows %2–%3: write the %1 of each row</source>
+        <translation>%1合并在第 %2–%3 行：请逐行写明各行的%1</translation>
+    </message>
+    <message>
+        <source>line %1: hidden in the sheet, skipped</source>
+        <translation>第 %1 行：在表格中隐藏，已跳过</translation>
+    </message>
+    <message>
+        <source>line %1: hidden in the sheet, planned; --skip-hidden leaves it out</source>
+        <translation>第 %1 行：在表格中隐藏，仍已计算；加 --skip-hidden 可跳过</translation>
+    </message>
+    <message>
+        <source>lines %1–%2: hidden in the sheet, skipped</source>
+        <translation>第 %1–%2 行：在表格中隐藏，已跳过</translation>
+    </message>
+    <message>
+        <source>lines %1–%2: hidden in the sheet, planned; --skip-hidden leaves them out</source>
+        <translation>第 %1–%2 行：在表格中隐藏，仍已计算；加 --skip-hidden 可跳过</translation>
+    </message>
+    <message>
+        <source>%1:%2: merged, each cell read as %1</source>
+        <translation>%1:%2：合并单元格，每格按 %1 读取</translation>
+    </message>
+    <message>
+        <source>the sheet merges more than %1 ranges of cells</source>
+        <translation>工作表中的合并区域超过 %1 个</translation>
+    </message>
+    <message>
+        <source>leave out the rows a workbook hides (by hand or by a filter); they are planned unless told</source>
+        <translation>跳过工作簿中隐藏的行（手动隐藏或被筛选隐藏）；不加此选项时照常计算</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

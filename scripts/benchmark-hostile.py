@@ -4,11 +4,14 @@
 Each input is small on disk and was built to cost much when read: a shared
 string of 64 MiB used by 12 cells, a huge text cell, huge element names and
 attributes, a row nested in a cell, a million rows with one cell at column
-XFD (against the same at column F), a CSV whose site name is 8 MiB, given
+XFD (against the same at column F), a million merged ranges over 100,000
+rows (all overlapping in the columns read, or all in columns not read) and
+one range more than a sheet may have, a CSV whose site name is 8 MiB, given
 to --report. Each must be refused or read within 2 s and 300 MiB.
 
-Then the inflate budget: a valid sheet of about 250 MiB of XML, just under
-the reader's 256 MiB budget, which sets the longest a workbook may take.
+Then the inflate budget: a valid sheet of about 125 MiB of XML, read twice
+(its merged ranges first, as they follow its rows), just under the reader's
+256 MiB budget, which sets the longest a workbook may take.
 
 Last, workbook output: the peak memory of writing 10,000 and 1,000,000
 camera groups to --output x.xlsx (the writer's temporary files beside the
@@ -37,9 +40,10 @@ HEADER = ('<row r="1"><c r="A1" t="inlineStr"><is><t>site</t></is></c>'
           '<c r="D1" t="inlineStr"><is><t>days</t></is></c></row>')
 
 
-def workbook(path, sheet_parts, shared=""):
+def workbook(path, sheet_parts, shared="", after=()):
     """A workbook whose sheet XML is the concatenation of sheet_parts (an
-    iterable of strings, so that large sheets stream into the archive)."""
+    iterable of strings, so that large sheets stream into the archive), and
+    after its rows the parts after (merged ranges)."""
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("xl/workbook.xml", WORKBOOK)
         z.writestr("xl/_rels/workbook.xml.rels", RELATIONS)
@@ -48,7 +52,10 @@ def workbook(path, sheet_parts, shared=""):
             sheet.write(b"<worksheet><sheetData>")
             for part in sheet_parts:
                 sheet.write(part.encode())
-            sheet.write(b"</sheetData></worksheet>")
+            sheet.write(b"</sheetData>")
+            for part in after:
+                sheet.write(part.encode())
+            sheet.write(b"</worksheet>")
 
 
 def group(row, extra=""):
@@ -66,6 +73,20 @@ def many_rows(rows, column):
             yield "".join(block)
             block = []
     yield "".join(block)
+
+
+def merges(count, ref):
+    """A mergeCells element of count ranges, ref(i) each."""
+    yield "<mergeCells>"
+    for start in range(0, count, 10000):
+        yield "".join(f'<mergeCell ref="{ref(i)}"/>' for i in range(start, min(count, start + 10000)))
+    yield "</mergeCells>"
+
+
+def groups(rows):
+    yield HEADER
+    for start in range(2, rows + 2, 10000):
+        yield "".join(group(r) for r in range(start, min(rows + 2, start + 10000)))
 
 
 def budget_rows(megabytes):
@@ -127,6 +148,12 @@ def main():
                 p, [HEADER, '<row r="2"><c r="A2"><row r="3"/></c></row>'])),
             ("1M rows, a cell at XFD", lambda p: workbook(p, many_rows(1_000_000, "XFD"))),
             ("1M rows, a cell at F", lambda p: workbook(p, many_rows(1_000_000, "F"))),
+            ("1M merged ranges, overlapping", lambda p: workbook(
+                p, groups(100_000), after=merges(1 << 20, lambda i: f"A{2 + i % 100_000}:B1048576"))),
+            ("1M merged ranges, none read", lambda p: workbook(
+                p, groups(100_000), after=merges(1 << 20, lambda i: f"Y{2 + i % 100_000}:Z{3 + i % 100_000}"))),
+            ("one merged range too many", lambda p: workbook(
+                p, groups(10), after=merges((1 << 20) + 1, lambda i: "A2:A3"))),
         ]
         print(f"{'input':<34}{'file (KiB)':>11}{'time (s)':>10}{'peak (MiB)':>12}{'status':>8}  message")
         failed = False
@@ -150,9 +177,9 @@ def main():
 
         if not args.skip_budget:
             path = at("budget.xlsx")
-            workbook(path, budget_rows(250))
+            workbook(path, budget_rows(125))
             seconds, peak, status, message = measure(plan + [path])
-            print(f"\ninflate budget: a valid sheet of 250 MiB XML read in {seconds:.2f} s, "
+            print(f"\ninflate budget: a valid sheet of 125 MiB XML read in {seconds:.2f} s, "
                   f"{peak:.1f} MiB, status {status} {message[:60]}")
 
         print()

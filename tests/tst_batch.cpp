@@ -139,24 +139,27 @@ void BatchTest::batch_data()
     // Every problem of a row in its one error cell.
     row("every problem of a row", "batch",
         "site,rate,channels,days,disk,bays,raid\nA,4X,-5,30,3Q,16,raid6\n", 1,
-        "2,group,A,,,,,,,,\"rate '4X': not accepted; expected a stream rate: 512K, 1.5M, a "
-        "number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s such as 300K; channels "
-        "'-5': not accepted; expected a whole number such as 1200 or 1,200; disk '3Q': not "
+        "2,group,A,,,,,,,,\"rate (line 2, column 2) '4X': not accepted; expected a stream rate: "
+        "512K, 1.5M, a number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s such as "
+        "300K; channels (line 2, column 3) '-5': not accepted; expected a whole number such as "
+        "1200 or 1,200; disk (line 2, column 5) '3Q': not "
         "accepted; expected a disk size in TB such as 2T or 2.4T, or in GB such as 4000G\"\n"
         "2,site,A,,,,,,,,the group on line 2 is refused\n,total,,,,,,,,,1 site refused\n",
         "1 of 1 camera groups and 1 of 1 sites were refused; see the error column");
 
     row("every problem of a row, in Chinese", "batch --lang zh",
         "site,rate,channels,days,disk,bays,raid\nA,4X,-5,30,3Q,16,raid6\n", 1,
-        "2,group,A,,,,,,,,\"码流 '4X'：无法识别，应为码流：512K、1.5M、以 Mbit/s 计的数（如 4M "
-        "或 2.5M）或以 Kbit/s 计的整数（如 300K）；路数 '-5'：无法识别，应为整数，如 1200 或 "
-        "1,200；硬盘 '3Q'：无法识别，应为硬盘容量：以 TB 计（如 2T 或 2.4T）或以 GB 计（如 "
+        "2,group,A,,,,,,,,\"码流（rate，第 2 行第 2 列） '4X'：无法识别，应为码流：512K、1.5M、"
+        "以 Mbit/s 计的数（如 4M 或 2.5M）或以 Kbit/s 计的整数（如 300K）；路数（channels，"
+        "第 2 行第 3 列） '-5'：无法识别，应为整数，如 1200 或 1,200；硬盘（disk，第 2 行第 5 列）"
+        " '3Q'：无法识别，应为硬盘容量：以 TB 计（如 2T 或 2.4T）或以 GB 计（如 "
         "4000G）\"\n2,site,A,,,,,,,,第 2 行的分组无法计算\n,total,,,,,,,,,1 个站点无法计算\n",
         "1 个摄像机分组中有 1 个、1 个站点中有 1 个被拒绝；原因见 error 列");
 
     row("empty cells say so", "batch", "site,rate,channels,days\nA,,5,\n", 1,
-        "2,group,A,,,,,,,,\"rate: empty; expected a stream rate: 512K, 1.5M, a number of Mbit/s "
-        "such as 4M or 2.5M, or a whole number of Kbit/s such as 300K; days: empty; expected a "
+        "2,group,A,,,,,,,,\"rate (line 2, column 2): empty; expected a stream rate: 512K, 1.5M, a "
+        "number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s such as 300K; days "
+        "(line 2, column 4): empty; expected a "
         "whole number such as 1200 or 1,200\"\n2,site,A,,,,,,,,the group on line 2 is refused\n"
         ",total,,,,,,,,,1 site refused\n",
         "1 of 1 camera groups and 1 of 1 sites were refused; see the error column");
@@ -183,7 +186,8 @@ void BatchTest::batch_data()
     row("CR line ends, as old Mac files save them", "batch",
         "site,rate,channels,days\rA,4M,36,30\r\rB,4M,0,30\r\"C\",4M,1,1", 1,
         "2,group,A,,44.4946,45,,,,,\n"
-        "4,group,B,,,,,,,,channels 0: the number of channels must be greater than 0\n"
+        "4,group,B,,,,,,,,\"channels (line 4, column 3) 0: the number of channels must be "
+        "greater than 0\"\n"
         "5,group,C,,0.0412,1,,,,,\n2,site,A,,44.4946,45,,,,,\n"
         "4,site,B,,,,,,,,the group on line 4 is refused\n5,site,C,,0.0412,1,,,,,\n"
         ",total,,,,,,,,,1 site refused\n",
@@ -319,11 +323,13 @@ void BatchTest::batch_data()
                   "OK2,l,1M,10,10,,1T,12,raid0,ipsan,2\n",
         1,
         "2,group,OK,a,44.4946,45,,,,,\n"
-        "3,group,Rate,b,,,,,,,\"rate '4X': not accepted; expected a stream rate: 512K, 1.5M, "
-        "a number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s such as 300K\"\n"
-        "4,group,Zero,c,,,,,,,channels 0: the number of channels must be greater than 0\n"
-        "5,group,Huge,d,,,,,,,channels '99999999999999999999': too large; the largest "
-        "number is 18446744073709551615\n"
+        "3,group,Rate,b,,,,,,,\"rate (line 3, column 3) '4X': not accepted; expected a stream "
+        "rate: 512K, 1.5M, a number of Mbit/s such as 4M or 2.5M, or a whole number of Kbit/s "
+        "such as 300K\"\n"
+        "4,group,Zero,c,,,,,,,\"channels (line 4, column 4) 0: the number of channels must be "
+        "greater than 0\"\n"
+        "5,group,Huge,d,,,,,,,\"channels (line 5, column 4) '99999999999999999999': too large; "
+        "the largest number is 18446744073709551615\"\n"
         "6,group,Big,e,,,,,,,the numbers are too large to compute\n"
         "7,group,Partial,f,,,,,,,\"disk, bays and raid come together; give all three or none\"\n"
         "8,group,Raid,g,44.4946,45,,,,,\n"
@@ -347,7 +353,7 @@ void BatchTest::batch_data()
         ",total,,,,,,,,,9 sites refused\n",
         "6 of 12 camera groups and 9 of 11 sites were refused; see the error column");
     row("CBR below 100", "batch", "site,rate,channels,days,cbr\nA,4M,36,30,10\nB,4M,36,30,100\n", 1,
-        "2,group,A,,,,,,,,\"cbr '10': below 100; the CBR redundancy is the share of the stream "
+        "2,group,A,,,,,,,,\"cbr (line 2, column 5) '10': below 100; the CBR redundancy is the share of the stream "
         "that is stored, in percent: 100 stores the stream as it is, 110 adds 10 % headroom\"\n"
         "3,group,B,,44.4946,45,,,,,\n"
         "2,site,A,,,,,,,,the group on line 2 is refused\n3,site,B,,44.4946,45,,,,,\n"

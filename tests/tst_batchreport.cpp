@@ -159,7 +159,7 @@ void BatchReportTest::refusalsAndNotes()
     const QString text = pdfText(pdf);
     QVERIFY(text.contains("Depot plan"));
     const QString message = run.out.split('\n').value(1).section(',', 10).remove('"');
-    QVERIFY2(message.startsWith("rate '4X'"), qPrintable(message));
+    QVERIFY2(message.startsWith("rate (line 2, column 3) '4X'"), qPrintable(message));
     QVERIFY2(text.contains(message), qPrintable(message));
     QVERIFY(text.contains("Depot: the group on line 2 is refused"));
     QVERIFY(text.contains("none: 1 site refused"));
@@ -180,7 +180,8 @@ void BatchReportTest::whatTheReaderSees_data()
         << "en" << false << sixtyGroups()
         << QStringList{"g50 4M 1 30 24 100 1.2360",
                        "… 10 more groups, 9 cameras, 12.2360 TB (see the workbook)",
-                       "A, camera group g60, line 61: rate '4X'", "Page 1 of 2", "Disks"}
+                       "A, camera group g60, line 61: rate (line 61, column 3) '4X'", "Page 1 of 2",
+                       "Disks"}
         << QStringList{"g51", "g59", "12.2364"};
     QTest::newRow("more groups, zh")
         << "zh" << false << sixtyGroups()
@@ -189,8 +190,8 @@ void BatchReportTest::whatTheReaderSees_data()
                        "A，摄像机分组 g60，第 61 行：码流", "第 1 页，共 2 页"}
         << QStringList{"g51", "(continued)"};
     QTest::newRow("workbook rows")
-        << "en" << true << sixtyGroups() << QStringList{"A, camera group g60, row 61: rate '4X'"}
-        << QStringList{"g60, line"};
+        << "en" << true << sixtyGroups()
+        << QStringList{"A, camera group g60, row 61: rate (C61) '4X'"} << QStringList{"g60, line"};
     // Remarks first, then the file's order; hours and redundancy as given.
     QTest::newRow("remarks first")
         << "en" << false

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -42,6 +43,16 @@ namespace {
 
 // The group table's column of an input.
 int groupColumn(Column field) { return GroupTable::columnOf(field); }
+
+// A message of storage-plan batch as the planner words it: the planner's
+// rows are no cells of a file, so it names the column and not the cell
+// ("rate (line 2, column 3) '4X'" is "rate '4X'" there).
+QString withoutCells(QString message)
+{
+    static const QRegularExpression cell(
+        QStringLiteral(" \\((?:[^()]*, )?line \\d+, column \\d+\\)"));
+    return message.remove(cell);
+}
 
 // Presses the button on the next message box that opens.
 void answerNextBox(QMessageBox::StandardButton button)
@@ -210,7 +221,7 @@ struct Planner {
                 const QString shown = cell(groups, group, capacity());
                 const QString why = cell(groups, group, capacity(), Qt::ToolTipRole);
                 QCOMPARE(shown, cells[10].isEmpty() ? cells[4] : QStringLiteral("refused"));
-                QCOMPARE(why, cells[10]);
+                QCOMPARE(why, withoutCells(cells[10]));
                 ++group;
             } else if (cells[1] == QLatin1String("site")) {
                 QCOMPARE(cell(sites, site, SiteTable::Name), cells[2]);
@@ -881,7 +892,8 @@ void PlannerTest::savedFilesAreWhatBatchWrites()
     QCOMPARE(actual.keys(), expected.keys());
     actual.remove(QStringLiteral("docProps/core.xml"));
     for (auto part = actual.cbegin(); part != actual.cend(); ++part)
-        QCOMPARE(part.value(), expected.value(part.key()));
+        QCOMPARE(part.value(),
+                 withoutCells(QString::fromUtf8(expected.value(part.key()))).toUtf8());
 }
 
 // A site named with white space around it, typed, pasted or opened, is the

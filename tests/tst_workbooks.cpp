@@ -129,7 +129,23 @@ void WorkbooksTest::hostile_data()
     QTest::newRow("hexadecimal channels")
         << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>0x24</v></c>"
                                                             "<c r=\"D2\"><v>30</v></c>"))
-        << 1 << "channels '0x24'";
+        << 1 << "channels (C2) '0x24'";
+    // Merged ranges: more than a sheet may have are refused, and those that
+    // are no range (reversed, past XFD1048576, written otherwise) left out.
+    const QByteArray range = "<mergeCell ref=\"B2:B3\"/>";
+    QTest::newRow("more merged ranges than a sheet may have")
+        << sheetWorkbook(sheetRows({}), {},
+                         "<mergeCells>" + range.repeated((1 << 20) + 1) + "</mergeCells>")
+        << 2 << "the sheet merges more than 1048576 ranges of cells";
+    QTest::newRow("merged ranges that are none")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>1</v></c>"
+                                                            "<c r=\"D2\"><v>1</v></c>"),
+                         {},
+                         "<mergeCells><mergeCell ref=\"D2:A1\"/><mergeCell ref=\"A2:XFE3\"/>"
+                         "<mergeCell ref=\"A2:A1048577\"/><mergeCell ref=\"$A$2:A3\"/>"
+                         "<mergeCell ref=\"A2:ZZZZZ2\"/><mergeCell ref=\"A2:B\"/>"
+                         "<mergeCell/></mergeCells>")
+        << 0 << "2,group,S,,0.0412,1";
     QTest::newRow("channels with an exponent")
         << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>3.6E1</v></c>"
                                                             "<c r=\"D2\"><v>3E+1</v></c>"))

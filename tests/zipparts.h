@@ -31,8 +31,10 @@ inline QByteArray zipped(const Parts &parts)
 }
 
 // A workbook of one sheet with the given shared strings (<si> elements) and
-// rows (<row> elements).
-inline QByteArray sheetWorkbook(const QByteArray &rows, const QByteArray &shared = {})
+// rows (<row> elements), and what the sheet holds after its rows (merged
+// cells).
+inline QByteArray sheetWorkbook(const QByteArray &rows, const QByteArray &shared = {},
+                                const QByteArray &after = {})
 {
     return zipped(
         {{QStringLiteral("xl/workbook.xml"),
@@ -44,7 +46,7 @@ inline QByteArray sheetWorkbook(const QByteArray &rows, const QByteArray &shared
           "Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
          {QStringLiteral("xl/sharedStrings.xml"), "<sst>" + shared + "</sst>"},
          {QStringLiteral("xl/worksheets/sheet1.xml"),
-          "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+          "<worksheet><sheetData>" + rows + "</sheetData>" + after + "</worksheet>"}});
 }
 
 inline QByteArray fileBytes(const QString &path)

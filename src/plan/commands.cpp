@@ -335,6 +335,9 @@ void addReadingOptions(QCommandLineParser &parser)
                          "FIELD (site, rate, 码流, ...), or carry it as your own with -; "
                          "repeatable"),
                       QStringLiteral("HEADER=FIELD")});
+    parser.addOption({QStringLiteral("skip-hidden"),
+                      tr("leave out the rows a workbook hides (by hand or by a filter); they "
+                         "are planned unless told")});
 }
 
 void addBatchOptions(QCommandLineParser &parser, Options &)
@@ -583,6 +586,7 @@ Status runBatch(const Call &call)
                 reportPlan->note(note);
         });
     planner.setColumnMaps(columnMaps(parser));
+    planner.setSkipHidden(parser.isSet(QStringLiteral("skip-hidden")));
     try {
         readInput(planner, input, workbookIn, fromStdin, inputShown,
                   parser.value(QStringLiteral("sheet")));
@@ -675,6 +679,7 @@ Status runColumns(const Call &call)
     const bool workbookIn = openInput(input, fromStdin, inputShown);
     BatchPlanner planner(encodingName, [](const BatchRow &) {});
     planner.setColumnMaps(columnMaps(parser));
+    planner.setSkipHidden(parser.isSet(QStringLiteral("skip-hidden")));
     try {
         readInput(planner, input, workbookIn, fromStdin, inputShown,
                   parser.value(QStringLiteral("sheet")));
@@ -691,12 +696,15 @@ Status runColumns(const Call &call)
         out << QString::fromStdString(columnLetters(i)) << '\t'
             << QString::fromStdString(note.header) << '\t' << columnReading(note) << '\n';
     }
+    for (const XlsxMerge &range : plan.merged)
+        out << mergedNote(range) << '\n';
     for (const ReadingPlan::RowNote &row : plan.rows)
-        out << (row.why == ReadingPlan::RowNote::SumRow
-                    ? tr("line %1: skipped '%2', a row of sums")
-                          .arg(row.line)
-                          .arg(QString::fromStdString(row.text))
-                    : tr("line %1: skipped, a site or total row of this program").arg(row.line))
+        out << (row.why == ReadingPlan::RowNote::SumRow ? tr("line %1: skipped '%2', a row of sums")
+                                                              .arg(row.line)
+                                                              .arg(QString::fromStdString(row.text))
+                : row.why == ReadingPlan::RowNote::OwnRow
+                    ? tr("line %1: skipped, a site or total row of this program").arg(row.line)
+                    : hiddenRowsNote(row))
             << '\n';
     return Answered;
 }
@@ -730,7 +738,8 @@ const Command commands[] = {
      addRetentionOptions, answer<retentionCommand>},
     {"batch",
      "batch [FILE] [--sheet NAME] [--encoding NAME] [--format csv|jsonl|xlsx] [--output FILE]\n"
-     "      [--report FILE [--title TEXT]] [--map HEADER=FIELD]... [--lang zh|en]",
+     "      [--report FILE [--title TEXT]] [--map HEADER=FIELD]... [--skip-hidden]\n"
+     "      [--lang zh|en]",
      QT_TRANSLATE_NOOP(
          "storage-plan",
          "One row per camera group, one per site with its hardware, and the project total, from "
@@ -743,7 +752,8 @@ const Command commands[] = {
          "site, rate, channels and days are required; the header may follow up to nine rows "
          "of titles."),
      addBatchOptions, runBatch},
-    {"columns", "columns FILE [--sheet NAME] [--encoding NAME] [--map HEADER=FIELD]...",
+    {"columns",
+     "columns FILE [--sheet NAME] [--encoding NAME] [--map HEADER=FIELD]... [--skip-hidden]",
      QT_TRANSLATE_NOOP("storage-plan",
                        "How batch reads a planning file, without planning it: the header row, "
                        "what each column is read as and why, and the rows set aside."),

@@ -70,7 +70,7 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
 // Read as storage-plan batch reads it: workbooks, text in any of the usual
 // encodings and delimiters, English or Chinese headers, titles above the
 // header, merged sites, sum rows and the program's own answers.
-PlanContents readPlanFile(const QString &path, PlanSource source)
+PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidden)
 {
     const bool recovery = source == PlanSource::RecoveryCopy;
     QFile file(path);
@@ -103,6 +103,7 @@ PlanContents readPlanFile(const QString &path, PlanSource source)
             group.carried.assign(row.carried.begin(), row.carried.end());
         },
         [&contents](const std::vector<std::string> &carried) { contents.carriedNames = carried; });
+    reader.setSkipHidden(skipHidden);
     try {
         if (!recovery && planning::isWorkbook(path, file.peek(4))) {
             reader.readWorkbook(path, QString());

@@ -25,7 +25,10 @@ enum class PlanSource { UserFile, RecoveryCopy };
 constexpr qint64 recoveryCopyLimit = qint64(256) << 20;
 
 // Throws FileFailure; for a recovery copy, with the planner's own reason only.
-PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::UserFile);
+// skipHidden leaves out the rows a workbook hides, as storage-plan's
+// --skip-hidden does.
+PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::UserFile,
+                          bool skipHidden = false);
 // Puts the file in the target's place whole or not at all, keeping the
 // permissions of a file it replaces (planning::SafeOutput); a private file
 // is readable by its owner only. Throws FileFailure.

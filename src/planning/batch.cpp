@@ -191,7 +191,8 @@ void BatchPlanner::finish()
 
 void BatchPlanner::readWorkbook(const QString &path, const QString &sheet)
 {
-    readRows([&](const XlsxRowSink &rows) { readXlsxFile(path, sheet, rows, {}, &sheets); });
+    readRows(
+        [&](const XlsxRowSink &rows) { readXlsxFile(path, sheet, rows, {}, &sheets, &layout); });
 }
 
 void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
@@ -199,7 +200,8 @@ void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
     const QByteArray name = sheet.toUtf8();
     readRows([&](const XlsxRowSink &rows) {
         readXlsx(std::string_view(bytes.data(), std::size_t(bytes.size())),
-                 std::string_view(name.constData(), std::size_t(name.size())), rows, {}, &sheets);
+                 std::string_view(name.constData(), std::size_t(name.size())), rows, {}, &sheets,
+                 &layout);
     });
 }
 
@@ -240,6 +242,11 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
                 cells[cell.column] = cell.text;
                 cellsSet.push_back(cell.column);
             }
+            if (haveHeader) {
+                merges.fill(row, cells, cellsSet);
+                if (takeHidden(row, layout.hidden))
+                    return;
+            }
             takeRow(row, cells, used);
         });
     } catch (const XlsxRefusal &refusal) {
@@ -248,8 +255,39 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
     finishRows();
 }
 
+// Notes a row below the header that the sheet hides, joined to the hidden
+// rows just before it, and says whether it is left out. A row shown ends
+// the note.
+bool BatchPlanner::takeHidden(std::uint64_t line, bool hidden)
+{
+    if (!hidden) {
+        closeHidden();
+        return false;
+    }
+    if (!hiddenNote) {
+        hiddenNote = reading.rows.size();
+        reading.rows.push_back(
+            {line,
+             skipHidden ? ReadingPlan::RowNote::HiddenSkipped : ReadingPlan::RowNote::Hidden,
+             {}});
+    }
+    reading.rows[*hiddenNote].lastLine = line;
+    return skipHidden;
+}
+
+void BatchPlanner::closeHidden()
+{
+    if (!hiddenNote)
+        return;
+    const ReadingPlan::RowNote &note = reading.rows[*std::exchange(hiddenNote, std::nullopt)];
+    if (noteSink)
+        noteSink(hiddenRowsNote(note));
+}
+
 void BatchPlanner::finishRows()
 {
+    closeHidden();
+    reading.merged = merges.began();
     if (!haveHeader) {
         try {
             if (!bestCandidate)
@@ -464,6 +502,11 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
     for (std::size_t i : header.carried)
         refuseUnkeepableName(line, row[i]);
     haveHeader = true;
+    std::vector<bool> read(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i)
+        read[i] =
+            match.how[i] != HeaderMatch::How::Result && match.how[i] != HeaderMatch::How::Empty;
+    merges = MergedCells(std::move(layout.merges), line, read);
     if (headerSink) {
         std::vector<std::string> names;
         for (std::size_t i : header.carried)
@@ -607,6 +650,11 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     // Cells beyond the header's that hold something.
     if (used > headerCells)
         problems << tr("%1 fields where the header has %2").arg(used).arg(headerCells);
+    // One count of cameras merged over rows would count them on each.
+    const int channelsAt = header.columnOf[std::size_t(Column::Channels)];
+    if (const XlsxMerge *merged = channelsAt < 0 ? nullptr : merges.over(std::uint32_t(channelsAt));
+        merged && merged->lastRow > merged->firstRow)
+        problems << channelsMerged(merged->firstRow, merged->lastRow);
 
     // The site's hardware, which any of its rows may give and all must agree
     // on. Cells that are the very texts the site took from rows already read
@@ -643,8 +691,17 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
                                       cell(Column::Days), cell(Column::Cbr), cell(Column::Hours)});
     const GroupText values{cell(Column::Rate), cell(Column::Channels), cell(Column::Days),
                            cell(Column::Cbr), cell(Column::Hours)};
-    if (const QString error = rowError(plan.problem ? std::optional(values) : std::nullopt,
-                                       hardwareRefused ? hardware.problem : Problem(), valueOf);
+    const auto names = [&](Field f) {
+        const Column c = columnOf(f);
+        const int at = header.columnOf[std::size_t(c)];
+        if (at < 0 || columnInfo(c).option != f)
+            return nameOf(f, Naming::Column);
+        return fieldInCell(f, reading.columns[std::size_t(at)].header, fromWorkbook, line,
+                           std::size_t(at));
+    };
+    if (const QString error =
+            rowError(plan.problem ? std::optional(values) : std::nullopt,
+                     hardwareRefused ? hardware.problem : Problem(), valueOf, names);
         !error.isEmpty())
         problems << error;
     out.error = problems.join(tr("; "));

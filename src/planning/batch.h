@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "headers.h"
+#include "merges.h"
 #include "project.h"
 #include "sizing.h"
 #include "textinput.h"
@@ -82,6 +83,9 @@ public:
 
     // How to read the headers the user names, before anything is read.
     void setColumnMaps(std::vector<ColumnMap> columnMaps) { maps = std::move(columnMaps); }
+    // Whether the rows a workbook hides are left out (noted as skipped) or
+    // planned (noted); they are planned unless told.
+    void setSkipHidden(bool skip) { skipHidden = skip; }
 
     // Takes the next bytes of a text file; throws BatchFailure for a refused file.
     void feed(const char *data, std::size_t size);
@@ -120,6 +124,8 @@ private:
     void writeTotal();
     void finishRows();
     void readRows(const std::function<void(const XlsxRowSink &)> &read);
+    bool takeHidden(std::uint64_t line, bool hidden);
+    void closeHidden();
 
     Sink sink;
     HeaderSink headerSink;
@@ -144,6 +150,10 @@ private:
     std::vector<std::uint32_t> cellsSet; // a workbook row's cells set in cells
     bool fromWorkbook = false;           // whose cells carry no formula guard
     XlsxSheets sheets;                   // the workbook's, and the one read
+    XlsxLayout layout;                   // its merged ranges, and whether a row is hidden
+    MergedCells merges;                  // those filled below the header
+    bool skipHidden = false;
+    std::optional<std::size_t> hiddenNote; // the note of the hidden rows just read
 
     std::vector<ColumnMap> maps;
     ReadingPlan reading;

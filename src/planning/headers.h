@@ -14,6 +14,7 @@
 
 #include "columns.h"
 #include "values.h"
+#include "xlsxreader.h"
 
 namespace planning {
 
@@ -107,16 +108,20 @@ struct ReadingPlan {
         std::optional<Column> column;
         std::string_view unit; // what plain numbers take after them
     };
+    // A row set aside, or rows hidden in the sheet (planned, or skipped
+    // when asked), from line to lastLine.
     struct RowNote {
-        enum Why { SumRow, OwnRow };
+        enum Why { SumRow, OwnRow, Hidden, HiddenSkipped };
         std::uint64_t line = 0;
         Why why = SumRow;
         std::string text; // the label of a sum row
+        std::uint64_t lastLine = line;
     };
     std::uint64_t headerLine = 0;
     std::vector<std::uint64_t> linesAbove; // rows above the header that held something
     std::vector<ColumnNote> columns;
     std::vector<RowNote> rows;
+    std::vector<XlsxMerge> merged; // ranges whose cells were read as their top-left one
 };
 
 } // namespace planning

@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "headers.h"
 #include "planmodel.h"
 
 #include <QCoreApplication>
@@ -48,12 +49,27 @@ QString nameOf(Field field, Naming naming)
     return QCoreApplication::translate("planning::Column", fieldName(field));
 }
 
-QString misreadMessage(Field field, const QString &text, Misread why, Naming naming)
+QString fieldInCell(Field field, const std::string &header, bool workbook, std::uint64_t line,
+                    std::size_t column)
 {
+    const QString own = nameOf(field, Naming::Column);
+    const QString cell = workbook
+                             ? QString::fromStdString(columnLetters(column)) + QString::number(line)
+                             : tr("line %1, column %2").arg(line).arg(column + 1);
+    const QString written = QString::fromStdString(header);
+    if (written.compare(own, Qt::CaseInsensitive) == 0)
+        return tr("%1 (%2)").arg(own, cell);
+    return tr("%1 (%2, %3)").arg(own, written, cell);
+}
+
+QString misreadMessage(Field field, const QString &text, Misread why, Naming naming,
+                       const FieldNames &names)
+{
+    const QString name = names ? names(field) : nameOf(field, naming);
     // A cell left empty, as the lower rows of a merged cell arrive.
     if (why == Misread::NotOfForm && text.trimmed().isEmpty())
-        return tr("%1: empty; expected %2").arg(nameOf(field, naming), accepted(field));
-    const QString given = QStringLiteral("%1 '%2'").arg(nameOf(field, naming), text);
+        return tr("%1: empty; expected %2").arg(name, accepted(field));
+    const QString given = QStringLiteral("%1 '%2'").arg(name, text);
     if (why == Misread::TooLarge)
         return tr("%1: too large; the largest number is 18446744073709551615").arg(given);
     if (why == Misread::BelowStream)
@@ -72,11 +88,12 @@ QString misreadMessage(Field field, const QString &text, Misread why, Naming nam
 }
 
 QString refusalMessage(sizing::Refusal reason, Naming naming,
-                       const std::function<QString(Field)> &valueOf)
+                       const std::function<QString(Field)> &valueOf, const FieldNames &names)
 {
     using sizing::Refusal;
     const auto given = [&](Field field) {
-        return QStringLiteral("%1 %2").arg(nameOf(field, naming), valueOf(field));
+        return QStringLiteral("%1 %2").arg(names ? names(field) : nameOf(field, naming),
+                                           valueOf(field));
     };
     switch (reason) {
     case Refusal::NoChannels:
@@ -113,15 +130,15 @@ QString sitesRefused(std::uint64_t count)
 QString totalTooLarge() { return tr("the total capacity is too large to compute"); }
 
 QString problemMessage(const Problem &problem, Naming naming,
-                       const std::function<QString(Field)> &valueOf)
+                       const std::function<QString(Field)> &valueOf, const FieldNames &names)
 {
     switch (problem.kind) {
     case Problem::None:
         break;
     case Problem::Misread:
-        return misreadMessage(problem.field, valueOf(problem.field), problem.why, naming);
+        return misreadMessage(problem.field, valueOf(problem.field), problem.why, naming, names);
     case Problem::Refused:
-        return refusalMessage(problem.refusal, naming, valueOf);
+        return refusalMessage(problem.refusal, naming, valueOf, names);
     case Problem::HardwarePartial:
         return tr("disk, bays and raid come together; give all three or none");
     case Problem::HeadWithoutArray:
@@ -132,6 +149,37 @@ QString problemMessage(const Problem &problem, Naming naming,
         return totalTooLarge();
     }
     return QString();
+}
+
+QString channelsMerged(std::uint64_t first, std::uint64_t last)
+{
+    return tr("%1 merged over rows %2–%3: write the %1 of each row")
+        .arg(nameOf(Field::Channels, Naming::Column))
+        .arg(first)
+        .arg(last);
+}
+
+QString hiddenRowsNote(const ReadingPlan::RowNote &note)
+{
+    const bool skipped = note.why == ReadingPlan::RowNote::HiddenSkipped;
+    if (note.lastLine == note.line)
+        return (skipped ? tr("line %1: hidden in the sheet, skipped")
+                        : tr("line %1: hidden in the sheet, planned; --skip-hidden leaves it out"))
+            .arg(note.line);
+    return (skipped ? tr("lines %1–%2: hidden in the sheet, skipped")
+                    : tr("lines %1–%2: hidden in the sheet, planned; --skip-hidden leaves them "
+                         "out"))
+        .arg(note.line)
+        .arg(note.lastLine);
+}
+
+QString mergedNote(const XlsxMerge &range)
+{
+    const auto cell = [](std::uint32_t column, std::uint32_t row) {
+        return QString::fromStdString(columnLetters(column)) + QString::number(row);
+    };
+    return tr("%1:%2: merged, each cell read as %1")
+        .arg(cell(range.firstColumn, range.firstRow), cell(range.lastColumn, range.lastRow));
 }
 
 QString xlsxMessage(const XlsxRefusal &refusal)
@@ -201,6 +249,8 @@ QString xlsxMessage(const XlsxRefusal &refusal)
         return tr("line %1 holds more than %2 MiB of text")
             .arg(refusal.row)
             .arg(refusal.limit >> 20);
+    case Code::TooManyMerges:
+        return tr("the sheet merges more than %1 ranges of cells").arg(refusal.limit);
     }
     return tr("not an Excel workbook (.xlsx)");
 }
@@ -240,14 +290,14 @@ QString encodingReason(EncodingReason reason)
 }
 
 QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
-                 const std::function<QString(Field)> &valueOf)
+                 const std::function<QString(Field)> &valueOf, const FieldNames &names)
 {
     QStringList problems;
     if (group)
         for (const Problem &problem : groupProblems(*group))
-            problems << problemMessage(problem, Naming::Column, valueOf);
+            problems << problemMessage(problem, Naming::Column, valueOf, names);
     if (hardware)
-        problems << problemMessage(hardware, Naming::Column, valueOf);
+        problems << problemMessage(hardware, Naming::Column, valueOf, names);
     return problems.join(tr("; "));
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "headers.h"
 #include "project.h"
 #include "sizing.h"
 #include "textencoding.h"
@@ -25,12 +26,22 @@ enum class Naming { Option, Column };
 // "--rate" or "rate".
 QString nameOf(Field field, Naming naming);
 
+// How a row's messages name a field, in place of nameOf; empty for nameOf.
+using FieldNames = std::function<QString(Field)>;
+
+// A field as a row of a file gives it: its column as the header writes it,
+// when that is not the field's own name, and its cell, as D7 in a workbook
+// or line 7, column 4 in a text file (column from 0 here).
+QString fieldInCell(Field field, const std::string &header, bool workbook, std::uint64_t line,
+                    std::size_t column);
+
 // Why the text given for the field is not a value.
-QString misreadMessage(Field field, const QString &text, Misread why, Naming naming);
+QString misreadMessage(Field field, const QString &text, Misread why, Naming naming,
+                       const FieldNames &names = {});
 
 // Why the calculation was refused; valueOf gives the text given for a field.
 QString refusalMessage(sizing::Refusal reason, Naming naming,
-                       const std::function<QString(Field)> &valueOf);
+                       const std::function<QString(Field)> &valueOf, const FieldNames &names = {});
 
 // The note in place of a project's numbers: "1 site refused", "2 sites
 // refused"; and a total that no number holds.
@@ -40,13 +51,23 @@ QString totalTooLarge();
 // Why a group or a site has no numbers; valueOf gives the text given for a
 // field.
 QString problemMessage(const Problem &problem, Naming naming,
-                       const std::function<QString(Field)> &valueOf);
+                       const std::function<QString(Field)> &valueOf, const FieldNames &names = {});
 
 // Every problem of a group's row in one message, joined with "; ": those of
 // the group's values (when given) in the order of their columns, then the
 // hardware's; empty when there is none.
 QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
-                 const std::function<QString(Field)> &valueOf);
+                 const std::function<QString(Field)> &valueOf, const FieldNames &names = {});
+
+// Why a row is refused whose channels are one cell merged over rows first
+// to last: copied to each, they would count the cameras once a row.
+QString channelsMerged(std::uint64_t first, std::uint64_t last);
+
+// Rows the sheet hides, planned or skipped: "lines 5–7: hidden ...".
+QString hiddenRowsNote(const ReadingPlan::RowNote &note);
+
+// A merged range whose cells were read as its top-left one.
+QString mergedNote(const XlsxMerge &range);
 
 // Why a workbook was not read.
 QString xlsxMessage(const XlsxRefusal &refusal);

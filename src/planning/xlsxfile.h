@@ -15,7 +15,8 @@ namespace planning {
 // or read is refused as no workbook. Throws XlsxRefusal, and passes on what
 // the sink throws.
 void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &sink,
-                  const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr);
+                  const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
+                  XlsxLayout *layout = nullptr);
 
 // Whether a planning file is read as a workbook: its bytes begin as a zip
 // archive does, as every .xlsx does, or its name says .xlsx, so that a

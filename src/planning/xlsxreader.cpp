@@ -21,6 +21,7 @@ namespace planning {
 namespace {
 
 constexpr std::uint32_t maxColumns = 16384; // XFD, Excel's last column
+constexpr std::uint64_t maxRows = 1048576;  // and its last row
 
 // A part's path with "." and ".." resolved and no empty steps, as
 // QDir::cleanPath gives it: a leading / stays, and so does a ".." that has
@@ -220,12 +221,14 @@ public:
 
     void read(std::string_view sheet, const XlsxRowSink &sink);
     XlsxSheets *sheetsRead = nullptr; // told which sheet was read, when given
+    XlsxLayout *layout = nullptr;     // told the merged ranges and hidden rows, when given
 
 private:
     bool parsePart(const std::string &path, XmlPart &part);
     std::string sheetPath(std::string_view sheet);
     void readStyles(const std::string &path);
     void readSharedStrings(const std::string &path);
+    void readMerges(const std::string &path);
     // The part being read is damaged, as the code says.
     [[noreturn]] void damaged(XlsxRefusal::Code code = XlsxRefusal::PartUnreadable) const
     {
@@ -435,16 +438,49 @@ void Workbook::readSharedStrings(const std::string &path)
     parsePart(path, shared);
 }
 
+// The sheet's merged ranges, which it writes after its rows: read in a pass
+// of their own before the rows are, each range kept in 16 bytes and only up
+// to the limit, those that are no range left out.
+void Workbook::readMerges(const std::string &path)
+{
+    layout->merges.clear();
+    int depth = 0, mergesAt = -1; // the depth of the open mergeCells element
+    XmlPart part;
+    part.start = [&](std::string_view name, const char **attributes) {
+        ++depth;
+        if (name == "mergeCells" && mergesAt < 0) {
+            mergesAt = depth;
+        } else if (name == "mergeCell" && mergesAt == depth - 1) {
+            const char *ref = attribute(attributes, "ref");
+            XlsxMerge merge{};
+            if (!ref || !mergedRange(ref, merge))
+                return;
+            if (layout->merges.size() >= limits.mergedRanges)
+                refuse(XlsxRefusal::TooManyMerges, limits.mergedRanges);
+            layout->merges.push_back(merge);
+        }
+    };
+    part.end = [&](std::string_view) {
+        if (depth-- == mergesAt)
+            mergesAt = -1;
+    };
+    if (!parsePart(path, part))
+        broken();
+}
+
 void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
 {
     const std::string path = sheetPath(sheet);
     readStyles(stylesPath.empty() ? "xl/styles.xml" : stylesPath);
     readSharedStrings(sharedStringsPath.empty() ? "xl/sharedStrings.xml" : sharedStringsPath);
+    if (layout)
+        readMerges(path);
 
     // Where the parser is: rows and cells only inside the sheet's data, a
     // cell only inside a row, a value only inside a cell.
     enum class Place { Outside, Data, Row, Cell } place = Place::Outside;
     std::uint64_t rowNumber = 0;
+    bool rowHidden = false;
     std::int64_t column = -1;
     std::string type, value;
     bool percent = false;
@@ -483,6 +519,9 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
             if (number > limits.rows)
                 refuse(XlsxRefusal::TooManyRows, limits.rows);
             rowNumber = number;
+            const char *hidden = attribute(attributes, "hidden");
+            rowHidden =
+                hidden && (std::strcmp(hidden, "1") == 0 || std::strcmp(hidden, "true") == 0);
             place = Place::Row;
             held.clear();
             rowText.clear();
@@ -570,6 +609,8 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
             cells.clear();
             for (const Held &h : held)
                 cells.push_back({h.column, std::string_view(h.base->data() + h.start, h.size)});
+            if (layout)
+                layout->hidden = rowHidden;
             sink(rowNumber, cells);
         }
     };
@@ -587,7 +628,7 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
 }
 
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits, XlsxSheets *sheets)
+              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
 {
     if (beginsAsCompoundFile(bytes))
         refuseCompound(bytes);
@@ -596,11 +637,12 @@ void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink 
                                                zip_uint64_t(bytes.size()), 0, nullptr),
                       limits);
     workbook.sheetsRead = sheets;
+    workbook.layout = layout;
     workbook.read(sheet, sink);
 }
 
 void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits, XlsxSheets *sheets)
+              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
 {
     char start[8] = {};
     const std::size_t read = std::fread(start, 1, sizeof start, file);
@@ -622,7 +664,21 @@ void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
         std::fclose(file);
     Workbook workbook(source, limits);
     workbook.sheetsRead = sheets;
+    workbook.layout = layout;
     workbook.read(sheet, sink);
+}
+
+bool mergedRange(std::string_view reference, XlsxMerge &merge)
+{
+    const std::size_t colon = reference.find(':');
+    std::uint32_t first = 0, last = 0;
+    std::uint64_t top = 0, bottom = 0;
+    if (colon == reference.npos || !cellReference(reference.substr(0, colon), first, top) ||
+        !cellReference(reference.substr(colon + 1), last, bottom) || last >= maxColumns ||
+        bottom > maxRows || first > last || top > bottom || (first == last && top == bottom))
+        return false;
+    merge = {std::uint32_t(top), std::uint32_t(bottom), first, last};
+    return true;
 }
 
 bool beginsEscape(std::string_view text)
@@ -669,6 +725,7 @@ bool refusalComplete(const XlsxRefusal &refusal)
     case Code::TooLarge:
     case Code::TooManyRows:
     case Code::SharedTextTooLong:
+    case Code::TooManyMerges:
         return refusal.limit > 0;
     case Code::CellTooLong:
     case Code::RowTooLong:

@@ -23,6 +23,7 @@ struct XlsxLimits {
     std::size_t cellCharacters = 32767;                   // UTF-16 units, as every spreadsheet
     std::size_t rowTextBytes = std::size_t{4} << 20;      // all cells of one row, UTF-8
     std::int64_t markupBytes = std::int64_t{1} << 20;     // one tag with its attributes
+    std::size_t mergedRanges = std::size_t{1} << 20;      // merged ranges a sheet may have
 };
 
 // Why a workbook is not read.
@@ -49,6 +50,7 @@ struct XlsxRefusal {
         SharedTextTooLong, // limit: the characters a cell holds
         CellTooLong,       // row; limit: the characters a cell holds
         RowTooLong,        // row; limit: the bytes of text a row holds
+        TooManyMerges,     // limit: the merged ranges a sheet may have
     };
     explicit XlsxRefusal(Code code) : code(code) {}
 
@@ -96,12 +98,39 @@ struct XlsxSheets {
     std::vector<std::string> all;
 };
 
+// A merged range of a sheet: rows from 1, columns from 0 (A), first <= last.
+struct XlsxMerge {
+    std::uint32_t firstRow, lastRow, firstColumn, lastColumn;
+    bool operator==(const XlsxMerge &o) const
+    {
+        return firstRow == o.firstRow && lastRow == o.lastRow && firstColumn == o.firstColumn &&
+               lastColumn == o.lastColumn;
+    }
+};
+
+// What a sheet shows beside its cells, when the caller asks for it: its
+// merged ranges of more than one cell, in the sheet's order, known before
+// the first row is handed out, and whether the row handed out is hidden
+// (hidden="1", as a filter hides rows too). A range that is not A1:B2
+// within XFD1048576, first cell first, is left out; more than
+// limits.mergedRanges refuse the sheet.
+struct XlsxLayout {
+    std::vector<XlsxMerge> merges;
+    bool hidden = false;
+};
+
+// Reads a merged range as the sheet writes it, A1:B2; false for any other
+// text, a single cell, a reversed range or one past XFD1048576.
+bool mergedRange(std::string_view reference, XlsxMerge &merge);
+
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr);
+              const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
+              XlsxLayout *layout = nullptr);
 // The same from an open file, read as the reader needs it; the reader closes
 // the file, also when it refuses.
 void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr);
+              const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
+              XlsxLayout *layout = nullptr);
 
 // Whether the bytes begin as a zip archive does, as every .xlsx does.
 bool beginsAsZip(std::string_view start);

@@ -3,17 +3,26 @@
 //
 // Below 0x80, the input is the sheet part as it is, and after the line
 // "==sst==" the shared strings part: either the workbook is refused with a
-// message, or its rows come out in order within the limits.
+// message, or its rows come out in order within the limits, and its merged
+// ranges are ranges a sheet can have, within their limit.
 //
 // From 0x80, the rest of the input drives a generator of a known grid (rows
 // with gaps, columns up to XFD and beyond, texts with XML's special
 // characters, control characters, literal _x0041_, CJK and characters
 // beyond the BMP, as shared, inline and formula strings, numbers and
-// booleans), which the harness writes as a spreadsheet program does. Either
+// booleans, hidden rows, merged ranges that a sheet can have and some it
+// cannot), which the harness writes as a spreadsheet program does. Either
 // the grid breaks a limit and the workbook is refused, or every row and
-// cell comes back as written, and nothing else does.
+// cell comes back as written, hidden as written, with every range that a
+// sheet can have, and nothing else does.
+//
+// In both, the first row read is taken as a header, and the rows below it
+// filled from the merged ranges must be those that a plain model of the
+// rule gives: each cell read of a range takes its first row's top-left
+// text, a range that overlaps one begun before it is left out.
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "merges.h"
 #include "xlsxreader.h"
 
 namespace {
@@ -88,6 +98,7 @@ planning::XlsxLimits smallLimits()
     limits.cellCharacters = 40;
     limits.rowTextBytes = 400;
     limits.markupBytes = 4096;
+    limits.mergedRanges = 16;
     return limits;
 }
 
@@ -99,23 +110,28 @@ struct Cell {
 struct Row {
     std::uint64_t number;
     std::vector<Cell> cells;
-    bool operator==(const Row &o) const { return number == o.number && cells == o.cells; }
+    bool hidden = false;
+    bool operator==(const Row &o) const
+    {
+        return number == o.number && cells == o.cells && hidden == o.hidden;
+    }
 };
 
 // Reads the workbook; false when it is refused, with its code and part,
 // which are kept for a report.
 std::string refusal;
-bool readBack(const std::string &bytes, const planning::XlsxLimits &limits, std::vector<Row> &rows)
+bool readBack(const std::string &bytes, const planning::XlsxLimits &limits, std::vector<Row> &rows,
+              planning::XlsxLayout &layout)
 {
     try {
         planning::readXlsx(
             std::string_view(bytes), {},
             [&](std::uint64_t number, const std::vector<planning::XlsxCell> &cells) {
-                rows.push_back({number, {}});
+                rows.push_back({number, {}, layout.hidden});
                 for (const planning::XlsxCell &cell : cells)
                     rows.back().cells.push_back({cell.column, std::string(cell.text)});
             },
-            limits);
+            limits, nullptr, &layout);
         return true;
     } catch (const planning::XlsxRefusal &failure) {
         if (!planning::refusalComplete(failure))
@@ -123,6 +139,94 @@ bool readBack(const std::string &bytes, const planning::XlsxLimits &limits, std:
         refusal = "refused, code " + std::to_string(int(failure.code)) + " in " + failure.part;
         return false;
     }
+}
+
+std::string columnName(std::uint32_t column)
+{
+    std::string name;
+    for (std::uint64_t c = std::uint64_t(column) + 1; c > 0; c = (c - 1) / 26)
+        name.insert(name.begin(), char('A' + (c - 1) % 26));
+    return name;
+}
+
+std::string rangeText(const planning::XlsxMerge &m)
+{
+    return columnName(m.firstColumn) + std::to_string(m.firstRow) + ":" + columnName(m.lastColumn) +
+           std::to_string(m.lastRow);
+}
+
+// The rows below the first, filled from the ranges, against the model; the
+// columns read are those not of the form 3n+2, up to the header's last
+// cell (at most 24).
+void checkMerges(const std::vector<Row> &rows, const std::vector<planning::XlsxMerge> &merges)
+{
+    using planning::XlsxMerge;
+    if (rows.empty())
+        return;
+    const std::uint32_t width = std::min<std::uint32_t>(rows[0].cells.back().column + 1, 24);
+    std::vector<bool> read(width);
+    for (std::uint32_t c = 0; c < width; ++c)
+        read[c] = c % 3 != 2;
+    const auto last = [&](const XlsxMerge &m) { return std::min(m.lastColumn, width - 1); };
+    const auto rawCells = [&](const Row &row) {
+        std::vector<std::string> texts(width);
+        for (const Cell &cell : row.cells)
+            if (cell.column < width)
+                texts[cell.column] = cell.text;
+        return texts;
+    };
+    // The model: the ranges kept, in their order, each with its value.
+    std::vector<XlsxMerge> kept;
+    for (const XlsxMerge &m : merges) {
+        bool gives = false;
+        for (std::uint32_t c = m.firstColumn; c < width && c <= m.lastColumn; ++c)
+            gives |= read[c] && (c != m.firstColumn || m.lastRow > m.firstRow);
+        if (gives && m.firstRow > rows[0].number)
+            kept.push_back(m);
+    }
+    std::sort(kept.begin(), kept.end(), [](const XlsxMerge &a, const XlsxMerge &b) {
+        return std::tie(a.firstRow, a.firstColumn, a.lastRow, a.lastColumn) <
+               std::tie(b.firstRow, b.firstColumn, b.lastRow, b.lastColumn);
+    });
+    std::vector<std::pair<XlsxMerge, std::string>> begun;
+    for (const XlsxMerge &m : kept) {
+        const auto at = std::find_if(rows.begin() + 1, rows.end(),
+                                     [&](const Row &row) { return row.number >= m.firstRow; });
+        if (at == rows.end() || at->number > m.lastRow)
+            continue;
+        const bool overlaps = std::any_of(begun.begin(), begun.end(), [&](const auto &b) {
+            return b.first.lastRow >= at->number && b.first.firstColumn <= last(m) &&
+                   m.firstColumn <= last(b.first);
+        });
+        if (!overlaps)
+            begun.push_back({m, at->number == m.firstRow ? rawCells(*at)[m.firstColumn] : ""});
+    }
+
+    planning::MergedCells cells(merges, rows[0].number, read);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string> texts = rawCells(rows[r]);
+        std::vector<std::string_view> views(texts.begin(), texts.end());
+        std::vector<std::uint32_t> set;
+        cells.fill(rows[r].number, views, set);
+        for (std::uint32_t c = 0; c < width; ++c) {
+            const auto over = std::find_if(begun.begin(), begun.end(), [&](const auto &b) {
+                return b.first.firstRow <= rows[r].number && rows[r].number <= b.first.lastRow &&
+                       b.first.firstColumn <= c && c <= last(b.first);
+            });
+            const XlsxMerge *given = cells.over(c);
+            if ((over == begun.end()) != (given == nullptr) || (given && !(*given == over->first)))
+                broken("the range over a cell is the model's");
+            const bool filled = over != begun.end() && read[c];
+            if (views[c] != (filled ? over->second : texts[c]))
+                broken("a cell read takes the value of the range over it, and no other does");
+            if (filled != (std::count(set.begin(), set.end(), c) == 1))
+                broken("the cells filled are told, once each");
+        }
+    }
+    if (cells.began().size() != begun.size() ||
+        !std::equal(begun.begin(), begun.end(), cells.began().begin(),
+                    [](const auto &b, const XlsxMerge &m) { return b.first == m; }))
+        broken("the ranges begun are the model's, in order");
 }
 
 void checkRaw(const std::string &input)
@@ -133,9 +237,18 @@ void checkRaw(const std::string &input)
         at == input.npos ? std::string() : input.substr(at + separator.size());
     const planning::XlsxLimits limits = smallLimits();
     std::vector<Row> rows;
-    if (!readBack(workbook(input.substr(0, at), at == input.npos ? nullptr : &shared), limits,
-                  rows))
+    planning::XlsxLayout layout;
+    if (!readBack(workbook(input.substr(0, at), at == input.npos ? nullptr : &shared), limits, rows,
+                  layout))
         return;
+    if (layout.merges.size() > limits.mergedRanges)
+        broken("more ranges than their limit");
+    for (const planning::XlsxMerge &m : layout.merges) {
+        planning::XlsxMerge back{};
+        if (!planning::mergedRange(rangeText(m), back) || !(back == m))
+            broken("a range is one a sheet can have, as it writes it");
+    }
+    checkMerges(rows, layout.merges);
     std::uint64_t last = 0;
     for (const Row &row : rows) {
         if (row.number <= last || row.number > limits.rows)
@@ -301,14 +414,6 @@ std::string runs(Bytes &in, const std::string &text)
     return out;
 }
 
-std::string columnName(std::uint32_t column)
-{
-    std::string name;
-    for (std::uint64_t c = std::uint64_t(column) + 1; c > 0; c = (c - 1) / 26)
-        name.insert(name.begin(), char('A' + (c - 1) % 26));
-    return name;
-}
-
 void checkGenerated(Bytes in)
 {
     const planning::XlsxLimits limits = smallLimits();
@@ -326,9 +431,11 @@ void checkGenerated(Bytes in)
         number += 1 + ((gap & 3) == 3 ? in.next() * 4 : gap & 3);
         refused |= number > limits.rows;
         const bool numbered = (gap & 4) || number != previous + 1;
+        const bool hidden = gap & 8;
         previous = number;
-        sheet += numbered ? "<row r=\"" + std::to_string(number) + "\" spans=\"1:3\">" : "<row>";
-        Row row{number, {}};
+        sheet += (numbered ? "<row r=\"" + std::to_string(number) + "\" spans=\"1:3\"" : "<row") +
+                 (hidden ? " hidden=\"1\">" : ">");
+        Row row{number, {}, hidden};
         std::int64_t column = -1;
         std::size_t rowBytes = 0;
         const unsigned cells = in.next() % 6;
@@ -400,11 +507,35 @@ void checkGenerated(Bytes in)
         if (!row.cells.empty())
             expected.push_back(std::move(row));
     }
-    sheet += "</sheetData><mergeCells count=\"0\"/></worksheet>";
+    // Ranges over the grid, and some no sheet can have: reversed, one cell,
+    // past XFD or the last row.
+    sheet += "</sheetData><mergeCells>";
+    std::vector<planning::XlsxMerge> ranges;
+    for (unsigned n = in.next() % 21, i = 0; i < n; ++i) {
+        const unsigned kind = in.next();
+        const std::uint32_t top = 1 + in.next() % (number + 2), left = in.next() % 12;
+        planning::XlsxMerge m{top, top + in.next() % 6, left, left + in.next() % 4};
+        std::string text = rangeText(m);
+        if (kind % 8 == 1)
+            text = rangeText({m.lastRow, m.firstRow, m.lastColumn, m.firstColumn});
+        else if (kind % 8 == 2)
+            text = rangeText({m.firstRow, m.firstRow, m.firstColumn, m.firstColumn});
+        else if (kind % 8 == 3)
+            text = rangeText({m.firstRow, m.lastRow, m.firstColumn, 16384});
+        else if (kind % 8 == 4)
+            text = rangeText({m.firstRow, 1048577, m.firstColumn, m.lastColumn});
+        planning::XlsxMerge parsed{};
+        if (planning::mergedRange(text, parsed))
+            ranges.push_back(parsed);
+        sheet += "<mergeCell ref=\"" + text + "\"/>";
+    }
+    refused |= ranges.size() > limits.mergedRanges;
+    sheet += "</mergeCells></worksheet>";
     shared += "</sst>";
 
     std::vector<Row> rows;
-    const bool read = readBack(workbook(sheet, &shared), limits, rows);
+    planning::XlsxLayout layout;
+    const bool read = readBack(workbook(sheet, &shared), limits, rows, layout);
     if (refused && read)
         broken("a grid past a limit is read");
     if (!refused && !read) {
@@ -413,6 +544,10 @@ void checkGenerated(Bytes in)
     }
     if (read && rows != expected)
         broken("every row and cell comes back as written, and nothing else");
+    if (read && layout.merges != ranges)
+        broken("every range a sheet can have comes back, and nothing else");
+    if (read)
+        checkMerges(rows, layout.merges);
 }
 
 } // namespace

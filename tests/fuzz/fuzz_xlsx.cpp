@@ -1,7 +1,9 @@
 // Fuzz target over the workbook reader. Any bytes in: either the workbook is
 // refused with a code and what it names, or its rows come out in order within the limits,
 // each with at most Excel's 16384 cells in rising columns, no cell longer
-// than a spreadsheet cell and no more text than a row may hold.
+// than a spreadsheet cell and no more text than a row may hold, and its
+// merged ranges are within their limit, each of more than one cell, first
+// cell first, within XFD1048576.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     planning::XlsxLimits limits;
     limits.inflatedBytes = 1 << 20; // small, so that a run stays fast
     limits.rows = 1000;
+    limits.mergedRanges = 64;
+    planning::XlsxLayout layout;
     std::uint64_t rows = 0, lastRow = 0;
     try {
         planning::readXlsx(
@@ -48,7 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 if (rowBytes > limits.rowTextBytes)
                     broken("a row of more text than its limit");
             },
-            limits);
+            limits, nullptr, &layout);
+        if (layout.merges.size() > limits.mergedRanges)
+            broken("more merged ranges than their limit");
+        for (const planning::XlsxMerge &m : layout.merges)
+            if (m.firstRow == 0 || m.firstRow > m.lastRow || m.lastRow > 1048576 ||
+                m.firstColumn > m.lastColumn || m.lastColumn >= 16384 ||
+                (m.firstRow == m.lastRow && m.firstColumn == m.lastColumn))
+                broken("a merged range no sheet can have");
     } catch (const planning::XlsxRefusal &refusal) {
         if (!planning::refusalComplete(refusal))
             broken("a refusal without what its message names");

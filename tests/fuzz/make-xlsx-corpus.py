@@ -40,7 +40,22 @@ INLINE_ROWS = ('<row>' + ''.join(inline('', t) for t in ('site', 'rate', 'channe
                '</row><row>' + inline('', 'S') + inline('', '1.5M') +
                '<c><f>6*6</f><v>36</v></c><c s="2"><v>0.3</v></c></row>')
 
+# A designer's sheet: a title merged over the header, sites and days merged
+# down their rows, channels merged over two rows, hidden rows, and ranges no
+# sheet can have.
+MERGED_ROWS = ('<row r="1">' + inline('A1', '二期') + '</row><row r="2">' +
+               ''.join(inline(f'{c}2', t) for c, t in zip('ABCD', ('站点', '码流', '路数', '天数'))) +
+               '</row>' + ''.join(f'<row r="{r}"{h}>' + inline(f'A{r}', s) + inline(f'B{r}', '4M') +
+                                  f'<c r="C{r}"><v>{r}</v></c><c r="D{r}"><v>30</v></c></row>'
+                                  for r, h, s in ((3, '', '北京'), (4, ' hidden="1"', ''),
+                                                  (5, ' hidden="true"', '上海'), (6, '', ''))))
+MERGED = ('<worksheet><sheetData>' + MERGED_ROWS + '</sheetData><mergeCells count="7">' +
+          ''.join(f'<mergeCell ref="{r}"/>' for r in ('A1:D1', 'A3:A4', 'D3:D6', 'C5:C6',
+                                                      'B4:A3', 'A1:XFE1', 'B2')) +
+          '</mergeCells></worksheet>')
+
 SAMPLES = {
+    'merged-and-hidden': {'xl/worksheets/sheet1.xml': MERGED},
     'shared-strings': {'xl/worksheets/sheet1.xml': sheet(SHARED_ROWS)},
     'inline-strings': {'xl/worksheets/sheet1.xml': sheet(INLINE_ROWS)},
     'prefixed': {'xl/worksheets/sheet1.xml':
