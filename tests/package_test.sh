@@ -65,7 +65,8 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
     [ "$(complete_line 'storage-plan hardware --raid raid6')" = "raid6 raid6+1" ] ||
         fail "completion of a RAID level"
     [ "$(complete_line 'storage-plan batch --format x')" = xlsx ] || fail "completion of xlsx"
-    [ "$(complete_line 'storage-plan batch --s')" = --sheet ] || fail "completion of --sheet"
+    [ "$(complete_line 'storage-plan batch --sh')" = --sheet ] || fail "completion of --sheet"
+    [ "$(complete_line 'storage-plan batch --sk')" = --skip-hidden ] || fail "completion of --skip-hidden"
     [ "$(complete_line 'storage-plan capacity --lang z')" = zh ] || fail "completion of --lang"
     [ "$(complete_line 'storage-plan retention --ho')" = --hours ] || fail "completion of --hours"
     [ "$(complete_line 'storage-plan batch --rep')" = --report ] || fail "completion of --report"

@@ -902,7 +902,12 @@ void BatchTest::deviceAndFullDisk()
         QSKIP("making a device node and mounting a file system need root");
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("sites.csv"));
-    writeFile(input, "site,rate,channels,days\n" + QByteArray("S,4M,36,30\n").repeated(3000));
+    // Rows enough for every output to outgrow 64 KiB, the report too: 300
+    // sites of 10 groups, each with its table and bay map.
+    QByteArray rows = "site,rate,channels,days\n";
+    for (int row = 0; row < 3000; ++row)
+        rows += "S" + QByteArray::number(row / 10) + ",4M,36,30\n";
+    writeFile(input, rows);
     const QString null = dir.filePath(QStringLiteral("null"));
     if (::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
         !QFile(null).open(QIODevice::WriteOnly))

@@ -109,7 +109,7 @@ struct Windows {
         QApplication::setActiveWindow(plannerWindow.get());
         (void)QTest::qWaitForWindowActive(plannerWindow.get());
         (void)plannerWindow->openFile(QStringLiteral(EXAMPLE_SITES));
-        QCoreApplication::processEvents();
+        QTest::qWait(100); // the totals' layout settles over a few passes of the event loop
     }
     QWidget *window() const
     {
