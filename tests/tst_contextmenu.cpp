@@ -102,6 +102,12 @@ void ContextMenuTest::plannerGetsTheInputs()
     QCOMPARE(table.rowCount(), 1);
     QCOMPARE(table.index(0, table.capacityColumn()).data().toString(), capacity);
     QCOMPARE(table.sites()->index(0, planner::SiteTable::Disks).data().toString(), disks);
+    // The hardware as the window names it.
+    const auto given = [&](int column) {
+        return table.sites()->index(0, column).data(Qt::EditRole).toString();
+    };
+    QCOMPARE(given(planner::SiteTable::RaidColumn), QStringLiteral("RAID5+1热备盘/RAID6"));
+    QCOMPARE(given(planner::SiteTable::HeadColumn), QStringLiteral("单机头"));
 }
 
 QTEST_MAIN(ContextMenuTest)

@@ -61,19 +61,17 @@ QString disk(const QMainWindow *window)
     return choice(window, diskButtons, planning::preset::disks);
 }
 
-QString raid(const QMainWindow *window)
+// The choice checked among the buttons, as the window names it.
+template <std::size_t n>
+QString checkedLabel(const QMainWindow *window, const char *const (&buttons)[n])
 {
-    return choice(window, raidButtons, planning::preset::raids);
-}
-
-// The RAID level as the window names it.
-QString raidLabel(const QMainWindow *window)
-{
-    for (const char *name : raidButtons)
+    for (const char *name : buttons)
         if (checked(window, name))
             return window->findChild<QAbstractButton *>(QLatin1String(name))->text();
     return QString();
 }
+
+QString raidLabel(const QMainWindow *window) { return checkedLabel(window, raidButtons); }
 
 QString plannerProgram()
 {
@@ -123,8 +121,9 @@ QString calculatorPlan(const QMainWindow *window)
         checked(window, "CBR_Check") ? field(window, "CBR_Number") : QString(),
         disk(window),
         field(window, "PanWei"),
-        raid(window),
-        choice(window, headButtons, planning::preset::heads),
+        // The window's own labels, which the planner shows as they are.
+        raidLabel(window),
+        checkedLabel(window, headButtons),
         ipsan ? field(window, "Unit_Expand") : QString(),
     };
     return QStringLiteral("site,group,rate,channels,days,cbr,disk,bays,raid,head,shelves\n") +
