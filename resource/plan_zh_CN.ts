@@ -470,6 +470,14 @@ site, rate, channels and days are required; the header may follow up to nine row
         <translation>第 %1 行：名称超过 %2 个字符，超出电子表格单元格的上限</translation>
     </message>
     <message>
+        <source>line %1, column '%2': a text holds more than %3 characters, the most a spreadsheet cell holds</source>
+        <translation>第 %1 行，“%2”列：文本超过 %3 个字符，超出电子表格单元格的上限</translation>
+    </message>
+    <message>
+        <source>row %1, column '%2': a text holds more than %3 characters, the most a spreadsheet cell holds</source>
+        <translation>第 %1 行，“%2”列：文本超过 %3 个字符，超出电子表格单元格的上限</translation>
+    </message>
+    <message>
         <source>line %1: a name holds a NUL character, which no workbook or report can hold</source>
         <translation>第 %1 行：名称中含有 NUL 字符，工作簿和报告都无法保存它</translation>
     </message>

@@ -339,9 +339,57 @@
         <source>%1 is not a plan as the planner writes it</source>
         <translation>%1 不是规划工具写出的规划文件</translation>
     </message>
+    <message>
+        <source>%1 was not written by the planner</source>
+        <translation>%1 不是规划工具写出的文件</translation>
+    </message>
+    <message>
+        <source>%1 has sheets the planner did not write</source>
+        <translation>%1 含有规划工具未写出的工作表</translation>
+    </message>
+    <message>
+        <source>%1 holds formulas</source>
+        <translation>%1 含有公式</translation>
+    </message>
+    <message>
+        <source>%1 has merged cells</source>
+        <translation>%1 含有合并单元格</translation>
+    </message>
+    <message>
+        <source>%1 cannot be checked</source>
+        <translation>无法检查 %1</translation>
+    </message>
+    <message>
+        <source>the plan cannot be written in %1</source>
+        <translation>规划无法以 %1 编码写出</translation>
+    </message>
+    <message>
+        <source>%1 has rows the planner does not write</source>
+        <translation>%1 含有规划工具不会写出的行</translation>
+    </message>
+    <message>
+        <source>%1 has columns or forms that the planner would not write back the same</source>
+        <translation>%1 含有规划工具无法原样写回的列或格式</translation>
+    </message>
 </context>
 <context>
     <name>planner::PlannerWindow</name>
+    <message>
+        <source>%1 was changed since the planner opened it</source>
+        <translation>%1 在规划工具打开后已被修改</translation>
+    </message>
+    <message>
+        <source>%1, so it is kept as it is: save the plan as a new file.</source>
+        <translation>%1，因此原文件保持不动：请将规划另存为新文件。</translation>
+    </message>
+    <message>
+        <source>%1-storage-plan.xlsx</source>
+        <translation>%1-存储规划.xlsx</translation>
+    </message>
+    <message>
+        <source>the plan was restored, not read from %1</source>
+        <translation>规划是恢复而来的，并非读自 %1</translation>
+    </message>
     <message>
         <location filename="../src/planner/plannerwindow.cpp" line="143"/>
         <source>&amp;Undo</source>

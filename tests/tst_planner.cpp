@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,13 +16,16 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStringEncoder>
 #include <QSysInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <sys/stat.h>
 
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "plandriver.h"
@@ -85,6 +90,47 @@ void answerBoxes(QList<QMessageBox::StandardButton> buttons, QStringList *texts)
         }
     });
     timer->start(10);
+}
+
+// Accepts the next file dialog as it opens, keeping the file it suggests;
+// deleted, the answerer stops waiting.
+QTimer *acceptNextFileDialog(QString *suggested)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, suggested] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        *suggested = dialog->selectedFiles().value(0);
+        timer->stop();
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own, which takes the name
+    });
+    timer->start(10);
+    return timer;
+}
+
+// The system's Python 3, which has openpyxl from python3-openpyxl.
+QString systemPython()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+}
+
+// Runs the Python script with the arguments: what it prints, or nothing
+// when it fails.
+std::optional<QByteArray> pythonOutput(const QString &script, const QStringList &arguments)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    python.start(systemPython(), QStringList{QStringLiteral("-c"), script} + arguments);
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0)
+        return std::nullopt;
+    return python.readAllStandardOutput();
+}
+
+bool runPython(const QString &script, const QStringList &arguments)
+{
+    return pythonOutput(script, arguments).has_value();
 }
 
 QString recoveryDirectory()
@@ -285,6 +331,11 @@ private slots:
     void unreadableCopyIsKeptAside_data();
     void unreadableCopyIsKeptAside();
     void unwritableCopyIsSaidOnce();
+    void saveOverwritesOnlyThePlannersFiles_data();
+    void saveOverwritesOnlyThePlannersFiles();
+    void textFilesKeepTheirForm_data();
+    void textFilesKeepTheirForm();
+    void newTextFileIsForSpreadsheets();
 
 private:
     QTemporaryDir scratch;
@@ -1139,6 +1190,220 @@ void PlannerTest::unwritableCopyIsSaidOnce()
     QCOMPARE(texts.size(), 1);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QFile::remove(recoveryDirectory());
+}
+
+// A designer's workbook as openpyxl writes it: a title row above the header,
+// a row of sums by a formula, and a sheet of notes.
+const char *const designersWorkbook = R"py(
+import sys, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = "规划"
+sheet.append(["二期项目 存储规划"])
+sheet.append(["站点", "分组", "码流", "路数", "天数", "备注"])
+sheet.append(["北京园区", "大门", "4M", 36, 30, "周界"])
+sheet.append(["北京园区", "走廊", "2M", 48, 30, None])
+sheet.append(["上海仓库", "库区", "8M", 24, 90, None])
+sheet.append(["合计", None, None, "=SUM(D3:D5)", None, None])
+book.create_sheet("说明").append(["只读"])
+book.save(sys.argv[1])
+)py";
+
+// Save (Ctrl+S) writes over a file only when the planner wrote it as it
+// stands; a file of the user's is never touched, and the plan goes to a new
+// workbook beside it, with a line saying why.
+void PlannerTest::saveOverwritesOnlyThePlannersFiles_data()
+{
+    QTest::addColumn<QString>("made"); // how the file is made
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("chinese");   // the window in Chinese
+    QTest::addColumn<QString>("said");   // when not overwritten; empty: overwritten
+    QTest::addColumn<QString>("beside"); // the new file offered
+    const QString kept = QStringLiteral(", so it is kept as it is: save the plan as a new file.");
+    QTest::newRow("planner's workbook") << "planner"
+                                        << "plan.xlsx" << false << QString() << QString();
+    QTest::newRow("planner's CSV") << "planner"
+                                   << "plan.csv" << false << QString() << QString();
+    QTest::newRow("planner's workbook, a sheet added")
+        << "sheet added"
+        << "plan.xlsx" << false << "plan.xlsx has sheets the planner did not write" + kept
+        << "plan-storage-plan.xlsx";
+    QTest::newRow("planner's workbook, a formula put in")
+        << "formula"
+        << "plan.xlsx" << false << "plan.xlsx holds formulas" + kept << "plan-storage-plan.xlsx";
+    QTest::newRow("user's workbook: a title row, a formula, another sheet")
+        << "openpyxl"
+        << "设计.xlsx" << false << "设计.xlsx was not written by the planner" + kept
+        << "设计-storage-plan.xlsx";
+    QTest::newRow("user's workbook, the window in Chinese")
+        << "openpyxl"
+        << "设计.xlsx" << true
+        << QStringLiteral(
+               "设计.xlsx 不是规划工具写出的文件，因此原文件保持不动：请将规划另存为新文件。")
+        << QStringLiteral("设计-存储规划.xlsx");
+    QTest::newRow("user's CSV: a title line, own headers")
+        << "designer"
+        << "设计.csv" << false
+        << "设计.csv has columns or forms that the planner would not write back the same" + kept
+        << "设计-storage-plan.xlsx";
+    QTest::newRow("planner's CSV, changed in the window's absence")
+        << "changed"
+        << "plan.csv" << false << "plan.csv was changed since the planner opened it" + kept
+        << "plan-storage-plan.xlsx";
+}
+
+void PlannerTest::saveOverwritesOnlyThePlannersFiles()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, name);
+    QFETCH(bool, chinese);
+    QFETCH(QString, said);
+    QFETCH(QString, beside);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    if (made == QLatin1String("openpyxl")) {
+        QVERIFY2(!systemPython().isEmpty(), "python3-openpyxl is needed");
+        QVERIFY(runPython(QString::fromUtf8(designersWorkbook), {file}));
+    } else if (made == QLatin1String("designer")) {
+        writeFile(file, "二期项目\n站点名称,摄像机数量,单路码流,保存天数\n北京园区,36,4M,30\n");
+    } else {
+        Planner writer;
+        QVERIFY(writer.window->openFile(example));
+        QVERIFY(writer.window->saveFile(file));
+        if (made != QLatin1String("planner") && made != QLatin1String("changed")) {
+            QMap<QString, QByteArray> parts = zipParts(file);
+            QByteArray &edited = made == QLatin1String("sheet added")
+                                     ? parts[QStringLiteral("xl/workbook.xml")]
+                                     : parts[QStringLiteral("xl/worksheets/sheet2.xml")];
+            if (made == QLatin1String("sheet added"))
+                edited.replace("</sheets>", "<sheet name=\"notes\" sheetId=\"3\" r:id=\"rId9\"/>"
+                                            "</sheets>");
+            else
+                edited.replace("<v>", "<f>B2*2</f><v>");
+            Parts list;
+            for (auto part = parts.cbegin(); part != parts.cend(); ++part)
+                list.append({part.key(), part.value()});
+            writeFile(file, zipped(list));
+        }
+    }
+    const QByteArray original = fileBytes(file);
+
+    QTranslator catalogue;
+    if (chinese) {
+        QVERIFY(catalogue.load(QStringLiteral(":/i18n/planner_zh_CN.qm")));
+        QCoreApplication::installTranslator(&catalogue);
+    }
+    const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
+    Planner planner;
+    QVERIFY(planner.window->openFile(file));
+    if (made == QLatin1String("changed")) {
+        QTest::qWait(20); // a time of change of its own
+        writeFile(file, fileBytes(file) + "北京园区,新增,4M,8,30,,,,,,\n");
+    }
+    const QByteArray before = fileBytes(file);
+    for (int row = 0; row < 2; ++row) {
+        const QString days = QString::number(31 + row);
+        planner.type(planner.groups, row, groupColumn(Column::Days), days);
+        QString suggested;
+        const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
+        QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!planner.window->isWindowModified());
+        if (said.isEmpty()) {
+            // Saved over, twice, without asking.
+            QCOMPARE(suggested, QString());
+            QCOMPARE(planner.window->fileName(), QFileInfo(file).absoluteFilePath());
+            QCOMPARE(readPlanFile(file).groups[std::size_t(row)].text[std::size_t(Column::Days)],
+                     days.toStdString());
+            continue;
+        }
+        // The user's file as it was, the plan in a new workbook beside it.
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(suggested, dir.filePath(beside));
+        QCOMPARE(planner.window->statusBar()->currentMessage(), said);
+        QCOMPARE(planner.window->fileName(), dir.filePath(beside));
+        QCOMPARE(readPlanFile(dir.filePath(beside))
+                     .groups[std::size_t(row)]
+                     .text[std::size_t(Column::Days)],
+                 days.toStdString());
+        break; // the new workbook is the planner's: saved over from now on
+    }
+    if (!said.isEmpty() && made != QLatin1String("changed"))
+        QCOMPARE(fileBytes(file), original);
+}
+
+// A text file is written back in its own encoding, byte-order mark and
+// delimiter: byte for byte the file, with the edit, saved over or anew.
+void PlannerTest::textFilesKeepTheirForm_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("mark");
+    QTest::addColumn<QString>("delimiter");
+    QTest::newRow("UTF-8 with a mark, commas") << "UTF-8" << true << ",";
+    QTest::newRow("UTF-8 without a mark, semicolons") << "UTF-8" << false << ";";
+    QTest::newRow("GB18030, commas") << "GB18030" << false << ",";
+    QTest::newRow("GB18030, tabs") << "GB18030" << false << "\t";
+    QTest::newRow("Excel's Unicode text: UTF-16LE, tabs") << "UTF-16LE" << true << "\t";
+}
+
+void PlannerTest::textFilesKeepTheirForm()
+{
+    QFETCH(QString, encoding);
+    QFETCH(bool, mark);
+    QFETCH(QString, delimiter);
+    const auto text = [&](const QString &days) {
+        QString lines = QStringLiteral("site,group,rate,channels,days,cbr,disk,bays,raid,head,"
+                                       "shelves,备注\n"
+                                       "北京园区,大门,4M,36,%1,,2T,16,raid6,,,周界 热成像\n"
+                                       "北京园区,走廊,2M,48,30,,,,,,,\n"
+                                       "上海仓库,库区,8M,24,90,110,4T,24,raid6,ipsan,3,货架\n")
+                            .arg(days);
+        lines.replace(QLatin1Char(','), delimiter);
+        QStringEncoder encoder(encoding.toLatin1().constData(),
+                               mark ? QStringEncoder::Flag::WriteBom
+                                    : QStringEncoder::Flag::Default);
+        return QByteArray(encoder.encode(lines));
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.csv"));
+    writeFile(file, text(QStringLiteral("30")));
+    Planner planner;
+    QVERIFY(planner.window->openFile(file));
+    QCOMPARE(planner.cell(planner.groups, 2, groupColumn(Column::Site)),
+             QStringLiteral("上海仓库"));
+    planner.type(planner.groups, 0, groupColumn(Column::Days), QStringLiteral("31"));
+    QString suggested;
+    const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
+    QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(suggested, QString());
+    QCOMPARE(fileBytes(file), text(QStringLiteral("31")));
+    const QString other = dir.filePath(QStringLiteral("other.csv"));
+    QVERIFY(planner.window->saveFile(other));
+    QCOMPARE(fileBytes(other), text(QStringLiteral("31")));
+}
+
+// A new CSV file is UTF-8 with a byte-order mark, which spreadsheet programs
+// need to show Chinese text, its header in the window's language; and it
+// reads back as it was written, in the window and in storage-plan.
+void PlannerTest::newTextFileIsForSpreadsheets()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    Planner first;
+    QVERIFY(first.window->openFile(QStringLiteral(EXAMPLE_WORKBOOK)));
+    const QString saved = scratch.filePath(QStringLiteral("新规划.csv"));
+    QVERIFY(first.window->saveFile(saved));
+    QLocale::setDefault(QLocale::c());
+    const QByteArray bytes = fileBytes(saved);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(
+        QString::fromUtf8(bytes.mid(3, bytes.indexOf('\n') - 3)),
+        QStringLiteral("站点,分组,码流,路数,天数,小时,冗余,硬盘,盘位,RAID级别,机头,扩展柜,备注"));
+    Planner second;
+    QVERIFY(second.window->openFile(saved));
+    QCOMPARE(second.table()->rowCount(), first.table()->rowCount());
+    for (int r = 0; r < first.table()->rowCount(); ++r)
+        for (int c = 0; c < first.table()->columnCount(); ++c)
+            QCOMPARE(second.cell(second.groups, r, c), first.cell(first.groups, r, c));
+    second.agreesWithBatch(saved);
 }
 
 // The killed session: opens the file, types one cell, and waits for its

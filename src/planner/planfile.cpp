@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <csv.h>
 
@@ -17,6 +18,7 @@
 #include "batch.h"
 #include "messages.h"
 #include "output.h"
+#include "ownworkbook.h"
 #include "planworkbook.h"
 #include "planwriting.h"
 #include "presets.h"
@@ -58,6 +60,49 @@ void eachRecord(const QByteArray &utf8, unsigned char delimiter,
         throw FileFailure{why};
 }
 
+// Why a workbook is not the planner's own, as the check finds it; empty
+// when it is.
+QString workbookNotOwn(const QString &path)
+{
+    using planning::WorkbookOwner;
+    const QString name = QFileInfo(path).fileName();
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    switch (file ? planning::workbookOwner(file) : WorkbookOwner::Unreadable) {
+    case WorkbookOwner::Program:
+        return {};
+    case WorkbookOwner::Unmarked:
+        return tr("%1 was not written by the planner").arg(name);
+    case WorkbookOwner::SheetsChanged:
+        return tr("%1 has sheets the planner did not write").arg(name);
+    case WorkbookOwner::Formulas:
+        return tr("%1 holds formulas").arg(name);
+    case WorkbookOwner::MergedCells:
+        return tr("%1 has merged cells").arg(name);
+    case WorkbookOwner::Unreadable:
+        break;
+    }
+    return tr("%1 cannot be checked").arg(name);
+}
+
+bool chineseNames() { return QLocale().language() == QLocale::Chinese; }
+
+// The planning file's text in the form: its encoding, byte-order mark and
+// delimiter; throws FileFailure when the encoding is not known.
+QByteArray encodedText(const planning::PlanModel &plan, const TextForm &form)
+{
+    const std::string text = planning::planningFileText(plan, chineseNames(), form.delimiter);
+    if (form.encoding == QLatin1String("UTF-8"))
+        return (form.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+               QByteArray::fromStdString(text);
+    QStringEncoder encoder(form.encoding.toLatin1().constData(),
+                           form.byteOrderMark ? QStringEncoder::Flag::WriteBom
+                                              : QStringEncoder::Flag::Default);
+    QByteArray bytes = encoder.encode(QString::fromStdString(text));
+    if (!encoder.isValid() || encoder.hasError())
+        throw FileFailure{tr("the plan cannot be written in %1").arg(form.encoding)};
+    return bytes;
+}
+
 QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
 {
     QList<QStringList> rows;
@@ -70,7 +115,8 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
 // Read as storage-plan batch reads it: workbooks, text in any of the usual
 // encodings and delimiters, English or Chinese headers, titles above the
 // header, merged sites, sum rows and the program's own answers.
-PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidden)
+PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidden,
+                          PlanFileInfo *info)
 {
     const bool recovery = source == PlanSource::RecoveryCopy;
     QFile file(path);
@@ -104,8 +150,10 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
         },
         [&contents](const std::vector<std::string> &carried) { contents.carriedNames = carried; });
     reader.setSkipHidden(skipHidden);
+    PlanFileInfo read;
     try {
-        if (!recovery && planning::isWorkbook(path, file.peek(4))) {
+        read.workbook = !recovery && planning::isWorkbook(path, file.peek(4));
+        if (read.workbook) {
             reader.readWorkbook(path, QString());
         } else {
             const QByteArray bytes = recovery ? file.read(recoveryCopyLimit + 1) : file.readAll();
@@ -113,6 +161,10 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
                 throw tooLarge();
             reader.feed(bytes.constData(), std::size_t(bytes.size()));
             reader.finish();
+            read.text = {reader.encoding(),
+                         bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+                             bytes.startsWith("\xFE\xFF"),
+                         reader.delimiter()};
         }
     } catch (const planning::BatchFailure &failure) {
         // The reader's reasons name storage-plan's options; a recovery copy
@@ -120,7 +172,46 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
         throw FileFailure{recovery ? tr("%1 is not a plan as the planner writes it").arg(path)
                                    : QStringLiteral("%1: %2").arg(path, failure.message)};
     }
+    if (info) {
+        // A workbook is the planner's own only as the planner writes it:
+        // its header on the first row and no row left out.
+        const planning::ReadingPlan &reading = reader.readingPlan();
+        if (read.workbook)
+            read.notOwn = workbookNotOwn(path);
+        if (read.workbook && read.notOwn.isEmpty() &&
+            (reading.headerLine != 1 || !reading.linesAbove.empty() || !reading.rows.empty()))
+            read.notOwn =
+                tr("%1 has rows the planner does not write").arg(QFileInfo(path).fileName());
+        noteFileState(path, read);
+        *info = std::move(read);
+    }
     return contents;
+}
+
+QString textNotOwn(const QString &path, const planning::PlanModel &plan, const PlanFileInfo &info)
+{
+    QFile file(path);
+    try {
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == encodedText(plan, info.text))
+            return {};
+    } catch (const FileFailure &failure) {
+        return failure.message;
+    }
+    return tr("%1 has columns or forms that the planner would not write back the same")
+        .arg(QFileInfo(path).fileName());
+}
+
+void noteFileState(const QString &path, PlanFileInfo &info)
+{
+    const QFileInfo file(path);
+    info.size = file.size();
+    info.modified = file.lastModified();
+}
+
+bool unchangedSince(const QString &path, const PlanFileInfo &info)
+{
+    const QFileInfo file(path);
+    return file.exists() && file.size() == info.size && file.lastModified() == info.modified;
 }
 
 namespace {
@@ -132,7 +223,7 @@ using planning::PlanModel;
 void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan)
 {
     try {
-        planning::PlanWorkbook workbook(output, QLocale().language() == QLocale::Chinese);
+        planning::PlanWorkbook workbook(output, chineseNames());
         workbook.start(plan.carriedNames());
         planning::eachBatchRow(plan, [&](const planning::BatchRow &row) { workbook.add(row); });
         workbook.finish();
@@ -145,17 +236,16 @@ void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan)
 
 } // namespace
 
-void writePlanFile(const QString &path, const PlanModel &plan, bool privateFile)
+void writePlanFile(const QString &path, const PlanModel &plan, bool privateFile,
+                   const TextForm &form)
 {
     planning::SafeOutput output(path);
     if (privateFile)
         output.setPermissions(0600);
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         return writeWorkbook(output, plan);
-    const std::string out = planning::planningFileText(plan);
-    if (!output.open() ||
-        output.device()->write(out.data(), qint64(out.size())) != qint64(out.size()) ||
-        !output.commit())
+    const QByteArray out = encodedText(plan, form);
+    if (!output.open() || output.device()->write(out) != out.size() || !output.commit())
         throw FileFailure{output.errorString()};
 }
 

@@ -4,6 +4,7 @@
 // them on the clipboard.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,15 +25,47 @@ enum class PlanSource { UserFile, RecoveryCopy };
 // The largest recovery copy read: a plan of a million groups is about 56 MiB.
 constexpr qint64 recoveryCopyLimit = qint64(256) << 20;
 
+// How a plan is written as text: a new file in UTF-8 with a byte-order
+// mark, which spreadsheet programs need to show Chinese text, and commas;
+// a text file opened keeps its own encoding, mark and delimiter.
+struct TextForm {
+    QString encoding = QStringLiteral("UTF-8"); // as QStringEncoder names it
+    bool byteOrderMark = true;
+    char delimiter = ',';
+};
+
+// What the planner knows of the file a plan came from or was saved to.
+struct PlanFileInfo {
+    bool workbook = false;
+    TextForm text;
+    // Why saving over the file could lose something of the user's; empty
+    // when it is the planner's own, as the planner writes it.
+    QString notOwn;
+    // The file as opened or saved, to tell whether it changed since.
+    qint64 size = -1;
+    QDateTime modified;
+};
+
 // Throws FileFailure; for a recovery copy, with the planner's own reason only.
 // skipHidden leaves out the rows a workbook hides, as storage-plan's
-// --skip-hidden does.
+// --skip-hidden does. Fills info, when given, with the file's form and, for
+// a workbook, whether it is the planner's own.
 PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::UserFile,
-                          bool skipHidden = false);
+                          bool skipHidden = false, PlanFileInfo *info = nullptr);
 // Puts the file in the target's place whole or not at all, keeping the
 // permissions of a file it replaces (planning::SafeOutput); a private file
-// is readable by its owner only. Throws FileFailure.
-void writePlanFile(const QString &path, const planning::PlanModel &plan, bool privateFile = false);
+// is readable by its owner only. Text is written in the form given, its
+// header in the language of the locale. Throws FileFailure.
+void writePlanFile(const QString &path, const planning::PlanModel &plan, bool privateFile = false,
+                   const TextForm &form = {});
+
+// For a text file, why saving the plan read from it would not give back the
+// same bytes; empty when it would. Workbooks are settled when read.
+QString textNotOwn(const QString &path, const planning::PlanModel &plan, const PlanFileInfo &info);
+// Notes the file's size and time of change in info.
+void noteFileState(const QString &path, PlanFileInfo &info);
+// Whether the file is still as noted.
+bool unchangedSince(const QString &path, const PlanFileInfo &info);
 
 // Cells as tab-separated lines, quoted where a cell holds a tab, a quote or
 // a line break, and back.

@@ -192,7 +192,7 @@ void PlannerWindow::connectActions()
     connect(ui->actionNew, &QAction::triggered, this, &PlannerWindow::newPlan);
     connect(ui->actionOpen, &QAction::triggered, this, &PlannerWindow::open);
     connect(ui->actionSave, &QAction::triggered, this, &PlannerWindow::save);
-    connect(ui->actionSaveAs, &QAction::triggered, this, &PlannerWindow::saveAs);
+    connect(ui->actionSaveAs, &QAction::triggered, this, [this] { saveAs(); });
     connect(ui->actionExportReport, &QAction::triggered, this, &PlannerWindow::chooseReport);
     connect(ui->actionPrint, &QAction::triggered, this, &PlannerWindow::print);
     connect(ui->actionQuit, &QAction::triggered, this, &QWidget::close);
@@ -237,6 +237,7 @@ void PlannerWindow::newPlan()
     groups->setContents({});
     undo->clear();
     currentFile.clear();
+    fileInfo = {};
     unsavedWithoutUndo = false;
     dropRecovery();
     updateTitle();
@@ -290,22 +291,27 @@ void PlannerWindow::fitTextColumns()
 bool PlannerWindow::load(const QString &path, bool asNew)
 {
     PlanContents contents;
+    PlanFileInfo info;
     try {
-        contents = readPlanFile(path);
+        contents = readPlanFile(path, PlanSource::UserFile, false, &info);
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot open"), failure.message);
         return false;
     }
-    take(std::move(contents), path, asNew);
+    take(std::move(contents), path, asNew, info);
     return true;
 }
 
-void PlannerWindow::take(PlanContents contents, const QString &path, bool asNew)
+void PlannerWindow::take(PlanContents contents, const QString &path, bool asNew, PlanFileInfo info)
 {
     groups->setContents(std::move(contents));
     fitTextColumns();
     undo->clear();
     currentFile = asNew ? QString() : QFileInfo(path).absoluteFilePath();
+    // Whether the file is the planner's own is settled once, as opened.
+    if (!asNew && !info.workbook)
+        info.notOwn = textNotOwn(path, groups->plan(), info);
+    fileInfo = asNew ? PlanFileInfo() : std::move(info);
     unsavedWithoutUndo = asNew;
     if (!asNew) {
         rememberRecent(currentFile);
@@ -318,11 +324,15 @@ void PlannerWindow::take(PlanContents contents, const QString &path, bool asNew)
 bool PlannerWindow::saveFile(const QString &path)
 {
     try {
-        writePlanFile(path, groups->plan());
+        writePlanFile(path, groups->plan(), false, fileInfo.text);
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot save"), failure.message);
         return false;
     }
+    // What the planner has just written is its own, as written.
+    fileInfo.workbook = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+    fileInfo.notOwn.clear();
+    noteFileState(path, fileInfo);
     currentFile = QFileInfo(path).absoluteFilePath();
     unsavedWithoutUndo = false;
     undo->setClean();
@@ -332,14 +342,33 @@ bool PlannerWindow::saveFile(const QString &path)
     return true;
 }
 
-bool PlannerWindow::save() { return currentFile.isEmpty() ? saveAs() : saveFile(currentFile); }
+// Saves over the file only when it is the planner's own and still as the
+// planner opened or saved it; otherwise offers a new file beside it, saying
+// why, and leaves the file as it is.
+bool PlannerWindow::save()
+{
+    if (currentFile.isEmpty())
+        return saveAs();
+    QString why = fileInfo.notOwn;
+    if (why.isEmpty() && !unchangedSince(currentFile, fileInfo))
+        why =
+            tr("%1 was changed since the planner opened it").arg(QFileInfo(currentFile).fileName());
+    if (why.isEmpty())
+        return saveFile(currentFile);
+    const QFileInfo file(currentFile);
+    statusBar()->showMessage(
+        tr("%1, so it is kept as it is: save the plan as a new file.").arg(why));
+    return saveAs(file.dir().filePath(tr("%1-storage-plan.xlsx").arg(file.completeBaseName())));
+}
 
-bool PlannerWindow::saveAs()
+bool PlannerWindow::saveAs() { return saveAs(currentFile); }
+
+bool PlannerWindow::saveAs(const QString &suggested)
 {
     const QString workbooks = tr("Excel workbooks (*.xlsx);;CSV files (*.csv)");
     QString chosen;
     QString path =
-        QFileDialog::getSaveFileName(this, tr("Save plan"), currentFile, workbooks, &chosen);
+        QFileDialog::getSaveFileName(this, tr("Save plan"), suggested, workbooks, &chosen);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -516,6 +545,8 @@ void PlannerWindow::offerRecovery()
                 take(readPlanFile(path, PlanSource::RecoveryCopy), path, true);
                 restored = true;
                 currentFile = original;
+                fileInfo.notOwn = tr("the plan was restored, not read from %1")
+                                      .arg(QFileInfo(original).fileName());
                 updateTitle();
             } catch (const FileFailure &failure) {
                 // Kept for whoever can make sense of it, out of the way of

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "planfile.h"
 #include "plantable.h"
 
 class Ui_PlannerWindow;
@@ -71,6 +72,7 @@ private:
     void open();
     bool save();
     bool saveAs();
+    bool saveAs(const QString &suggested);
     void chooseReport();
     void print();
     QString reportTitle() const;
@@ -94,7 +96,7 @@ private:
     void writeRecovery();
     void dropRecovery();
     bool load(const QString &path, bool asNew);
-    void take(PlanContents contents, const QString &path, bool asNew);
+    void take(PlanContents contents, const QString &path, bool asNew, PlanFileInfo info = {});
     void fitTextColumns();
     void addFilterBox();
     void preferences();
@@ -110,6 +112,7 @@ private:
     QTimer filterTimer;
     QUndoStack *undo;
     QString currentFile;
+    PlanFileInfo fileInfo;           // of currentFile
     bool unsavedWithoutUndo = false; // a new plan from elsewhere, or a restored one
     QTimer recoveryTimer;
     QString recoveryToken;       // names this session's recovery copy

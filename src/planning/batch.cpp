@@ -351,6 +351,8 @@ void BatchPlanner::takeText(QByteArrayView text)
     pending.append(text.sliced(start));
 }
 
+char BatchPlanner::delimiter() const { return char(csv_get_delim(parser.get())); }
+
 // One line of UTF-8 text, its line break included, to the CSV parser; held
 // back until a line shows the delimiter.
 void BatchPlanner::takeLine(QByteArrayView line)

@@ -103,6 +103,9 @@ public:
     const Counts &counts() const { return tally; }
     // How the file was read, so far.
     const ReadingPlan &readingPlan() const { return reading; }
+    // A text file's encoding and delimiter, once found.
+    QString encoding() const { return decoder.encoding(); }
+    char delimiter() const;
 
 private:
     struct Site;

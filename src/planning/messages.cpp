@@ -259,6 +259,12 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
 {
     switch (refusal.code) {
     case XlsxWriteRefusal::TextTooLong:
+        if (refusal.row > 0)
+            return tr("row %1, column '%2': a text holds more than %3 characters, the most a "
+                      "spreadsheet cell holds")
+                .arg(refusal.row)
+                .arg(QString::fromStdString(refusal.column))
+                .arg(cellCharacterLimit);
         return tr("a text holds more than %1 characters, the most a spreadsheet cell holds")
             .arg(cellCharacterLimit);
     case XlsxWriteRefusal::TooManyRows:

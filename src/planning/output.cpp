@@ -40,10 +40,10 @@ std::string exactJson(const QList<JsonMember> &members)
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void appendCsvField(std::string &out, QByteArrayView field)
+void appendCsvField(std::string &out, QByteArrayView field, char delimiter)
 {
-    const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
-        return c == ',' || c == '"' || c == '\n' || c == '\r';
+    const bool plain = std::none_of(field.begin(), field.end(), [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\n' || c == '\r';
     });
     if (plain) {
         out.append(field.data(), std::size_t(field.size()));
@@ -58,15 +58,15 @@ void appendCsvField(std::string &out, QByteArrayView field)
     out += '"';
 }
 
-void appendCsvText(std::string &out, QByteArrayView text)
+void appendCsvText(std::string &out, QByteArrayView text, char delimiter)
 {
     if (!needsFormulaGuard(std::string_view(text.data(), std::size_t(text.size())))) {
-        appendCsvField(out, text);
+        appendCsvField(out, text, delimiter);
         return;
     }
     std::string guarded = "'";
     guarded.append(text.data(), std::size_t(text.size()));
-    appendCsvField(out, guarded);
+    appendCsvField(out, guarded, delimiter);
 }
 
 std::string batchCsvHeader(const std::vector<std::string> &carried)

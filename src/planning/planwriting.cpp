@@ -37,19 +37,22 @@ bool givesHours(const PlanModel &plan)
 
 // The planning file's header: the planner's own name of each input column,
 // as the batch reader knows it, then the carried columns.
-std::string header(const PlanModel &plan, bool hours)
+std::string header(const PlanModel &plan, bool hours, bool chinese, char delimiter)
 {
     std::string out;
-    const auto cell = [&out](std::string_view text) {
+    const auto cell = [&out, delimiter](std::string_view text) {
         if (!out.empty())
-            out += ',';
-        appendCsvText(out, bytes(text));
+            out += delimiter;
+        appendCsvText(out, bytes(text), delimiter);
+    };
+    const auto name = [chinese](Column column) {
+        return chinese ? chineseColumnName(column) : columnName(column);
     };
     for (Column column : inputColumns())
         if (column != Column::Hours || hours)
-            cell(columnName(column));
+            cell(name(column));
     for (Column column : columnsOf(ColumnInfo::Hardware))
-        cell(columnName(column));
+        cell(name(column));
     for (const std::string &name : plan.carriedNames())
         cell(name);
     out += '\n';
@@ -58,14 +61,15 @@ std::string header(const PlanModel &plan, bool hours)
 
 // A group's record of the planning file; its site's hardware on the site's
 // first row. An empty site cell stays empty: the site above goes on.
-void appendRecord(std::string &out, const PlanGroup &group, const Texts *hardware, bool hours)
+void appendRecord(std::string &out, const PlanGroup &group, const Texts *hardware, bool hours,
+                  char delimiter = ',')
 {
     bool first = true;
     const auto cell = [&](std::string_view text) {
         if (!first)
-            out += ',';
+            out += delimiter;
         first = false;
-        appendCsvText(out, bytes(text));
+        appendCsvText(out, bytes(text), delimiter);
     };
     for (Column column : inputColumns())
         if (column != Column::Hours || hours)
@@ -90,14 +94,14 @@ std::uint64_t linesOf(std::string_view record)
 
 } // namespace
 
-std::string planningFileText(const PlanModel &plan)
+std::string planningFileText(const PlanModel &plan, bool chinese, char delimiter)
 {
     const bool hours = givesHours(plan);
-    std::string out = header(plan, hours);
+    std::string out = header(plan, hours, chinese, delimiter);
     std::vector<bool> given(plan.sites().size()); // sites whose hardware is written
     for (const PlanGroup &group : plan.groups()) {
         appendRecord(out, group, given[group.site] ? nullptr : &plan.sites()[group.site].hardware,
-                     hours);
+                     hours, delimiter);
         given[group.site] = true;
     }
     return out;

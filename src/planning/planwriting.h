@@ -12,9 +12,10 @@
 
 namespace planning {
 
-// The plan's planning file: the input columns, each site's hardware on its
-// first row, the carried columns; UTF-8, without a byte-order mark.
-std::string planningFileText(const PlanModel &plan);
+// The plan's planning file: the input columns (named in Chinese when
+// chinese), each site's hardware on its first row, the carried columns,
+// separated by the delimiter; UTF-8, without a byte-order mark.
+std::string planningFileText(const PlanModel &plan, bool chinese = false, char delimiter = ',');
 
 // The rows storage-plan batch writes for the plan's planning file, in its
 // order: groups, sites, the total.

@@ -150,6 +150,16 @@ private:
 // A text for each column of a plan: a group's inputs, or a site's hardware.
 using Texts = std::array<std::string, columnCount>;
 
+// What a carried cell is in the workbook it came from: a number (a date
+// too) with its number format, a boolean, or text. The cell's text stays
+// what the plan reads and shows; cells of text files are text.
+struct CellType {
+    enum Kind : std::uint8_t { Text, Number, Boolean };
+    Kind kind = Text;
+    std::uint32_t formatId = 0; // 0: General; below 164, a built-in format
+    std::string format;         // the format's code, when the workbook defines it
+};
+
 HardwareText hardwareText(const Texts &text);
 
 // A site as its groups make it up: its hardware texts, the exact sum of its

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <map>
 #include <utility>
 
+#include "ownworkbook.h"
 #include "sizing.h"
 #include "xlsxreader.h"
 
@@ -53,6 +56,29 @@ void check(lxw_error error)
 
 } // namespace
 
+SheetCell carriedCell(std::string_view text, const CellType *type)
+{
+    if (text.empty())
+        return {};
+    SheetCell cell = SheetCell::ofText(std::string(text));
+    if (!type || type->kind == CellType::Text)
+        return cell;
+    if (type->kind == CellType::Boolean && (text == "TRUE" || text == "FALSE")) {
+        cell.kind = SheetCell::Boolean;
+        cell.count = text == "TRUE";
+        return cell;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (type->kind != CellType::Number || error != std::errc() || end != text.data() + text.size())
+        return cell;
+    cell.kind = SheetCell::Number;
+    cell.capacity = percentFormat(type->formatId, type->format) ? value / 100 : value;
+    cell.formatId = type->formatId;
+    cell.format = type->format;
+    return cell;
+}
+
 std::string workbookText(std::string_view text)
 {
     std::string out;
@@ -92,6 +118,25 @@ struct WorkbookWriter::State {
         std::vector<double> widths;
     };
     std::vector<Sheet> sheets;
+    std::vector<std::string> names; // the sheets', for the program's mark
+    std::vector<std::vector<std::string>> headers;
+    std::map<std::pair<std::uint32_t, std::string>, lxw_format *> numberFormats;
+
+    // The format of a number: its own code, or a built-in format by id.
+    lxw_format *numberFormat(const SheetCell &cell)
+    {
+        if (cell.format.empty() && (cell.formatId == 0 || cell.formatId > 163))
+            return nullptr;
+        lxw_format *&format = numberFormats[{cell.formatId, cell.format}];
+        if (!format) {
+            format = workbook_add_format(book);
+            if (cell.format.empty())
+                format_set_num_format_index(format, std::uint8_t(cell.formatId));
+            else
+                format_set_num_format(format, cell.format.c_str());
+        }
+        return format;
+    }
 
     void widen(Sheet &sheet, std::size_t column, double width)
     {
@@ -137,6 +182,8 @@ void WorkbookWriter::addSheet(std::string_view name, const std::vector<std::stri
     if (!sheet) // its temporary could not be made, say
         throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno ? errno : EIO);
     state->sheets.push_back({sheet, 1, {}});
+    state->names.emplace_back(name);
+    state->headers.push_back(header);
     for (std::size_t c = 0; c < header.size(); ++c) {
         check(worksheet_write_string(sheet, 0, lxw_col_t(c), workbookText(header[c]).c_str(),
                                      state->bold));
@@ -152,11 +199,26 @@ void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
         const SheetCell &cell = cells[c];
         const auto column = lxw_col_t(c);
         std::string shown;
+        if (cell.kind == SheetCell::Text && utf16Length(cell.text) > cellCharacterLimit) {
+            XlsxWriteRefusal refusal(XlsxWriteRefusal::TextTooLong);
+            refusal.row = sheet.rows + 1;
+            const std::vector<std::string> &header = state->headers.back();
+            refusal.column = c < header.size() ? header[c] : std::string();
+            throw refusal;
+        }
         if (cell.kind == SheetCell::Text ||
             (cell.kind == SheetCell::Count && double(cell.count) >= largestExactDouble)) {
             shown = cell.kind == SheetCell::Text ? cell.text : std::to_string(cell.count);
             check(worksheet_write_string(sheet.sheet, sheet.rows, column,
                                          workbookText(shown).c_str(), nullptr));
+        } else if (cell.kind == SheetCell::Number) {
+            shown = cell.text;
+            check(worksheet_write_number(sheet.sheet, sheet.rows, column, cell.capacity,
+                                         state->numberFormat(cell)));
+        } else if (cell.kind == SheetCell::Boolean) {
+            shown = cell.text;
+            check(
+                worksheet_write_boolean(sheet.sheet, sheet.rows, column, int(cell.count), nullptr));
         } else if (cell.kind == SheetCell::Count) {
             shown = std::to_string(cell.count);
             check(worksheet_write_number(sheet.sheet, sheet.rows, column, double(cell.count),
@@ -184,6 +246,8 @@ void WorkbookWriter::finish()
         if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
             throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno ? errno : EIO);
     }
+    check(workbook_set_custom_property_string(state->book, workbookMarkName,
+                                              workbookMark(state->names).c_str()));
     // The reason a write failed is the system's when there is one.
     errno = 0;
     const lxw_error error = workbook_close(std::exchange(state->book, nullptr));

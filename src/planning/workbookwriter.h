@@ -11,19 +11,31 @@
 #include <string_view>
 #include <vector>
 
+#include "project.h"
+
 namespace planning {
 
 struct SheetCell {
-    enum Kind { Empty, Text, Count, Capacity };
+    // Number: a carried number with its format, as its workbook had it
+    // (dates and times are numbers so formatted); Boolean: count 1 or 0.
+    enum Kind { Empty, Text, Count, Capacity, Number, Boolean };
     Kind kind = Empty;
-    std::string text; // UTF-8
+    std::string text; // UTF-8; a number's as the plan shows it
     std::uint64_t count = 0;
-    double capacity = 0.0; // shown with four decimals
+    double capacity = 0.0; // shown with four decimals; a number's value
+    std::uint32_t formatId = 0;
+    std::string format;
 
-    static SheetCell ofText(std::string text) { return {Text, std::move(text), 0, 0.0}; }
-    static SheetCell ofCount(std::uint64_t count) { return {Count, {}, count, 0.0}; }
-    static SheetCell ofCapacity(double tb) { return {Capacity, {}, 0, tb}; }
+    static SheetCell ofText(std::string text) { return {Text, std::move(text), 0, 0.0, 0, {}}; }
+    static SheetCell ofCount(std::uint64_t count) { return {Count, {}, count, 0.0, 0, {}}; }
+    static SheetCell ofCapacity(double tb) { return {Capacity, {}, 0, tb, 0, {}}; }
 };
+
+// A carried cell as its workbook had it, while its text still reads as that:
+// a number with its format (a percentage's text counts a hundred times its
+// value), TRUE or FALSE; otherwise, and with no type, text, so that phone
+// numbers, long identifiers and leading zeros stay as typed.
+SheetCell carriedCell(std::string_view text, const CellType *type);
 
 // Text as a workbook keeps it: control characters (but tab and line feed),
 // U+FFFE and U+FFFF as the format's escapes _xHHHH_, and the underscore of
@@ -34,7 +46,7 @@ std::string workbookText(std::string_view text);
 // Why a workbook was not written.
 struct XlsxWriteRefusal {
     enum Code {
-        TextTooLong,  // a text longer than cellCharacterLimit
+        TextTooLong,  // row, column: a text longer than cellCharacterLimit
         TooManyRows,  // a row past the sheet's last, 1048576
         CannotCreate, // the workbook could not be begun
         CannotWrite,  // systemError, or else reason
@@ -48,6 +60,8 @@ struct XlsxWriteRefusal {
     Code code;
     int systemError; // errno, 0 for none
     std::string reason;
+    std::uint64_t row = 0; // the sheet's row, from 1
+    std::string column;    // the name in the sheet's header
 };
 
 class WorkbookWriter {

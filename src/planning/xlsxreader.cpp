@@ -220,6 +220,7 @@ public:
     Workbook &operator=(const Workbook &) = delete;
 
     void read(std::string_view sheet, const XlsxRowSink &sink);
+    void readParts(const XlsxPartChoice &wanted, const XlsxElementSink &sink);
     XlsxSheets *sheetsRead = nullptr; // told which sheet was read, when given
     XlsxLayout *layout = nullptr;     // told the merged ranges and hidden rows, when given
 
@@ -618,6 +619,29 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
         broken();
 }
 
+// Every part the choice wants, in the archive's order, each element's start
+// handed to the sink, which may take the element's own text.
+void Workbook::readParts(const XlsxPartChoice &wanted, const XlsxElementSink &sink)
+{
+    std::vector<std::string> names;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char *name = zip_get_name(archive, zip_uint64_t(i), 0); name && wanted(name))
+            names.emplace_back(name);
+    for (const std::string &name : names) {
+        XmlPart part;
+        part.collectLimit = cellBytes();
+        part.tooLong = [this] { refuse(XlsxRefusal::SharedTextTooLong, limits.cellCharacters); };
+        part.start = [&](std::string_view element, const char **attributes) {
+            part.collecting = sink(name, element, attributes);
+            if (part.collecting)
+                part.collecting->clear();
+        };
+        part.end = [&part](std::string_view) { part.collecting = nullptr; };
+        parsePart(name, part);
+    }
+}
+
 } // namespace
 
 // An OLE compound file is an older workbook, or one saved with a password.
@@ -627,22 +651,20 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
                                                  : XlsxRefusal::CompoundFile};
 }
 
-void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
+namespace {
+
+std::unique_ptr<Workbook> openWorkbook(std::string_view bytes, const XlsxLimits &limits)
 {
     if (beginsAsCompoundFile(bytes))
         refuseCompound(bytes);
     // An empty buffer is a source of no bytes, which is no archive.
-    Workbook workbook(zip_source_buffer_create(bytes.empty() ? "" : bytes.data(),
-                                               zip_uint64_t(bytes.size()), 0, nullptr),
-                      limits);
-    workbook.sheetsRead = sheets;
-    workbook.layout = layout;
-    workbook.read(sheet, sink);
+    return std::make_unique<Workbook>(zip_source_buffer_create(bytes.empty() ? "" : bytes.data(),
+                                                               zip_uint64_t(bytes.size()), 0,
+                                                               nullptr),
+                                      limits);
 }
 
-void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
+std::unique_ptr<Workbook> openWorkbook(std::FILE *file, const XlsxLimits &limits)
 {
     char start[8] = {};
     const std::size_t read = std::fread(start, 1, sizeof start, file);
@@ -662,10 +684,49 @@ void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
     zip_error_fini(&error);
     if (!source) // otherwise the source closes the file when it is freed
         std::fclose(file);
-    Workbook workbook(source, limits);
-    workbook.sheetsRead = sheets;
-    workbook.layout = layout;
-    workbook.read(sheet, sink);
+    return std::make_unique<Workbook>(source, limits);
+}
+
+} // namespace
+
+void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
+              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
+{
+    const auto workbook = openWorkbook(bytes, limits);
+    workbook->sheetsRead = sheets;
+    workbook->layout = layout;
+    workbook->read(sheet, sink);
+}
+
+void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
+              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
+{
+    const auto workbook = openWorkbook(file, limits);
+    workbook->sheetsRead = sheets;
+    workbook->layout = layout;
+    workbook->read(sheet, sink);
+}
+
+void readXlsxParts(std::string_view bytes, const XlsxPartChoice &wanted,
+                   const XlsxElementSink &sink, const XlsxLimits &limits)
+{
+    openWorkbook(bytes, limits)->readParts(wanted, sink);
+}
+
+void readXlsxParts(std::FILE *file, const XlsxPartChoice &wanted, const XlsxElementSink &sink,
+                   const XlsxLimits &limits)
+{
+    openWorkbook(file, limits)->readParts(wanted, sink);
+}
+
+bool percentFormat(std::uint32_t id, std::string_view code)
+{
+    return id == 9 || id == 10 || percentCode(code);
+}
+
+const char *xlsxAttribute(const char **attributes, std::string_view name)
+{
+    return attribute(attributes, name);
 }
 
 bool mergedRange(std::string_view reference, XlsxMerge &merge)

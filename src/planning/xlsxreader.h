@@ -78,10 +78,17 @@ std::size_t utf16Length(std::string_view utf8);
 bool beginsEscape(std::string_view text);
 
 // A cell that holds text: its column from 0 (A) and its text as UTF-8,
-// valid while the sink runs.
+// valid while the sink runs; and what the cell is in the workbook: a
+// number (a date too) with its number format, a boolean, or text.
 struct XlsxCell {
     std::uint32_t column;
     std::string_view text;
+    enum Kind { Text, Number, Boolean } kind = Text;
+    // A number's format: the id of the cell's format (0: General; 1 to 163
+    // Excel's built-in ones, 14 to 22 dates and times), and its code when
+    // the workbook defines it.
+    std::uint32_t formatId = 0;
+    std::string_view format = {};
 };
 
 // A row's number in the sheet (from 1, rising) and the cells of it that hold
@@ -131,6 +138,28 @@ void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink 
 void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
               XlsxLayout *layout = nullptr);
+
+// Whether a number format shows percentages: built-in 9 (0%) and 10
+// (0.00%), or a code with % outside quotes. The text of such a cell counts a
+// hundred times its value.
+bool percentFormat(std::uint32_t id, std::string_view code);
+
+// The parts of a workbook other than a sheet's rows, for what only the
+// markup tells: the choice picks parts by name; the sink is handed each
+// element's start (the part, the element's local name, expat's attributes
+// as name, value, ..., null) and may return a string to take the element's
+// own text, bounded as a cell's, or null. Bounded as readXlsx is; throws
+// XlsxRefusal.
+using XlsxPartChoice = std::function<bool(std::string_view part)>;
+using XlsxElementSink = std::function<std::string *(std::string_view part, std::string_view element,
+                                                    const char **attributes)>;
+void readXlsxParts(std::string_view bytes, const XlsxPartChoice &wanted,
+                   const XlsxElementSink &sink, const XlsxLimits &limits = {});
+// The same from an open file, which the reader closes.
+void readXlsxParts(std::FILE *file, const XlsxPartChoice &wanted, const XlsxElementSink &sink,
+                   const XlsxLimits &limits = {});
+// The value of the attribute of that local name, or null.
+const char *xlsxAttribute(const char **attributes, std::string_view name);
 
 // Whether the bytes begin as a zip archive does, as every .xlsx does.
 bool beginsAsZip(std::string_view start);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ownworkbook.h"
 #include "workbookwriter.h"
 #include "xlsxreader.h"
 
@@ -131,6 +132,8 @@ TEST_CASE("a workbook written reads back as written")
     // Past 2^53 a count is kept as text, every digit of it.
     CHECK(groups.back() == std::vector<std::string>{"", "18446744073709551615"});
     CHECK(readBack(bytes, "sites") == std::vector<std::vector<std::string>>{{"site"}, {"S"}});
+    // It carries the program's mark, naming these very sheets.
+    CHECK(workbookOwner(bytes) == WorkbookOwner::Program);
 }
 
 TEST_CASE("text as a workbook keeps it")
