@@ -336,6 +336,10 @@ private slots:
     void textFilesKeepTheirForm_data();
     void textFilesKeepTheirForm();
     void newTextFileIsForSpreadsheets();
+    void carriedCellsKeepTheirType_data();
+    void carriedCellsKeepTheirType();
+    void tooLongCellRefusesTheWorkbook_data();
+    void tooLongCellRefusesTheWorkbook();
 
 private:
     QTemporaryDir scratch;
@@ -1404,6 +1408,135 @@ void PlannerTest::newTextFileIsForSpreadsheets()
         for (int c = 0; c < first.table()->columnCount(); ++c)
             QCOMPARE(second.cell(second.groups, r, c), first.cell(first.groups, r, c));
     second.agreesWithBatch(saved);
+}
+
+// A workbook with carried columns of every type, as openpyxl writes them.
+const char *const typedWorkbook = R"py(
+import sys, datetime, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append(["site", "group", "rate", "channels", "days",
+              "开通日期", "造价", "身份证", "电话", "在用", "占比"])
+sheet.append(["北京园区", "大门", "4M", 36, 30, datetime.datetime(2025, 5, 1), 1234.5,
+              "110101199003071234", "013812345678", True, 0.25])
+sheet["F2"].number_format = "yyyy-mm-dd"
+sheet["G2"].number_format = "#,##0.00"
+sheet["K2"].number_format = "0%"
+book.save(sys.argv[1])
+)py";
+
+// The type, value and number format of each named cell of the first
+// sheet's second row, as openpyxl reads them.
+const char *const cellTypes = R"py(
+import sys, json, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+names = [cell.value for cell in sheet[1]]
+out = []
+for name in sys.argv[2:]:
+    cell = sheet.cell(row=2, column=names.index(name) + 1)
+    out.append("%s %s %s" % (type(cell.value).__name__, cell.value, cell.number_format))
+print("\n".join(out))
+)py";
+
+// A workbook's carried cells keep what they are, as the planner saves it and
+// as storage-plan batch writes it: a date stays a date in its format, a
+// number a number in its format, a boolean a boolean; a text file's cells
+// stay text, so that an identity number and a phone number with its leading
+// zero are kept as typed. Opened again, each cell reads as before.
+void PlannerTest::carriedCellsKeepTheirType_data()
+{
+    QTest::addColumn<QString>("source"); // xlsx or csv
+    QTest::addColumn<bool>("batch");     // written by storage-plan batch -o, or saved
+    QTest::addColumn<QString>("types");
+    const QString fromWorkbook =
+        QStringLiteral("datetime 2025-05-01 00:00:00 yyyy-mm-dd\nfloat 1234.5 #,##0.00\n"
+                       "str 110101199003071234 General\nstr 013812345678 General\n"
+                       "bool True General\nfloat 0.25 0%\n");
+    const QString fromText =
+        QStringLiteral("str 2025-05-01 General\nstr 1234.5 General\n"
+                       "str 110101199003071234 General\nstr 013812345678 General\n"
+                       "str TRUE General\nstr 25% General\n");
+    QTest::newRow("workbook, saved by the planner") << "xlsx" << false << fromWorkbook;
+    QTest::newRow("workbook, storage-plan batch -o") << "xlsx" << true << fromWorkbook;
+    QTest::newRow("CSV, saved by the planner") << "csv" << false << fromText;
+    QTest::newRow("CSV, storage-plan batch -o") << "csv" << true << fromText;
+}
+
+void PlannerTest::carriedCellsKeepTheirType()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, batch);
+    QFETCH(QString, types);
+    QVERIFY2(!systemPython().isEmpty(), "python3-openpyxl is needed");
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.") + source);
+    if (source == QLatin1String("xlsx"))
+        QVERIFY(runPython(QString::fromUtf8(typedWorkbook), {input}));
+    else
+        writeFile(input, "site,group,rate,channels,days,开通日期,造价,身份证,电话,在用,占比\n"
+                         "北京园区,大门,4M,36,30,2025-05-01,1234.5,110101199003071234,"
+                         "013812345678,TRUE,25%\n");
+    const QString output = dir.filePath(QStringLiteral("out.xlsx"));
+    if (batch) {
+        const PlanRun run =
+            runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"), output});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    } else {
+        Planner planner;
+        QVERIFY(planner.window->openFile(input));
+        QVERIFY(planner.window->saveFile(output));
+    }
+    const QStringList names = {"开通日期", "造价", "身份证", "电话", "在用", "占比"};
+    const auto read = pythonOutput(QString::fromUtf8(cellTypes), QStringList{output} + names);
+    QVERIFY(read);
+    QCOMPARE(QString::fromUtf8(*read), types);
+    QCOMPARE(readPlanFile(output).groups[0].carried, readPlanFile(input).groups[0].carried);
+}
+
+// A cell longer than a workbook cell holds refuses the workbook, saying
+// where it is; nothing is written.
+void PlannerTest::tooLongCellRefusesTheWorkbook_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("planner's save")
+        << false
+        << "row 3, column 'remark': a text holds more than 32767 characters, the most a "
+           "spreadsheet cell holds";
+    QTest::newRow("storage-plan batch -o")
+        << true
+        << "storage-plan: line 3, column 'remark': a text holds more than 32767 characters, the "
+           "most a spreadsheet cell holds\n";
+}
+
+void PlannerTest::tooLongCellRefusesTheWorkbook()
+{
+    QFETCH(bool, batch);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.csv"));
+    const QString output = dir.filePath(QStringLiteral("out.xlsx"));
+    const QByteArray longText(32768, 'x');
+    writeFile(input,
+              "site,group,rate,channels,days,remark\nA,gate,4M,36,30,short\nA,yard,4M,36,30," +
+                  (batch ? longText : QByteArray("short")) + "\n");
+    if (batch) {
+        const PlanRun run =
+            runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"), output});
+        QCOMPARE(run.err, said);
+        QCOMPARE(run.status, 2);
+    } else {
+        // Typed into the window: the reader would have refused it in a file.
+        Planner planner;
+        QVERIFY(planner.window->openFile(input));
+        planner.table()->setData(planner.table()->index(1, planner.table()->capacityColumn() - 1),
+                                 QString::fromLatin1(longText), Qt::EditRole);
+        QStringList texts;
+        answerBoxes({QMessageBox::Ok}, &texts);
+        QVERIFY(!planner.window->saveFile(output));
+        QCOMPARE(texts, QStringList{said});
+    }
+    QVERIFY(!QFile::exists(output));
 }
 
 // The killed session: opens the file, types one cell, and waits for its

@@ -183,7 +183,7 @@ void WorkbooksTest::unkeepableNames_data()
         << "line 2: a name holds more than 32767 characters, the most a spreadsheet cell holds";
     QTest::newRow("a remark longer than a cell")
         << header + "S,g,4M,36,30," + full + "汉\n"
-        << "line 2: a name holds more than 32767 characters";
+        << "line 2, column '备注': a text holds more than 32767 characters";
     QTest::newRow("a NUL in a group name")
         << header + QByteArray("S,g\0h,4M,36,30,\n", 16)
         << "line 2: a name holds a NUL character, which no workbook or report can hold";

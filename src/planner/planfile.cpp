@@ -147,6 +147,7 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
             for (Column column : groupColumns())
                 group.text[std::size_t(column)] = row.inputs[std::size_t(column)];
             group.carried.assign(row.carried.begin(), row.carried.end());
+            group.carriedTypes = row.carriedTypes;
         },
         [&contents](const std::vector<std::string> &carried) { contents.carriedNames = carried; });
     reader.setSkipHidden(skipHidden);

@@ -102,13 +102,21 @@ void refuseNul(std::uint64_t line, std::string_view name)
             tr("line %1: a name holds a NUL character, which no workbook or report can hold")
                 .arg(line)};
 }
-void refuseLongText(std::uint64_t line, std::string_view text)
+// A carried cell names its column.
+void refuseLongText(std::uint64_t line, std::string_view text, const std::string &column = {})
 {
-    if (text.size() > cellCharacterLimit && utf16Length(text) > cellCharacterLimit)
-        throw BatchFailure{
-            tr("line %1: a name holds more than %2 characters, the most a spreadsheet cell holds")
-                .arg(line)
-                .arg(cellCharacterLimit)};
+    if (text.size() <= cellCharacterLimit || utf16Length(text) <= cellCharacterLimit)
+        return;
+    if (!column.empty())
+        throw BatchFailure{tr("line %1, column '%2': a text holds more than %3 characters, the "
+                              "most a spreadsheet cell holds")
+                               .arg(line)
+                               .arg(QString::fromStdString(column))
+                               .arg(cellCharacterLimit)};
+    throw BatchFailure{
+        tr("line %1: a name holds more than %2 characters, the most a spreadsheet cell holds")
+            .arg(line)
+            .arg(cellCharacterLimit)};
 }
 void refuseUnkeepableName(std::uint64_t line, std::string_view name)
 {
@@ -230,16 +238,19 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
             // cells are laid out only as far as the header reaches, and
             // only the ones the last row set are cleared.
             const std::size_t width = haveHeader ? headerCells : used;
-            if (cells.size() != width)
+            if (cells.size() != width || cellSources.size() != width) {
                 cells.assign(width, {});
-            else
+                cellSources.assign(width, nullptr);
+            } else {
                 for (std::uint32_t c : cellsSet)
-                    cells[c] = {};
+                    cells[c] = {}, cellSources[c] = nullptr;
+            }
             cellsSet.clear();
             for (const XlsxCell &cell : present) {
                 if (cell.column >= width)
                     break;
                 cells[cell.column] = cell.text;
+                cellSources[cell.column] = &cell;
                 cellsSet.push_back(cell.column);
             }
             if (haveHeader) {
@@ -632,6 +643,17 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     }
     for (std::size_t i : header.carried)
         out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
+    // A workbook's carried cells keep what they were in it.
+    for (std::size_t i = 0; fromWorkbook && i < header.carried.size(); ++i) {
+        const std::size_t c = header.carried[i];
+        const XlsxCell *source = c < cellSources.size() ? cellSources[c] : nullptr;
+        if (!source || source->kind == XlsxCell::Text)
+            continue;
+        out.carriedTypes.resize(header.carried.size());
+        out.carriedTypes[i] = {source->kind == XlsxCell::Number ? CellType::Number
+                                                                : CellType::Boolean,
+                               source->formatId, std::string(source->format)};
+    }
     out.siteName = asView(cell(Column::Site));
     out.group = asView(cell(Column::Group));
     Site &site = sites[*known];
@@ -642,8 +664,10 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         refuseNul(line, name);
     for (std::string_view text : out.inputs)
         refuseLongText(line, text);
-    for (std::string_view name : out.carried)
-        refuseUnkeepableName(line, name);
+    for (std::size_t i = 0; i < out.carried.size(); ++i) {
+        refuseNul(line, out.carried[i]);
+        refuseLongText(line, out.carried[i], reading.columns[header.carried[i]].header);
+    }
 
     // Every problem of the row, in one message.
     QStringList problems;

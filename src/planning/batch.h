@@ -52,6 +52,9 @@ struct BatchRow {
     // and the carried cells in the order of carriedColumns().
     std::array<std::string_view, columnCount> inputs{};
     std::vector<std::string_view> carried;
+    // What the carried cells were in a workbook, by the same index; none
+    // (or fewer) for text.
+    std::vector<CellType> carriedTypes;
     // Site rows: the hardware as the site's rows give it; the total row: the
     // disks of each size as sold, in GB.
     std::array<std::string_view, columnCount> hardware{};
@@ -151,6 +154,7 @@ private:
     std::vector<std::size_t> fieldEnds; // where each of them ends
     std::vector<std::string_view> cells;
     std::vector<std::uint32_t> cellsSet; // a workbook row's cells set in cells
+    std::vector<const XlsxCell *> cellSources; // those cells, while the row is taken
     bool fromWorkbook = false;           // whose cells carry no formula guard
     XlsxSheets sheets;                   // the workbook's, and the one read
     XlsxLayout layout;                   // its merged ranges, and whether a row is hidden

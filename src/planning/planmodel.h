@@ -29,6 +29,10 @@ Texts defaultHardware();
 struct GroupInput {
     Texts text;
     std::vector<std::string> carried;
+    // What the carried cells were in a workbook, by the same index; none
+    // (or fewer) for text. Kept through edits: a cell is written as its
+    // type only while its text still reads as one.
+    std::vector<CellType> carriedTypes;
 };
 
 // A new group of the site with the presets: 4M, 36 channels, 30 days.

@@ -93,8 +93,9 @@ void PlanWorkbook::add(const BatchRow &row)
         std::vector<SheetCell> cells;
         for (Column c : groupColumns)
             cells.push_back(inputCell(c, row.inputs[std::size_t(c)]));
-        for (const std::string_view cell : row.carried)
-            cells.push_back(cell.empty() ? SheetCell{} : SheetCell::ofText(std::string(cell)));
+        for (std::size_t i = 0; i < row.carried.size(); ++i)
+            cells.push_back(carriedCell(
+                row.carried[i], i < row.carriedTypes.size() ? &row.carriedTypes[i] : nullptr));
         for (SheetCell &cell : results(row, false))
             cells.push_back(std::move(cell));
         writer->addRow(cells);

@@ -150,6 +150,7 @@ void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow
             row.inputs[c] = cells[c];
         for (const std::string &cell : group.input.carried)
             row.carried.push_back(nameText(cell));
+        row.carriedTypes = group.input.carriedTypes;
         row.siteName = bytes(of.name);
         row.group = bytes(cells[std::size_t(Column::Group)]);
         const auto valueOf = [&](Field field) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -264,6 +265,11 @@ private:
     std::string strings;             // the shared strings, one after another
     std::vector<std::size_t> ends;   // where each ends
     std::vector<bool> percentStyles; // by cell style index
+    struct NumberFormat {
+        std::uint32_t id = 0;
+        std::string code; // a format of the workbook's own; empty for a built-in one
+    };
+    std::vector<NumberFormat> styleFormats; // by cell style index
 };
 
 bool Workbook::parsePart(const std::string &path, XmlPart &part)
@@ -386,6 +392,7 @@ std::string Workbook::sheetPath(std::string_view sheet)
 void Workbook::readStyles(const std::string &path)
 {
     std::set<long> percentFormats = {9, 10};
+    std::map<long, std::string> codes; // the workbook's own formats by id
     bool inCellFormats = false;
     XmlPart styles;
     styles.start = [&](std::string_view name, const char **attributes) {
@@ -396,10 +403,15 @@ void Workbook::readStyles(const std::string &path)
             const char *code = attribute(attributes, "formatCode");
             if (hasId && code && percentCode(code))
                 percentFormats.insert(id);
+            if (hasId && code)
+                codes[id] = code;
         } else if (name == "cellXfs") {
             inCellFormats = true;
         } else if (name == "xf" && inCellFormats) {
             percentStyles.push_back(hasId && percentFormats.count(id));
+            const auto own = codes.find(id);
+            styleFormats.push_back({hasId && id > 0 && id < 0x10000 ? std::uint32_t(id) : 0,
+                                    hasId && own != codes.end() ? own->second : std::string()});
         }
     };
     styles.end = [&](std::string_view name) { inCellFormats &= name != "cellXfs"; };
@@ -485,6 +497,7 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
     std::int64_t column = -1;
     std::string type, value;
     bool percent = false;
+    std::size_t cellStyle = 0; // the cell's style index, when it has one in range
     int phonetic = 0;
     // The row's cells that hold text: shared strings by reference, other
     // texts in rowText.
@@ -492,6 +505,8 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
         std::uint32_t column;
         const std::string *base;
         std::size_t start, size;
+        XlsxCell::Kind kind = XlsxCell::Text;
+        const NumberFormat *format = nullptr; // a number's, when it has one
     };
     std::vector<Held> held;
     std::string rowText;
@@ -547,6 +562,7 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
             std::size_t style = 0;
             percent = s && parse(std::string_view(s), style) && style < percentStyles.size() &&
                       percentStyles[style];
+            cellStyle = style < styleFormats.size() ? style : styleFormats.size();
             value.clear();
             phonetic = 0;
             place = Place::Cell;
@@ -584,9 +600,13 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
                 std::string text;
                 if (type == "b") {
                     text = value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
+                    cell.kind = value == "1" || value == "0" ? XlsxCell::Boolean : XlsxCell::Text;
                 } else if (type == "n" && !value.empty()) {
                     const auto number = readDecimal(value);
                     text = number ? numberText(*number, percent) : value;
+                    cell.kind = number ? XlsxCell::Number : XlsxCell::Text;
+                    if (number && cellStyle < styleFormats.size())
+                        cell.format = &styleFormats[cellStyle];
                 } else if (type == "inlineStr" || type == "str") {
                     text = unescaped(value);
                     if (utf16Length(text) > limits.cellCharacters)
@@ -609,7 +629,9 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
                 return;
             cells.clear();
             for (const Held &h : held)
-                cells.push_back({h.column, std::string_view(h.base->data() + h.start, h.size)});
+                cells.push_back({h.column, std::string_view(h.base->data() + h.start, h.size),
+                                 h.kind, h.format ? h.format->id : 0,
+                                 h.format ? std::string_view(h.format->code) : std::string_view()});
             if (layout)
                 layout->hidden = rowHidden;
             sink(rowNumber, cells);

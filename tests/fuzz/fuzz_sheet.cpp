@@ -10,11 +10,13 @@
 // with gaps, columns up to XFD and beyond, texts with XML's special
 // characters, control characters, literal _x0041_, CJK and characters
 // beyond the BMP, as shared, inline and formula strings, numbers and
-// booleans, hidden rows, merged ranges that a sheet can have and some it
+// booleans, numbers in styles of built-in and the workbook's own number
+// formats, hidden rows, merged ranges that a sheet can have and some it
 // cannot), which the harness writes as a spreadsheet program does. Either
 // the grid breaks a limit and the workbook is refused, or every row and
-// cell comes back as written, hidden as written, with every range that a
-// sheet can have, and nothing else does.
+// cell comes back as written, with its kind and a number its format,
+// hidden as written, with every range that a sheet can have, and nothing
+// else does.
 //
 // In both, the first row read is taken as a header, and the rows below it
 // filled from the merged ranges must be those that a plain model of the
@@ -84,6 +86,10 @@ std::string workbook(const std::string &sheet, const std::string *shared)
          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
          "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"x/sharedStrings\" "
          "Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<styleSheet><numFmts count=\"1\"><numFmt numFmtId=\"164\" "
+                          "formatCode=\"yyyy\\-mm\\-dd\"/></numFmts><cellXfs count=\"4\">"
+                          "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
+                          "<xf numFmtId=\"4\"/></cellXfs></styleSheet>"},
         {"xl/worksheets/sheet1.xml", sheet}};
     if (shared)
         parts.push_back({"xl/sharedStrings.xml", *shared});
@@ -105,8 +111,18 @@ planning::XlsxLimits smallLimits()
 struct Cell {
     std::uint32_t column;
     std::string text;
-    bool operator==(const Cell &o) const { return column == o.column && text == o.text; }
+    planning::XlsxCell::Kind kind = planning::XlsxCell::Text;
+    std::uint32_t formatId = 0;
+    std::string format;
+    bool operator==(const Cell &o) const
+    {
+        return column == o.column && text == o.text && kind == o.kind && formatId == o.formatId &&
+               format == o.format;
+    }
 };
+// The number formats of the styles the workbook defines, by index.
+const std::pair<std::uint32_t, const char *> styleFormats[] = {
+    {0, ""}, {14, ""}, {164, "yyyy\\-mm\\-dd"}, {4, ""}};
 struct Row {
     std::uint64_t number;
     std::vector<Cell> cells;
@@ -129,7 +145,8 @@ bool readBack(const std::string &bytes, const planning::XlsxLimits &limits, std:
             [&](std::uint64_t number, const std::vector<planning::XlsxCell> &cells) {
                 rows.push_back({number, {}, layout.hidden});
                 for (const planning::XlsxCell &cell : cells)
-                    rows.back().cells.push_back({cell.column, std::string(cell.text)});
+                    rows.back().cells.push_back({cell.column, std::string(cell.text), cell.kind,
+                                                 cell.formatId, std::string(cell.format)});
             },
             limits, nullptr, &layout);
         return true;
@@ -455,6 +472,8 @@ void checkGenerated(Bytes in)
                     ? " r=\"" + columnName(std::uint32_t(column)) + std::to_string(number) + "\""
                     : "";
             std::string value;
+            Cell cell;
+            cell.column = std::uint32_t(column);
             switch (in.next() % 7) {
             case 0: // shared
                 value = text(in);
@@ -482,12 +501,21 @@ void checkGenerated(Bytes in)
                     value = "0";
                 if (digits & 2)
                     value += "." + std::to_string(1 + in.next() % 9);
-                sheet += "<c" + reference + "><v>" + value + "</v></c>";
+                // No style, or one of the four.
+                const unsigned style = (digits >> 2) % 5;
+                const auto &[id, code] = styleFormats[style == 4 ? 0 : style];
+                cell.kind = planning::XlsxCell::Number;
+                cell.formatId = id;
+                cell.format = code;
+                sheet += "<c" + reference +
+                         (style == 4 ? std::string() : " s=\"" + std::to_string(style) + "\"") +
+                         "><v>" + value + "</v></c>";
                 break;
             }
             case 4: {
                 const bool truth = in.next() & 1;
                 value = truth ? "TRUE" : "FALSE";
+                cell.kind = planning::XlsxCell::Boolean;
                 sheet += "<c" + reference + " t=\"b\"><v>" + (truth ? "1" : "0") + "</v></c>";
                 break;
             }
@@ -499,7 +527,8 @@ void checkGenerated(Bytes in)
             }
             if (!value.empty()) {
                 rowBytes += value.size();
-                row.cells.push_back({std::uint32_t(column), value});
+                cell.text = value;
+                row.cells.push_back(std::move(cell));
             }
         }
         refused |= rowBytes > limits.rowTextBytes;

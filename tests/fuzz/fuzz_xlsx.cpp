@@ -1,13 +1,16 @@
 // Fuzz target over the workbook reader. Any bytes in: either the workbook is
 // refused with a code and what it names, or its rows come out in order within the limits,
 // each with at most Excel's 16384 cells in rising columns, no cell longer
-// than a spreadsheet cell and no more text than a row may hold, and its
-// merged ranges are within their limit, each of more than one cell, first
-// cell first, within XFD1048576.
+// than a spreadsheet cell and no more text than a row may hold, a format
+// only on a number, a boolean TRUE or FALSE, and its merged ranges are
+// within their limit, each of more than one cell, first cell first, within
+// XFD1048576. The check of whether the workbook is the program's own reads
+// the same bytes within the same bounds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "ownworkbook.h"
 #include "xlsxreader.h"
 
 namespace {
@@ -48,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     if (planning::utf16Length(cell.text) > planning::cellCharacterLimit)
                         broken("a cell longer than a spreadsheet cell");
                     rowBytes += cell.text.size();
+                    if (cell.kind != planning::XlsxCell::Number &&
+                        (cell.formatId != 0 || !cell.format.empty()))
+                        broken("a format on a cell that is no number");
+                    if (cell.kind == planning::XlsxCell::Boolean && cell.text != "TRUE" &&
+                        cell.text != "FALSE")
+                        broken("a boolean that is neither TRUE nor FALSE");
                 }
                 if (rowBytes > limits.rowTextBytes)
                     broken("a row of more text than its limit");
@@ -64,5 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!planning::refusalComplete(refusal))
             broken("a refusal without what its message names");
     }
+    (void)planning::workbookOwner(std::string_view(reinterpret_cast<const char *>(data), size),
+                                  limits);
     return 0;
 }
