@@ -86,21 +86,30 @@ QString workbookNotOwn(const QString &path)
 
 bool chineseNames() { return QLocale().language() == QLocale::Chinese; }
 
-// The planning file's text in the form: its encoding, byte-order mark and
-// delimiter; throws FileFailure when the encoding is not known.
-QByteArray encodedText(const planning::PlanModel &plan, const TextForm &form)
+// The planning file's bytes in the form (its encoding, byte-order mark and
+// delimiter), handed to the sink a record at a time; throws FileFailure
+// when the encoding is not known.
+void eachEncodedRecord(const planning::PlanModel &plan, const TextForm &form,
+                       const std::function<void(std::string_view bytes)> &sink)
 {
-    const std::string text = planning::planningFileText(plan, chineseNames(), form.delimiter);
-    if (form.encoding == QLatin1String("UTF-8"))
-        return (form.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
-               QByteArray::fromStdString(text);
+    const bool utf8 = form.encoding == QLatin1String("UTF-8");
+    if (utf8 && form.byteOrderMark)
+        sink("\xEF\xBB\xBF");
     QStringEncoder encoder(form.encoding.toLatin1().constData(),
                            form.byteOrderMark ? QStringEncoder::Flag::WriteBom
                                               : QStringEncoder::Flag::Default);
-    QByteArray bytes = encoder.encode(QString::fromStdString(text));
-    if (!encoder.isValid() || encoder.hasError())
+    if (!utf8 && !encoder.isValid())
         throw FileFailure{tr("the plan cannot be written in %1").arg(form.encoding)};
-    return bytes;
+    planning::eachPlanningFileRecord(
+        plan, chineseNames(), form.delimiter, [&](std::string_view record) {
+            if (utf8)
+                return sink(record);
+            const QByteArray bytes =
+                encoder.encode(QString::fromUtf8(record.data(), qsizetype(record.size())));
+            sink(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        });
+    if (encoder.hasError())
+        throw FileFailure{tr("the plan cannot be written in %1").arg(form.encoding)};
 }
 
 QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
@@ -191,13 +200,23 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
 
 QString textNotOwn(const QString &path, const planning::PlanModel &plan, const PlanFileInfo &info)
 {
+    // Compared record by record as read, so that neither the file nor its
+    // text is held whole.
     QFile file(path);
+    bool same = file.open(QIODevice::ReadOnly);
+    QByteArray read;
     try {
-        if (file.open(QIODevice::ReadOnly) && file.readAll() == encodedText(plan, info.text))
-            return {};
+        eachEncodedRecord(plan, info.text, [&](std::string_view bytes) {
+            if (!same)
+                return;
+            read = file.read(qint64(bytes.size()));
+            same = std::string_view(read.constData(), std::size_t(read.size())) == bytes;
+        });
     } catch (const FileFailure &failure) {
         return failure.message;
     }
+    if (same && file.atEnd())
+        return {};
     return tr("%1 has columns or forms that the planner would not write back the same")
         .arg(QFileInfo(path).fileName());
 }
@@ -245,8 +264,12 @@ void writePlanFile(const QString &path, const PlanModel &plan, bool privateFile,
         output.setPermissions(0600);
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         return writeWorkbook(output, plan);
-    const QByteArray out = encodedText(plan, form);
-    if (!output.open() || output.device()->write(out) != out.size() || !output.commit())
+    bool written = output.open();
+    eachEncodedRecord(plan, form, [&](std::string_view bytes) {
+        written = written && output.device()->write(bytes.data(), qint64(bytes.size())) ==
+                                 qint64(bytes.size());
+    });
+    if (!written || !output.commit())
         throw FileFailure{output.errorString()};
 }
 

@@ -94,17 +94,21 @@ std::uint64_t linesOf(std::string_view record)
 
 } // namespace
 
-std::string planningFileText(const PlanModel &plan, bool chinese, char delimiter)
+void eachPlanningFileRecord(const PlanModel &plan, bool chinese, char delimiter,
+                            const std::function<void(std::string_view record)> &sink)
 {
     const bool hours = givesHours(plan);
-    std::string out = header(plan, hours, chinese, delimiter);
+    sink(header(plan, hours, chinese, delimiter));
     std::vector<bool> given(plan.sites().size()); // sites whose hardware is written
+    std::string record;
     for (const PlanGroup &group : plan.groups()) {
-        appendRecord(out, group, given[group.site] ? nullptr : &plan.sites()[group.site].hardware,
-                     hours, delimiter);
+        record.clear();
+        appendRecord(record, group,
+                     given[group.site] ? nullptr : &plan.sites()[group.site].hardware, hours,
+                     delimiter);
         given[group.site] = true;
+        sink(record);
     }
-    return out;
 }
 
 // The rows storage-plan batch writes for the planning file of the plan, in

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "batch.h"
 #include "planmodel.h"
@@ -14,8 +15,11 @@ namespace planning {
 
 // The plan's planning file: the input columns (named in Chinese when
 // chinese), each site's hardware on its first row, the carried columns,
-// separated by the delimiter; UTF-8, without a byte-order mark.
-std::string planningFileText(const PlanModel &plan, bool chinese = false, char delimiter = ',');
+// separated by the delimiter; UTF-8, without a byte-order mark. Handed to
+// the sink a record at a time, the header first, so that a plan of many
+// groups is never held as text whole.
+void eachPlanningFileRecord(const PlanModel &plan, bool chinese, char delimiter,
+                            const std::function<void(std::string_view record)> &sink);
 
 // The rows storage-plan batch writes for the plan's planning file, in its
 // order: groups, sites, the total.

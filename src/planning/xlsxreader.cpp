@@ -221,12 +221,17 @@ public:
     Workbook &operator=(const Workbook &) = delete;
 
     void read(std::string_view sheet, const XlsxRowSink &sink);
-    void readParts(const XlsxPartChoice &wanted, const XlsxElementSink &sink);
+    void readParts(const XlsxPartChoice &wanted, const XlsxElementSink &sink,
+                   const XlsxBytesSink &bytes);
     XlsxSheets *sheetsRead = nullptr; // told which sheet was read, when given
     XlsxLayout *layout = nullptr;     // told the merged ranges and hidden rows, when given
 
 private:
     bool parsePart(const std::string &path, XmlPart &part);
+    // Hands the part's bytes to take as they inflate, the last call with
+    // none; false when there is no such part.
+    bool inflatePart(const std::string &path,
+                     const std::function<void(std::string_view chunk)> &take);
     std::string sheetPath(std::string_view sheet);
     void readStyles(const std::string &path);
     void readSharedStrings(const std::string &path);
@@ -275,13 +280,8 @@ private:
 bool Workbook::parsePart(const std::string &path, XmlPart &part)
 {
     partName = path;
-    const zip_int64_t index = zip_name_locate(archive, path.c_str(), ZIP_FL_NOCASE);
-    if (index < 0)
+    if (zip_name_locate(archive, path.c_str(), ZIP_FL_NOCASE) < 0)
         return false;
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(
-        zip_fopen_index(archive, zip_uint64_t(index), 0), zip_fclose);
-    if (!file)
-        broken();
     const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
                                                                          XML_ParserFree);
     ParseContext context{&part, &failure, parser.get()};
@@ -308,18 +308,11 @@ bool Workbook::parsePart(const std::string &path, XmlPart &part)
         parser.get(), [](void *data, const char *, const char *, const char *, int) {
             XML_StopParser(static_cast<ParseContext *>(data)->parser, XML_FALSE);
         });
-    char buffer[1 << 16];
-    zip_int64_t size = 0;
     std::int64_t fed = 0;
-    do {
-        size = zip_fread(file.get(), buffer, sizeof buffer);
-        if (size < 0)
-            broken();
-        budget -= size;
-        if (budget < 0)
-            refuse(XlsxRefusal::TooLarge, std::uint64_t(limits.inflatedBytes));
+    return inflatePart(path, [&](std::string_view chunk) {
+        const auto size = std::int64_t(chunk.size());
         fed += size;
-        if (XML_Parse(parser.get(), buffer, int(size), size == 0) != XML_STATUS_OK) {
+        if (XML_Parse(parser.get(), chunk.data(), int(size), size == 0) != XML_STATUS_OK) {
             if (failure)
                 std::rethrow_exception(std::exchange(failure, nullptr));
             broken();
@@ -330,6 +323,30 @@ bool Workbook::parsePart(const std::string &path, XmlPart &part)
         if (fed - std::max<std::int64_t>(XML_GetCurrentByteIndex(parser.get()), 0) >
             limits.markupBytes)
             damaged(XlsxRefusal::TagTooLong);
+    });
+}
+
+bool Workbook::inflatePart(const std::string &path,
+                           const std::function<void(std::string_view chunk)> &take)
+{
+    partName = path;
+    const zip_int64_t index = zip_name_locate(archive, path.c_str(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return false;
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(
+        zip_fopen_index(archive, zip_uint64_t(index), 0), zip_fclose);
+    if (!file)
+        broken();
+    char buffer[1 << 16];
+    zip_int64_t size = 0;
+    do {
+        size = zip_fread(file.get(), buffer, sizeof buffer);
+        if (size < 0)
+            broken();
+        budget -= size;
+        if (budget < 0)
+            refuse(XlsxRefusal::TooLarge, std::uint64_t(limits.inflatedBytes));
+        take(std::string_view(buffer, std::size_t(size)));
     } while (size > 0);
     return true;
 }
@@ -643,14 +660,21 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
 
 // Every part the choice wants, in the archive's order, each element's start
 // handed to the sink, which may take the element's own text.
-void Workbook::readParts(const XlsxPartChoice &wanted, const XlsxElementSink &sink)
+void Workbook::readParts(const XlsxPartChoice &wanted, const XlsxElementSink &sink,
+                         const XlsxBytesSink &bytes)
 {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, XlsxPartRead>> names;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i)
-        if (const char *name = zip_get_name(archive, zip_uint64_t(i), 0); name && wanted(name))
-            names.emplace_back(name);
-    for (const std::string &name : names) {
+        if (const char *name = zip_get_name(archive, zip_uint64_t(i), 0))
+            if (const XlsxPartRead how = wanted(name); how != XlsxPartRead::Skip)
+                names.emplace_back(name, how);
+    for (const auto &named : names) {
+        const std::string &name = named.first; // a plain name, which lambdas may capture
+        if (named.second == XlsxPartRead::Bytes) {
+            inflatePart(name, [&](std::string_view chunk) { bytes(name, chunk); });
+            continue;
+        }
         XmlPart part;
         part.collectLimit = cellBytes();
         part.tooLong = [this] { refuse(XlsxRefusal::SharedTextTooLong, limits.cellCharacters); };
@@ -730,15 +754,15 @@ void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
 }
 
 void readXlsxParts(std::string_view bytes, const XlsxPartChoice &wanted,
-                   const XlsxElementSink &sink, const XlsxLimits &limits)
+                   const XlsxElementSink &sink, const XlsxBytesSink &raw, const XlsxLimits &limits)
 {
-    openWorkbook(bytes, limits)->readParts(wanted, sink);
+    openWorkbook(bytes, limits)->readParts(wanted, sink, raw);
 }
 
 void readXlsxParts(std::FILE *file, const XlsxPartChoice &wanted, const XlsxElementSink &sink,
-                   const XlsxLimits &limits)
+                   const XlsxBytesSink &raw, const XlsxLimits &limits)
 {
-    openWorkbook(file, limits)->readParts(wanted, sink);
+    openWorkbook(file, limits)->readParts(wanted, sink, raw);
 }
 
 bool percentFormat(std::uint32_t id, std::string_view code)

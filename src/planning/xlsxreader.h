@@ -145,19 +145,24 @@ void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
 bool percentFormat(std::uint32_t id, std::string_view code);
 
 // The parts of a workbook other than a sheet's rows, for what only the
-// markup tells: the choice picks parts by name; the sink is handed each
-// element's start (the part, the element's local name, expat's attributes
-// as name, value, ..., null) and may return a string to take the element's
-// own text, bounded as a cell's, or null. Bounded as readXlsx is; throws
-// XlsxRefusal.
-using XlsxPartChoice = std::function<bool(std::string_view part)>;
+// markup tells: the choice picks parts by name, to be parsed or read as
+// bytes. The element sink is handed each element's start of a parsed part
+// (the part, the element's local name, expat's attributes as name, value,
+// ..., null) and may return a string to take the element's own text,
+// bounded as a cell's, or null; the bytes sink is handed a part's bytes as
+// they inflate, the last time none. Bounded as readXlsx is, all parts
+// together; throws XlsxRefusal.
+enum class XlsxPartRead { Skip, Elements, Bytes };
+using XlsxPartChoice = std::function<XlsxPartRead(std::string_view part)>;
 using XlsxElementSink = std::function<std::string *(std::string_view part, std::string_view element,
                                                     const char **attributes)>;
+using XlsxBytesSink = std::function<void(std::string_view part, std::string_view bytes)>;
 void readXlsxParts(std::string_view bytes, const XlsxPartChoice &wanted,
-                   const XlsxElementSink &sink, const XlsxLimits &limits = {});
+                   const XlsxElementSink &sink, const XlsxBytesSink &raw,
+                   const XlsxLimits &limits = {});
 // The same from an open file, which the reader closes.
 void readXlsxParts(std::FILE *file, const XlsxPartChoice &wanted, const XlsxElementSink &sink,
-                   const XlsxLimits &limits = {});
+                   const XlsxBytesSink &raw, const XlsxLimits &limits = {});
 // The value of the attribute of that local name, or null.
 const char *xlsxAttribute(const char **attributes, std::string_view name);
 

@@ -27,6 +27,15 @@ const std::string twoSheets = "<sheet name=\"camera groups\" sheetId=\"1\" r:id=
 const std::string plainSheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
                                "<is><t>site</t></is></c></row></sheetData></worksheet>";
 
+// A sheet whose element name begins at the offset: f, a formula, or
+// another name.
+std::string formulaAt(std::size_t offset, const std::string &name = "f")
+{
+    std::string sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\">";
+    sheet.append(offset - 1 - sheet.size(), ' ');
+    return sheet + "<" + name + ">1+1</" + name + "><v>2</v></c></row></sheetData></worksheet>";
+}
+
 } // namespace
 
 TEST_CASE("a workbook is the program's own only as the program wrote it")
@@ -57,6 +66,13 @@ TEST_CASE("a workbook is the program's own only as the program wrote it")
          "<x:worksheet xmlns:x=\"x\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\">"
          "<x:f t=\"shared\" si=\"0\"/><x:v>3</x:v></x:c></x:row></x:sheetData></x:worksheet>",
          WorkbookOwner::Formulas},
+        // Where the markup is read in blocks of 64 KiB: the tag cut after <, and after <f.
+        {"a formula across a block's end", mark, book(twoSheets), formulaAt(65535),
+         WorkbookOwner::Formulas},
+        {"a formula across a block's end, later", mark, book(twoSheets), formulaAt(65534),
+         WorkbookOwner::Formulas},
+        {"no formula, a long sheet", mark, book(twoSheets), formulaAt(65534, "fx"),
+         WorkbookOwner::Program},
         {"merged cells", mark, book(twoSheets),
          "<worksheet><sheetData/><mergeCells count=\"1\"><mergeCell ref=\"A1:A3\"/></mergeCells>"
          "</worksheet>",
