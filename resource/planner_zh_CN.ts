@@ -599,6 +599,14 @@ Plans the storage of camera groups and sites.</source>
         <source>Hardware for every site</source>
         <translation>为每个站点设置硬件</translation>
     </message>
+    <message>
+        <source>Read again</source>
+        <translation>重新读取</translation>
+    </message>
+    <message>
+        <source>Reading the file again discards the edits made since it was opened. Read it again?</source>
+        <translation>重新读取文件会放弃打开后所做的修改。仍要重新读取吗？</translation>
+    </message>
 </context>
 <context>
     <name>planner::SiteTable</name>
@@ -750,6 +758,93 @@ Plans the storage of camera groups and sites.</source>
     <message>
         <source>Give the disk, the bays and the RAID level.</source>
         <translation>请填写硬盘、盘位数和 RAID 级别。</translation>
+    </message>
+</context>
+<context>
+    <name>planner::ReadingView</name>
+    <message>
+        <source>its name</source>
+        <translation>列名</translation>
+    </message>
+    <message>
+        <source>another name for it</source>
+        <translation>列名的别称</translation>
+    </message>
+    <message>
+        <source>the unit in its header; plain numbers in %1</source>
+        <translation>表头中的单位；纯数字按 %1 读取</translation>
+    </message>
+    <message>
+        <source>your choice</source>
+        <translation>您的选择</translation>
+    </message>
+    <message>
+        <source>your own column</source>
+        <translation>您自己的列</translation>
+    </message>
+    <message>
+        <source>a result of this program, left out</source>
+        <translation>本程序的计算结果，不读取</translation>
+    </message>
+    <message>
+        <source>no header, left out</source>
+        <translation>无表头，不读取</translation>
+    </message>
+    <message>
+        <source>lines %1–%2</source>
+        <translation>第 %1–%2 行</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>%1: a row of sums ('%2'), left out</source>
+        <translation>%1：合计行（“%2”），不计入</translation>
+    </message>
+    <message>
+        <source>%1: a site or total row of this program, left out</source>
+        <translation>%1：本程序输出的站点行或合计行，不计入</translation>
+    </message>
+    <message>
+        <source>%1: hidden in the sheet, planned</source>
+        <translation>%1：在工作表中隐藏，已计入</translation>
+    </message>
+    <message>
+        <source>%1: hidden in the sheet, left out</source>
+        <translation>%1：在工作表中隐藏，不计入</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>Read as</source>
+        <translation>读作</translation>
+    </message>
+    <message>
+        <source>Because of</source>
+        <translation>依据</translation>
+    </message>
+    <message>
+        <source>(your own column)</source>
+        <translation>（您自己的列）</translation>
+    </message>
+    <message>
+        <source>Leave out the rows hidden in the sheet</source>
+        <translation>不计入工作表中隐藏的行</translation>
+    </message>
+    <message>
+        <source>How %1 was read: the header is on line %2. Where a column is read wrongly, choose what it holds and read the file again.</source>
+        <translation>%1 的读取方式：表头在第 %2 行。如有列读错，请为其选择正确的内容，再重新读取文件。</translation>
+    </message>
+    <message>
+        <source>Read again</source>
+        <translation>重新读取</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "plannerwindow.h"
 #include "plantable.h"
 #include "preferences.h"
+#include "readingview.h"
 
 using namespace planner;
 
@@ -493,6 +495,56 @@ private slots:
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(siteHardware(QStringLiteral("北京朝阳园区")), beijing);
+    }
+
+    // A file read by a unit in its header, with a row of sums: how it was
+    // read shows below the tables, and a column can be read as another field.
+    void readingShowsOnOpen_data()
+    {
+        QTest::addColumn<QString>("hoursColumn"); // what the 时数 column is read as
+        QTest::addColumn<QString>("capacity");
+        QTest::newRow("as read") << QString() << "44.4946";
+        QTest::newRow("时数 read as hours") << "Hours"
+                                            << "22.2473";
+    }
+    void readingShowsOnOpen()
+    {
+        QFETCH(QString, hoursColumn);
+        QFETCH(QString, capacity);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("站点,分组,码流(Mbps),路数,天数,时数\n甲,东门,4,36,30,12\n合计,,,36,,\n");
+        file.close();
+        window->setWindowModified(false);
+        QVERIFY(window->openFile(path));
+        auto *reading = window->findChild<ReadingView *>();
+        QVERIFY(reading && reading->isVisibleTo(window.get()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // earlier choosers
+        QStringList shown;
+        const auto choosers = reading->findChildren<QComboBox *>();
+        for (QComboBox *chooser : choosers)
+            shown.append(chooser->currentText());
+        QCOMPARE(shown,
+                 QStringList({"Site", "Group", "Rate", "Channels", "Days", "(your own column)"}));
+        auto *again = reading->findChild<QPushButton *>();
+        QVERIFY(!again->isEnabled());
+        if (!hoursColumn.isEmpty()) {
+            choosers.last()->setCurrentText(hoursColumn);
+            QVERIFY(again->isEnabled());
+            again->click();
+        }
+        QCOMPARE(table()->rowCount(), 1);
+        QCOMPARE(cell(0, table()->capacityColumn()), capacity);
+        auto *notes = reading->findChild<QListWidget *>();
+        QCOMPARE(notes->count(), 1);
+        QVERIFY(notes->item(0)->text().contains(QStringLiteral("合计")));
+        QVERIFY(window->planReport().notes.contains(notes->item(0)->text()));
+        // A plan from a file read by its names alone shows no reading.
+        window->setWindowModified(false);
+        QVERIFY(window->openFile(QStringLiteral(EXAMPLE_SITES)));
+        QVERIFY(!reading->isVisibleTo(window.get()));
     }
 
     void shelvesOnlyForHeadsWithShelves()

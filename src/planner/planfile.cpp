@@ -125,7 +125,8 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
 // encodings and delimiters, English or Chinese headers, titles above the
 // header, merged sites, sum rows and the program's own answers.
 PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidden,
-                          PlanFileInfo *info)
+                          PlanFileInfo *info, const std::vector<planning::ColumnMap> &maps,
+                          planning::ReadingPlan *reading)
 {
     const bool recovery = source == PlanSource::RecoveryCopy;
     QFile file(path);
@@ -160,6 +161,7 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
         },
         [&contents](const std::vector<std::string> &carried) { contents.carriedNames = carried; });
     reader.setSkipHidden(skipHidden);
+    reader.setColumnMaps(maps);
     PlanFileInfo read;
     try {
         read.workbook = !recovery && planning::isWorkbook(path, file.peek(4));
@@ -185,16 +187,18 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
     if (info) {
         // A workbook is the planner's own only as the planner writes it:
         // its header on the first row and no row left out.
-        const planning::ReadingPlan &reading = reader.readingPlan();
+        const planning::ReadingPlan &plan = reader.readingPlan();
         if (read.workbook)
             read.notOwn = workbookNotOwn(path);
         if (read.workbook && read.notOwn.isEmpty() &&
-            (reading.headerLine != 1 || !reading.linesAbove.empty() || !reading.rows.empty()))
+            (plan.headerLine != 1 || !plan.linesAbove.empty() || !plan.rows.empty()))
             read.notOwn =
                 tr("%1 has rows the planner does not write").arg(QFileInfo(path).fileName());
         noteFileState(path, read);
         *info = std::move(read);
     }
+    if (reading)
+        *reading = reader.readingPlan();
     return contents;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "headers.h"
 #include "plantable.h"
 
 namespace planner {
@@ -48,10 +49,14 @@ struct PlanFileInfo {
 
 // Throws FileFailure; for a recovery copy, with the planner's own reason only.
 // skipHidden leaves out the rows a workbook hides, as storage-plan's
-// --skip-hidden does. Fills info, when given, with the file's form and, for
-// a workbook, whether it is the planner's own.
+// --skip-hidden does, and the maps read columns otherwise, as its --map
+// does. Fills info, when given, with the file's form and, for a workbook,
+// whether it is the planner's own; the reading, when asked for, with how
+// the file was read.
 PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::UserFile,
-                          bool skipHidden = false, PlanFileInfo *info = nullptr);
+                          bool skipHidden = false, PlanFileInfo *info = nullptr,
+                          const std::vector<planning::ColumnMap> &maps = {},
+                          planning::ReadingPlan *reading = nullptr);
 // Puts the file in the target's place whole or not at all, keeping the
 // permissions of a file it replaces (planning::SafeOutput); a private file
 // is readable by its owner only. Text is written in the form given, its

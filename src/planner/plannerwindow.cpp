@@ -39,6 +39,7 @@
 #include "planfile.h"
 #include "preferences.h"
 #include "presets.h"
+#include "readingview.h"
 #include "safeoutput.h"
 #include "sheetview.h"
 #include "ui_plannerwindow.h"
@@ -235,6 +236,9 @@ void PlannerWindow::newPlan()
     if (!mayDiscard())
         return;
     groups->setContents({});
+    fileNotes.clear();
+    if (readingView)
+        readingView->hide();
     undo->clear();
     currentFile.clear();
     fileInfo = {};
@@ -288,18 +292,62 @@ void PlannerWindow::fitTextColumns()
     }
 }
 
+// Opens the file; when it was read by more than its header's names, or with
+// rows set aside, hidden or merged, shows how first, for the user to read
+// columns otherwise or leave the hidden rows out.
 bool PlannerWindow::load(const QString &path, bool asNew)
 {
     PlanContents contents;
     PlanFileInfo info;
+    planning::ReadingPlan reading;
     try {
-        contents = readPlanFile(path, PlanSource::UserFile, false, &info);
+        contents = readPlanFile(path, PlanSource::UserFile, false, &info, {}, &reading);
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot open"), failure.message);
         return false;
     }
     take(std::move(contents), path, asNew, info);
+    showReading(path, reading, false, {});
     return true;
+}
+
+// How the file was read, below the tables, when there is more to it than
+// its header's names: the user may read columns otherwise or leave the
+// hidden rows out, and read the file again. The notes go into the report.
+void PlannerWindow::showReading(const QString &path, const planning::ReadingPlan &reading,
+                                bool skipHidden, const std::vector<planning::ColumnMap> &maps)
+{
+    readingFile = path;
+    fileNotes = readingNotes(reading);
+    if (!readingView) {
+        readingView = new ReadingView(this);
+        ui->centralLayout->insertWidget(1, readingView);
+        connect(readingView, &ReadingView::readAgain, this, &PlannerWindow::readAgain);
+    }
+    readingView->setReading(reading, QFileInfo(path).fileName(), skipHidden, maps);
+    readingView->setVisible(worthShowing(reading));
+}
+
+// The file read again as the user chose in the reading view.
+void PlannerWindow::readAgain()
+{
+    if (!undo->isClean() &&
+        QMessageBox::question(this, tr("Read again"),
+                              tr("Reading the file again discards the edits made since it was "
+                                 "opened. Read it again?")) != QMessageBox::Yes)
+        return;
+    const bool asNew = currentFile.isEmpty();
+    PlanFileInfo info;
+    planning::ReadingPlan reading;
+    try {
+        const auto maps = readingView->maps();
+        PlanContents contents = readPlanFile(readingFile, PlanSource::UserFile,
+                                             readingView->skipHidden(), &info, maps, &reading);
+        take(std::move(contents), readingFile, asNew, info);
+        showReading(readingFile, reading, readingView->skipHidden(), maps);
+    } catch (const FileFailure &failure) {
+        QMessageBox::warning(this, tr("Cannot open"), failure.message);
+    }
 }
 
 void PlannerWindow::take(PlanContents contents, const QString &path, bool asNew, PlanFileInfo info)
@@ -319,6 +367,13 @@ void PlannerWindow::take(PlanContents contents, const QString &path, bool asNew,
     }
     updateTitle();
     changed();
+}
+
+report::Project PlannerWindow::planReport() const
+{
+    report::Project project = groups->report(reportTitle());
+    project.notes += fileNotes;
+    return project;
 }
 
 bool PlannerWindow::saveFile(const QString &path)
@@ -385,7 +440,7 @@ QString PlannerWindow::reportTitle() const
 bool PlannerWindow::exportReport(const QString &path)
 {
     QString error;
-    if (report::writePdf(groups->report(reportTitle()), path, &error))
+    if (report::writePdf(planReport(), path, &error))
         return true;
     QMessageBox::warning(this, tr("Cannot export the report"), error);
     return false;
@@ -409,7 +464,7 @@ void PlannerWindow::print()
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        report::render(groups->report(reportTitle()), printer);
+        report::render(planReport(), printer);
 }
 
 void PlannerWindow::updateTitle()

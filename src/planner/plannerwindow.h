@@ -24,6 +24,7 @@ namespace planner {
 
 class SheetView;
 class GroupFilter;
+class ReadingView;
 
 // The calculator's interface font, for the whole application.
 void installInterfaceFont();
@@ -47,6 +48,8 @@ public:
     // read: it is the calculator's, never the user's.
     bool openHandOver(const QString &path);
     bool saveFile(const QString &path);
+    // The plan as its report shows it, with how its file was read.
+    report::Project planReport() const;
     // The report of the plan as a PDF file; false, after saying why, when it
     // cannot be written.
     bool exportReport(const QString &path);
@@ -100,6 +103,9 @@ private:
     void fitTextColumns();
     void addFilterBox();
     void preferences();
+    void showReading(const QString &path, const planning::ReadingPlan &reading, bool skipHidden,
+                     const std::vector<planning::ColumnMap> &maps);
+    void readAgain();
     std::vector<std::pair<int, int>> selectedRuns() const;
     QModelIndexList chosenGroupCells() const;
     void noteShownRows(const QString &what);
@@ -110,6 +116,9 @@ private:
     GroupFilter *shown = nullptr; // the groups as the table shows them
     QLineEdit *filterBox = nullptr;
     QTimer filterTimer;
+    ReadingView *readingView = nullptr;
+    QString readingFile;   // the file the plan was read from
+    QStringList fileNotes; // how it was read
     QUndoStack *undo;
     QString currentFile;
     PlanFileInfo fileInfo;           // of currentFile

@@ -1,0 +1,224 @@
+#include "readingview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "messages.h"
+
+namespace planner {
+
+namespace {
+
+using planning::Column;
+using How = planning::HeaderMatch::How;
+using RowNote = planning::ReadingPlan::RowNote;
+
+// The fields a column can feed, in the order of a planning file, named as
+// the tables name them.
+const Column fields[] = {Column::Site, Column::Group, Column::Rate, Column::Channels,
+                         Column::Days, Column::Hours, Column::Cbr,  Column::Disk,
+                         Column::Bays, Column::Raid,  Column::Head, Column::Shelves};
+
+QString fieldTitle(Column column)
+{
+    static const char *const groupNames[] = {QT_TRANSLATE_NOOP("planner::GroupTable", "Site"),
+                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Group"),
+                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Rate"),
+                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Channels"),
+                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Days"),
+                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Hours"),
+                                             QT_TRANSLATE_NOOP("planner::GroupTable", "CBR %")};
+    static const char *const siteNames[] = {
+        QT_TRANSLATE_NOOP("planner::SiteTable", "Disk"),
+        QT_TRANSLATE_NOOP("planner::SiteTable", "Bays"),
+        QT_TRANSLATE_NOOP("planner::SiteTable", "RAID"),
+        QT_TRANSLATE_NOOP("planner::SiteTable", "Head"),
+        QT_TRANSLATE_NOOP("planner::SiteTable", "Shelves per head")};
+    const auto at = std::size_t(column);
+    return at < std::size(groupNames)
+               ? QCoreApplication::translate("planner::GroupTable", groupNames[at])
+               : QCoreApplication::translate("planner::SiteTable",
+                                             siteNames[at - std::size(groupNames)]);
+}
+
+QString howText(How how, std::string_view unit)
+{
+    switch (how) {
+    case How::Name:
+        return ReadingView::tr("its name");
+    case How::Alias:
+        return ReadingView::tr("another name for it");
+    case How::Unit:
+        return ReadingView::tr("the unit in its header; plain numbers in %1")
+            .arg(QString::fromUtf8(unit.data(), qsizetype(unit.size())));
+    case How::Mapped:
+        return ReadingView::tr("your choice");
+    case How::Carried:
+        return ReadingView::tr("your own column");
+    case How::Result:
+        return ReadingView::tr("a result of this program, left out");
+    case How::Empty:
+        return ReadingView::tr("no header, left out");
+    }
+    return {};
+}
+
+QString lines(const RowNote &note)
+{
+    return note.lastLine > note.line
+               ? ReadingView::tr("lines %1–%2").arg(note.line).arg(note.lastLine)
+               : ReadingView::tr("line %1").arg(note.line);
+}
+
+bool hidden(const RowNote &note)
+{
+    return note.why == RowNote::Hidden || note.why == RowNote::HiddenSkipped;
+}
+
+} // namespace
+
+bool worthShowing(const planning::ReadingPlan &reading)
+{
+    return !reading.rows.empty() || !reading.merged.empty() ||
+           std::any_of(reading.columns.begin(), reading.columns.end(),
+                       [](const auto &note) { return note.how == How::Unit; });
+}
+
+QStringList readingNotes(const planning::ReadingPlan &reading)
+{
+    QStringList notes;
+    for (const RowNote &note : reading.rows) {
+        switch (note.why) {
+        case RowNote::SumRow:
+            notes.append(ReadingView::tr("%1: a row of sums ('%2'), left out")
+                             .arg(lines(note), QString::fromStdString(note.text)));
+            break;
+        case RowNote::OwnRow:
+            notes.append(ReadingView::tr("%1: a site or total row of this program, left out")
+                             .arg(lines(note)));
+            break;
+        case RowNote::Hidden:
+            notes.append(ReadingView::tr("%1: hidden in the sheet, planned").arg(lines(note)));
+            break;
+        case RowNote::HiddenSkipped:
+            notes.append(ReadingView::tr("%1: hidden in the sheet, left out").arg(lines(note)));
+            break;
+        }
+    }
+    for (const planning::XlsxMerge &range : reading.merged)
+        notes.append(planning::mergedNote(range));
+    return notes;
+}
+
+ReadingView::ReadingView(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("readingView"));
+    setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QGridLayout(this);
+    title = new QLabel(this);
+    title->setWordWrap(true);
+    table = new QTableWidget(0, 3, this);
+    table->setHorizontalHeaderLabels({tr("Column"), tr("Read as"), tr("Because of")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    notes = new QListWidget(this);
+    leaveHidden = new QCheckBox(tr("Leave out the rows hidden in the sheet"), this);
+    again = new QPushButton(tr("Read again"), this);
+    auto *close = new QPushButton(tr("Close"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(leaveHidden);
+    buttons->addStretch();
+    buttons->addWidget(again);
+    buttons->addWidget(close);
+    layout->addWidget(title, 0, 0, 1, 2);
+    layout->addWidget(table, 1, 0);
+    layout->addWidget(notes, 1, 1);
+    layout->addLayout(buttons, 2, 0, 1, 2);
+    setMaximumHeight(fontMetrics().height() * 12);
+    connect(leaveHidden, &QCheckBox::toggled, this, &ReadingView::update);
+    connect(again, &QPushButton::clicked, this, &ReadingView::readAgain);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void ReadingView::setReading(const planning::ReadingPlan &reading, const QString &file,
+                             bool skipHidden, const std::vector<planning::ColumnMap> &maps)
+{
+    before = maps;
+    title->setText(tr("How %1 was read: the header is on line %2. Where a column is read "
+                      "wrongly, choose what it holds and read the file again.")
+                       .arg(file)
+                       .arg(reading.headerLine));
+    table->setRowCount(int(reading.columns.size()));
+    choosers.clear();
+    chosen.clear();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto &note = reading.columns[std::size_t(row)];
+        table->setItem(
+            row, 0,
+            new QTableWidgetItem(QString::fromStdString(planning::columnLetters(std::size_t(row))) +
+                                 QLatin1String("  ") + QString::fromStdString(note.header)));
+        auto *chooser = new QComboBox(table);
+        chooser->addItem(tr("(your own column)"));
+        for (Column field : fields)
+            chooser->addItem(fieldTitle(field), int(field));
+        chooser->setCurrentIndex(note.column ? qMax(0, chooser->findData(int(*note.column))) : 0);
+        chooser->setEnabled(note.how != How::Result && note.how != How::Empty);
+        connect(chooser, &QComboBox::currentIndexChanged, this, &ReadingView::update);
+        table->setCellWidget(row, 1, chooser);
+        table->setItem(row, 2, new QTableWidgetItem(howText(note.how, note.unit)));
+        choosers.push_back(chooser);
+        chosen.push_back(chooser->currentIndex());
+    }
+    table->resizeColumnsToContents();
+    notes->clear();
+    notes->addItems(readingNotes(reading));
+    notes->setVisible(notes->count() > 0);
+    hiddenSkipped = skipHidden;
+    const QSignalBlocker quiet(leaveHidden);
+    leaveHidden->setChecked(skipHidden);
+    leaveHidden->setEnabled(std::any_of(reading.rows.begin(), reading.rows.end(), hidden));
+    update();
+}
+
+// Reading again is offered once something is chosen otherwise.
+void ReadingView::update()
+{
+    bool changed = leaveHidden->isChecked() != hiddenSkipped;
+    for (std::size_t i = 0; i < choosers.size(); ++i)
+        changed = changed || choosers[i]->currentIndex() != chosen[i];
+    again->setEnabled(changed);
+}
+
+std::vector<planning::ColumnMap> ReadingView::maps() const
+{
+    std::vector<planning::ColumnMap> maps;
+    for (std::size_t i = 0; i < choosers.size(); ++i) {
+        const std::string letters = planning::columnLetters(i);
+        if (choosers[i]->currentIndex() == chosen[i]) {
+            // Kept as chosen before.
+            for (const planning::ColumnMap &map : before)
+                if (map.header == letters)
+                    maps.push_back(map);
+            continue;
+        }
+        const QVariant field = choosers[i]->currentData();
+        maps.push_back(
+            {letters, field.isValid() ? std::optional(Column(field.toInt())) : std::nullopt});
+    }
+    return maps;
+}
+
+bool ReadingView::skipHidden() const { return leaveHidden->isChecked(); }
+
+} // namespace planner

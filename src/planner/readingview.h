@@ -1,0 +1,63 @@
+// How a file was read, shown before its plan is taken: each column of its
+// header with the field it feeds, which the user may change (or carry the
+// column as their own), the rows set aside, the hidden rows and the merged
+// cells read; and whether to leave the hidden rows out.
+#pragma once
+
+#include <QFrame>
+#include <QStringList>
+
+#include <vector>
+
+#include "headers.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace planner {
+
+// Whether a reading has more to it than a header of the program's own
+// names: a column read by the unit in its header, rows set aside, hidden rows
+// or merged cells filled.
+bool worthShowing(const planning::ReadingPlan &reading);
+// The notes of a reading in the window's words, one per line.
+QStringList readingNotes(const planning::ReadingPlan &reading);
+
+// A panel below the tables: the file's columns with a chooser each, the
+// notes, whether to leave hidden rows out, and a button to read again.
+class ReadingView : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit ReadingView(QWidget *parent = nullptr);
+
+    // How the file was read, with the choices it was read with.
+    void setReading(const planning::ReadingPlan &reading, const QString &file, bool skipHidden,
+                    const std::vector<planning::ColumnMap> &maps);
+    // The columns read as the user chose, by their letters: those chosen
+    // before and those changed since.
+    std::vector<planning::ColumnMap> maps() const;
+    bool skipHidden() const;
+
+signals:
+    void readAgain();
+
+private:
+    void update();
+
+    QLabel *title;
+    QTableWidget *table;
+    QListWidget *notes;
+    QCheckBox *leaveHidden;
+    QPushButton *again;
+    std::vector<QComboBox *> choosers;
+    std::vector<int> chosen; // each chooser's choice as read
+    std::vector<planning::ColumnMap> before;
+    bool hiddenSkipped = false;
+};
+
+} // namespace planner
