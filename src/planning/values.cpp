@@ -454,6 +454,8 @@ std::string numberText(double value, bool percent)
 // notation, whichever is shorter (fixed on a tie).
 std::string shortestDecimal(double value)
 {
+    if (!std::isfinite(value))
+        return std::string(std::signbit(value) ? "-" : "") + (std::isnan(value) ? "nan" : "inf");
     char text[400]; // room for the largest double in fixed notation
     int precision = 1;
     for (; precision < 17; ++precision) {

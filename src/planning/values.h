@@ -99,7 +99,7 @@ std::optional<double> readDecimal(std::string_view text);
 // is within 1e-9 of one (1.1 gives 110).
 std::string numberText(double value, bool percent);
 
-// The shortest decimal that reads back as a finite value, as to_chars writes
+// The shortest decimal that reads back as the value, as to_chars writes
 // it without a format; from printf, where the library has no to_chars for
 // doubles.
 std::string shortestDecimal(double value);

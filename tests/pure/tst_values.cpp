@@ -227,26 +227,29 @@ TEST_CASE("the shortest decimal without to_chars gives to_chars' digits")
                             1e23,
                             2e-300,
                             5e-324,
-                            1.7976931348623157e308,
                             0.0001,
                             12345.6,
                             1234567.8,
-                            9007199254740993.0,
-                            1e16 + 2,
                             4.35e15,
+                            1e16 + 2,
+                            9007199254740993.0,
+                            1.7976931348623157e308,
                             0.30000000000000004,
                             1.0 / 3,
                             -2.0 / 3,
-                            123456789012345680.0};
+                            123456789012345680.0,
+                            HUGE_VAL,
+                            -HUGE_VAL,
+                            NAN,
+                            -NAN};
     std::vector<double> values(std::begin(table), std::end(table));
-    // Doubles of every magnitude, from their bits.
+    // Doubles of every magnitude, from their bits, infinities and NaNs among them.
     std::uint64_t bits = 0x9E3779B97F4A7C15u;
     for (int i = 0; i < 20000; ++i) {
         bits = bits * 6364136223846793005u + 1442695040888963407u;
         double value = 0;
         std::memcpy(&value, &bits, sizeof value);
-        if (std::isfinite(value))
-            values.push_back(value);
+        values.push_back(value);
     }
     for (const double value : values) {
         char text[40];

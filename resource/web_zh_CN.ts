@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>web</name>
+    <message>
+        <source>Calculator</source>
+        <translation>计算器</translation>
+    </message>
+    <message>
+        <source>Planner</source>
+        <translation>规划</translation>
+    </message>
+    <message>
+        <source>Storage for one site</source>
+        <translation>单个站点的存储</translation>
+    </message>
+    <message>
+        <source>Stream rate</source>
+        <translation>码流</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>路数</translation>
+    </message>
+    <message>
+        <source>Days kept</source>
+        <translation>存储天数</translation>
+    </message>
+    <message>
+        <source>CBR redundancy %</source>
+        <translation>CBR冗余（%）</translation>
+    </message>
+    <message>
+        <source>Hours a day</source>
+        <translation>每天录像小时数</translation>
+    </message>
+    <message>
+        <source>Disk size</source>
+        <translation>硬盘容量</translation>
+    </message>
+    <message>
+        <source>Bays of one array</source>
+        <translation>盘阵盘位数</translation>
+    </message>
+    <message>
+        <source>RAID level</source>
+        <translation>RAID级别</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>机头</translation>
+    </message>
+    <message>
+        <source>Shelves per IP SAN head</source>
+        <translation>每机头扩展柜数</translation>
+    </message>
+    <message>
+        <source>Arrays bought</source>
+        <translation>已购盘阵数</translation>
+    </message>
+    <message>
+        <source>Net capacity (TB)</source>
+        <translation>总净容量（TB）</translation>
+    </message>
+    <message>
+        <source>Rounded up (TB)</source>
+        <translation>向上取整（TB）</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>硬盘数</translation>
+    </message>
+    <message>
+        <source>Arrays</source>
+        <translation>盘阵数</translation>
+    </message>
+    <message>
+        <source>IP SAN heads</source>
+        <translation>IP SAN 机头数</translation>
+    </message>
+    <message>
+        <source>Expansion shelves</source>
+        <translation>扩展柜数</translation>
+    </message>
+    <message>
+        <source>Storage servers</source>
+        <translation>存储服务器数</translation>
+    </message>
+    <message>
+        <source>The data disks hold (TB)</source>
+        <translation>数据盘可用容量（TB）</translation>
+    </message>
+    <message>
+        <source>Days the arrays bought hold</source>
+        <translation>已购盘阵可保存天数</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>打开…</translation>
+    </message>
+    <message>
+        <source>Save as .xlsx</source>
+        <translation>另存为 .xlsx</translation>
+    </message>
+    <message>
+        <source>Save as CSV</source>
+        <translation>另存为 CSV</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Camera groups</source>
+        <translation>摄像机分组</translation>
+    </message>
+    <message>
+        <source>Sites and hardware</source>
+        <translation>站点与硬件</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>站点</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>分组数</translation>
+    </message>
+    <message>
+        <source>Capacity TB</source>
+        <translation>容量 TB</translation>
+    </message>
+    <message>
+        <source>Servers</source>
+        <translation>存储服务器</translation>
+    </message>
+    <message>
+        <source>Shelves</source>
+        <translation>扩展柜</translation>
+    </message>
+    <message>
+        <source>Sites:</source>
+        <translation>站点：</translation>
+    </message>
+    <message>
+        <source>Groups:</source>
+        <translation>分组：</translation>
+    </message>
+    <message>
+        <source>Cameras:</source>
+        <translation>摄像机：</translation>
+    </message>
+    <message>
+        <source>Net TB:</source>
+        <translation>净容量 TB：</translation>
+    </message>
+    <message>
+        <source>Disks:</source>
+        <translation>硬盘：</translation>
+    </message>
+    <message>
+        <source>Servers:</source>
+        <translation>存储服务器：</translation>
+    </message>
+    <message>
+        <source>IP SAN heads:</source>
+        <translation>IP SAN 机头：</translation>
+    </message>
+    <message>
+        <source>Shelves:</source>
+        <translation>扩展柜：</translation>
+    </message>
+    <message>
+        <source>Cannot open %1</source>
+        <translation>无法打开 %1</translation>
+    </message>
+    <message>
+        <source>Cannot save</source>
+        <translation>无法保存</translation>
+    </message>
+    <message>
+        <source>Open anyway?</source>
+        <translation>仍要打开吗？</translation>
+    </message>
+    <message>
+        <source>RAID0 or no RAID</source>
+        <translation>RAID0或不做RAID</translation>
+    </message>
+    <message>
+        <source>RAID1/RAID10</source>
+        <translation>RAID1/RAID10</translation>
+    </message>
+    <message>
+        <source>RAID3/RAID5</source>
+        <translation>RAID3/RAID5</translation>
+    </message>
+    <message>
+        <source>RAID5 with a hot spare/RAID6</source>
+        <translation>RAID5+1热备盘/RAID6</translation>
+    </message>
+    <message>
+        <source>RAID6 with a hot spare</source>
+        <translation>RAID6+1热备盘</translation>
+    </message>
+    <message>
+        <source>Storage server</source>
+        <translation>存储服务器</translation>
+    </message>
+    <message>
+        <source>IP SAN head with expansion shelves</source>
+        <translation>IP SAN（带扩展机头）</translation>
+    </message>
+</context>
+</TS>
