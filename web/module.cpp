@@ -403,9 +403,19 @@ std::vector<std::string> fileRow(std::size_t row, std::vector<bool> &siteWritten
     return cells;
 }
 
-// The plan as a planning file: CSV text, UTF-8 with a byte-order mark so
-// that Excel reads it so.
-std::string saveCsv(bool chinese)
+// The bytes last saved, which the page copies out.
+std::string saved;
+
+emscripten::val savedBytes()
+{
+    session.modified = false;
+    return emscripten::val(emscripten::typed_memory_view(
+        saved.size(), reinterpret_cast<unsigned char *>(saved.data())));
+}
+
+// The plan as a planning file: CSV, UTF-8 with a byte-order mark so that
+// Excel reads it so.
+emscripten::val saveCsv(bool chinese)
 {
     const PlanModel &model = session.model;
     std::string out = "\xEF\xBB\xBF";
@@ -426,15 +436,14 @@ std::string saveCsv(bool chinese)
     std::vector<bool> siteWritten(model.sites().size());
     for (std::size_t row = 0; row < model.groups().size(); ++row)
         line(fileRow(row, siteWritten));
-    session.modified = false;
-    return out;
+    saved = std::move(out);
+    return savedBytes();
 }
 
 // The plan as a planning workbook, written in the module's memory.
 emscripten::val saveWorkbook(bool chinese)
 {
     const PlanModel &model = session.model;
-    static std::string bytes;
     const char *path = "/tmp/plan.xlsx";
     try {
         WorkbookWriter writer(path, "/tmp");
@@ -451,11 +460,9 @@ emscripten::val saveWorkbook(bool chinese)
         return emscripten::val(int(refusal.code));
     }
     std::ifstream file(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(file), {});
+    saved.assign(std::istreambuf_iterator<char>(file), {});
     std::remove(path);
-    session.modified = false;
-    return emscripten::val(emscripten::typed_memory_view(
-        bytes.size(), reinterpret_cast<unsigned char *>(bytes.data())));
+    return savedBytes();
 }
 
 } // namespace

@@ -27,8 +27,8 @@ const plan = (...args) => spawnSync(storagePlan, [...args, '--lang', 'en'],
     { encoding: 'utf8', env: { ...process.env, LANG: 'C.UTF-8', QT_QPA_PLATFORM: 'offscreen' } });
 // A refusal without what it names first (--rate '4X' on the command line,
 // rate '4X' on the page).
-const reason = (text) => text.trim().split('\n').pop().replace(/^storage-plan: /, '')
-    .replace(/^[^:]*: /, '');
+const reason = (text) => text.split('\n').find((line) => line.startsWith('storage-plan: '))
+    .replace(/^storage-plan: [^:]*: /, '');
 // The totals of storage-plan batch over a file.
 const batchTotal = (file) => JSON.parse(execFileSync(storagePlan,
     ['batch', file, '--format', 'jsonl', '--lang', 'en'], { stdio: ['ignore', 'pipe', 'ignore'] })
@@ -53,6 +53,7 @@ await page.waitForSelector('#out-tb', { timeout: 10000 });
 console.log(`page ready in ${Date.now() - started} ms`);
 
 // The calculator against storage-plan capacity, hardware and retention.
+const shown = (selector) => page.locator(selector).innerText();
 const table = [
     { rate: '4M', channels: '36', days: '30', cbr: '', hours: '', disk: '4T', bays: '16', raid: 'raid5', head: 'server', arrays: '2' },
     { rate: '2M', channels: '100', days: '90', cbr: '110', hours: '12', disk: '8T', bays: '24', raid: 'raid6', head: 'ipsan', shelves: '3', arrays: '5' },
@@ -84,7 +85,7 @@ for (const row of table) {
             `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(capacity.stderr)}`);
         continue;
     }
-    equal(`capacity ${name}`, await page.inputValue('#out-tb'),
+    equal(`capacity ${name}`, await shown('#out-tb'),
         capacity.stdout.match(/([\d.]+) TB/)[1]);
     const hardware = plan('hardware', ...options('rate', 'channels', 'days', 'cbr', 'hours', 'disk',
         'bays', 'raid', 'head', ...(row.head === 'ipsan' ? ['shelves'] : [])), '--json');
@@ -93,12 +94,12 @@ for (const row of table) {
             `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(hardware.stderr)}`);
     } else {
         const want = JSON.parse(hardware.stdout);
-        equal(`disks ${name}`, await page.inputValue('#out-disks'), want.disks);
+        equal(`disks ${name}`, await shown('#out-disks'), want.disks);
         if (row.head === 'ipsan') {
-            equal(`heads ${name}`, await page.inputValue('#out-heads'), want.heads);
-            equal(`shelves ${name}`, await page.inputValue('#out-shelves'), want.shelves);
+            equal(`heads ${name}`, await shown('#out-heads'), want.heads);
+            equal(`shelves ${name}`, await shown('#out-shelves'), want.shelves);
         } else {
-            equal(`arrays ${name}`, await page.inputValue('#out-arrays'), want.arrays);
+            equal(`arrays ${name}`, await shown('#out-arrays'), want.arrays);
         }
     }
     const retention = plan('retention', ...options('rate', 'channels', 'cbr', 'hours', 'disk', 'bays',
@@ -107,7 +108,7 @@ for (const row of table) {
         check(`retention refused ${name}`, results.includes(reason(retention.stderr)),
             `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(retention.stderr)}`);
     else
-        equal(`retention ${name}`, await page.inputValue('#out-retention'),
+        equal(`retention ${name}`, await shown('#out-retention'),
             JSON.parse(retention.stdout).days);
 }
 await page.screenshot({ path: join(screens, 'calculator.png'), fullPage: true });
@@ -168,7 +169,9 @@ for (const [button, file] of [['#save-xlsx', 'saved.xlsx'], ['#save-csv', 'saved
     equal(`${file} read back: disks`, edited.disks, back.disks);
     equal(`${file} read back: heads`, edited.heads, back.heads);
 }
-check('saved CSV starts with a byte-order mark', readFileSync(join(folder, 'saved.csv'))[0] === 0xef);
+const csv = readFileSync(join(folder, 'saved.csv'));
+check('saved CSV starts with a byte-order mark', csv[0] === 0xef && csv[1] === 0xbb && csv[2] === 0xbf,
+    JSON.stringify(csv.subarray(0, 40).toString()));
 
 check('no script errors', errors.length === 0, errors.join('; '));
 check('no network request', requests.length === 0, requests.join(' '));

@@ -86,8 +86,11 @@ function calculate() {
             results.append(resultLine('out-usable', 'The data disks hold (TB)'));
         }
     }
-    if (answer.retentionProblem)
-        results.append(refusal(answer.retentionProblem));
+    if (answer.retentionProblem) {
+        const shown = [...results.querySelectorAll('.refusal')].map((node) => node.textContent);
+        const message = refusal(answer.retentionProblem);
+        if (!shown.includes(message.textContent)) results.append(message);
+    }
     else
         results.append(resultLine('out-retention', 'Days the arrays bought hold'));
     localize(results);
@@ -126,7 +129,10 @@ class VirtualTable {
         this.spacer = el('div', { className: 'spacer' });
         this.body = el('table', { className: 'rows' });
         container.append(this.spacer, this.body);
-        container.addEventListener('scroll', () => this.render());
+        container.addEventListener('scroll', () => {
+            container.previousElementSibling.scrollLeft = container.scrollLeft;
+            this.render();
+        });
         this.setCount(rowCount);
     }
     setCount(count) {
@@ -163,8 +169,8 @@ function buildPlanner() {
     const sites = el('div', { id: 'sites', className: 'grid' });
     const totals = el('div', { id: 'totals' });
     $('planner').append(bar,
-        el('h3', { dataset: { tr: 'Camera groups' } }), el('div', { id: 'group-head', className: 'head' }), groups,
-        el('h3', { dataset: { tr: 'Sites and hardware' } }), el('div', { id: 'site-head', className: 'head' }), sites,
+        el('h3', { id: 'groups-title' }), el('div', { id: 'group-head', className: 'head' }), groups,
+        el('h3', { id: 'sites-title' }), el('div', { id: 'site-head', className: 'head' }), sites,
         totals);
     groupTable = new VirtualTable(groups, 0, groupRows);
     siteTable = new VirtualTable(sites, 0, siteRows);
@@ -209,14 +215,12 @@ function buildPlanner() {
     apply(planner.summary());
 }
 
-const headerTitle = (key) => key.startsWith('+') ? key.slice(1) : fieldTitle(Field[key] ?? -1) || key;
-
-function columnTitle(key) {
-    if (key.startsWith('+')) return key.slice(1);
-    if (key === 'site') return t('Site');
-    if (key === 'group') return t('Group');
-    return headerTitle(key);
-}
+// The tables' titles as the planner window has them.
+const groupTitle = (key) => key.startsWith('+') ? key.slice(1) : translate('planner::GroupTable',
+    { site: 'Site', group: 'Group', rate: 'Rate', channels: 'Channels', days: 'Days', hours: 'Hours',
+        cbr: 'CBR %' }[key] ?? key);
+const siteTitle = (text) => translate('planner::SiteTable', text);
+const windowText = (text) => translate('PlannerWindow', text);
 
 let rowCache = { from: -1, rows: [] };
 function cellText(row, column) {
@@ -238,9 +242,8 @@ function groupRows(from, count) {
             const at = columns.indexOf(fieldNameOf(field));
             return at >= 0 ? row.cells[at] : '';
         };
-        tr.append(row.problem
-            ? el('td', { className: 'refusal', textContent: problemMessage(row.problem, valueOf) })
-            : el('td', { className: 'number', textContent: row.tb }));
+        tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
+            el('td', { className: 'refusal', textContent: row.problem ? problemMessage(row.problem, valueOf) : '' }));
         return tr;
     });
 }
@@ -256,15 +259,14 @@ function siteRows(from, count) {
         const cells = [site.name, ...site.hw, site.groups,
             site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
             p.servers ?? '', p.heads ?? '', p.shelves ?? ''];
-        const tr = el('tr', {}, ...cells.map((text) => el('td', { textContent: text })));
-        if (p.problem) tr.append(el('td', { className: 'refusal', textContent: problemMessage(p.problem, valueOf) }));
-        return tr;
+        return el('tr', {}, ...cells.map((text) => el('td', { textContent: text })),
+            el('td', { className: 'refusal', textContent: p.problem ? problemMessage(p.problem, valueOf) : '' }));
     });
 }
 
-const siteHeader = () => [t('Site'), ...['disk', 'bays', 'raid', 'head', 'shelves'].map(headerTitle),
-    t('Groups'), t('Capacity TB'), t('Disks'), t('Arrays'), t('Servers'), t('IP SAN heads'),
-    t('Shelves')];
+const siteHeader = () => [...['Site', 'Disk', 'Bays', 'RAID', 'Head', 'Shelves per head'].map(siteTitle),
+    t('Groups'), ...['Capacity TB', 'Disks'].map(siteTitle), t('Arrays'),
+    ...['Servers', 'IP SAN heads', 'Shelves', 'Note'].map(siteTitle)];
 
 function headRow(titles) {
     return el('table', {}, el('tr', {}, ...titles.map((text) => el('th', { textContent: text }))));
@@ -274,15 +276,17 @@ function headRow(titles) {
 function apply(answer) {
     summary = JSON.parse(answer);
     columns = summary.columns;
-    $('group-head').replaceChildren(headRow(['#', ...columns.map(columnTitle), t('Capacity TB')]));
+    $('group-head').replaceChildren(headRow(['#', ...columns.map(groupTitle),
+        translate('planner::GroupTable', 'Capacity TB'), siteTitle('Note')]));
     $('site-head').replaceChildren(headRow(siteHeader()));
+    $('groups-title').textContent = windowText('Camera groups');
+    $('sites-title').textContent = windowText('Sites and hardware');
     groupTable.setCount(summary.rows);
     siteTable.setCount(summary.sites.length);
     const total = summary.total;
     const item = (label, value, id) =>
-        el('span', { className: 'total' }, t(label) + ' ', el('b', { id, textContent: value }));
-    const parts = [item('Sites:', total.sites, 'total-sites'), item('Groups:', total.groups, 'total-groups'),
-        item('Cameras:', total.cameras, 'total-cameras')];
+        el('span', { className: 'total' }, windowText(label) + ' ', el('b', { id, textContent: value }));
+    const parts = [item('Sites:', total.sites, 'total-sites'), item('Cameras:', total.cameras, 'total-cameras')];
     if (total.capacity)
         parts.push(item('Net TB:', total.capacity.tb, 'total-tb'), item('Disks:', total.disks, 'total-disks'),
             item('Servers:', total.servers, 'total-servers'), item('IP SAN heads:', total.heads, 'total-heads'),
@@ -400,7 +404,7 @@ function save(workbook) {
         $('file-note').textContent = t('Cannot save');
         return;
     }
-    const blob = new Blob([workbook ? bytes.slice() : bytes], {
+    const blob = new Blob([bytes.slice()], {
         type: workbook ? 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' : 'text/csv' });
     const link = el('a', { href: URL.createObjectURL(blob), download: shownFile + (workbook ? '.xlsx' : '.csv') });
     document.body.append(link);
