@@ -96,88 +96,8 @@
         <translation>已购盘阵可保存天数</translation>
     </message>
     <message>
-        <source>Open…</source>
-        <translation>打开…</translation>
-    </message>
-    <message>
-        <source>Save as .xlsx</source>
-        <translation>另存为 .xlsx</translation>
-    </message>
-    <message>
-        <source>Save as CSV</source>
-        <translation>另存为 CSV</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>撤销</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>重做</translation>
-    </message>
-    <message>
-        <source>Camera groups</source>
-        <translation>摄像机分组</translation>
-    </message>
-    <message>
-        <source>Sites and hardware</source>
-        <translation>站点与硬件</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>站点</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>分组</translation>
-    </message>
-    <message>
         <source>Groups</source>
         <translation>分组数</translation>
-    </message>
-    <message>
-        <source>Capacity TB</source>
-        <translation>容量 TB</translation>
-    </message>
-    <message>
-        <source>Servers</source>
-        <translation>存储服务器</translation>
-    </message>
-    <message>
-        <source>Shelves</source>
-        <translation>扩展柜</translation>
-    </message>
-    <message>
-        <source>Sites:</source>
-        <translation>站点：</translation>
-    </message>
-    <message>
-        <source>Groups:</source>
-        <translation>分组：</translation>
-    </message>
-    <message>
-        <source>Cameras:</source>
-        <translation>摄像机：</translation>
-    </message>
-    <message>
-        <source>Net TB:</source>
-        <translation>净容量 TB：</translation>
-    </message>
-    <message>
-        <source>Disks:</source>
-        <translation>硬盘：</translation>
-    </message>
-    <message>
-        <source>Servers:</source>
-        <translation>存储服务器：</translation>
-    </message>
-    <message>
-        <source>IP SAN heads:</source>
-        <translation>IP SAN 机头：</translation>
-    </message>
-    <message>
-        <source>Shelves:</source>
-        <translation>扩展柜：</translation>
     </message>
     <message>
         <source>Cannot open %1</source>
@@ -218,6 +138,26 @@
     <message>
         <source>IP SAN head with expansion shelves</source>
         <translation>IP SAN（带扩展机头）</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>打开…</translation>
+    </message>
+    <message>
+        <source>Save as .xlsx</source>
+        <translation>另存为 .xlsx</translation>
+    </message>
+    <message>
+        <source>Save as CSV</source>
+        <translation>另存为 CSV</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
     </message>
 </context>
 </TS>
