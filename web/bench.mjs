@@ -29,10 +29,17 @@ await page.setInputFiles('#open-file', file);
 await page.waitForFunction((n) => document.querySelector('#file-note').textContent.endsWith('.csv') &&
     document.querySelector('#total-groups, #total-cameras'), groups);
 console.log(`${groups} groups opened and shown: ${Date.now() - started} ms`);
-const edit = await page.evaluate(() => {
-    const t0 = performance.now();
-    document.querySelector('#groups').dispatchEvent(new KeyboardEvent('keydown', { key: 'Delete', bubbles: true }));
-    return performance.now() - t0;
+// Edits of one cell after another, each with its totals shown: the median.
+const edits = await page.evaluate(() => {
+    const times = [];
+    for (let i = 0; i < 21; ++i) {
+        const t0 = performance.now();
+        document.querySelector('#groups').dispatchEvent(new KeyboardEvent('keydown',
+            { key: i % 2 ? 'Delete' : 'ArrowDown', bubbles: true }));
+        document.querySelector('#groups').dispatchEvent(new KeyboardEvent('keydown', { key: 'Delete', bubbles: true }));
+        times.push(performance.now() - t0);
+    }
+    return times.sort((a, b) => a - b);
 });
-console.log(`an edit with its totals shown: ${edit.toFixed(1)} ms`);
+console.log(`an edit with its totals shown: median ${edits[10].toFixed(1)} ms, most ${edits[20].toFixed(1)} ms`);
 await browser.close();

@@ -268,8 +268,7 @@ std::string siteJson(const PlanSite &site)
     return out + ",\"plan\":" + hardwareJson(site.plan) + "}";
 }
 
-// The project as the page shows it: the columns, the counts, every site
-// and the total.
+// The project as the page shows it: the columns, the counts and the total.
 std::string summary()
 {
     const PlanModel &model = session.model;
@@ -279,13 +278,10 @@ std::string summary()
                            : jsonText("+" + model.carriedNames()[slot.carried])) +
                ",";
     out.back() = ']';
-    out += ",\"rows\":" + count(model.groups().size()) + ",\"sites\":[";
-    for (const PlanSite &site : model.sites())
-        out += siteJson(site) + ",";
-    if (out.back() == ',')
-        out.pop_back();
+    out +=
+        ",\"rows\":" + count(model.groups().size()) + ",\"sites\":" + count(model.sites().size());
     const ProjectTotal &t = model.total();
-    out += "],\"total\":{\"sites\":" + count(t.sites) +
+    out += ",\"total\":{\"sites\":" + count(t.sites) +
            ",\"refusedSites\":" + count(t.refusedSites) + ",\"groups\":" + count(t.groups) +
            ",\"cameras\":" + count(t.cameras) + ",\"tooLarge\":" + (t.tooLarge ? "true" : "false");
     if (t.complete())
@@ -295,6 +291,18 @@ std::string summary()
     return out + "},\"modified\":" + (session.modified ? "true" : "false") +
            ",\"canUndo\":" + (session.undone.empty() ? "false" : "true") +
            ",\"canRedo\":" + (session.redone.empty() ? "false" : "true") + "}";
+}
+
+// The sites the page shows, with their plans.
+std::string siteRows(std::size_t from, std::size_t count)
+{
+    const auto &sites = session.model.sites();
+    std::string out = "[";
+    for (std::size_t site = from; site < sites.size() && site < from + count; ++site)
+        out += siteJson(sites[site]) + ",";
+    if (out.back() == ',')
+        out.pop_back();
+    return out + "]";
 }
 
 // The rows the page shows, with each row's capacity and its problem.
@@ -480,6 +488,7 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("openText", &openText);
     function("summary", &summary);
     function("rows", &rows);
+    function("sites", &siteRows);
     function("setText", &setText);
     function("undo", &undoEdit);
     function("redo", &redoEdit);

@@ -136,13 +136,18 @@ class VirtualTable {
         this.setCount(rowCount);
     }
     setCount(count) {
-        this.count = count;
-        this.spacer.style.height = `${count * rowHeight}px`;
+        if (count !== this.count) {
+            this.count = count;
+            this.spacer.style.height = `${count * rowHeight}px`;
+        }
         this.render();
     }
     render() {
+        // The height of the view is read once: reading it after each change
+        // would lay the page out again.
+        this.height ??= this.container.clientHeight || 600;
         const first = Math.max(0, Math.floor(this.container.scrollTop / rowHeight) - 1);
-        const shown = Math.ceil(this.container.clientHeight / rowHeight) + 3;
+        const shown = Math.ceil(this.height / rowHeight) + 3;
         this.body.style.transform = `translateY(${first * rowHeight}px)`;
         this.body.replaceChildren(...this.rowAt(first, Math.min(shown, this.count - first)));
     }
@@ -249,8 +254,8 @@ function groupRows(from, count) {
 }
 
 function siteRows(from, count) {
-    if (!summary) return [];
-    return summary.sites.slice(from, from + count).map((site) => {
+    if (!summary || count <= 0) return [];
+    return JSON.parse(planner.sites(from, count)).map((site) => {
         const p = site.plan;
         const valueOf = (field) => {
             const at = ['disk', 'bays', 'raid', 'head', 'shelves'].indexOf(fieldNameOf(field));
@@ -272,17 +277,24 @@ function headRow(titles) {
     return el('table', {}, el('tr', {}, ...titles.map((text) => el('th', { textContent: text }))));
 }
 
+let shownHeads = '';
+
 // Shows what an operation answered: the tables and the totals.
 function apply(answer) {
     summary = JSON.parse(answer);
     columns = summary.columns;
-    $('group-head').replaceChildren(headRow(['#', ...columns.map(groupTitle),
-        translate('planner::GroupTable', 'Capacity TB'), siteTitle('Note')]));
-    $('site-head').replaceChildren(headRow(siteHeader()));
+    // The headers change with the columns and the language only.
+    const heads = JSON.stringify([columns, isChinese()]);
+    if (heads !== shownHeads) {
+        shownHeads = heads;
+        $('group-head').replaceChildren(headRow(['#', ...columns.map(groupTitle),
+            translate('planner::GroupTable', 'Capacity TB'), siteTitle('Note')]));
+        $('site-head').replaceChildren(headRow(siteHeader()));
+    }
     $('groups-title').textContent = windowText('Camera groups');
     $('sites-title').textContent = windowText('Sites and hardware');
     groupTable.setCount(summary.rows);
-    siteTable.setCount(summary.sites.length);
+    siteTable.setCount(summary.sites);
     const total = summary.total;
     const item = (label, value, id) =>
         el('span', { className: 'total' }, windowText(label) + ' ', el('b', { id, textContent: value }));
