@@ -159,15 +159,29 @@ equal('undo gives the total back', JSON.stringify(await totals()), JSON.stringif
 await page.keyboard.press('Control+y');
 equal('redo gives the edit again', JSON.stringify(await totals()), JSON.stringify(edited));
 
-// Saved as a workbook, read back by storage-plan batch.
+// A paste from a spreadsheet: tab-separated cells from the selected one on.
+await cell.click();
+await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '8\t60\r\n');
+    document.querySelector('#groups').dispatchEvent(new ClipboardEvent('paste',
+        { clipboardData: data, bubbles: true, cancelable: true }));
+});
+equal('pasted channels', await cell.innerText(), '8');
+equal('pasted days', await page.locator(`#groups tr[data-row="0"] td[data-column="${channelsColumn + 1}"]`).innerText(), '60');
+const pasted = await totals();
+check('a paste changes the total', pasted.tb !== edited.tb, JSON.stringify({ edited, pasted }));
+
+// Saved as a workbook and as CSV, read back by storage-plan batch.
 const folder = mkdtempSync(join(tmpdir(), 'page-'));
 for (const [button, file] of [['#save-xlsx', 'saved.xlsx'], ['#save-csv', 'saved.csv']]) {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
     await download.saveAs(join(folder, file));
     const back = batchTotal(join(folder, file));
-    equal(`${file} read back: capacity`, Number(edited.tb), back.capacity_tb);
-    equal(`${file} read back: disks`, edited.disks, back.disks);
-    equal(`${file} read back: heads`, edited.heads, back.heads);
+    equal(`${file} read back: capacity`, Number(pasted.tb), back.capacity_tb);
+    equal(`${file} read back: disks`, pasted.disks, back.disks);
+    equal(`${file} read back: heads`, pasted.heads, back.heads);
+    equal(`${file} read back: shelves`, pasted.shelves, back.shelves);
 }
 const csv = readFileSync(join(folder, 'saved.csv'));
 check('saved CSV starts with a byte-order mark', csv[0] === 0xef && csv[1] === 0xbb && csv[2] === 0xbf,

@@ -182,15 +182,18 @@ function buildPlanner() {
     groups.addEventListener('keydown', groupKey);
     groups.addEventListener('paste', (event) => {
         const text = event.clipboardData.getData('text/plain');
-        if (text) {
+        if (text && !editor) {
             event.preventDefault();
             apply(planner.setText(selected.row, selected.column, text.replace(/\r?\n$/, '')));
         }
     });
-    groups.addEventListener('copy', (event) => {
-        event.clipboardData.setData('text/plain', cellText(selected.row, selected.column));
-        event.preventDefault();
-    });
+    for (const kind of ['copy', 'cut'])
+        groups.addEventListener(kind, (event) => {
+            if (editor) return;
+            event.clipboardData.setData('text/plain', cellText(selected.row, selected.column));
+            event.preventDefault();
+            if (kind === 'cut') apply(planner.setText(selected.row, selected.column, ''));
+        });
     groups.addEventListener('mousedown', (event) => {
         const cell = event.target.closest('td[data-column]');
         if (!cell) return;
@@ -227,14 +230,12 @@ const groupTitle = (key) => key.startsWith('+') ? key.slice(1) : translate('plan
 const siteTitle = (text) => translate('planner::SiteTable', text);
 const windowText = (text) => translate('PlannerWindow', text);
 
-let rowCache = { from: -1, rows: [] };
 function cellText(row, column) {
     return JSON.parse(planner.rows(row, 1))[0]?.cells[column] ?? '';
 }
 
 function groupRows(from, count) {
     const rows = count > 0 ? JSON.parse(planner.rows(from, count)) : [];
-    rowCache = { from, rows };
     return rows.map((row, i) => {
         const index = from + i;
         const tr = el('tr', { dataset: { row: index } }, el('th', { textContent: index + 1 }));
