@@ -20,10 +20,6 @@
         <translation>码流</translation>
     </message>
     <message>
-        <source>Channels</source>
-        <translation>路数</translation>
-    </message>
-    <message>
         <source>Days kept</source>
         <translation>存储天数</translation>
     </message>
@@ -48,10 +44,6 @@
         <translation>RAID级别</translation>
     </message>
     <message>
-        <source>Head</source>
-        <translation>机头</translation>
-    </message>
-    <message>
         <source>Shelves per IP SAN head</source>
         <translation>每机头扩展柜数</translation>
     </message>
@@ -60,32 +52,12 @@
         <translation>已购盘阵数</translation>
     </message>
     <message>
-        <source>Net capacity (TB)</source>
-        <translation>总净容量（TB）</translation>
-    </message>
-    <message>
         <source>Rounded up (TB)</source>
         <translation>向上取整（TB）</translation>
     </message>
     <message>
-        <source>Disks</source>
-        <translation>硬盘数</translation>
-    </message>
-    <message>
         <source>Arrays</source>
         <translation>盘阵数</translation>
-    </message>
-    <message>
-        <source>IP SAN heads</source>
-        <translation>IP SAN 机头数</translation>
-    </message>
-    <message>
-        <source>Expansion shelves</source>
-        <translation>扩展柜数</translation>
-    </message>
-    <message>
-        <source>Storage servers</source>
-        <translation>存储服务器数</translation>
     </message>
     <message>
         <source>The data disks hold (TB)</source>
@@ -96,16 +68,8 @@
         <translation>已购盘阵可保存天数</translation>
     </message>
     <message>
-        <source>Groups</source>
-        <translation>分组数</translation>
-    </message>
-    <message>
         <source>Cannot open %1</source>
         <translation>无法打开 %1</translation>
-    </message>
-    <message>
-        <source>Cannot save</source>
-        <translation>无法保存</translation>
     </message>
     <message>
         <source>Open anyway?</source>
@@ -114,14 +78,6 @@
     <message>
         <source>RAID0 or no RAID</source>
         <translation>RAID0或不做RAID</translation>
-    </message>
-    <message>
-        <source>RAID1/RAID10</source>
-        <translation>RAID1/RAID10</translation>
-    </message>
-    <message>
-        <source>RAID3/RAID5</source>
-        <translation>RAID3/RAID5</translation>
     </message>
     <message>
         <source>RAID5 with a hot spare/RAID6</source>

@@ -44,7 +44,7 @@ NODE_PATH=/usr/share/nodejs em++ -O2 -fexceptions --bind $objects -L"$prefix/lib
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node -o "$out/planner-module.js"
 
 node web/catalogue.mjs "$out/catalogue.json" resource/plan_zh_CN.ts resource/planner_zh_CN.ts \
-    resource/web_zh_CN.ts
+    resource/report_zh_CN.ts resource/web_zh_CN.ts
 cd web
 [ -d node_modules ] && [ node_modules -nt package-lock.json ] || npm ci --no-audit --no-fund --silent
 node_modules/.bin/esbuild src/main.js --bundle --format=iife --target=chrome80 --minify \

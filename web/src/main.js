@@ -4,7 +4,9 @@
 import { Field, fieldTitle, isChinese, misreadMessage, problemMessage, refusalMessage,
     setChinese, setKbpsAround, sitesRefused, translate } from './messages.js';
 
-const t = (text, ...args) => translate('web', text, ...args);
+// The page's own texts, and those it shares with the planner window and the report.
+const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
+    'planner::PlannerWindow', 'report'], text, ...args);
 const $ = (id) => document.getElementById(id);
 const el = (tag, { dataset, ...props } = {}, ...children) => {
     const node = Object.assign(document.createElement(tag), props);

@@ -7,10 +7,12 @@ let chinese = false;
 export const setChinese = (on) => { chinese = on; };
 export const isChinese = () => chinese;
 
-// A text of a catalogue's context in the page's language, with %1, %2, ...
-// filled in.
+// A text of a catalogue's context (or of the first of several contexts
+// that has it) in the page's language, with %1, %2, ... filled in.
 export function translate(context, text, ...args) {
-    const shown = (chinese && catalogue[context]?.[text]) || text;
+    const contexts = Array.isArray(context) ? context : [context];
+    const found = chinese && contexts.map((name) => catalogue[name]?.[text]).find(Boolean);
+    const shown = found || text;
     return shown.replace(/%L?(\d)/g, (_, n) => String(args[n - 1] ?? ''));
 }
 const tr = (text, ...args) => translate('storage-plan', text, ...args);
