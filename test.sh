@@ -30,3 +30,6 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --timeout 900
 
 scripts/fuzz.sh 60
+
+# The planner as one web page, built and tested against the native storage-plan.
+web/build.sh && web/test.sh

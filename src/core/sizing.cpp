@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
 namespace sizing {
@@ -139,7 +140,13 @@ std::string fourDecimals(double terabytes)
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     const int shift = 53 - exponent;
     if (!std::isfinite(magnitude) || shift <= 0) {
+#if defined(__cpp_lib_to_chars)
         at = std::to_chars(at, std::end(text), magnitude, std::chars_format::fixed, 4).ptr;
+#else
+        // Without to_chars for doubles (WebAssembly, which runs in the C
+        // locale): printf's digits are exact as well.
+        at += std::snprintf(at, std::size_t(std::end(text) - at), "%.4f", magnitude);
+#endif
         return std::string(text, at);
     }
     __extension__ typedef unsigned __int128 u128;

@@ -61,28 +61,6 @@ bool sameValue(Column column, std::string_view a, std::string_view b)
     }
 }
 
-// The label of a row that a spreadsheet added up: 合计, 总计, 小计, Total,
-// Subtotal or Sum, with any white space (合　计 too) and a trailing colon, in
-// any case.
-bool isSumLabel(std::string_view cell)
-{
-    cell = trimmed(cell);
-    // Most cells, names and numbers, cannot be one: their first byte says so.
-    if (cell.empty() || cell.size() > 40 ||
-        std::string_view("TtSs\xE5\xE6\xE3\xEF\xC2").find(cell.front()) == std::string_view::npos)
-        return false;
-    std::string buffer, label;
-    for (char c : plainText(cell, buffer))
-        if (c != ' ' && c != '\t')
-            label += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    if (!label.empty() && label.back() == ':')
-        label.pop_back();
-    for (std::string_view sum : {"合计", "总计", "小计", "total", "subtotal", "sum"})
-        if (label == sum)
-            return true;
-    return false;
-}
-
 // The cells up to the last that holds more than blanks.
 std::size_t usedFields(const std::vector<std::string_view> &row)
 {

@@ -124,4 +124,9 @@ struct ReadingPlan {
     std::vector<XlsxMerge> merged; // ranges whose cells were read as their top-left one
 };
 
+// The label of a row that a spreadsheet added up: 合计, 总计, 小计, Total,
+// Subtotal or Sum, with any white space (合　计 too) and a trailing colon, in
+// any case.
+bool isSumLabel(std::string_view cell);
+
 } // namespace planning

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -437,11 +438,60 @@ std::string numberText(double value, bool percent)
         if (std::fabs(value - whole) <= 1e-9)
             value = whole;
     }
-    char text[32];
     if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0) // 2^53
         return std::to_string(static_cast<long long>(value));
+#if defined(__cpp_lib_to_chars)
+    char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
+#else
+    return shortestDecimal(value);
+#endif
+}
+
+// What to_chars writes for a finite double without a format: the fewest
+// significant digits that read back as the value, in fixed or scientific
+// notation, whichever is shorter (fixed on a tie).
+std::string shortestDecimal(double value)
+{
+    if (!std::isfinite(value))
+        return std::string(std::signbit(value) ? "-" : "") + (std::isnan(value) ? "nan" : "inf");
+    char text[400]; // room for the largest double in fixed notation
+    int precision = 1;
+    for (; precision < 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*e", precision - 1, value);
+        if (std::strtod(text, nullptr) == value)
+            break;
+    }
+    std::snprintf(text, sizeof text, "%.*e", precision - 1, value);
+    std::string scientific = text;
+    const auto e = scientific.find('e');
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    const bool negative = scientific.front() == '-';
+    std::string digits;
+    for (std::size_t i = negative; i < e; ++i)
+        if (scientific[i] != '.')
+            digits += scientific[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string mantissa = digits.substr(0, 1);
+    if (digits.size() > 1)
+        mantissa += '.' + digits.substr(1);
+    char power[16];
+    std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    scientific = (negative ? "-" : "") + mantissa + power;
+    std::string fixed = negative ? "-" : "";
+    const auto count = int(digits.size());
+    if (exponent < 0)
+        fixed += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    else if (exponent + 1 >= count) {
+        // A whole number: to_chars writes its exact digits, not zeros.
+        std::snprintf(text, sizeof text, "%.0f", std::fabs(value));
+        fixed += text;
+    } else
+        fixed += digits.substr(0, std::size_t(exponent + 1)) + '.' +
+                 digits.substr(std::size_t(exponent + 1));
+    return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 } // namespace planning

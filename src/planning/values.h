@@ -99,6 +99,11 @@ std::optional<double> readDecimal(std::string_view text);
 // is within 1e-9 of one (1.1 gives 110).
 std::string numberText(double value, bool percent);
 
+// The shortest decimal that reads back as the value, as to_chars writes
+// it without a format; from printf, where the library has no to_chars for
+// doubles.
+std::string shortestDecimal(double value);
+
 // Spreadsheet programs run a CSV cell that begins with = + - @, a tab or a
 // carriage return as a formula. Written text cells that begin so, or with
 // the apostrophe that guards them, get a leading apostrophe; the reader takes

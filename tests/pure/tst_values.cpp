@@ -3,9 +3,14 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "presets.h"
 #include "values.h"
@@ -203,6 +208,54 @@ TEST_CASE("a workbook's number as the value readers take it")
         CAPTURE(c.value);
         CAPTURE(c.percent);
         CHECK(numberText(c.value, c.percent) == c.text);
+    }
+}
+
+TEST_CASE("the shortest decimal without to_chars gives to_chars' digits")
+{
+    const double table[] = {0.1,
+                            1.1,
+                            2.5,
+                            -0.3,
+                            1e-5,
+                            1e-7,
+                            1.5e-4,
+                            123.456,
+                            1e20,
+                            1e21,
+                            1e22,
+                            1e23,
+                            2e-300,
+                            5e-324,
+                            0.0001,
+                            12345.6,
+                            1234567.8,
+                            4.35e15,
+                            1e16 + 2,
+                            9007199254740993.0,
+                            1.7976931348623157e308,
+                            0.30000000000000004,
+                            1.0 / 3,
+                            -2.0 / 3,
+                            123456789012345680.0,
+                            HUGE_VAL,
+                            -HUGE_VAL,
+                            NAN,
+                            -NAN};
+    std::vector<double> values(std::begin(table), std::end(table));
+    // Doubles of every magnitude, from their bits, infinities and NaNs among them.
+    std::uint64_t bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 6364136223846793005u + 1442695040888963407u;
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+    }
+    for (const double value : values) {
+        char text[40];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        CAPTURE(value);
+        CHECK(shortestDecimal(value) == std::string(text, end));
     }
 }
 

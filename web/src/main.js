@@ -1,0 +1,479 @@
+// The page: the calculator's form and the planner's tables over the planning
+// module. Every number and every reading and writing of a file is the
+// module's; this only shows and forwards, one module call per user action.
+import { Field, fieldTitle, isChinese, misreadMessage, problemMessage, refusalMessage,
+    setChinese, setKbpsAround, sitesRefused, translate } from './messages.js';
+
+// The page's own texts, and those it shares with the planner window and the report.
+const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
+    'planner::PlannerWindow', 'report'], text, ...args);
+const $ = (id) => document.getElementById(id);
+const el = (tag, { dataset, ...props } = {}, ...children) => {
+    const node = Object.assign(document.createElement(tag), props);
+    Object.assign(node.dataset, dataset);
+    node.append(...children);
+    return node;
+};
+let planner; // the module
+
+// ---- the calculator
+
+const raids = [['raid0', 'RAID0 or no RAID'], ['raid10', 'RAID1/RAID10'], ['raid5', 'RAID3/RAID5'],
+    ['raid6', 'RAID5 with a hot spare/RAID6'], ['raid6+1', 'RAID6 with a hot spare']];
+const calculatorFields = [
+    ['rate', 'Stream rate', '4M', ['512K', '1M', '1.5M', '2M', '3M', '4M', '5M', '6M', '8M']],
+    ['channels', 'Channels', '36'], ['days', 'Days kept', '30'],
+    ['cbr', 'CBR redundancy %', '110'], ['hours', 'Hours a day', '24'],
+    ['disk', 'Disk size', '4T', ['1T', '2T', '3T', '4T', '6T', '8T', '10T', '12T', '16T', '18T']],
+    ['bays', 'Bays of one array', '16', ['8', '12', '16', '24', '36', '48']],
+    ['raid', 'RAID level', 'raid5', raids], ['head', 'Head', 'server',
+        [['server', 'Storage server'], ['ipsan', 'IP SAN head with expansion shelves']]],
+    ['shelves', 'Shelves per IP SAN head', '3'], ['arrays', 'Arrays bought', '2']];
+
+function buildCalculator() {
+    const form = el('form', { id: 'calc-form', autocomplete: 'off' });
+    for (const [name, label, value, choices] of calculatorFields) {
+        let input;
+        if (choices && Array.isArray(choices[0])) {
+            input = el('select', { id: 'calc-' + name });
+            for (const [key, text] of choices)
+                input.append(el('option', { value: key, dataset: { tr: text } }));
+        } else {
+            input = el('input', { id: 'calc-' + name, type: 'text' });
+            if (choices) {
+                const list = el('datalist', { id: 'list-' + name });
+                for (const choice of choices)
+                    list.append(el('option', { value: choice }));
+                form.append(list);
+                input.setAttribute('list', list.id);
+            }
+        }
+        input.value = value;
+        form.append(el('label', { htmlFor: input.id }, el('span', { dataset: { tr: label } })), input);
+    }
+    form.addEventListener('input', calculate);
+    form.addEventListener('submit', (event) => event.preventDefault());
+    const results = el('div', { id: 'calc-results' });
+    $('calculator').append(el('h2', { dataset: { tr: 'Storage for one site' } }), form, results);
+}
+
+const resultLine = (id, label) =>
+    el('div', { className: 'result' }, el('span', { dataset: { tr: label } }), el('output', { id }));
+
+function calculate() {
+    const value = (name) => $('calc-' + name).value;
+    const answer = JSON.parse(planner.calculate(value('rate'), value('channels'), value('days'),
+        value('cbr'), value('hours'), value('disk'), value('bays'), value('raid'), value('head'),
+        value('shelves'), value('arrays')));
+    const valueOf = (field) => value(fieldNameOf(field));
+    const results = $('calc-results');
+    results.replaceChildren();
+    const refusal = (problem) =>
+        el('div', { className: 'refusal' }, problemMessage(problem, valueOf));
+    if (answer.problem) {
+        results.append(refusal(answer.problem));
+    } else {
+        results.append(resultLine('out-tb', 'Net capacity (TB)'),
+            resultLine('out-whole', 'Rounded up (TB)'));
+        const hardware = answer.hardware;
+        if (hardware.problem) {
+            results.append(refusal(hardware.problem));
+        } else {
+            results.append(resultLine('out-disks', 'Disks'), resultLine('out-arrays', 'Arrays'));
+            if (value('head') === 'ipsan')
+                results.append(resultLine('out-heads', 'IP SAN heads'),
+                    resultLine('out-shelves', 'Expansion shelves'));
+            else
+                results.append(resultLine('out-servers', 'Storage servers'));
+            results.append(resultLine('out-usable', 'The data disks hold (TB)'));
+        }
+    }
+    if (answer.retentionProblem) {
+        const shown = [...results.querySelectorAll('.refusal')].map((node) => node.textContent);
+        const message = refusal(answer.retentionProblem);
+        if (!shown.includes(message.textContent)) results.append(message);
+    }
+    else
+        results.append(resultLine('out-retention', 'Days the arrays bought hold'));
+    localize(results);
+    const show = (id, text) => { if ($(id)) $(id).value = text; };
+    if (!answer.problem) {
+        show('out-tb', answer.capacity.tb);
+        show('out-whole', answer.capacity.whole);
+        const h = answer.hardware;
+        show('out-disks', h.disks);
+        show('out-arrays', h.arrays);
+        show('out-heads', h.heads);
+        show('out-shelves', h.shelves);
+        show('out-servers', h.servers);
+        show('out-usable', h.usable);
+    }
+    show('out-retention', answer.retention);
+}
+
+const fieldNameOf = (field) => ['rate', 'channels', 'days', 'cbr', 'capacity', 'disk', 'bays',
+    'raid', 'head', 'shelves', 'arrays', 'hours'][field];
+
+// ---- the planner
+
+const rowHeight = 24;
+let summary = null;
+let columns = [];
+let selected = { row: 0, column: 0 };
+let editor = null;
+let shownFile = 'plan';
+
+// A table that keeps only the rows in view in the document.
+class VirtualTable {
+    constructor(container, rowCount, rowAt) {
+        this.container = container;
+        this.rowAt = rowAt;
+        this.spacer = el('div', { className: 'spacer' });
+        this.body = el('table', { className: 'rows' });
+        container.append(this.spacer, this.body);
+        container.addEventListener('scroll', () => {
+            container.previousElementSibling.scrollLeft = container.scrollLeft;
+            this.render();
+        });
+        this.setCount(rowCount);
+    }
+    setCount(count) {
+        if (count !== this.count) {
+            this.count = count;
+            this.spacer.style.height = `${count * rowHeight}px`;
+        }
+        this.render();
+    }
+    render() {
+        // The height of the view is read once: reading it after each change
+        // would lay the page out again.
+        this.height ??= this.container.clientHeight || 600;
+        const first = Math.max(0, Math.floor(this.container.scrollTop / rowHeight) - 1);
+        const shown = Math.ceil(this.height / rowHeight) + 3;
+        this.body.style.transform = `translateY(${first * rowHeight}px)`;
+        this.body.replaceChildren(...this.rowAt(first, Math.min(shown, this.count - first)));
+    }
+}
+
+let groupTable, siteTable;
+
+function buildPlanner() {
+    const file = el('input', { type: 'file', id: 'open-file', accept: '.xlsx,.csv,.txt,.tsv', hidden: true });
+    file.addEventListener('change', () => file.files[0] && openFile(file.files[0]));
+    const button = (id, label, action) => {
+        const b = el('button', { id, dataset: { tr: label } });
+        b.addEventListener('click', action);
+        return b;
+    };
+    const bar = el('div', { className: 'toolbar' }, file,
+        button('open', 'Open…', () => file.click()),
+        button('save-xlsx', 'Save as .xlsx', () => save(true)),
+        button('save-csv', 'Save as CSV', () => save(false)),
+        button('undo', 'Undo', () => apply(planner.undo())),
+        button('redo', 'Redo', () => apply(planner.redo())),
+        el('span', { id: 'file-note' }));
+    const groups = el('div', { id: 'groups', className: 'grid', tabIndex: 0 });
+    const sites = el('div', { id: 'sites', className: 'grid' });
+    const totals = el('div', { id: 'totals' });
+    $('planner').append(bar,
+        el('h3', { id: 'groups-title' }), el('div', { id: 'group-head', className: 'head' }), groups,
+        el('h3', { id: 'sites-title' }), el('div', { id: 'site-head', className: 'head' }), sites,
+        totals);
+    groupTable = new VirtualTable(groups, 0, groupRows);
+    siteTable = new VirtualTable(sites, 0, siteRows);
+    groups.addEventListener('keydown', groupKey);
+    groups.addEventListener('paste', (event) => {
+        const text = event.clipboardData.getData('text/plain');
+        if (text && !editor) {
+            event.preventDefault();
+            apply(planner.setText(selected.row, selected.column, text.replace(/\r?\n$/, '')));
+        }
+    });
+    for (const kind of ['copy', 'cut'])
+        groups.addEventListener(kind, (event) => {
+            if (editor) return;
+            event.clipboardData.setData('text/plain', cellText(selected.row, selected.column));
+            event.preventDefault();
+            if (kind === 'cut') apply(planner.setText(selected.row, selected.column, ''));
+        });
+    groups.addEventListener('mousedown', (event) => {
+        const cell = event.target.closest('td[data-column]');
+        if (!cell) return;
+        if (editor && cell.contains(editor)) return;
+        event.preventDefault();
+        commitEditor();
+        selected = { row: +cell.parentNode.dataset.row, column: +cell.dataset.column };
+        groupTable.render();
+        groups.focus();
+    });
+    groups.addEventListener('dblclick', () => startEditor(null));
+    document.body.addEventListener('dragover', (event) => event.preventDefault());
+    document.body.addEventListener('drop', (event) => {
+        event.preventDefault();
+        const dropped = event.dataTransfer.files[0];
+        if (dropped) {
+            showScreen('planner');
+            openFile(dropped);
+        }
+    });
+    window.addEventListener('beforeunload', (event) => {
+        if (summary?.modified) {
+            event.preventDefault();
+            event.returnValue = '';
+        }
+    });
+    apply(planner.summary());
+}
+
+// The tables' titles as the planner window has them.
+const groupTitle = (key) => key.startsWith('+') ? key.slice(1) : translate('planner::GroupTable',
+    { site: 'Site', group: 'Group', rate: 'Rate', channels: 'Channels', days: 'Days', hours: 'Hours',
+        cbr: 'CBR %' }[key] ?? key);
+const siteTitle = (text) => translate('planner::SiteTable', text);
+const windowText = (text) => translate('PlannerWindow', text);
+
+function cellText(row, column) {
+    return JSON.parse(planner.rows(row, 1))[0]?.cells[column] ?? '';
+}
+
+function groupRows(from, count) {
+    const rows = count > 0 ? JSON.parse(planner.rows(from, count)) : [];
+    return rows.map((row, i) => {
+        const index = from + i;
+        const tr = el('tr', { dataset: { row: index } }, el('th', { textContent: index + 1 }));
+        row.cells.forEach((text, column) => {
+            const td = el('td', { textContent: text, dataset: { column } });
+            if (index === selected.row && column === selected.column) td.className = 'current';
+            tr.append(td);
+        });
+        const valueOf = (field) => {
+            const at = columns.indexOf(fieldNameOf(field));
+            return at >= 0 ? row.cells[at] : '';
+        };
+        tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
+            el('td', { className: 'refusal', textContent: row.problem ? problemMessage(row.problem, valueOf) : '' }));
+        return tr;
+    });
+}
+
+function siteRows(from, count) {
+    if (!summary || count <= 0) return [];
+    return JSON.parse(planner.sites(from, count)).map((site) => {
+        const p = site.plan;
+        const valueOf = (field) => {
+            const at = ['disk', 'bays', 'raid', 'head', 'shelves'].indexOf(fieldNameOf(field));
+            return at >= 0 ? site.hw[at] : '';
+        };
+        const cells = [site.name, ...site.hw, site.groups,
+            site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
+            p.servers ?? '', p.heads ?? '', p.shelves ?? ''];
+        return el('tr', {}, ...cells.map((text) => el('td', { textContent: text })),
+            el('td', { className: 'refusal', textContent: p.problem ? problemMessage(p.problem, valueOf) : '' }));
+    });
+}
+
+const siteHeader = () => [...['Site', 'Disk', 'Bays', 'RAID', 'Head', 'Shelves per head'].map(siteTitle),
+    t('Groups'), ...['Capacity TB', 'Disks'].map(siteTitle), t('Arrays'),
+    ...['Servers', 'IP SAN heads', 'Shelves', 'Note'].map(siteTitle)];
+
+function headRow(titles) {
+    return el('table', {}, el('tr', {}, ...titles.map((text) => el('th', { textContent: text }))));
+}
+
+let shownHeads = '';
+
+// Shows what an operation answered: the tables and the totals.
+function apply(answer) {
+    summary = JSON.parse(answer);
+    columns = summary.columns;
+    // The headers change with the columns and the language only.
+    const heads = JSON.stringify([columns, isChinese()]);
+    if (heads !== shownHeads) {
+        shownHeads = heads;
+        $('group-head').replaceChildren(headRow(['#', ...columns.map(groupTitle),
+            translate('planner::GroupTable', 'Capacity TB'), siteTitle('Note')]));
+        $('site-head').replaceChildren(headRow(siteHeader()));
+    }
+    $('groups-title').textContent = windowText('Camera groups');
+    $('sites-title').textContent = windowText('Sites and hardware');
+    groupTable.setCount(summary.rows);
+    siteTable.setCount(summary.sites);
+    const total = summary.total;
+    const item = (label, value, id) =>
+        el('span', { className: 'total' }, windowText(label) + ' ', el('b', { id, textContent: value }));
+    const parts = [item('Sites:', total.sites, 'total-sites'), item('Cameras:', total.cameras, 'total-cameras')];
+    if (total.capacity)
+        parts.push(item('Net TB:', total.capacity.tb, 'total-tb'), item('Disks:', total.disks, 'total-disks'),
+            item('Servers:', total.servers, 'total-servers'), item('IP SAN heads:', total.heads, 'total-heads'),
+            item('Shelves:', total.shelves, 'total-shelves'));
+    else
+        parts.push(el('span', { className: 'refusal', id: 'total-refused' },
+            total.tooLarge ? problemMessage({ kind: 6 }) : sitesRefused(total.refusedSites)));
+    $('totals').replaceChildren(...parts);
+    $('undo').disabled = !summary.canUndo;
+    $('redo').disabled = !summary.canRedo;
+}
+
+function startEditor(initial) {
+    const row = groupTable.body.querySelector(`tr[data-row="${selected.row}"]`);
+    const cell = row?.querySelector(`td[data-column="${selected.column}"]`);
+    if (!cell) return;
+    editor = el('input', { className: 'editor', value: initial ?? cell.textContent });
+    editor.addEventListener('keydown', (event) => event.stopPropagation() || editorKey(event));
+    cell.replaceChildren(editor);
+    editor.focus();
+}
+
+function commitEditor() {
+    if (!editor) return false;
+    const text = editor.value;
+    editor = null;
+    apply(planner.setText(selected.row, selected.column, text));
+    return true;
+}
+
+function move(rows, cols) {
+    selected.row = Math.max(0, Math.min(summary.rows - 1, selected.row + rows));
+    selected.column = Math.max(0, Math.min(columns.length - 1, selected.column + cols));
+    const grid = $('groups');
+    const top = selected.row * rowHeight;
+    if (top < grid.scrollTop) grid.scrollTop = top;
+    else if (top + 2 * rowHeight > grid.scrollTop + grid.clientHeight)
+        grid.scrollTop = top + 2 * rowHeight - grid.clientHeight;
+    groupTable.render();
+    grid.focus();
+}
+
+function editorKey(event) {
+    if (event.key === 'Enter' || event.key === 'Tab') {
+        event.preventDefault();
+        commitEditor();
+        event.key === 'Enter' ? move(event.shiftKey ? -1 : 1, 0) : move(0, event.shiftKey ? -1 : 1);
+    } else if (event.key === 'Escape') {
+        editor = null;
+        groupTable.render();
+        $('groups').focus();
+    }
+}
+
+function groupKey(event) {
+    const control = event.ctrlKey || event.metaKey;
+    if (control && event.key.toLowerCase() === 'z') {
+        apply(planner.undo());
+    } else if (control && event.key.toLowerCase() === 'y') {
+        apply(planner.redo());
+    } else if (control) {
+        return;
+    } else if (event.key === 'Delete' || event.key === 'Backspace') {
+        apply(planner.setText(selected.row, selected.column, ''));
+    } else if (event.key === 'Enter' || event.key === 'F2') {
+        startEditor(null);
+    } else if (event.key === 'Tab') {
+        move(0, event.shiftKey ? -1 : 1);
+    } else if (event.key.startsWith('Arrow')) {
+        const step = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] }[event.key];
+        move(...step);
+    } else if (event.key.length === 1) {
+        startEditor('');
+        return; // the key types into the editor
+    } else {
+        return;
+    }
+    event.preventDefault();
+}
+
+async function openFile(file) {
+    if (summary?.modified && !confirm(translate('planner::PlannerWindow',
+        'The plan has changes that are not saved. Save them?') + '\n' + t('Open anyway?')))
+        return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    let answer;
+    if (bytes[0] === 0x50 && bytes[1] === 0x4b) {
+        answer = JSON.parse(planner.openWorkbook(bytes));
+    } else {
+        const encoding = planner.encodingOf(bytes.subarray(0, 65536), bytes.length <= 65536);
+        let text;
+        try {
+            text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
+        } catch {
+            answer = { error: 'encoding' };
+        }
+        answer ??= JSON.parse(planner.openText(text));
+    }
+    if (answer.error) {
+        $('file-note').textContent = t('Cannot open %1', file.name);
+        $('file-note').className = 'refusal';
+        return;
+    }
+    shownFile = file.name.replace(/\.[^.]*$/, '');
+    $('file-note').className = '';
+    $('file-note').textContent = file.name;
+    selected = { row: 0, column: 0 };
+    $('groups').scrollTop = 0;
+    apply(planner.summary());
+}
+
+function save(workbook) {
+    const bytes = workbook ? planner.saveWorkbook(isChinese()) : planner.saveCsv(isChinese());
+    if (typeof bytes === 'number') {
+        $('file-note').textContent = t('Cannot save');
+        return;
+    }
+    const blob = new Blob([bytes.slice()], {
+        type: workbook ? 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' : 'text/csv' });
+    const link = el('a', { href: URL.createObjectURL(blob), download: shownFile + (workbook ? '.xlsx' : '.csv') });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    apply(planner.summary());
+}
+
+// ---- the page
+
+function localize(root = document) {
+    for (const node of root.querySelectorAll('[data-tr]'))
+        node.textContent = t(node.dataset.tr);
+}
+
+function setLanguage(zh) {
+    setChinese(zh);
+    document.documentElement.lang = zh ? 'zh-CN' : 'en';
+    $('language').textContent = zh ? 'English' : '中文';
+    localize();
+    calculate();
+    if (summary) apply(planner.summary());
+}
+
+function showScreen(name) {
+    for (const screen of ['calculator', 'planner']) {
+        $(screen).hidden = screen !== name;
+        $('tab-' + screen).classList.toggle('active', screen === name);
+    }
+    if (name === 'planner') { groupTable.render(); siteTable.render(); }
+}
+
+async function start() {
+    if (typeof WebAssembly !== 'object') {
+        $('nowasm').hidden = false;
+        return;
+    }
+    // The module is inlined: its loader would try fetch on its data: URL
+    // first, which the page's policy refuses, before decoding it itself.
+    const fetch = window.fetch;
+    window.fetch = undefined;
+    const loading = createPlanner();
+    window.fetch = fetch;
+    planner = await loading;
+    setKbpsAround((text) => JSON.parse(planner.kbpsAround(text)));
+    buildCalculator();
+    buildPlanner();
+    $('tab-calculator').addEventListener('click', () => showScreen('calculator'));
+    $('tab-planner').addEventListener('click', () => showScreen('planner'));
+    $('language').addEventListener('click', () => setLanguage(!isChinese()));
+    setLanguage((navigator.language || '').toLowerCase().startsWith('zh'));
+    showScreen(location.hash === '#planner' ? 'planner' : 'calculator');
+    document.body.dataset.ready = '1';
+}
+
+start();
