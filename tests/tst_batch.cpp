@@ -353,7 +353,8 @@ void BatchTest::batch_data()
         ",total,,,,,,,,,9 sites refused\n",
         "6 of 12 camera groups and 9 of 11 sites were refused; see the error column");
     row("CBR below 100", "batch", "site,rate,channels,days,cbr\nA,4M,36,30,10\nB,4M,36,30,100\n", 1,
-        "2,group,A,,,,,,,,\"cbr (line 2, column 5) '10': below 100; the CBR redundancy is the share of the stream "
+        "2,group,A,,,,,,,,\"cbr (line 2, column 5) '10': below 100; the CBR redundancy is the "
+        "share of the stream "
         "that is stored, in percent: 100 stores the stream as it is, 110 adds 10 % headroom\"\n"
         "3,group,B,,44.4946,45,,,,,\n"
         "2,site,A,,,,,,,,the group on line 2 is refused\n3,site,B,,44.4946,45,,,,,\n"

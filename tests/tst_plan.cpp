@@ -328,7 +328,6 @@ void PlanTest::writeErrorIsReported()
     QCOMPARE(run.status, 2);
 }
 
-
 // storage-plan columns shows how batch reads a file, without planning it.
 void PlanTest::columns_data()
 {

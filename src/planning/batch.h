@@ -153,12 +153,12 @@ private:
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
     std::vector<std::string_view> cells;
-    std::vector<std::uint32_t> cellsSet; // a workbook row's cells set in cells
+    std::vector<std::uint32_t> cellsSet;       // a workbook row's cells set in cells
     std::vector<const XlsxCell *> cellSources; // those cells, while the row is taken
-    bool fromWorkbook = false;           // whose cells carry no formula guard
-    XlsxSheets sheets;                   // the workbook's, and the one read
-    XlsxLayout layout;                   // its merged ranges, and whether a row is hidden
-    MergedCells merges;                  // those filled below the header
+    bool fromWorkbook = false;                 // whose cells carry no formula guard
+    XlsxSheets sheets;                         // the workbook's, and the one read
+    XlsxLayout layout;                         // its merged ranges, and whether a row is hidden
+    MergedCells merges;                        // those filled below the header
     bool skipHidden = false;
     std::optional<std::size_t> hiddenNote; // the note of the hidden rows just read
 
