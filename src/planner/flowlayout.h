@@ -13,6 +13,8 @@ public:
     ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
+    // Two widgets that stay on one line, as a caption and its value.
+    void addPair(QWidget *first, QWidget *second);
     int count() const override { return int(items.size()); }
     QLayoutItem *itemAt(int index) const override { return items.value(index); }
     QLayoutItem *takeAt(int index) override;
@@ -28,6 +30,7 @@ private:
     int arrange(const QRect &rect, bool place) const;
 
     QList<QLayoutItem *> items;
+    QList<bool> keptWithNext; // of each item
     int gap;
 };
 

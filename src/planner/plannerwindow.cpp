@@ -904,15 +904,8 @@ void PlannerWindow::arrangeTotals()
     delete ui->totalsBar->layout();
     auto *flow = new FlowLayout(ui->totalsBar);
     flow->addWidget(ui->totalsTitle);
-    for (const auto &[caption, value] : totalLabels()) {
-        auto *pair = new QWidget(ui->totalsBar);
-        auto *row = new QHBoxLayout(pair);
-        row->setContentsMargins({});
-        row->setSpacing(4);
-        row->addWidget(caption);
-        row->addWidget(value);
-        flow->addWidget(pair);
-    }
+    for (const auto &[caption, value] : totalLabels())
+        flow->addPair(caption, value);
     flow->addWidget(ui->totalsNote);
 }
 
@@ -954,6 +947,8 @@ void PlannerWindow::showTotals()
     if (!note.isEmpty())
         all.append(note);
     ui->totalsBar->setToolTip(all.join(QLatin1Char('\n')));
+    // Placed now, with the new texts, not a few passes of the event loop later.
+    ui->totalsBar->layout()->activate();
 }
 
 } // namespace planner
