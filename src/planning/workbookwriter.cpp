@@ -11,6 +11,7 @@
 
 #include "ownworkbook.h"
 #include "sizing.h"
+#include "values.h"
 #include "xlsxreader.h"
 
 namespace planning {
@@ -68,12 +69,13 @@ SheetCell carriedCell(std::string_view text, const CellType *type)
         cell.count = text == "TRUE";
         return cell;
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (type->kind != CellType::Number || error != std::errc() || end != text.data() + text.size())
+    // Read as the value readers read decimals, in every locale and with no
+    // from_chars for doubles needed.
+    const std::optional<double> value = readDecimal(text);
+    if (type->kind != CellType::Number || !value)
         return cell;
     cell.kind = SheetCell::Number;
-    cell.capacity = percentFormat(type->formatId, type->format) ? value / 100 : value;
+    cell.capacity = percentFormat(type->formatId, type->format) ? *value / 100 : *value;
     cell.formatId = type->formatId;
     cell.format = type->format;
     return cell;
