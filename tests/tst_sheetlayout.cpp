@@ -15,13 +15,13 @@ namespace {
 QByteArray sheetRows(const QStringList &rows)
 {
     QByteArray xml;
-    for (const QString &spec : rows) {
-        const qsizetype colon = spec.indexOf(QLatin1Char(':'));
-        QString number = spec.left(colon);
+    for (const QString &row : rows) {
+        const qsizetype colon = row.indexOf(QLatin1Char(':'));
+        QString number = row.left(colon);
         const bool hidden = number.endsWith(QLatin1Char('h'));
         number.remove(QLatin1Char('h'));
         xml += "<row r=\"" + number.toUtf8() + "\"" + (hidden ? " hidden=\"1\"" : "") + ">";
-        const QStringList cells = spec.mid(colon + 1).split(QLatin1Char('|'));
+        const QStringList cells = row.mid(colon + 1).split(QLatin1Char('|'));
         for (qsizetype c = 0; c < cells.size(); ++c)
             if (!cells[c].isEmpty())
                 xml += "<c r=\"" + QByteArray(1, char('A' + c)) + number.toUtf8() +
