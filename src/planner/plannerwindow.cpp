@@ -718,10 +718,16 @@ void PlannerWindow::clearCells(SheetView *view)
             groups->editCells(edits, tr("Clear cells"));
         return;
     }
-    undo->beginMacro(tr("Clear cells"));
+    QModelIndexList cleared;
     for (const QModelIndex &index : chosenCells(view))
-        if (index.column() != SiteTable::Name && (index.flags() & Qt::ItemIsEditable))
-            groups->sites()->setData(index, QString(), Qt::EditRole);
+        if (index.column() != SiteTable::Name && (index.flags() & Qt::ItemIsEditable) &&
+            !index.data(Qt::EditRole).toString().isEmpty())
+            cleared.append(index);
+    if (cleared.isEmpty())
+        return;
+    undo->beginMacro(tr("Clear cells"));
+    for (const QModelIndex &index : cleared)
+        groups->sites()->setData(index, QString(), Qt::EditRole);
     undo->endMacro();
 }
 

@@ -362,6 +362,38 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
     return {};
 }
 
+// The tables' titles: the groups' inputs in the order of a planning file,
+// and the sites' columns in the order of SiteTable::Position.
+const char *const groupTitles[] = {QT_TRANSLATE_NOOP("planner::GroupTable", "Site"),
+                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Group"),
+                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Rate"),
+                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Channels"),
+                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Days"),
+                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Hours"),
+                                   QT_TRANSLATE_NOOP("planner::GroupTable", "CBR %")};
+const char *const siteTitles[] = {QT_TRANSLATE_NOOP("planner::SiteTable", "Site"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Disk"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Bays"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "RAID"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Head"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Shelves per head"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Capacity TB"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Whole TB"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Disks"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Servers"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "IP SAN heads"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Shelves"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Usable TB"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Spare TB"),
+                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Note")};
+
+QString fieldTitle(Column field)
+{
+    const auto at = std::size_t(field);
+    return at < std::size(groupTitles) ? GroupTable::tr(groupTitles[at])
+                                       : SiteTable::tr(siteTitles[SiteTable::columnOf(field)]);
+}
+
 // What a column holds and the forms it takes, for its header's tooltip.
 static QString columnHelp(Column column)
 {
@@ -406,11 +438,8 @@ QVariant GroupTable::headerData(int section, Qt::Orientation orientation, int ro
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    static const char *const names[] = {
-        QT_TR_NOOP("Site"), QT_TR_NOOP("Group"), QT_TR_NOOP("Rate"), QT_TR_NOOP("Channels"),
-        QT_TR_NOOP("Days"), QT_TR_NOOP("Hours"), QT_TR_NOOP("CBR %")};
-    if (fieldAt(section))
-        return tr(names[section]);
+    if (const auto field = fieldAt(section))
+        return fieldTitle(*field);
     if (section < capacityColumn())
         return carriedNames().value(section - int(groupColumns().size()));
     return tr("Capacity TB");
@@ -781,13 +810,7 @@ QVariant SiteTable::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    static const char *const names[] = {
-        QT_TR_NOOP("Site"),        QT_TR_NOOP("Disk"),         QT_TR_NOOP("Bays"),
-        QT_TR_NOOP("RAID"),        QT_TR_NOOP("Head"),         QT_TR_NOOP("Shelves per head"),
-        QT_TR_NOOP("Capacity TB"), QT_TR_NOOP("Whole TB"),     QT_TR_NOOP("Disks"),
-        QT_TR_NOOP("Servers"),     QT_TR_NOOP("IP SAN heads"), QT_TR_NOOP("Shelves"),
-        QT_TR_NOOP("Usable TB"),   QT_TR_NOOP("Spare TB"),     QT_TR_NOOP("Note")};
-    return tr(names[section]);
+    return tr(siteTitles[section]);
 }
 
 Qt::ItemFlags SiteTable::flags(const QModelIndex &index) const

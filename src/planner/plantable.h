@@ -27,6 +27,9 @@ const std::vector<Column> &groupColumns();
 // A site's hardware columns, in the order of a planning file.
 const std::vector<Column> &hardwareColumns();
 
+// An input's title, as the tables show it.
+QString fieldTitle(Column field);
+
 // Everything a planning file holds.
 using PlanContents = planning::PlanModel::Contents;
 

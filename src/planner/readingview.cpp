@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include "messages.h"
+#include "plantable.h"
 
 namespace planner {
 
@@ -28,28 +29,6 @@ using RowNote = planning::ReadingPlan::RowNote;
 const Column fields[] = {Column::Site, Column::Group, Column::Rate, Column::Channels,
                          Column::Days, Column::Hours, Column::Cbr,  Column::Disk,
                          Column::Bays, Column::Raid,  Column::Head, Column::Shelves};
-
-QString fieldTitle(Column column)
-{
-    static const char *const groupNames[] = {QT_TRANSLATE_NOOP("planner::GroupTable", "Site"),
-                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Group"),
-                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Rate"),
-                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Channels"),
-                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Days"),
-                                             QT_TRANSLATE_NOOP("planner::GroupTable", "Hours"),
-                                             QT_TRANSLATE_NOOP("planner::GroupTable", "CBR %")};
-    static const char *const siteNames[] = {
-        QT_TRANSLATE_NOOP("planner::SiteTable", "Disk"),
-        QT_TRANSLATE_NOOP("planner::SiteTable", "Bays"),
-        QT_TRANSLATE_NOOP("planner::SiteTable", "RAID"),
-        QT_TRANSLATE_NOOP("planner::SiteTable", "Head"),
-        QT_TRANSLATE_NOOP("planner::SiteTable", "Shelves per head")};
-    const auto at = std::size_t(column);
-    return at < std::size(groupNames)
-               ? QCoreApplication::translate("planner::GroupTable", groupNames[at])
-               : QCoreApplication::translate("planner::SiteTable",
-                                             siteNames[at - std::size(groupNames)]);
-}
 
 QString howText(How how, std::string_view unit)
 {
