@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ownworkbook.h"
+#include "projectinfo.h"
 #include "sizing.h"
 #include "values.h"
 #include "xlsxreader.h"
@@ -121,6 +122,7 @@ struct WorkbookWriter::State {
     };
     std::vector<Sheet> sheets;
     std::vector<std::string> names; // the sheets', for the program's mark
+    ProjectInfo project;
     std::vector<std::vector<std::string>> headers;
     std::map<std::pair<std::uint32_t, std::string>, lxw_format *> numberFormats;
 
@@ -235,6 +237,8 @@ void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
     ++sheet.rows;
 }
 
+void WorkbookWriter::setProjectInfo(const ProjectInfo &info) { state->project = info; }
+
 void WorkbookWriter::finish()
 {
     for (const State::Sheet &sheet : state->sheets)
@@ -250,6 +254,15 @@ void WorkbookWriter::finish()
     }
     check(workbook_set_custom_property_string(state->book, workbookMarkName,
                                               workbookMark(state->names).c_str()));
+    for (const auto &[name, value] : projectProperties(state->project))
+        check(workbook_set_custom_property_string(state->book, name.c_str(), value.c_str()));
+    // Shown by the file managers and Excel's own properties too.
+    std::string title = projectText(state->project.name),
+                author = projectText(state->project.designer);
+    lxw_doc_properties properties{};
+    properties.title = title.data();
+    properties.author = author.data();
+    check(workbook_set_properties(state->book, &properties));
     // The reason a write failed is the system's when there is one.
     errno = 0;
     const lxw_error error = workbook_close(std::exchange(state->book, nullptr));

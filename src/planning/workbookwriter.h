@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "project.h"
+#include "projectinfo.h"
 
 namespace planning {
 
@@ -85,6 +86,9 @@ public:
     void addRow(const std::vector<SheetCell> &cells);
     // Writes the whole workbook; throws XlsxWriteRefusal.
     void finish();
+    // The project's name, customer, designer and date, kept with the
+    // workbook; none unless set.
+    void setProjectInfo(const ProjectInfo &info);
 
 private:
     struct State;

@@ -72,7 +72,8 @@ struct XmlPart {
     std::function<void(std::string_view)> end;
     std::string *collecting = nullptr;
     std::size_t collectLimit = 0;
-    std::function<void()> tooLong; // throws: the collected text passes the limit
+    // The collected text passes the limit: throws, or stops collecting it.
+    std::function<void()> tooLong;
 };
 
 struct ParseContext {
@@ -236,6 +237,7 @@ private:
     void readStyles(const std::string &path);
     void readSharedStrings(const std::string &path);
     void readMerges(const std::string &path);
+    void readProperties();
     // The part being read is damaged, as the code says.
     [[noreturn]] void damaged(XlsxRefusal::Code code = XlsxRefusal::PartUnreadable) const
     {
@@ -300,7 +302,8 @@ bool Workbook::parsePart(const std::string &path, XmlPart &part)
                 return;
             if (p.collecting->size() + std::size_t(size) > p.collectLimit)
                 p.tooLong();
-            p.collecting->append(text, std::size_t(size));
+            if (p.collecting) // a text past the limit may be left out instead
+                p.collecting->append(text, std::size_t(size));
         });
     });
     // No document type, and so no entity that could expand.
@@ -498,9 +501,49 @@ void Workbook::readMerges(const std::string &path)
         broken();
 }
 
+// The custom document properties whose value is text (vt:lpwstr or
+// vt:lpstr); one longer than a cell's text is left out. A workbook need
+// not have any.
+void Workbook::readProperties()
+{
+    sheetsRead->properties.clear();
+    std::string name, value;
+    bool inProperty = false, text = false, overlong = false;
+    XmlPart part;
+    part.collectLimit = cellBytes();
+    part.tooLong = [&] {
+        overlong = true;
+        part.collecting = nullptr;
+    };
+    part.start = [&](std::string_view element, const char **attributes) {
+        if (element == "property") {
+            const char *named = attribute(attributes, "name");
+            inProperty = named != nullptr;
+            name = named ? named : "";
+            value.clear();
+            text = overlong = false;
+        } else if (inProperty && (element == "lpwstr" || element == "lpstr")) {
+            part.collecting = &value;
+            text = true;
+        }
+    };
+    part.end = [&](std::string_view element) {
+        if (element == "lpwstr" || element == "lpstr") {
+            part.collecting = nullptr;
+        } else if (element == "property" && inProperty) {
+            inProperty = false;
+            if (text && !overlong && sheetsRead->properties.size() < limits.properties)
+                sheetsRead->properties.emplace_back(std::move(name), std::move(value));
+        }
+    };
+    parsePart("docProps/custom.xml", part);
+}
+
 void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
 {
     const std::string path = sheetPath(sheet);
+    if (sheetsRead)
+        readProperties();
     readStyles(stylesPath.empty() ? "xl/styles.xml" : stylesPath);
     readSharedStrings(sharedStringsPath.empty() ? "xl/sharedStrings.xml" : sharedStringsPath);
     if (layout)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace planning {
@@ -24,6 +25,7 @@ struct XlsxLimits {
     std::size_t rowTextBytes = std::size_t{4} << 20;      // all cells of one row, UTF-8
     std::int64_t markupBytes = std::int64_t{1} << 20;     // one tag with its attributes
     std::size_t mergedRanges = std::size_t{1} << 20;      // merged ranges a sheet may have
+    std::size_t properties = 256; // custom document properties kept; those past it are not
 };
 
 // Why a workbook is not read.
@@ -100,9 +102,12 @@ using XlsxRowSink = std::function<void(std::uint64_t row, const std::vector<Xlsx
 // cell to the sink; throws XlsxRefusal, and passes on what the sink throws.
 // The bytes must stay as they are until it returns.
 // The sheet a workbook was read from, and all its sheets in their order.
+// And the workbook's custom document properties that hold text, name and
+// value, as many as limits.properties.
 struct XlsxSheets {
     std::string read;
     std::vector<std::string> all;
+    std::vector<std::pair<std::string, std::string>> properties;
 };
 
 // A merged range of a sheet: rows from 1, columns from 0 (A), first <= last.
