@@ -252,20 +252,12 @@
         <translation>另将规划写成 PDF 报告：项目概要、计算依据、各站点的分组、硬件与盘位图，以及被拒绝的行</translation>
     </message>
     <message>
-        <source>the report's title (default: the input file's name)</source>
-        <translation>报告的标题（默认：输入文件名）</translation>
-    </message>
-    <message>
         <source>--report '%1' is the input or the output file; name another file</source>
         <translation>--report“%1”是输入或输出文件；请另指定一个文件</translation>
     </message>
     <message>
         <source>a report needs the graphical toolkit, which is not running</source>
         <translation>生成报告需要图形工具包，但它没有运行</translation>
-    </message>
-    <message>
-        <source>--title names a report; give --report FILE too</source>
-        <translation>--title 是报告的标题；请同时给出 --report FILE</translation>
     </message>
     <message>
         <source>Storage plan</source>
@@ -685,6 +677,26 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
     <message>
         <source>leave out the rows a workbook hides (by hand or by a filter); they are planned unless told</source>
         <translation>跳过工作簿中隐藏的行（手动隐藏或被筛选隐藏）；不加此选项时照常计算</translation>
+    </message>
+    <message>
+        <source>the project's name, the report's title (default: the name the workbook keeps, else the input file's name)</source>
+        <translation>项目名称，即报告的标题（默认：工作簿保存的项目名称，否则为输入文件名）</translation>
+    </message>
+    <message>
+        <source>the customer named in the report and the workbook (default: the one the workbook keeps)</source>
+        <translation>报告和工作簿中的客户（默认：工作簿保存的客户）</translation>
+    </message>
+    <message>
+        <source>who designed the plan, named in the report and the workbook (default: the one the workbook keeps)</source>
+        <translation>报告和工作簿中的设计人（默认：工作簿保存的设计人）</translation>
+    </message>
+    <message>
+        <source>--%1 names the project in a report or a workbook; give --report FILE or --output FILE.xlsx too</source>
+        <translation>--%1 用于报告或工作簿中的项目信息；请同时给出 --report FILE 或 --output FILE.xlsx</translation>
+    </message>
+    <message>
+        <source>--%1: at most %2 characters, as a workbook keeps them</source>
+        <translation>--%1：最多 %2 个字符，与工作簿能保存的一致</translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,10 @@
         <source>&amp;Preferences…</source>
         <translation>首选项(&amp;P)…</translation>
     </message>
+    <message>
+        <source>Project &amp;information…</source>
+        <translation>项目信息(&amp;I)…</translation>
+    </message>
 </context>
 <context>
     <name>planner</name>
@@ -319,6 +323,10 @@
     <message>
         <source>More than %L1 days kept: is that right?</source>
         <translation>保存超过 %L1 天，请确认是否正确。</translation>
+    </message>
+    <message>
+        <source>Edit project information</source>
+        <translation>编辑项目信息</translation>
     </message>
 </context>
 <context>
@@ -607,6 +615,14 @@ Plans the storage of camera groups and sites.</source>
         <source>Reading the file again discards the edits made since it was opened. Read it again?</source>
         <translation>重新读取文件会放弃打开后所做的修改。仍要重新读取吗？</translation>
     </message>
+    <message>
+        <source>%1 is a text file, which cannot keep the project information</source>
+        <translation>%1 是文本文件，不能保存项目信息</translation>
+    </message>
+    <message>
+        <source>Saved without the project information, which only a workbook (.xlsx) keeps.</source>
+        <translation>已保存，但未保存项目信息：只有工作簿（.xlsx）能保存项目信息。</translation>
+    </message>
 </context>
 <context>
     <name>planner::SiteTable</name>
@@ -845,6 +861,33 @@ Plans the storage of camera groups and sites.</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectInfoDialog</name>
+    <message>
+        <source>Project information</source>
+        <translation>项目信息</translation>
+    </message>
+    <message>
+        <source>&amp;Project name:</source>
+        <translation>项目名称(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>&amp;Customer:</source>
+        <translation>客户(&amp;C)：</translation>
+    </message>
+    <message>
+        <source>&amp;Designed by:</source>
+        <translation>设计人(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>&amp;Date:</source>
+        <translation>日期(&amp;T)：</translation>
+    </message>
+    <message>
+        <source>Kept in the plan's workbook (.xlsx), not in CSV files, and shown on the report's first page.</source>
+        <translation>保存在规划工作簿（.xlsx）中（CSV 文件不保存），并显示在报告首页。</translation>
     </message>
 </context>
 </TS>

@@ -295,5 +295,13 @@
         <source>line %1</source>
         <translation>第 %1 行</translation>
     </message>
+    <message>
+        <source>Customer: %1</source>
+        <translation>客户：%1</translation>
+    </message>
+    <message>
+        <source>Designed by: %1</source>
+        <translation>设计：%1</translation>
+    </message>
 </context>
 </TS>

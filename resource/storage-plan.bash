@@ -60,7 +60,7 @@ _storage_plan()
         _filedir pdf
         return
         ;;
-    --title | --map)
+    --title | --customer | --designer | --map)
         return # free text
         ;;
     --rate | --channels | --days | --hours | --cbr | --capacity | --disk | --bays | --shelves | --arrays)
@@ -82,7 +82,7 @@ _storage_plan()
     retention)
         options='--rate --channels --cbr --hours --capacity --disk --bays --raid --arrays --json'
         ;;
-    batch) options='--sheet --encoding --format --output --report --title --map --skip-hidden' ;;
+    batch) options='--sheet --encoding --format --output --report --title --customer --designer --map --skip-hidden' ;;
     columns) options='--sheet --encoding --map --skip-hidden' ;;
     esac
     if [[ $cur == -* || ($command != batch && $command != columns) ]]; then

@@ -24,6 +24,8 @@ private slots:
     void quietWithoutRuntimeDirectory();
     void traps_data();
     void traps();
+    void projectNamed_data();
+    void projectNamed();
 
 private:
     QTemporaryDir dir;
@@ -348,7 +350,14 @@ void BatchReportTest::traps_data()
         << QStringList{"INPUT", "--output", "OUT", "--report", "OUT"}
         << "--report 'OUT' is the input or the output file";
     QTest::newRow("title without report")
-        << QStringList{"INPUT", "--title", "x"} << "--title names a report; give --report FILE too";
+        << QStringList{"INPUT", "--title", "x"}
+        << "--title names the project in a report or a workbook; give --report FILE or --output "
+           "FILE.xlsx too";
+    QTest::newRow("customer into CSV") << QStringList{"INPUT", "--output", "OUT", "--customer", "x"}
+                                       << "--customer names the project in a report or a workbook";
+    QTest::newRow("designer longer than a workbook keeps")
+        << QStringList{"INPUT", "--report", "OUT.pdf", "--designer", QString(256, QChar(0x5F20))}
+        << "--designer: at most 255 characters";
     QTest::newRow("unwritable report") << QStringList{"INPUT", "--report", "OUT/missing/r.pdf"}
                                        << "cannot write OUT/missing/r.pdf";
 }
@@ -372,6 +381,56 @@ void BatchReportTest::traps()
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), contents);
+}
+
+void BatchReportTest::projectNamed_data()
+{
+    QTest::addColumn<QStringList>("kept");  // the options the workbook was written with
+    QTest::addColumn<QStringList>("given"); // the options of the report's run
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("seen"); // on the report's first page
+    QTest::addColumn<QStringList>("unseen");
+    const QStringList kept = {"--title",      "Metro line 6", "--customer",
+                              "City transit", "--designer",   "Li Wei"};
+    QTest::newRow("kept by the workbook")
+        << kept << QStringList() << "en"
+        << QStringList{"Metro line 6", "Customer: City transit", "Designed by: Li Wei"}
+        << QStringList{"planned"};
+    QTest::newRow("given over what it keeps")
+        << kept << QStringList{"--customer", "Harbour authority"} << "zh"
+        << QStringList{"Metro line 6", "客户：Harbour authority", "设计：Li Wei"}
+        << QStringList{"City transit"};
+    QTest::newRow("none: the file's name")
+        << QStringList() << QStringList() << "en" << QStringList{"planned Storage plan, "}
+        << QStringList{"Customer:", "Designed by:"};
+}
+
+// The project's name, customer and designer, given to a workbook written by
+// batch --output, stay in it and head the report made from it, unless given
+// again.
+void BatchReportTest::projectNamed()
+{
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, given);
+    QFETCH(QString, lang);
+    QFETCH(QStringList, seen);
+    QFETCH(QStringList, unseen);
+    const QString workbook = dir.filePath(QStringLiteral("planned.xlsx"));
+    const PlanRun written =
+        runPlan(QStringList{QStringLiteral("batch"), QStringLiteral("--output"), workbook} + kept,
+                QStringLiteral("C"), "site,rate,channels,days\nA,4M,36,30\n");
+    QCOMPARE(written.status, 0);
+    const QString pdf = dir.filePath(QStringLiteral("named.pdf"));
+    const PlanRun run =
+        runPlan(QStringList{QStringLiteral("batch"), workbook, QStringLiteral("--lang"), lang,
+                            QStringLiteral("--report"), pdf} +
+                given);
+    QCOMPARE(run.status, 0);
+    const QString first = pdfText(pdf, 1, 1);
+    for (const QString &text : seen)
+        QVERIFY2(first.contains(text), qPrintable(text + " in: " + first));
+    for (const QString &text : unseen)
+        QVERIFY2(!first.contains(text), qPrintable(text + " in: " + first));
 }
 
 QTEST_APPLESS_MAIN(BatchReportTest)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -340,6 +341,8 @@ private slots:
     void carriedCellsKeepTheirType();
     void tooLongCellRefusesTheWorkbook_data();
     void tooLongCellRefusesTheWorkbook();
+    void projectInformationTravelsWithThePlan_data();
+    void projectInformationTravelsWithThePlan();
 
 private:
     QTemporaryDir scratch;
@@ -1555,6 +1558,95 @@ static int editAndWait(const QString &path)
     std::puts("ready");
     std::fflush(stdout);
     return QApplication::exec();
+}
+
+void PlannerTest::projectInformationTravelsWithThePlan_data()
+{
+    QTest::addColumn<QString>("name");    // the plan's file, as the planner saved it
+    QTest::addColumn<QString>("offered"); // what Ctrl+S then offers; empty: it saves over
+    QTest::newRow("workbook") << "plan.xlsx" << QString();
+    QTest::newRow("CSV, which cannot keep it") << "plan.csv"
+                                               << "plan-storage-plan.xlsx";
+}
+
+// Filled in as a user does, it is one undo step, goes into the report's
+// first page and into the workbook saved, and comes back with it; a text
+// file, which has no place for it, is kept as it is and a workbook offered.
+void PlannerTest::projectInformationTravelsWithThePlan()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, offered);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    {
+        Planner writer;
+        QVERIFY(writer.window->openFile(example));
+        QVERIFY(writer.window->saveFile(file));
+    }
+    const QByteArray original = fileBytes(file);
+    Planner planner;
+    QVERIFY(planner.window->openFile(file));
+    QCOMPARE(readPlanFile(file).project, planning::ProjectInfo());
+
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        const std::pair<const char *, QString> texts[] = {
+            {"nameEdit", QStringLiteral("Metro line 6")},
+            {"customerEdit", QStringLiteral("City transit")},
+            {"designerEdit", QStringLiteral("Li Wei")}};
+        for (const auto &[edit, text] : texts)
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(QLatin1String(edit)), text);
+        dialog->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->setDate(QDate(2027, 3, 9));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    planner.window->findChild<QAction *>(QStringLiteral("actionProjectInfo"))->trigger();
+    const planning::ProjectInfo given{"Metro line 6", "City transit", "Li Wei", "2027-03-09"};
+    QCOMPARE(planner.window->undoStack()->count(), 1);
+    QVERIFY(planner.window->isWindowModified());
+
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(planner.window->exportReport(pdf));
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString first = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *shown :
+         {"Metro line 6", "Customer: City transit", "Designed by: Li Wei", "2027-03-09"})
+        QVERIFY2(first.contains(QLatin1String(shown)), shown);
+
+    QString suggested;
+    const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
+    QApplication::setActiveWindow(planner.window.get()); // as the dialog closed
+    QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!planner.window->isWindowModified());
+    const QString saved = offered.isEmpty() ? file : dir.filePath(offered);
+    QCOMPARE(QFileInfo(suggested).fileName(), offered);
+    QCOMPARE(planner.window->fileName(), QFileInfo(saved).absoluteFilePath());
+    QCOMPARE(readPlanFile(saved).project, given);
+    if (!offered.isEmpty())
+        QCOMPARE(fileBytes(file), original);
+
+    // Undone, the plan has none again, and says it is changed.
+    planner.window->undoStack()->undo();
+    QVERIFY(planner.window->isWindowModified());
+    QCOMPARE(readPlanFile(saved).project, given);
+    Planner reopened;
+    QVERIFY(reopened.window->openFile(saved));
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("customerEdit"))->text(),
+                 QStringLiteral("City transit"));
+        QCOMPARE(dialog->findChild<QDateEdit *>(QStringLiteral("dateEdit"))->date(),
+                 QDate(2027, 3, 9));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    reopened.window->findChild<QAction *>(QStringLiteral("actionProjectInfo"))->trigger();
+    QCOMPARE(reopened.window->undoStack()->count(), 0);
 }
 
 int main(int argc, char *argv[])

@@ -17,10 +17,15 @@ QString text(std::string_view cell)
 
 } // namespace
 
-BatchReport::BatchReport(const QString &title)
+BatchReport::BatchReport() { gathered.date = QDate::currentDate(); }
+
+void BatchReport::describe(const planning::ProjectInfo &info, const QString &fallbackTitle)
 {
-    gathered.title = title;
-    gathered.date = QDate::currentDate();
+    gathered.title = info.name.empty() ? fallbackTitle : QString::fromStdString(info.name);
+    gathered.customer = QString::fromStdString(info.customer);
+    gathered.designer = QString::fromStdString(info.designer);
+    if (!info.date.empty())
+        gathered.date = QDate::fromString(QString::fromStdString(info.date), Qt::ISODate);
 }
 
 void BatchReport::carry(const std::vector<std::string> &names)

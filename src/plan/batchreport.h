@@ -15,7 +15,11 @@ namespace plan {
 
 class BatchReport {
 public:
-    explicit BatchReport(const QString &title);
+    BatchReport();
+
+    // The project as named: its name the title, or else the fallback; its
+    // date, or else today's.
+    void describe(const planning::ProjectInfo &info, const QString &fallbackTitle);
 
     void take(const planning::BatchRow &row);
     void note(const QString &note) { gathered.notes << note; }

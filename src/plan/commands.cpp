@@ -353,7 +353,16 @@ void addBatchOptions(QCommandLineParser &parser, Options &)
                          "site's groups, hardware and bay map, refusals"),
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("title"),
-                      tr("the report's title (default: the input file's name)"),
+                      tr("the project's name, the report's title (default: the name the "
+                         "workbook keeps, else the input file's name)"),
+                      QStringLiteral("TEXT")});
+    parser.addOption({QStringLiteral("customer"),
+                      tr("the customer named in the report and the workbook (default: the one "
+                         "the workbook keeps)"),
+                      QStringLiteral("TEXT")});
+    parser.addOption({QStringLiteral("designer"),
+                      tr("who designed the plan, named in the report and the workbook (default: "
+                         "the one the workbook keeps)"),
                       QStringLiteral("TEXT")});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
@@ -499,12 +508,7 @@ Status runBatch(const Call &call)
         if (!QCoreApplication::instance()->inherits("QGuiApplication"))
             throw Failure{Usage, tr("a report needs the graphical toolkit, which is not running"),
                           false};
-        reportPlan.emplace(parser.isSet(QStringLiteral("title"))
-                               ? parser.value(QStringLiteral("title"))
-                           : fromStdin ? tr("Storage plan")
-                                       : QFileInfo(inputName).completeBaseName());
-    } else if (parser.isSet(QStringLiteral("title"))) {
-        throw Failure{Usage, tr("--title names a report; give --report FILE too")};
+        reportPlan.emplace();
     }
     const QString format =
         parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
@@ -516,6 +520,24 @@ Status runBatch(const Call &call)
         throw Failure{Usage, tr("--format '%1': use csv, jsonl or xlsx").arg(format)};
     if (workbookOut && !toFile)
         throw Failure{Usage, tr("a workbook is written to a file; name it with --output")};
+    // The project's texts given here, over those the workbook read keeps.
+    const std::pair<const char *, std::string ProjectInfo::*> projectOptions[] = {
+        {"title", &ProjectInfo::name},
+        {"customer", &ProjectInfo::customer},
+        {"designer", &ProjectInfo::designer}};
+    for (const auto &[option, field] : projectOptions) {
+        const QString name = QLatin1String(option);
+        if (!parser.isSet(name))
+            continue;
+        if (!reportPlan && !workbookOut)
+            throw Failure{Usage, tr("--%1 names the project in a report or a workbook; give "
+                                    "--report FILE or --output FILE.xlsx too")
+                                     .arg(name)};
+        if (std::size_t(parser.value(name).size()) > projectTextLimit)
+            throw Failure{Usage, tr("--%1: at most %2 characters, as a workbook keeps them")
+                                     .arg(name)
+                                     .arg(projectTextLimit)};
+    }
 
     const QString inputShown = fromStdin ? tr("standard input") : inputName;
     const QString outputShown = toFile ? outputName : tr("standard output");
@@ -585,13 +607,22 @@ Status runBatch(const Call &call)
             if (reportPlan)
                 reportPlan->note(note);
         });
+    const auto projectInfo = [&] {
+        ProjectInfo info = planner.projectInfo();
+        for (const auto &[option, field] : projectOptions)
+            if (parser.isSet(QLatin1String(option)))
+                info.*field = projectText(parser.value(QLatin1String(option)).toStdString());
+        return info;
+    };
     planner.setColumnMaps(columnMaps(parser));
     planner.setSkipHidden(parser.isSet(QStringLiteral("skip-hidden")));
     try {
         readInput(planner, input, workbookIn, fromStdin, inputShown,
                   parser.value(QStringLiteral("sheet")));
-        if (workbook)
+        if (workbook) {
+            workbook->setProjectInfo(projectInfo());
             workbook->finish();
+        }
     } catch (const BatchFailure &failure) {
         throw Failure{Usage, failure.message, false};
     } catch (const XlsxFailure &failure) {
@@ -599,6 +630,9 @@ Status runBatch(const Call &call)
     }
     if (!workbook)
         flush();
+    if (reportPlan)
+        reportPlan->describe(projectInfo(), fromStdin ? tr("Storage plan")
+                                                      : QFileInfo(inputName).completeBaseName());
     QString error;
     if (reportPlan && !report::writePdf(reportPlan->project(), *reportOutput, &error))
         throw Failure{Usage, error, false};
@@ -738,7 +772,8 @@ const Command commands[] = {
      addRetentionOptions, answer<retentionCommand>},
     {"batch",
      "batch [FILE] [--sheet NAME] [--encoding NAME] [--format csv|jsonl|xlsx] [--output FILE]\n"
-     "      [--report FILE [--title TEXT]] [--map HEADER=FIELD]... [--skip-hidden]\n"
+     "      [--report FILE] [--title TEXT] [--customer TEXT] [--designer TEXT]\n"
+     "      [--map HEADER=FIELD]... [--skip-hidden]\n"
      "      [--lang zh|en]",
      QT_TRANSLATE_NOOP(
          "storage-plan",

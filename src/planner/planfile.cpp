@@ -199,6 +199,7 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
     }
     if (reading)
         *reading = reader.readingPlan();
+    contents.project = reader.projectInfo();
     return contents;
 }
 
@@ -248,6 +249,7 @@ void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan)
 {
     try {
         planning::PlanWorkbook workbook(output, chineseNames());
+        workbook.setProjectInfo(plan.projectInfo());
         workbook.start(plan.carriedNames());
         planning::eachBatchRow(plan, [&](const planning::BatchRow &row) { workbook.add(row); });
         workbook.finish();

@@ -39,6 +39,7 @@
 #include "planfile.h"
 #include "preferences.h"
 #include "presets.h"
+#include "projectinfodialog.h"
 #include "readingview.h"
 #include "safeoutput.h"
 #include "sheetview.h"
@@ -206,6 +207,7 @@ void PlannerWindow::connectActions()
     connect(ui->actionAddRow, &QAction::triggered, this, [this] { addRow(1); });
     connect(ui->actionInsertAbove, &QAction::triggered, this, [this] { addRow(0); });
     connect(ui->actionPreferences, &QAction::triggered, this, &PlannerWindow::preferences);
+    connect(ui->actionProjectInfo, &QAction::triggered, this, &PlannerWindow::projectInformation);
     connect(ui->actionAbout, &QAction::triggered, this, [this] {
         QMessageBox::about(this, tr("About the storage planner"),
                            tr("Storage planner %1\nPlans the storage of camera groups and sites.")
@@ -394,6 +396,9 @@ bool PlannerWindow::saveFile(const QString &path)
     rememberRecent(currentFile);
     dropRecovery();
     updateTitle();
+    if (!fileInfo.workbook && !groups->plan().projectInfo().empty())
+        statusBar()->showMessage(tr("Saved without the project information, which only a "
+                                    "workbook (.xlsx) keeps."));
     return true;
 }
 
@@ -405,6 +410,9 @@ bool PlannerWindow::save()
     if (currentFile.isEmpty())
         return saveAs();
     QString why = fileInfo.notOwn;
+    if (why.isEmpty() && !fileInfo.workbook && !groups->plan().projectInfo().empty())
+        why = tr("%1 is a text file, which cannot keep the project information")
+                  .arg(QFileInfo(currentFile).fileName());
     if (why.isEmpty() && !unchangedSince(currentFile, fileInfo))
         why =
             tr("%1 was changed since the planner opened it").arg(QFileInfo(currentFile).fileName());
@@ -890,6 +898,14 @@ void PlannerWindow::preferences()
         for (Column field : hardwareColumns())
             groups->editHardware(site, field, QString::fromStdString(hardware[std::size_t(field)]));
     undo->endMacro();
+}
+
+// The project's texts, as one undo step; saved with the plan's workbook.
+void PlannerWindow::projectInformation()
+{
+    ProjectInfoDialog dialog(groups->plan().projectInfo(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        groups->setProjectInfo(dialog.info());
 }
 
 // --- Totals ------------------------------------------------------------------

@@ -103,6 +103,7 @@ private:
     void fitTextColumns();
     void addFilterBox();
     void preferences();
+    void projectInformation();
     void showReading(const QString &path, const planning::ReadingPlan &reading, bool skipHidden,
                      const std::vector<planning::ColumnMap> &maps);
     void readAgain();

@@ -134,6 +134,22 @@ private:
     std::string after, before;
 };
 
+// No number depends on the project's texts: the model takes them as they are.
+class ProjectInfoCommand : public PlanCommand {
+public:
+    ProjectInfoCommand(GroupTable *table, planning::ProjectInfo info, planning::PlanModel &plan)
+        : PlanCommand(table, GroupTable::tr("Edit project information")), plan(plan),
+          after(std::move(info)), before(plan.projectInfo())
+    {
+    }
+    void redo() override { plan.setProjectInfo(after); }
+    void undo() override { plan.setProjectInfo(before); }
+
+private:
+    planning::PlanModel &plan;
+    planning::ProjectInfo after, before;
+};
+
 // Rows in or out: the rows are kept here while they are out of the table.
 class RowsCommand : public PlanCommand {
 public:
@@ -537,6 +553,12 @@ void GroupTable::renameSite(int site, const QString &name)
     push(new RenameCommand(this, from, to));
 }
 
+void GroupTable::setProjectInfo(const planning::ProjectInfo &info)
+{
+    if (info != model.projectInfo())
+        push(new ProjectInfoCommand(this, info, model));
+}
+
 QString GroupTable::text(int row, int column) const
 {
     return fromUtf8(model.cell(std::size_t(row), std::size_t(column)));
@@ -857,8 +879,12 @@ QString SiteTable::siteName(int row) const
 report::Project GroupTable::report(const QString &title) const
 {
     report::Project project;
-    project.title = title;
-    project.date = QDate::currentDate();
+    const planning::ProjectInfo &info = model.projectInfo();
+    project.title = info.name.empty() ? title : fromUtf8(info.name);
+    project.customer = fromUtf8(info.customer);
+    project.designer = fromUtf8(info.designer);
+    project.date = info.date.empty() ? QDate::currentDate()
+                                     : QDate::fromString(fromUtf8(info.date), Qt::ISODate);
     for (const planning::PlanSite &row : model.sites()) {
         report::Site site;
         site.name = fromUtf8(row.name);

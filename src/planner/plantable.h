@@ -76,6 +76,8 @@ public:
     void paste(int row, int column, const QList<QStringList> &block);
     // Every group of the site takes the name; the site keeps its hardware.
     void renameSite(int site, const QString &name);
+    // The project's name, customer, designer and date, as one step.
+    void setProjectInfo(const planning::ProjectInfo &info);
 
     // The whole plan, replaced (a file opened: no undo) or read.
     void setContents(PlanContents contents);

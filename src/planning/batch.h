@@ -24,6 +24,7 @@
 #include "headers.h"
 #include "merges.h"
 #include "project.h"
+#include "projectinfo.h"
 #include "sizing.h"
 #include "textinput.h"
 #include "xlsxfile.h"
@@ -106,6 +107,8 @@ public:
     const Counts &counts() const { return tally; }
     // How the file was read, so far.
     const ReadingPlan &readingPlan() const { return reading; }
+    // The project's texts a workbook keeps; none for a text file.
+    ProjectInfo projectInfo() const { return planning::projectInfo(sheets.properties); }
     // A text file's encoding and delimiter, once found.
     QString encoding() const { return decoder.encoding(); }
     char delimiter() const;

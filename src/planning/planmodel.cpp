@@ -111,6 +111,7 @@ PlanModel::PlanModel() : defaults(defaultHardware()) { reset({}); }
 void PlanModel::reset(Contents contents)
 {
     carried = std::move(contents.carriedNames);
+    project = std::move(contents.project);
     order.clear();
     for (auto part : {ColumnInfo::Name, ColumnInfo::Group})
         for (Column column : columnsOf(part))

@@ -18,6 +18,7 @@
 
 #include "columns.h"
 #include "project.h"
+#include "projectinfo.h"
 
 namespace planning {
 
@@ -75,6 +76,7 @@ public:
         // Each site's hardware by name; a site not named here takes the
         // default hardware.
         std::vector<std::pair<std::string, Texts>> hardware;
+        ProjectInfo project;
     };
     // What an edit changed: the sites whose numbers changed, by their index
     // after it; siteList when sites came, went or changed order, so that
@@ -96,6 +98,10 @@ public:
     // The hardware new sites take, and that of sites named nowhere.
     void setDefaultHardware(const Texts &hardware) { defaults = hardware; }
     const Texts &defaultSiteHardware() const { return defaults; }
+    // The project's name, customer, designer and date; no number depends
+    // on them.
+    const ProjectInfo &projectInfo() const { return project; }
+    void setProjectInfo(ProjectInfo info) { project = std::move(info); }
 
     // The group table's columns: the inputs in the order of a planning file,
     // then the carried columns.
@@ -154,6 +160,7 @@ private:
     SiteBook book;
     std::unordered_map<std::string, Texts> remembered; // of sites that lost their groups
     Texts defaults;
+    ProjectInfo project;
     ProjectTotal projectTotal;
 
     // During an edit: the sites touched; the sites made (from firstNew on),

@@ -31,6 +31,8 @@ public:
     // Writes the whole workbook into the output, which the caller then
     // commits; throws XlsxFailure.
     void finish();
+    // The project's texts, kept with the workbook.
+    void setProjectInfo(const ProjectInfo &info) { writer->setProjectInfo(info); }
 
 private:
     void writeSites(const BatchRow &total);

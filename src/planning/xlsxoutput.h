@@ -33,6 +33,7 @@ public:
     // Writes the whole workbook into the output; throws XlsxFailure. The
     // caller then commits the output.
     void finish();
+    void setProjectInfo(const ProjectInfo &info) { writer->setProjectInfo(info); }
 
 private:
     SafeOutput &output;

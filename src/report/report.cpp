@@ -410,6 +410,10 @@ void Writer::summary()
     paragraph(project.title, title);
     paragraph(tr("Storage plan, %1").arg(QLocale().toString(project.date, QLocale::LongFormat)),
               subtitle, Qt::darkGray);
+    if (!project.customer.isEmpty())
+        paragraph(tr("Customer: %1").arg(project.customer), subtitle, Qt::darkGray);
+    if (!project.designer.isEmpty())
+        paragraph(tr("Designed by: %1").arg(project.designer), subtitle, Qt::darkGray);
     heading(tr("Project summary"), large);
 
     std::vector<QStringList> figures = {

@@ -66,6 +66,7 @@ struct Site {
 
 struct Project {
     QString title;
+    QString customer, designer; // shown under the title when given
     QDate date;
     std::vector<Site> sites;
     // The project total; withheld (and refusedSites named instead) when any

@@ -88,7 +88,8 @@ PlanModel twoSites()
     PlanModel model;
     model.reset({{},
                  {group("北京"), group("北京", "2M"), group("北京", "8M", "100"), group("上海")},
-                 {{"北京", ipsan}}});
+                 {{"北京", ipsan}},
+                 {}});
     return model;
 }
 
@@ -115,6 +116,7 @@ TEST_CASE("names are taken without white space around them, inside kept")
     model.reset({{},
                  {group("北京朝阳园区"), group("北京朝阳园区 "), group("\u3000北京朝阳园区\u3000"),
                   group("\u200b北京朝阳园区\xef\xbb\xbf"), group("北京 朝阳")},
+                 {},
                  {}});
     CHECK(siteNames(model) == std::vector<std::string>{"北京朝阳园区", "北京 朝阳"});
     CHECK(model.groups()[2].input.text[0] == "北京朝阳园区");
@@ -312,7 +314,7 @@ TEST_CASE("every problem of a row at once, each pointing at its column")
 TEST_CASE("a new group and a new site start from the presets")
 {
     PlanModel model;
-    model.reset({{}, {newGroup("北京")}, {{"北京", defaultHardware()}}});
+    model.reset({{}, {newGroup("北京")}, {{"北京", defaultHardware()}}, {}});
     const PlanGroup &group = model.groups()[0];
     REQUIRE_FALSE(group.plan.problem);
     const auto expected =
@@ -337,7 +339,8 @@ TEST_CASE("values are read without white space around them, as a planning file's
     model.reset(
         {{},
          {group("北京", "4M\xef\xbb\xbf", "\u200b36", "30\xef\xbb\xbf"), group("北京", "4M")},
-         {{"北京", hardware("2T\xef\xbb\xbf", " 16", "raid6\u3000", "")}}});
+         {{"北京", hardware("2T\xef\xbb\xbf", " 16", "raid6\u3000", "")}},
+         {}});
     CHECK_FALSE(model.groups()[0].plan.problem);
     CHECK(model.groups()[0].plan.capacity.megabits == model.groups()[1].plan.capacity.megabits);
     CHECK(groupProblems(model.groups()[0].input.text).empty());
