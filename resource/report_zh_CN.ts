@@ -301,7 +301,7 @@
     </message>
     <message>
         <source>Designed by: %1</source>
-        <translation>设计：%1</translation>
+        <translation>设计人：%1</translation>
     </message>
 </context>
 </TS>

@@ -398,7 +398,7 @@ void BatchReportTest::projectNamed_data()
         << QStringList{"planned"};
     QTest::newRow("given over what it keeps")
         << kept << QStringList{"--customer", "Harbour authority"} << "zh"
-        << QStringList{"Metro line 6", "客户：Harbour authority", "设计：Li Wei"}
+        << QStringList{"Metro line 6", "客户：Harbour authority", "设计人：Li Wei"}
         << QStringList{"City transit"};
     QTest::newRow("none: the file's name")
         << QStringList() << QStringList() << "en" << QStringList{"planned Storage plan, "}
