@@ -1494,6 +1494,8 @@ void PlannerTest::carriedCellsKeepTheirType()
     QVERIFY(read);
     QCOMPARE(QString::fromUtf8(*read), types);
     QCOMPARE(readPlanFile(output).groups[0].carried, readPlanFile(input).groups[0].carried);
+    // A date shows as one, from a workbook as from text.
+    QCOMPARE(readPlanFile(input).groups[0].carried[0], "2025-05-01");
 }
 
 // A cell longer than a workbook cell holds refuses the workbook, saying

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "datecells.h"
 #include "messages.h"
 #include "presets.h"
 #include "values.h"
@@ -621,7 +622,9 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     }
     for (std::size_t i : header.carried)
         out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
-    // A workbook's carried cells keep what they were in it.
+    // A workbook's carried cells keep what they were in it; its dates and
+    // times show as dates and times.
+    shownDates.resize(header.carried.size());
     for (std::size_t i = 0; fromWorkbook && i < header.carried.size(); ++i) {
         const std::size_t c = header.carried[i];
         const XlsxCell *source = c < cellSources.size() ? cellSources[c] : nullptr;
@@ -631,6 +634,11 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         out.carriedTypes[i] = {source->kind == XlsxCell::Number ? CellType::Number
                                                                 : CellType::Boolean,
                                source->formatId, std::string(source->format)};
+        const DateForm form = dateForm(source->formatId, source->format);
+        const std::optional<double> serial =
+            form == DateForm::None ? std::nullopt : readDecimal(out.carried[i]);
+        if (serial && !(shownDates[i] = shownDate(*serial, form)).empty())
+            out.carried[i] = shownDates[i];
     }
     out.siteName = asView(cell(Column::Site));
     out.group = asView(cell(Column::Group));

@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "datecells.h"
 #include "ownworkbook.h"
 #include "projectinfo.h"
 #include "sizing.h"
@@ -71,8 +72,11 @@ SheetCell carriedCell(std::string_view text, const CellType *type)
         return cell;
     }
     // Read as the value readers read decimals, in every locale and with no
-    // from_chars for doubles needed.
-    const std::optional<double> value = readDecimal(text);
+    // from_chars for doubles needed; a date or time as the reader shows it.
+    const bool date = dateForm(type->formatId, type->format) != DateForm::None;
+    std::optional<double> value = date ? dateSerial(text) : std::nullopt;
+    if (!value)
+        value = readDecimal(text);
     if (type->kind != CellType::Number || !value)
         return cell;
     cell.kind = SheetCell::Number;

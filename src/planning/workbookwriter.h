@@ -34,8 +34,9 @@ struct SheetCell {
 
 // A carried cell as its workbook had it, while its text still reads as that:
 // a number with its format (a percentage's text counts a hundred times its
-// value), TRUE or FALSE; otherwise, and with no type, text, so that phone
-// numbers, long identifiers and leading zeros stay as typed.
+// value, a date's or time's is ISO text), TRUE or FALSE; otherwise, and with
+// no type, text, so that phone numbers, long identifiers and leading zeros
+// stay as typed.
 SheetCell carriedCell(std::string_view text, const CellType *type);
 
 // Text as a workbook keeps it: control characters (but tab and line feed),

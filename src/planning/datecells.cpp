@@ -1,0 +1,168 @@
+#include "datecells.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace planning {
+
+namespace {
+
+// Days from 1970-01-01 to the date, and back (the proleptic Gregorian
+// calendar, by Howard Hinnant's algorithms).
+long daysFromCivil(long y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + long(doe) - 719468;
+}
+
+void civilFromDays(long z, long &y, unsigned &m, unsigned &d)
+{
+    z += 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = long(yoe) + era * 400 + (m <= 2);
+}
+
+// Day 61 of the workbooks' count is 1900-03-01; days 1 to 59 are a day
+// later than the count says, as day 60 is the 29 February 1900 that never was.
+const long day61 = daysFromCivil(1900, 3, 1);
+constexpr long lastDay = 2958465; // 9999-12-31
+
+bool digits(std::string_view text, std::size_t at, std::size_t count, unsigned &value)
+{
+    value = 0;
+    if (at + count > text.size())
+        return false;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + unsigned(text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+DateForm dateForm(std::uint32_t formatId, std::string_view code)
+{
+    if (code.empty()) {
+        if ((formatId >= 14 && formatId <= 17) || (formatId >= 27 && formatId <= 31) ||
+            formatId == 36 || (formatId >= 50 && formatId <= 54) || formatId == 57 ||
+            formatId == 58)
+            return DateForm::Date;
+        if ((formatId >= 18 && formatId <= 21) || (formatId >= 32 && formatId <= 35) ||
+            formatId == 55 || formatId == 56)
+            return DateForm::Time;
+        return formatId == 22 ? DateForm::DateTime : DateForm::None;
+    }
+    // The first section's letters outside quotes, escapes, fills and
+    // brackets; an elapsed time in brackets is no time of day.
+    bool date = false, time = false;
+    for (std::size_t i = 0; i < code.size() && code[i] != ';'; ++i) {
+        const char c = char(std::tolower(static_cast<unsigned char>(code[i])));
+        if (c == '"') {
+            const std::size_t end = code.find('"', i + 1);
+            i = end == code.npos ? code.size() : end;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const std::size_t end = code.find(']', i + 1);
+            const std::string_view inside = code.substr(i + 1, end == code.npos ? 0 : end - i - 1);
+            if (!inside.empty() && inside.find_first_not_of("hHmMsS") == inside.npos)
+                return DateForm::None;
+            i = end == code.npos ? code.size() : end;
+        } else if (c == 'y' || c == 'd') {
+            date = true;
+        } else if (c == 'h' || c == 's') {
+            time = true;
+        } else if (c == 'm') {
+            date = date || !time; // months, unless after hours: minutes
+        }
+    }
+    return date && time ? DateForm::DateTime
+           : date       ? DateForm::Date
+           : time       ? DateForm::Time
+                        : DateForm::None;
+}
+
+std::string shownDate(double serial, DateForm form)
+{
+    if (form == DateForm::None || !(serial >= 0) || serial >= double(lastDay + 1))
+        return {};
+    const double whole = std::floor(serial);
+    auto day = long(whole);
+    const double seconds = (serial - whole) * 86400;
+    auto second = long(std::lround(seconds));
+    if (std::fabs(seconds - double(second)) > 1e-3)
+        return {}; // parts of a second: kept as the number
+    if (second == 86400) {
+        ++day;
+        second = 0;
+    }
+    const bool withDate = form != DateForm::Time || day != 0;
+    const bool withTime = form != DateForm::Date || second != 0;
+    if ((withDate && day < 1) || day > lastDay)
+        return {};
+    char text[32] = {};
+    int at = 0;
+    if (withDate) {
+        long y = 1900;
+        unsigned m = 2, d = 29;
+        if (day != 60)
+            civilFromDays(day61 + (day - 61) + (day < 60 ? 1 : 0), y, m, d);
+        at = std::snprintf(text, sizeof text, "%04ld-%02u-%02u", y, m, d);
+    }
+    if (withTime) {
+        at += std::snprintf(text + at, sizeof text - std::size_t(at), "%s%02ld:%02ld",
+                            at ? " " : "", second / 3600, second / 60 % 60);
+        if (second % 60 != 0)
+            std::snprintf(text + at, sizeof text - std::size_t(at), ":%02ld", second % 60);
+    }
+    return text;
+}
+
+std::optional<double> dateSerial(std::string_view text)
+{
+    long day = 0;
+    unsigned y, m, d;
+    if (text.size() >= 10 && text[4] == '-' && text[7] == '-' && digits(text, 0, 4, y) &&
+        digits(text, 5, 2, m) && digits(text, 8, 2, d)) {
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        const unsigned lengths[] = {31, leap ? 29u : 28u, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (y == 1900 && m == 2 && d == 29) {
+            day = 60;
+        } else {
+            if (y < 1900 || m < 1 || m > 12 || d < 1 || d > lengths[m - 1])
+                return std::nullopt;
+            day = daysFromCivil(long(y), m, d) - day61 + 61;
+            day -= day < 61;
+        }
+        text.remove_prefix(10);
+        if (text.empty())
+            return double(day);
+        if (text[0] != ' ')
+            return std::nullopt;
+        text.remove_prefix(1);
+    }
+    unsigned h, min, s = 0;
+    if (!digits(text, 0, 2, h) || text.size() < 5 || text[2] != ':' || !digits(text, 3, 2, min) ||
+        h > 23 || min > 59)
+        return std::nullopt;
+    if (text.size() == 8 && (text[5] != ':' || !digits(text, 6, 2, s) || s > 59))
+        return std::nullopt;
+    if (text.size() != 5 && text.size() != 8)
+        return std::nullopt;
+    return double(day) + double(h * 3600 + min * 60 + s) / 86400;
+}
+
+} // namespace planning

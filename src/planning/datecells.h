@@ -1,0 +1,33 @@
+// Dates and times as workbooks keep them: numbers of days since 1900 (Excel's
+// and WPS's date system, with its 29 February 1900), shown by their number
+// format. Carried cells show them as ISO dates and times, which every
+// spreadsheet program reads back as dates, and a workbook written gets the
+// numbers back, to the second.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace planning {
+
+// What a number format shows of a date: a date, a time of day, or both;
+// None for any other format, elapsed times ([h]:mm) among them.
+enum class DateForm { None, Date, Time, DateTime };
+
+// By the format's id (Excel's built-in date and time formats, those of a
+// Chinese Excel among them) or its code when the workbook defines one.
+DateForm dateForm(std::uint32_t formatId, std::string_view code);
+
+// The number shown as YYYY-MM-DD, HH:MM or HH:MM:SS, or both with a space:
+// the parts the form shows, and a part it does not show when the number has
+// one (a date format's number with a time of day), so that nothing is lost;
+// empty when the number is no date and time in whole seconds (within a
+// millisecond) from 1900-01-01 to 9999-12-31.
+std::string shownDate(double serial, DateForm form);
+
+// The number the text, as shownDate writes it, stands for.
+std::optional<double> dateSerial(std::string_view text);
+
+} // namespace planning
