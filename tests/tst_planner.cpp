@@ -343,6 +343,7 @@ private slots:
     void tooLongCellRefusesTheWorkbook();
     void projectInformationTravelsWithThePlan_data();
     void projectInformationTravelsWithThePlan();
+    void startsQuietWithoutRuntimeDirectory();
 
 private:
     QTemporaryDir scratch;
@@ -1649,6 +1650,28 @@ void PlannerTest::projectInformationTravelsWithThePlan()
     });
     reopened.window->findChild<QAction *>(QStringLiteral("actionProjectInfo"))->trigger();
     QCOMPARE(reopened.window->undoStack()->count(), 0);
+}
+
+// Started from a root shell or a container, with no session runtime
+// directory, the program says nothing about it.
+void PlannerTest::startsQuietWithoutRuntimeDirectory()
+{
+    QTemporaryDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess planner;
+    planner.setProcessEnvironment(environment);
+    planner.start(QStringLiteral(STORAGE_PLANNER),
+                  {QStringLiteral("--lang"), QStringLiteral("en")});
+    QVERIFY(planner.waitForStarted());
+    QTest::qWait(1500);
+    QCOMPARE(planner.state(), QProcess::Running);
+    planner.kill();
+    planner.waitForFinished();
+    const QString said = QString::fromLocal8Bit(planner.readAllStandardError());
+    QVERIFY2(!said.contains(QLatin1String("XDG_RUNTIME_DIR")), qPrintable(said));
 }
 
 int main(int argc, char *argv[])
