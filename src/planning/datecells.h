@@ -12,6 +12,10 @@
 
 namespace planning {
 
+// Days from 1900-01-00 to 1904-01-01, where workbooks of the 1904 date
+// system count from.
+constexpr double date1904Offset = 1462;
+
 // What a number format shows of a date: a date, a time of day, or both;
 // None for any other format, elapsed times ([h]:mm) among them.
 enum class DateForm { None, Date, Time, DateTime };

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "datecells.h"
 #include "values.h"
 
 namespace planning {
@@ -272,6 +273,7 @@ private:
     std::string strings;             // the shared strings, one after another
     std::vector<std::size_t> ends;   // where each ends
     std::vector<bool> percentStyles; // by cell style index
+    bool date1904 = false;           // the workbook counts its dates from 1904
     struct NumberFormat {
         std::uint32_t id = 0;
         std::string code; // a format of the workbook's own; empty for a built-in one
@@ -360,6 +362,11 @@ std::string Workbook::sheetPath(std::string_view sheet)
     std::string wanted; // the relationship id of the sheet
     XmlPart book;
     book.start = [&](std::string_view name, const char **attributes) {
+        if (name == "workbookPr") {
+            const char *counted = attribute(attributes, "date1904");
+            date1904 = counted &&
+                       (std::string_view(counted) == "1" || std::string_view(counted) == "true");
+        }
         if (name != "sheet")
             return;
         const char *sheetName = attribute(attributes, "name");
@@ -662,11 +669,19 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
                     text = value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
                     cell.kind = value == "1" || value == "0" ? XlsxCell::Boolean : XlsxCell::Text;
                 } else if (type == "n" && !value.empty()) {
-                    const auto number = readDecimal(value);
-                    text = number ? numberText(*number, percent) : value;
-                    cell.kind = number ? XlsxCell::Number : XlsxCell::Text;
+                    auto number = readDecimal(value);
                     if (number && cellStyle < styleFormats.size())
                         cell.format = &styleFormats[cellStyle];
+                    // Dates counted from 1904, as Excel for the Mac once
+                    // counted them, are handed out as every other workbook
+                    // counts them; a time of day alone is no date.
+                    if (number && date1904 && cell.format) {
+                        const DateForm form = dateForm(cell.format->id, cell.format->code);
+                        if (form != DateForm::None && (form != DateForm::Time || *number >= 1))
+                            *number += date1904Offset;
+                    }
+                    text = number ? numberText(*number, percent) : value;
+                    cell.kind = number ? XlsxCell::Number : XlsxCell::Text;
                 } else if (type == "inlineStr" || type == "str") {
                     text = unescaped(value);
                     if (utf16Length(text) > limits.cellCharacters)
