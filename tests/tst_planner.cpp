@@ -1067,6 +1067,8 @@ void PlannerTest::killedSessionIsRestored()
     QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), QStringLiteral("88.9893"));
     QVERIFY(planner.window->isWindowModified());
     QCOMPARE(planner.window->fileName(), QFileInfo(example).absoluteFilePath());
+    QCOMPARE(planner.table()->plan().projectInfo(),
+             planning::ProjectInfo({"二期", "客户", "", "2027-01-05"}));
 
     // Offered once only.
     Planner next;
@@ -1556,6 +1558,7 @@ static int editAndWait(const QString &path)
         return 1;
     window.table()->setData(window.table()->index(0, groupColumn(Column::Channels)),
                             QStringLiteral("72"), Qt::EditRole);
+    window.table()->setProjectInfo({"二期", "客户", "", "2027-01-05"});
     while (!QFile::exists(window.recoveryFile()))
         QTest::qWait(20);
     std::puts("ready");

@@ -529,6 +529,37 @@ void PlannerWindow::dropEvent(QDropEvent *event)
 
 // --- Recovery ----------------------------------------------------------------
 
+namespace {
+
+// The project's texts beside the copy, which a CSV file has no place for:
+// a line each, as they hold no line break; none when the plan has none.
+void writeProjectCopy(const QString &path, const planning::ProjectInfo &info)
+{
+    if (info.empty()) {
+        QFile::remove(path);
+        return;
+    }
+    planning::SafeOutput copy(path);
+    copy.setPermissions(0600);
+    const QByteArray lines = QByteArray::fromStdString(info.name + '\n' + info.customer + '\n' +
+                                                       info.designer + '\n' + info.date + '\n');
+    if (!copy.open() || copy.device()->write(lines) != lines.size() || !copy.commit())
+        throw FileFailure{copy.errorString()};
+}
+
+planning::ProjectInfo readProjectCopy(const QString &path)
+{
+    QFile copy(path);
+    if (!copy.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = copy.read(1 << 16).split('\n');
+    const auto line = [&](int i) { return lines.value(i).toStdString(); };
+    // Cleaned and bounded as a workbook's would be.
+    return planning::projectInfo(planning::projectProperties({line(0), line(1), line(2), line(3)}));
+}
+
+} // namespace
+
 // Each session's copy has a name of its own, which no later session (nor a
 // process that gets the same number after a restart) takes again.
 QString PlannerWindow::recoveryFile() const
@@ -562,6 +593,7 @@ void PlannerWindow::writeRecovery()
         const QByteArray original = currentFile.toUtf8();
         if (!name.open() || name.device()->write(original) != original.size() || !name.commit())
             throw FileFailure{name.errorString()};
+        writeProjectCopy(recoveryFile() + QStringLiteral(".project"), groups->plan().projectInfo());
     } catch (const FileFailure &failure) {
         const QString message = tr("Unsaved changes cannot be kept for recovery: %1");
         statusBar()->showMessage(message.arg(failure.message));
@@ -579,6 +611,7 @@ void PlannerWindow::dropRecovery()
     recoveryTimer.stop();
     QFile::remove(recoveryFile());
     QFile::remove(recoveryFile() + QStringLiteral(".name"));
+    QFile::remove(recoveryFile() + QStringLiteral(".project"));
     dropLock(recoveryFile() + QStringLiteral(".lock"), recoveryLock);
 }
 
@@ -605,7 +638,9 @@ void PlannerWindow::offerRecovery()
             const QString original =
                 name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.read(1 << 16)) : QString();
             try {
-                take(readPlanFile(path, PlanSource::RecoveryCopy), path, true);
+                PlanContents contents = readPlanFile(path, PlanSource::RecoveryCopy);
+                contents.project = readProjectCopy(path + QStringLiteral(".project"));
+                take(std::move(contents), path, true);
                 restored = true;
                 currentFile = original;
                 fileInfo.notOwn = tr("the plan was restored, not read from %1")
@@ -627,6 +662,7 @@ void PlannerWindow::offerRecovery()
         if (!keptAside)
             QFile::remove(path);
         QFile::remove(path + QStringLiteral(".name"));
+        QFile::remove(path + QStringLiteral(".project"));
         dropLock(path + QStringLiteral(".lock"), lock);
         if (restored) {
             writeRecovery();
