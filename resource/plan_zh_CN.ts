@@ -698,6 +698,22 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>--%1: at most %2 characters, as a workbook keeps them</source>
         <translation>--%1：最多 %2 个字符，与工作簿能保存的一致</translation>
     </message>
+    <message>
+        <source>project: %1</source>
+        <translation>项目：%1</translation>
+    </message>
+    <message>
+        <source>customer: %1</source>
+        <translation>客户：%1</translation>
+    </message>
+    <message>
+        <source>designer: %1</source>
+        <translation>设计人：%1</translation>
+    </message>
+    <message>
+        <source>date: %1</source>
+        <translation>日期：%1</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -390,19 +390,20 @@ void BatchReportTest::projectNamed_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("seen"); // on the report's first page
     QTest::addColumn<QStringList>("unseen");
+    QTest::addColumn<QString>("listed"); // the first line storage-plan columns prints
     const QStringList kept = {"--title",      "Metro line 6", "--customer",
                               "City transit", "--designer",   "Li Wei"};
     QTest::newRow("kept by the workbook")
         << kept << QStringList() << "en"
         << QStringList{"Metro line 6", "Customer: City transit", "Designed by: Li Wei"}
-        << QStringList{"planned"};
+        << QStringList{"planned"} << "project: Metro line 6";
     QTest::newRow("given over what it keeps")
         << kept << QStringList{"--customer", "Harbour authority"} << "zh"
         << QStringList{"Metro line 6", "客户：Harbour authority", "设计人：Li Wei"}
-        << QStringList{"City transit"};
+        << QStringList{"City transit"} << "项目：Metro line 6";
     QTest::newRow("none: the file's name")
         << QStringList() << QStringList() << "en" << QStringList{"planned Storage plan, "}
-        << QStringList{"Customer:", "Designed by:"};
+        << QStringList{"Customer:", "Designed by:"} << "header: line 1";
 }
 
 // The project's name, customer and designer, given to a workbook written by
@@ -415,6 +416,7 @@ void BatchReportTest::projectNamed()
     QFETCH(QString, lang);
     QFETCH(QStringList, seen);
     QFETCH(QStringList, unseen);
+    QFETCH(QString, listed);
     const QString workbook = dir.filePath(QStringLiteral("planned.xlsx"));
     const PlanRun written =
         runPlan(QStringList{QStringLiteral("batch"), QStringLiteral("--output"), workbook} + kept,
@@ -426,6 +428,9 @@ void BatchReportTest::projectNamed()
                             QStringLiteral("--report"), pdf} +
                 given);
     QCOMPARE(run.status, 0);
+    const PlanRun columns =
+        runPlan({QStringLiteral("columns"), workbook, QStringLiteral("--lang"), lang});
+    QCOMPARE(columns.out.section(QLatin1Char('\n'), 0, 0), listed);
     const QString first = pdfText(pdf, 1, 1);
     for (const QString &text : seen)
         QVERIFY2(first.contains(text), qPrintable(text + " in: " + first));

@@ -722,6 +722,17 @@ Status runColumns(const Call &call)
     }
     const ReadingPlan &plan = planner.readingPlan();
     QTextStream &out = call.out;
+    // What the workbook keeps about the project, which batch puts in its
+    // report and workbook.
+    const ProjectInfo project = planner.projectInfo();
+    const std::pair<const char *, const std::string *> kept[] = {
+        {QT_TRANSLATE_NOOP("storage-plan", "project: %1"), &project.name},
+        {QT_TRANSLATE_NOOP("storage-plan", "customer: %1"), &project.customer},
+        {QT_TRANSLATE_NOOP("storage-plan", "designer: %1"), &project.designer},
+        {QT_TRANSLATE_NOOP("storage-plan", "date: %1"), &project.date}};
+    for (const auto &[label, text] : kept)
+        if (!text->empty())
+            out << tr(label).arg(QString::fromStdString(*text)) << '\n';
     out << tr("header: line %1").arg(plan.headerLine) << '\n';
     for (std::uint64_t line : plan.linesAbove)
         out << tr("line %1: above the header, skipped").arg(line) << '\n';
