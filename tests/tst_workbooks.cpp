@@ -88,6 +88,8 @@ private slots:
     void otherSpreadsheets_data();
     void otherSpreadsheets();
     void headerOnAnotherSheet();
+    void datesAsTheSheetShowsThem_data();
+    void datesAsTheSheetShowsThem();
 };
 
 void WorkbooksTest::hostile_data()
@@ -392,6 +394,87 @@ void WorkbooksTest::headerOnAnotherSheet()
         {QStringLiteral("columns"), path, QStringLiteral("--sheet"), QStringLiteral("点位表")});
     QCOMPARE(named.status, 0);
     QVERIFY2(named.out.startsWith(QStringLiteral("header: line 1\n")), qPrintable(named.out));
+}
+
+void WorkbooksTest::datesAsTheSheetShowsThem_data()
+{
+    QTest::addColumn<bool>("from1904");
+    QTest::addColumn<QByteArray>("days");     // the days cell: its value and style
+    QTest::addColumn<QStringList>("carried"); // 开通日期, 时间, 时长
+    QTest::addColumn<QString>("error");
+    const QStringList carried = {"2025-05-01", "12:00", "1.5"};
+    // Day 45778 from 1900 and day 44316 from 1904 are 2025-05-01; a time of
+    // day alone counts from neither; an elapsed time is a number.
+    QTest::newRow("counted from 1900") << false << QByteArray("<v>30</v>") << carried << QString();
+    QTest::newRow("counted from 1904") << true << QByteArray("<v>30</v>") << carried << QString();
+    QTest::newRow("a date where days are wanted, 1900")
+        << false << QByteArray("s=\"1\"><v>30</v>") << carried << "days (D2) '1900-01-30'";
+    QTest::newRow("a date where days are wanted, 1904")
+        << true << QByteArray("s=\"1\"><v>30</v>") << carried << "days (D2) '1904-01-31'";
+}
+
+// A number the sheet shows as a date or time is carried along as that date
+// or time, whichever year the workbook counts from, and a date where a
+// count is wanted is refused as the date the user sees, never read as a
+// count of days.
+void WorkbooksTest::datesAsTheSheetShowsThem()
+{
+    QFETCH(bool, from1904);
+    QFETCH(QByteArray, days);
+    QFETCH(QStringList, carried);
+    QFETCH(QString, error);
+    if (!days.startsWith("s="))
+        days = ">" + days;
+    const QByteArray dateDay = from1904 ? "44316" : "45778";
+    const QByteArray bytes = zipped(
+        {{QStringLiteral("xl/workbook.xml"),
+          "<workbook xmlns:r=\"r\"><workbookPr date1904=\"" + QByteArray(from1904 ? "1" : "0") +
+              "\"/><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"),
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+          "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"x/styles\" "
+          "Target=\"styles.xml\"/></Relationships>"},
+         {QStringLiteral("xl/styles.xml"),
+          "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/></numFmts>"
+          "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"31\"/><xf numFmtId=\"20\"/>"
+          "<xf numFmtId=\"164\"/></cellXfs></styleSheet>"},
+         {QStringLiteral("xl/worksheets/sheet1.xml"),
+          "<worksheet><sheetData><row r=\"1\">"
+          "<c r=\"A1\" t=\"inlineStr\"><is><t>site</t></is></c>"
+          "<c r=\"B1\" t=\"inlineStr\"><is><t>rate</t></is></c>"
+          "<c r=\"C1\" t=\"inlineStr\"><is><t>channels</t></is></c>"
+          "<c r=\"D1\" t=\"inlineStr\"><is><t>days</t></is></c>"
+          "<c r=\"E1\" t=\"inlineStr\"><is><t>开通日期</t></is></c>"
+          "<c r=\"F1\" t=\"inlineStr\"><is><t>时间</t></is></c>"
+          "<c r=\"G1\" t=\"inlineStr\"><is><t>时长</t></is></c></row><row r=\"2\">"
+          "<c r=\"A2\" t=\"inlineStr\"><is><t>A</t></is></c>"
+          "<c r=\"B2\" t=\"inlineStr\"><is><t>4M</t></is></c><c r=\"C2\"><v>36</v></c>"
+          "<c r=\"D2\" " +
+              days + "</c><c r=\"E2\" s=\"1\"><v>" + dateDay +
+              "</v></c>"
+              "<c r=\"F2\" s=\"2\"><v>0.5</v></c><c r=\"G2\" s=\"3\"><v>1.5</v></c></row>"
+              "</sheetData></worksheet>"}});
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("dates.xlsx"));
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const PlanRun run =
+        runPlan({QStringLiteral("batch"), input, QStringLiteral("--map"), QStringLiteral("时间=-"),
+                 QStringLiteral("--map"), QStringLiteral("时长=-")});
+    QCOMPARE(run.status, error.isEmpty() ? 0 : 1);
+    const QList<QStringList> records = csvRecords(run.out.mid(1));
+    const QStringList header = records.value(0), group = records.value(1);
+    QStringList shown;
+    for (const char *name : {"开通日期", "时间", "时长"})
+        shown << group.value(header.indexOf(QString::fromUtf8(name)));
+    QCOMPARE(shown, carried);
+    const QString said = group.value(header.indexOf(QStringLiteral("error")));
+    if (error.isEmpty())
+        QCOMPARE(group.value(header.indexOf(QStringLiteral("capacity_tb"))),
+                 QStringLiteral("44.4946"));
+    else
+        QVERIFY2(said.contains(error), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(WorkbooksTest)

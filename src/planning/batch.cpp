@@ -202,6 +202,28 @@ std::string_view BatchPlanner::cellText(std::string_view cell) const
     return fromWorkbook ? cell : nameText(withoutFormulaGuard(cell));
 }
 
+// A cell's text, or, for a number shown as a date or time, the date or time
+// as the sheet shows it (counted from 1900, whatever the workbook counts
+// from), so that a date is read as the date it is: carried along as one,
+// refused where a count is wanted.
+std::string_view BatchPlanner::dateText(const XlsxCell &cell, std::string &shown) const
+{
+    const DateForm form =
+        cell.kind == XlsxCell::Number ? dateForm(cell.formatId, cell.format) : DateForm::None;
+    const std::optional<double> number =
+        form == DateForm::None ? std::nullopt : readDecimal(cell.text);
+    if (!number)
+        return cell.text;
+    // A time of day alone is no day of either count.
+    const double serial =
+        *number +
+        (sheets.date1904 && (form != DateForm::Time || *number >= 1) ? date1904Offset : 0);
+    shown = shownDate(serial, form);
+    if (shown.empty() && serial != *number)
+        shown = shortestDecimal(serial);
+    return shown.empty() ? cell.text : std::string_view(shown);
+}
+
 void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read)
 {
     fromWorkbook = true;
@@ -225,10 +247,11 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
                     cells[c] = {}, cellSources[c] = nullptr;
             }
             cellsSet.clear();
+            shownDates.resize(width);
             for (const XlsxCell &cell : present) {
                 if (cell.column >= width)
                     break;
-                cells[cell.column] = cell.text;
+                cells[cell.column] = dateText(cell, shownDates[cell.column]);
                 cellSources[cell.column] = &cell;
                 cellsSet.push_back(cell.column);
             }
@@ -622,9 +645,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     }
     for (std::size_t i : header.carried)
         out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
-    // A workbook's carried cells keep what they were in it; its dates and
-    // times show as dates and times.
-    shownDates.resize(header.carried.size());
+    // A workbook's carried cells keep what they were in it.
     for (std::size_t i = 0; fromWorkbook && i < header.carried.size(); ++i) {
         const std::size_t c = header.carried[i];
         const XlsxCell *source = c < cellSources.size() ? cellSources[c] : nullptr;
@@ -634,11 +655,6 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         out.carriedTypes[i] = {source->kind == XlsxCell::Number ? CellType::Number
                                                                 : CellType::Boolean,
                                source->formatId, std::string(source->format)};
-        const DateForm form = dateForm(source->formatId, source->format);
-        const std::optional<double> serial =
-            form == DateForm::None ? std::nullopt : readDecimal(out.carried[i]);
-        if (serial && !(shownDates[i] = shownDate(*serial, form)).empty())
-            out.carried[i] = shownDates[i];
     }
     out.siteName = asView(cell(Column::Site));
     out.group = asView(cell(Column::Group));

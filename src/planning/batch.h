@@ -133,6 +133,7 @@ private:
     void writeTotal();
     void finishRows();
     void readRows(const std::function<void(const XlsxRowSink &)> &read);
+    std::string_view dateText(const XlsxCell &cell, std::string &shown) const;
     bool takeHidden(std::uint64_t line, bool hidden);
     void closeHidden();
 
@@ -152,7 +153,7 @@ private:
     std::uint64_t lastFieldLine = 0;     // where the record's last field ended
     std::exception_ptr failure;          // thrown in a parser callback, rethrown after it
     std::string shownCapacity;           // a row's capacity, as the row shows it
-    std::vector<std::string> shownDates; // a row's carried dates, as it shows them
+    std::vector<std::string> shownDates; // a row's dates, as it shows them, by column
 
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace planning {
 
@@ -61,13 +62,22 @@ DateForm dateForm(std::uint32_t formatId, std::string_view code)
             formatId == 58)
             return DateForm::Date;
         if ((formatId >= 18 && formatId <= 21) || (formatId >= 32 && formatId <= 35) ||
-            formatId == 55 || formatId == 56)
+            formatId == 45 || formatId == 47 || formatId == 55 || formatId == 56)
             return DateForm::Time;
         return formatId == 22 ? DateForm::DateTime : DateForm::None;
     }
-    // The first section's letters outside quotes, escapes, fills and
-    // brackets; an elapsed time in brackets is no time of day.
-    bool date = false, time = false;
+    // The first section's codes outside quotes, escapes, fills and
+    // brackets, a letter for each run (a for AM/PM); an elapsed time in
+    // brackets is no time of day.
+    const auto at = [&](std::size_t i, std::string_view word) {
+        if (code.size() - i < word.size())
+            return false;
+        for (std::size_t k = 0; k < word.size(); ++k)
+            if (std::tolower(static_cast<unsigned char>(code[i + k])) != word[k])
+                return false;
+        return true;
+    };
+    std::string codes;
     for (std::size_t i = 0; i < code.size() && code[i] != ';'; ++i) {
         const char c = char(std::tolower(static_cast<unsigned char>(code[i])));
         if (c == '"') {
@@ -81,13 +91,24 @@ DateForm dateForm(std::uint32_t formatId, std::string_view code)
             if (!inside.empty() && inside.find_first_not_of("hHmMsS") == inside.npos)
                 return DateForm::None;
             i = end == code.npos ? code.size() : end;
-        } else if (c == 'y' || c == 'd') {
-            date = true;
-        } else if (c == 'h' || c == 's') {
-            time = true;
-        } else if (c == 'm') {
-            date = date || !time; // months, unless after hours: minutes
+        } else if (at(i, "am/pm") || at(i, "a/p")) {
+            codes += 'a';
+            i += at(i, "am/pm") ? 4 : 2;
+        } else if (std::string_view("ydhsm").find(c) != std::string_view::npos &&
+                   (codes.empty() || codes.back() != c)) {
+            codes += c;
         }
+    }
+    // m is minutes right after hours or right before seconds, else months.
+    bool date = false, time = false;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const char c = codes[k];
+        const bool minutes = c == 'm' && ((k > 0 && codes[k - 1] == 'h') ||
+                                          (k + 1 < codes.size() && codes[k + 1] == 's'));
+        if (c == 'y' || c == 'd' || (c == 'm' && !minutes))
+            date = true;
+        else
+            time = true;
     }
     return date && time ? DateForm::DateTime
            : date       ? DateForm::Date
@@ -133,10 +154,28 @@ std::string shownDate(double serial, DateForm form)
 
 std::optional<double> dateSerial(std::string_view text)
 {
+    // Takes a number of from one to at most digits digits, then the
+    // separator when one is given.
+    const auto number = [&text](std::size_t most, char separator, unsigned &value) {
+        std::size_t n = 0;
+        while (n < text.size() && n < most && text[n] >= '0' && text[n] <= '9')
+            ++n;
+        if (n == 0 || !digits(text, 0, n, value))
+            return false;
+        text.remove_prefix(n);
+        if (separator == 0)
+            return true;
+        if (text.empty() || text[0] != separator)
+            return false;
+        text.remove_prefix(1);
+        return true;
+    };
     long day = 0;
     unsigned y, m, d;
-    if (text.size() >= 10 && text[4] == '-' && text[7] == '-' && digits(text, 0, 4, y) &&
-        digits(text, 5, 2, m) && digits(text, 8, 2, d)) {
+    const char dateSeparator = text.size() > 4 && text[4] == '/' ? '/' : '-';
+    if (text.size() > 4 && (text[4] == '-' || text[4] == '/')) {
+        if (!number(4, dateSeparator, y) || !number(2, dateSeparator, m) || !number(2, 0, d))
+            return std::nullopt;
         const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
         const unsigned lengths[] = {31, leap ? 29u : 28u, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         if (y == 1900 && m == 2 && d == 29) {
@@ -147,20 +186,17 @@ std::optional<double> dateSerial(std::string_view text)
             day = daysFromCivil(long(y), m, d) - day61 + 61;
             day -= day < 61;
         }
-        text.remove_prefix(10);
         if (text.empty())
             return double(day);
-        if (text[0] != ' ')
+        if (text[0] != ' ' && text[0] != 'T')
             return std::nullopt;
         text.remove_prefix(1);
     }
     unsigned h, min, s = 0;
-    if (!digits(text, 0, 2, h) || text.size() < 5 || text[2] != ':' || !digits(text, 3, 2, min) ||
-        h > 23 || min > 59)
+    if (!number(2, ':', h) || !digits(text, 0, 2, min) || h > 23 || min > 59)
         return std::nullopt;
-    if (text.size() == 8 && (text[5] != ':' || !digits(text, 6, 2, s) || s > 59))
-        return std::nullopt;
-    if (text.size() != 5 && text.size() != 8)
+    text.remove_prefix(2);
+    if (!text.empty() && (text[0] != ':' || text.size() != 3 || !digits(text, 1, 2, s) || s > 59))
         return std::nullopt;
     return double(day) + double(h * 3600 + min * 60 + s) / 86400;
 }

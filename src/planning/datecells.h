@@ -31,7 +31,8 @@ DateForm dateForm(std::uint32_t formatId, std::string_view code);
 // millisecond) from 1900-01-01 to 9999-12-31.
 std::string shownDate(double serial, DateForm form);
 
-// The number the text, as shownDate writes it, stands for.
+// The number the text stands for: as shownDate writes it, or as a user
+// types it, 2025-7-4, 2025/07/04, 2025-07-04T09:30, 9:30.
 std::optional<double> dateSerial(std::string_view text);
 
 } // namespace planning

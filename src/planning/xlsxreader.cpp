@@ -15,7 +15,6 @@
 #include <memory>
 #include <set>
 
-#include "datecells.h"
 #include "values.h"
 
 namespace planning {
@@ -273,7 +272,6 @@ private:
     std::string strings;             // the shared strings, one after another
     std::vector<std::size_t> ends;   // where each ends
     std::vector<bool> percentStyles; // by cell style index
-    bool date1904 = false;           // the workbook counts its dates from 1904
     struct NumberFormat {
         std::uint32_t id = 0;
         std::string code; // a format of the workbook's own; empty for a built-in one
@@ -362,10 +360,10 @@ std::string Workbook::sheetPath(std::string_view sheet)
     std::string wanted; // the relationship id of the sheet
     XmlPart book;
     book.start = [&](std::string_view name, const char **attributes) {
-        if (name == "workbookPr") {
+        if (name == "workbookPr" && sheetsRead) {
             const char *counted = attribute(attributes, "date1904");
-            date1904 = counted &&
-                       (std::string_view(counted) == "1" || std::string_view(counted) == "true");
+            sheetsRead->date1904 = counted && (std::string_view(counted) == "1" ||
+                                               std::string_view(counted) == "true");
         }
         if (name != "sheet")
             return;
@@ -508,8 +506,8 @@ void Workbook::readMerges(const std::string &path)
         broken();
 }
 
-// The custom document properties whose value is text (vt:lpwstr or
-// vt:lpstr); one longer than a cell's text is left out. A workbook need
+// The program's custom document properties whose value is text (vt:lpwstr
+// or vt:lpstr); one longer than a cell's text is left out. A workbook need
 // not have any.
 void Workbook::readProperties()
 {
@@ -539,11 +537,21 @@ void Workbook::readProperties()
             part.collecting = nullptr;
         } else if (element == "property" && inProperty) {
             inProperty = false;
-            if (text && !overlong && sheetsRead->properties.size() < limits.properties)
+            if (text && !overlong && sheetsRead->properties.size() < limits.properties &&
+                name.compare(0, ownPropertyPrefix.size(), ownPropertyPrefix) == 0)
                 sheetsRead->properties.emplace_back(std::move(name), std::move(value));
         }
     };
-    parsePart("docProps/custom.xml", part);
+    // The properties are the program's notes beside the sheets: a part
+    // that cannot be read loses them, not the workbook. What it inflated
+    // still counts.
+    try {
+        parsePart("docProps/custom.xml", part);
+    } catch (const XlsxRefusal &refusal) {
+        if (refusal.code != XlsxRefusal::PartUnreadable && refusal.code != XlsxRefusal::TagTooLong)
+            throw;
+        sheetsRead->properties.clear();
+    }
 }
 
 void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
@@ -669,17 +677,9 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
                     text = value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
                     cell.kind = value == "1" || value == "0" ? XlsxCell::Boolean : XlsxCell::Text;
                 } else if (type == "n" && !value.empty()) {
-                    auto number = readDecimal(value);
+                    const auto number = readDecimal(value);
                     if (number && cellStyle < styleFormats.size())
                         cell.format = &styleFormats[cellStyle];
-                    // Dates counted from 1904, as Excel for the Mac once
-                    // counted them, are handed out as every other workbook
-                    // counts them; a time of day alone is no date.
-                    if (number && date1904 && cell.format) {
-                        const DateForm form = dateForm(cell.format->id, cell.format->code);
-                        if (form != DateForm::None && (form != DateForm::Time || *number >= 1))
-                            *number += date1904Offset;
-                    }
                     text = number ? numberText(*number, percent) : value;
                     cell.kind = number ? XlsxCell::Number : XlsxCell::Text;
                 } else if (type == "inlineStr" || type == "str") {

@@ -97,16 +97,17 @@ struct XlsxCell {
 // text, in rising column order; a row of none is not handed out.
 using XlsxRowSink = std::function<void(std::uint64_t row, const std::vector<XlsxCell> &cells)>;
 
-// Reads the worksheet named sheet (UTF-8), or the first one when sheet is
-// empty, from the bytes of a whole workbook, handing each row that holds a
-// cell to the sink; throws XlsxRefusal, and passes on what the sink throws.
-// The bytes must stay as they are until it returns.
+// The names of the program's own custom document properties begin so.
+constexpr std::string_view ownPropertyPrefix = "storage-planner";
+
 // The sheet a workbook was read from, and all its sheets in their order.
-// And the workbook's custom document properties that hold text, name and
-// value, as many as limits.properties.
+// And the program's own custom document properties that hold text, name
+// and value, as many as limits.properties; a damaged properties part gives
+// none, and the sheet is read all the same.
 struct XlsxSheets {
     std::string read;
     std::vector<std::string> all;
+    bool date1904 = false; // its dates count from 1904, as Excel for the Mac once counted them
     std::vector<std::pair<std::string, std::string>> properties;
 };
 
@@ -135,6 +136,10 @@ struct XlsxLayout {
 // text, a single cell, a reversed range or one past XFD1048576.
 bool mergedRange(std::string_view reference, XlsxMerge &merge);
 
+// Reads the worksheet named sheet (UTF-8), or the first one when sheet is
+// empty, from the bytes of a whole workbook, handing each row that holds a
+// cell to the sink; throws XlsxRefusal, and passes on what the sink throws.
+// The bytes must stay as they are until it returns.
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
               XlsxLayout *layout = nullptr);

@@ -4,7 +4,7 @@
 // than a spreadsheet cell and no more text than a row may hold, a format
 // only on a number, a boolean TRUE or FALSE, and its merged ranges are
 // within their limit, each of more than one cell, first cell first, within
-// XFD1048576. The check of whether the workbook is the program's own reads
+// XFD1048576, and its document properties within theirs. The check of whether the workbook is the program's own reads
 // the same bytes within the same bounds.
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     limits.rows = 1000;
     limits.mergedRanges = 64;
     planning::XlsxLayout layout;
+    planning::XlsxSheets sheets;
     std::uint64_t rows = 0, lastRow = 0;
     try {
         planning::readXlsx(
@@ -61,7 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 if (rowBytes > limits.rowTextBytes)
                     broken("a row of more text than its limit");
             },
-            limits, nullptr, &layout);
+            limits, &sheets, &layout);
+        if (sheets.properties.size() > limits.properties)
+            broken("more document properties than their limit");
+        for (const auto &[name, value] : sheets.properties)
+            if (value.size() > limits.cellCharacters * 7)
+                broken("a document property longer than a cell's text");
         if (layout.merges.size() > limits.mergedRanges)
             broken("more merged ranges than their limit");
         for (const planning::XlsxMerge &m : layout.merges)

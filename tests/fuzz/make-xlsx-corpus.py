@@ -67,6 +67,18 @@ SAMPLES = {
     'row-in-a-cell': {'xl/worksheets/sheet1.xml':
                       sheet('<row r="1"><c r="A1" t="inlineStr"><row r="2"><c r="A2"><v>1</v>'
                             '</c></row><is><t>x</t></is></c></row>')},
+    # Custom document properties, and dates counted from 1904.
+    'properties-and-1904': {
+        'docProps/custom.xml':
+            '<Properties xmlns:vt="vt"><property fmtid="f" pid="2" name="storage-planner.project">'
+            '<vt:lpwstr>二期</vt:lpwstr></property><property pid="3" name="n"><vt:i4>3</vt:i4>'
+            '</property><property pid="4"><vt:lpstr>no name</vt:lpstr></property></Properties>',
+        'xl/workbook.xml': WORKBOOK.replace('<sheets>', '<workbookPr date1904="1"/><sheets>'),
+        'xl/styles.xml': STYLES.replace('<xf numFmtId="164"/>',
+                                        '<xf numFmtId="164"/><xf numFmtId="14"/><xf numFmtId="20"/>'),
+        'xl/worksheets/sheet1.xml':
+            sheet('<row r="1"><c r="A1" s="3"><v>44316</v></c><c r="B1" s="4"><v>0.5</v></c>'
+                  '<c r="C1" s="3"><v>-3</v></c></row>')},
     'row-zero': {'xl/worksheets/sheet1.xml':
                  sheet('<row r="0"><c r="A0" t="inlineStr"><is><t>site</t></is></c></row>'
                        '<row r="1"><c r="A1"><v>1</v></c></row>')},

@@ -25,6 +25,13 @@ TEST_CASE("number formats that show dates and times")
         {0, "", DateForm::None},
         {9, "", DateForm::None},
         {46, "", DateForm::None}, // [h]:mm:ss, an elapsed time
+        {45, "", DateForm::Time}, // mm:ss
+        {164, "mm:ss", DateForm::Time},
+        {164, "AM/PM h:mm", DateForm::Time},
+        {164, "h:mm a/p", DateForm::Time},
+        {164, "yyyy/m/d h:mm:ss", DateForm::DateTime},
+        {164, "m/d", DateForm::Date},
+        {164, "[$-804]aaaa", DateForm::None}, // a weekday's name alone
         {164, "yyyy/m/d", DateForm::Date},
         {164, "[$-804]yyyy\"年\"m\"月\"d\"日\";@", DateForm::Date},
         {164, "yyyy-mm-dd hh:mm", DateForm::DateTime},
@@ -93,11 +100,18 @@ TEST_CASE("numbers shown as ISO dates and times give back the numbers, to the se
         CHECK(dateSerial(shownDate(second / 86400.0, DateForm::Time)) == second / 86400.0);
 }
 
-TEST_CASE("only ISO dates and times read back")
+TEST_CASE("dates and times read back as shown and as typed, nothing else")
 {
     for (const char *text :
-         {"2025-5-1", "2025/05/01", "2025-02-29", "1899-12-31", "2025-05-01T12:00", "24:00",
-          "12:60", "12:00:60", "2025-05-01 ", "12:00:0", "", "45778"})
-        CHECK_MESSAGE(!dateSerial(text), text);
+         {"2025-02-29", "1899-12-31", "2025-13-01", "2025-5-32", "24:00", "12:60", "12:00:60",
+          "2025-05-01 ", "12:00:0", "", "45778", "2025-05/01", "2025--5-1", "123:00", "9:5",
+          "2025-05-01 9", "20250-5-1", "2025-05-01x12:00", "12:00:00:00"})
+        CHECK_MESSAGE(!dateSerial(text), std::string(text));
     CHECK(dateSerial("2024-02-29") == 45351.0);
+    const double july4 = 45842, halfPastNine = 9.5 / 24;
+    CHECK(dateSerial("2025-7-4") == july4);
+    CHECK(dateSerial("2025/07/04") == july4);
+    CHECK(dateSerial("2025-07-04T09:30") == july4 + halfPastNine);
+    CHECK(dateSerial("2025/7/4 9:30") == july4 + halfPastNine);
+    CHECK(dateSerial("9:30") == halfPastNine);
 }

@@ -254,9 +254,9 @@ TEST_CASE("a workbook read from an open file, whole or cut short")
     CHECK_THROWS_AS(fromFile(""), XlsxRefusal);
 }
 
-TEST_CASE("dates of a workbook counted from 1904 are handed out as counted from 1900")
+TEST_CASE("a workbook that counts its dates from 1904 says so")
 {
-    const auto read = [](const std::string &workbookPr) {
+    const auto counted = [](const std::string &workbookPr) {
         const std::string bytes = zipped(
             {{"xl/workbook.xml", "<workbook xmlns:r=\"r\">" + workbookPr +
                                      "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
@@ -264,22 +264,19 @@ TEST_CASE("dates of a workbook counted from 1904 are handed out as counted from 
              {"xl/_rels/workbook.xml.rels",
               "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
               "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-             {"xl/styles.xml",
-              "<styleSheet><numFmts><numFmt numFmtId=\"164\" "
-              "formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/>"
-              "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
-              "<xf numFmtId=\"20\"/><xf numFmtId=\"164\"/></cellXfs></styleSheet>"},
-             {"xl/worksheets/sheet1.xml",
-              "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>44316</v></c>"
-              "<c r=\"B1\" s=\"2\"><v>0.5</v></c><c r=\"C1\" s=\"2\"><v>44316.5</v></c>"
-              "<c r=\"D1\" s=\"3\"><v>44316</v></c><c r=\"E1\"><v>44316</v></c></row>"
-              "</sheetData></worksheet>"}});
-        return rows(bytes);
+             {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\">"
+                                          "<v>44316</v></c></row></sheetData></worksheet>"}});
+        XlsxSheets sheets;
+        std::string cells;
+        readXlsx(
+            bytes, {},
+            [&](std::uint64_t, const std::vector<XlsxCell> &row) { cells += row[0].text; }, {},
+            &sheets);
+        CHECK(cells == "44316"); // the number as it is: what it shows is the caller's to say
+        return sheets.date1904;
     };
-    // 2025-05-01 is day 44316 from 1904 and day 45778 from 1900; a time of
-    // day alone and a number that is no date stay as they are.
-    CHECK(read("<workbookPr date1904=\"1\"/>") == "1:45778|0.5|45778.5|45778|44316");
-    CHECK(read("<workbookPr date1904=\"true\"/>") == "1:45778|0.5|45778.5|45778|44316");
-    CHECK(read("<workbookPr date1904=\"0\"/>") == "1:44316|0.5|44316.5|44316|44316");
-    CHECK(read("") == "1:44316|0.5|44316.5|44316|44316");
+    CHECK(counted("<workbookPr date1904=\"1\"/>"));
+    CHECK(counted("<workbookPr date1904=\"true\"/>"));
+    CHECK_FALSE(counted("<workbookPr date1904=\"0\"/>"));
+    CHECK_FALSE(counted(""));
 }
