@@ -1597,6 +1597,13 @@ void PlannerTest::projectInformationTravelsWithThePlan()
     QVERIFY(planner.window->openFile(file));
     QCOMPARE(readPlanFile(file).project, planning::ProjectInfo());
 
+    // OK on what it offers (today's date) changes nothing.
+    QTimer::singleShot(0,
+                       [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
+    planner.window->findChild<QAction *>(QStringLiteral("actionProjectInfo"))->trigger();
+    QCOMPARE(planner.window->undoStack()->count(), 0);
+    QVERIFY(!planner.window->isWindowModified());
+
     QTimer::singleShot(0, [] {
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);

@@ -18,6 +18,8 @@ private slots:
     void textIsTextAndFontsAreEmbedded();
     void enclosuresWrapOverPages();
     void unwritablePathIsReported();
+    void longTitleLeavesTheDateInTheHeader();
+    void projectNamedOnTheFirstPage();
     void textLongerThanACellIsRefused_data();
     void textLongerThanACellIsRefused();
 
@@ -105,6 +107,32 @@ void TestReport::enclosuresWrapOverPages()
     QVERIFY(pdfText(path, lastPage, lastPage)
                 .startsWith(project.title + QStringLiteral(" 2024-05-17 ") +
                             project.sites.back().name + QStringLiteral(" (continued)")));
+}
+
+// A title longer than the page header is cut short with an ellipsis, never
+// drawn over the date nor wrapped out of the header's line.
+void TestReport::longTitleLeavesTheDateInTheHeader()
+{
+    report::Project project = sample::project(1);
+    project.title = QStringLiteral("北京地铁六号线二期工程视频监控系统存储规划方案").repeated(4);
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(report::writePdf(project, path, nullptr));
+    const QString page = pdfText(path, 2, 2);
+    const qsizetype cut = page.indexOf(QChar(0x2026));
+    QVERIFY2(cut > 20 && project.title.startsWith(page.left(cut)), qPrintable(page));
+    QVERIFY(page.contains(QLatin1String("2024-05-17")));
+}
+
+void TestReport::projectNamedOnTheFirstPage()
+{
+    report::Project project = sample::project(1);
+    project.customer = QStringLiteral("City transit");
+    project.designer = QStringLiteral("Li Wei");
+    const QString path = dir.filePath(QStringLiteral("named.pdf"));
+    QVERIFY(report::writePdf(project, path, nullptr));
+    const QString first = pdfText(path, 1, 1);
+    QVERIFY(first.contains(QLatin1String("Customer: City transit Designed by: Li Wei")));
+    QVERIFY(!pdfText(path, 2, 2).contains(QLatin1String("Customer:")));
 }
 
 void TestReport::unwritablePathIsReported()

@@ -533,7 +533,9 @@ Status runBatch(const Call &call)
             throw Failure{Usage, tr("--%1 names the project in a report or a workbook; give "
                                     "--report FILE or --output FILE.xlsx too")
                                      .arg(name)};
-        if (std::size_t(parser.value(name).size()) > projectTextLimit)
+        if (std::size_t(
+                QString::fromStdString(projectText(parser.value(name).toStdString())).size()) >
+            projectTextLimit)
             throw Failure{Usage, tr("--%1: at most %2 characters, as a workbook keeps them")
                                      .arg(name)
                                      .arg(projectTextLimit)};

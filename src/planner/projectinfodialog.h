@@ -2,6 +2,7 @@
 // page shows them and the plan's workbook keeps them.
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 #include <memory>
@@ -26,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<Ui::ProjectInfoDialog> ui;
+    QDate offeredDate; // today's, shown where the plan had no date
 };
 
 } // namespace planner

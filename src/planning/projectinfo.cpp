@@ -33,17 +33,40 @@ std::string bounded(std::string text)
 
 std::string projectText(std::string_view text)
 {
+    // Code points read from valid UTF-8; a byte of no character stays as
+    // it is, as the texts come in as UTF-8 already.
     std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        // U+FFFE and U+FFFF, which XML cannot hold either.
-        if (c == 0xEF && text.substr(i + 1, 1) == "\xBF" && text.size() > i + 2 &&
-            (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
-            line += ' ';
-            i += 2;
-        } else {
-            line += c < 0x20 || c == 0x7F ? ' ' : text[i];
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+            if ((next & 0xC0) != 0x80)
+                length = 0; // no character: the byte kept as it is
+            point = (point << 6) | (next & 0x3F);
         }
+        if (length == 0) {
+            line += text[i++];
+            continue;
+        }
+        // Controls (C0 and C1), line and paragraph separators, spaces of
+        // other widths, the byte order mark, and U+FFFE and U+FFFF, which
+        // XML cannot hold.
+        const bool space = point < 0x20 || (point >= 0x7F && point <= 0xA0) || point == 0x1680 ||
+                           (point >= 0x2000 && point <= 0x200A) || point == 0x2028 ||
+                           point == 0x2029 || point == 0x202F || point == 0x205F ||
+                           point == 0x3000 || point == 0xFEFF || point == 0xFFFE || point == 0xFFFF;
+        if (space)
+            line += ' ';
+        else
+            line.append(text.substr(i, length));
+        i += length;
     }
     const std::size_t first = line.find_first_not_of(' ');
     if (first == line.npos)

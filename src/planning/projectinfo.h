@@ -34,8 +34,10 @@ using DocumentProperties = std::vector<std::pair<std::string, std::string>>;
 // a document property's text.
 constexpr std::size_t projectTextLimit = 255;
 
-// The text as a one-line property: control characters, line breaks and the
-// noncharacters U+FFFE and U+FFFF become spaces, spaces around it go.
+// The text as a one-line property: control characters, line and paragraph
+// breaks, spaces of every width (the ideographic one too), the byte order
+// mark and the noncharacters U+FFFE and U+FFFF become spaces; spaces around
+// it go.
 std::string projectText(std::string_view text);
 
 // The properties the project's texts are kept in (only those given), and

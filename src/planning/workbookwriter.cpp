@@ -264,8 +264,8 @@ void WorkbookWriter::finish()
     std::string title = projectText(state->project.name),
                 author = projectText(state->project.designer);
     lxw_doc_properties properties{};
-    properties.title = title.data();
-    properties.author = author.data();
+    properties.title = title.empty() ? nullptr : title.data();
+    properties.author = author.empty() ? nullptr : author.data();
     check(workbook_set_properties(state->book, &properties));
     // The reason a write failed is the system's when there is one.
     errno = 0;

@@ -251,9 +251,14 @@ void Writer::startPage()
     }
     y = top;
     if (painter) {
-        drawText(margin, {left, 10, width, 6}, project.title, Qt::AlignVCenter, Qt::darkGray);
-        drawText(margin, {left, 10, width, 6}, project.date.toString(Qt::ISODate),
-                 Qt::AlignRight | Qt::AlignVCenter, Qt::darkGray);
+        // The title on one line, cut short with an ellipsis before the date.
+        const QString date = project.date.toString(Qt::ISODate);
+        const double room = width - textWidth(margin, date) - 5;
+        drawText(margin, {left, 10, room, 6},
+                 margin.metrics.elidedText(project.title, Qt::ElideRight, room * k),
+                 Qt::AlignVCenter, Qt::darkGray);
+        drawText(margin, {left, 10, width, 6}, date, Qt::AlignRight | Qt::AlignVCenter,
+                 Qt::darkGray);
         painter->setPen(Qt::darkGray);
         painter->drawLine(QLineF(left * k, 16.5 * k, (left + width) * k, 16.5 * k));
         drawText(margin, {left, 287, width, 6}, tr("Page %1 of %2").arg(page).arg(pages),

@@ -55,6 +55,9 @@ TEST_CASE("project texts kept on one line and dates only as the calendar has the
                       "b\xEF\xBF\xBE"
                       "c") == "a b c");
     CHECK(projectText(" \n ").empty());
+    CHECK(projectText("\u3000\u3000").empty());
+    CHECK(projectText("\u00a0A\u2028B\u2029C\u0085D\ufeff") == "A B C D");
+    CHECK(projectText("\xff\xfe丁") == "\xff\xfe丁"); // no character: kept as it came
     for (const char *good : {"2026-12-16", "2024-02-29", "2000-02-29"})
         CHECK_MESSAGE(isoDate(good), good);
     for (const char *bad : {"2026-2-16", "2026-13-01", "2023-02-29", "1900-02-29", "2026/12/16",
@@ -137,13 +140,26 @@ TEST_CASE("custom properties as other programs write them")
                                   property("storage-planner.designer", "D") + "</Properties>")) ==
           DocumentProperties{{"storage-planner.designer", "D"}});
 
-    // As many as the limit, no more.
+    // Only the program's own, however many others come first, and as many
+    // of them as the limit.
     std::string many = header;
+    for (int i = 0; i < 5000; ++i)
+        many += property("other " + std::to_string(i), "v");
+    CHECK(projectInfo(propertiesOf(withCustom(many + property("storage-planner.project", "P") +
+                                              "</Properties>")))
+              .name == "P");
     for (int i = 0; i < 1000; ++i)
-        many += property("p" + std::to_string(i), "v");
+        many += property("storage-planner." + std::to_string(i), "v");
     CHECK(propertiesOf(withCustom(many + "</Properties>")).size() == XlsxLimits().properties);
 
-    // A workbook without them has none; damaged ones refuse it as any part.
+    // A workbook without them has none, nor one whose properties are
+    // damaged: its sheet is read all the same.
     CHECK(propertiesOf(withCustom("<Properties/>")).empty());
-    CHECK_THROWS_AS(propertiesOf(withCustom("<Properties><property")), XlsxRefusal);
+    for (const char *damaged :
+         {"<Properties><property", "", "not XML", "<!DOCTYPE p><Properties/>",
+          "<Properties>&undefined;</Properties>", "<Properties>\xff\xfe</Properties>"})
+        CHECK_MESSAGE(
+            propertiesOf(withCustom(header + property("storage-planner.project", "P") + damaged))
+                .empty(),
+            damaged);
 }
