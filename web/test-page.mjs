@@ -72,34 +72,37 @@ const table = [
     { rate: '4M', channels: '36', days: '30', cbr: '', hours: '', disk: '0T', bays: '16', raid: 'raid5', head: 'server', arrays: '2' },
     { rate: '4M', channels: '99999999999999999999', days: '30', cbr: '', hours: '', disk: '4T', bays: '16', raid: 'raid5', head: 'server', arrays: '2' },
 ];
-for (const row of table) {
+// The form filled at once, as a user leaves it, and its results against
+// storage-plan capacity, hardware and retention.
+async function compareCalculator(row) {
     const name = JSON.stringify(row);
-    for (const [field, value] of Object.entries({ shelves: '3', ...row }))
-        if (field === 'raid' || field === 'head') await page.selectOption('#calc-' + field, value);
-        else await page.fill('#calc-' + field, value);
+    await page.evaluate((values) => {
+        for (const [field, value] of Object.entries(values))
+            document.querySelector('#calc-' + field).value = value;
+        document.querySelector('#calc-form').dispatchEvent(new Event('input'));
+    }, { cbr: '', hours: '', shelves: '3', ...row });
     const options = (...fields) => fields.flatMap((f) => row[f] ? ['--' + f, row[f]] : []);
     const capacity = plan('capacity', ...options('rate', 'channels', 'days', 'cbr', 'hours'));
     const results = await page.locator('#calc-results').innerText();
     if (capacity.status !== 0) {
         check(`capacity refused ${name}`, results.includes(reason(capacity.stderr)),
             `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(capacity.stderr)}`);
-        continue;
-    }
-    equal(`capacity ${name}`, await shown('#out-tb'),
-        capacity.stdout.match(/([\d.]+) TB/)[1]);
-    const hardware = plan('hardware', ...options('rate', 'channels', 'days', 'cbr', 'hours', 'disk',
-        'bays', 'raid', 'head', ...(row.head === 'ipsan' ? ['shelves'] : [])), '--json');
-    if (hardware.status !== 0) {
-        check(`hardware refused ${name}`, results.includes(reason(hardware.stderr)),
-            `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(hardware.stderr)}`);
     } else {
-        const want = JSON.parse(hardware.stdout);
-        equal(`disks ${name}`, await shown('#out-disks'), want.disks);
-        if (row.head === 'ipsan') {
-            equal(`heads ${name}`, await shown('#out-heads'), want.heads);
-            equal(`shelves ${name}`, await shown('#out-shelves'), want.shelves);
+        equal(`capacity ${name}`, await shown('#out-tb'), capacity.stdout.match(/([\d.]+) TB/)[1]);
+        const hardware = plan('hardware', ...options('rate', 'channels', 'days', 'cbr', 'hours', 'disk',
+            'bays', 'raid', 'head', ...(row.head === 'ipsan' ? ['shelves'] : [])), '--json');
+        if (hardware.status !== 0) {
+            check(`hardware refused ${name}`, results.includes(reason(hardware.stderr)),
+                `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(hardware.stderr)}`);
         } else {
-            equal(`arrays ${name}`, await shown('#out-arrays'), want.arrays);
+            const want = JSON.parse(hardware.stdout);
+            equal(`disks ${name}`, await shown('#out-disks'), want.disks);
+            if (row.head === 'ipsan') {
+                equal(`heads ${name}`, await shown('#out-heads'), want.heads);
+                equal(`shelves ${name}`, await shown('#out-shelves'), want.shelves);
+            } else {
+                equal(`arrays ${name}`, await shown('#out-arrays'), want.arrays);
+            }
         }
     }
     const retention = plan('retention', ...options('rate', 'channels', 'cbr', 'hours', 'disk', 'bays',
@@ -108,8 +111,38 @@ for (const row of table) {
         check(`retention refused ${name}`, results.includes(reason(retention.stderr)),
             `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(retention.stderr)}`);
     else
-        equal(`retention ${name}`, await shown('#out-retention'),
-            JSON.parse(retention.stdout).days);
+        equal(`retention ${name}`, await shown('#out-retention'), JSON.parse(retention.stdout).days);
+}
+for (const row of table)
+    await compareCalculator(row);
+
+// Sixty seeded input sets, plausible ones and edge ones mixed, digit for
+// digit against storage-plan.
+let seed = 20240611;
+const random = () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 2147483648;
+};
+const pick = (...choices) => choices[Math.floor(random() * choices.length)];
+const between = (low, high) => String(low + Math.floor(random() * (high - low + 1)));
+for (let i = 0; i < 60; ++i) {
+    const edge = i % 4 === 3; // every fourth set takes an edge value somewhere
+    const row = {
+        rate: pick('512K', '1M', '1.5M', '2M', '3M', '4M', '6M', '8M', `${between(64, 9000)}K`,
+            `${between(1, 16)}.${between(0, 9)}M`, ...(edge ? ['1.2M', '0M', '4 Mbps', '16384K', '4m'] : [])),
+        channels: pick(between(1, 64), between(65, 2000), ...(edge ? ['0', '1,024', '4294967296', '-3', '2.5'] : [])),
+        days: pick('7', '15', '30', '60', '90', between(1, 400), ...(edge ? ['0', '3650', '36500', 'x'] : [])),
+        cbr: pick('', '100', '110', '120', `${between(100, 150)}%`, ...(edge ? ['99', '1000', '50%'] : [])),
+        hours: pick('', '24', '12', '8', between(1, 24), ...(edge ? ['0', '25', '0.5'] : [])),
+        disk: pick('2T', '4T', '6T', '8T', '12T', '16T', '18T', `${between(500, 4000)}G`, `${between(1, 24)}.${between(1, 9)}T`,
+            ...(edge ? ['0T', '100000T', '4TB', '1G'] : [])),
+        bays: pick('8', '12', '16', '24', '36', '48', between(2, 60), ...(edge ? ['1', '0', '1000'] : [])),
+        raid: pick('raid0', 'raid10', 'raid5', 'raid6', 'raid6+1'),
+        head: pick('server', 'ipsan'),
+        shelves: pick(between(0, 8), ...(edge ? ['0', '100', ''] : [])),
+        arrays: pick(between(1, 10), between(11, 200), ...(edge ? ['0', '100000'] : [])),
+    };
+    await compareCalculator(row);
 }
 await page.screenshot({ path: join(screens, 'calculator.png'), fullPage: true });
 
