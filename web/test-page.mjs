@@ -30,8 +30,8 @@ const plan = (...args) => spawnSync(storagePlan, [...args, '--lang', 'en'],
 const reason = (text) => text.split('\n').find((line) => line.startsWith('storage-plan: '))
     .replace(/^storage-plan: [^:]*: /, '');
 // The totals of storage-plan batch over a file.
-const batchTotal = (file) => JSON.parse(execFileSync(storagePlan,
-    ['batch', file, '--format', 'jsonl', '--lang', 'en'], { stdio: ['ignore', 'pipe', 'ignore'] })
+const batchTotal = (file, ...args) => JSON.parse(execFileSync(storagePlan,
+    ['batch', file, ...args, '--format', 'jsonl', '--lang', 'en'], { stdio: ['ignore', 'pipe', 'ignore'] })
     .toString().trim().split('\n').pop());
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
@@ -219,6 +219,57 @@ for (const [button, file] of [['#save-xlsx', 'saved.xlsx'], ['#save-csv', 'saved
 const csv = readFileSync(join(folder, 'saved.csv'));
 check('saved CSV starts with a byte-order mark', csv[0] === 0xef && csv[1] === 0xbb && csv[2] === 0xbf,
     JSON.stringify(csv.subarray(0, 40).toString()));
+
+// How a designer's workbook was read, made by openpyxl: a title above the
+// header, a merged site cell, a hidden row and a row of sums; a column of
+// hours that the header does not name, chosen in the panel; hidden rows
+// left out on the check box. The totals follow each choice as storage-plan
+// batch gives them with --map and --skip-hidden.
+const designers = join(folder, 'designers.xlsx');
+execFileSync('/usr/bin/python3', ['-c', `
+import sys, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append(["二期项目 存储规划"])
+sheet.append(["站点", "分组", "码流", "路数", "天数", "班次", "硬盘", "盘位", "RAID级别"])
+sheet.append(["北京园区", "大门", "4M", 36, 30, 12, "4T", 16, "raid5"])
+sheet.append([None, "走廊", "2M", 48, 30, 8])
+sheet.append(["上海仓库", "库区", "8M", 24, 90, 12, "8T", 24, "raid6"])
+sheet.append(["上海仓库", "旧库", "4M", 10, 30, 6])
+sheet.append(["合计", None, None, 118, None, None])
+sheet.merge_cells("A3:A4")
+sheet.row_dimensions[6].hidden = True
+book.save(sys.argv[1])
+`, designers]);
+const totalsMatch = async (name, ...args) => {
+    const want = batchTotal(designers, ...args);
+    const have = await totals();
+    equal(`${name}: capacity`, Number(have.tb), want.capacity_tb);
+    equal(`${name}: disks`, have.disks, want.disks);
+};
+page.once('dialog', (dialog) => dialog.accept()); // the plan pasted into is not saved
+await page.setInputFiles('#open-file', designers);
+await page.waitForSelector('#reading-columns');
+const readingText = await page.locator('#reading').innerText();
+for (const part of ['line 2', 'line 7', "a row of sums ('合计')", 'line 6: hidden in the sheet, planned',
+    'A3:A4: merged', 'your own column'])
+    check(`the reading plan says ${part}`, readingText.includes(part), readingText);
+check('hidden rows are planned unless told', !(await page.isChecked('#skip-hidden')));
+await totalsMatch('as read');
+const shiftChooser = page.locator('#reading-columns select[data-letters="F"]');
+await shiftChooser.selectOption('hours');
+await page.waitForFunction(() => document.querySelector('#reading').innerText.includes('your choice'));
+await totalsMatch('column F read as hours', '--map', 'F=hours');
+equal('the chooser keeps the choice', await shiftChooser.inputValue(), 'hours');
+await page.check('#skip-hidden');
+await page.waitForFunction(() => document.querySelector('#reading').innerText.includes('hidden in the sheet, left out'));
+await totalsMatch('hidden rows left out', '--map', 'F=hours', '--skip-hidden');
+await page.screenshot({ path: join(screens, 'reading.png'), fullPage: true });
+await page.click('#language');
+check('the reading plan in Chinese', (await page.locator('#reading').innerText()).includes('隐藏'),
+    await page.locator('#reading').innerText());
+await page.screenshot({ path: join(screens, 'reading-zh.png'), fullPage: true });
+await page.click('#language');
 
 check('no script errors', errors.length === 0, errors.join('; '));
 check('no network request', requests.length === 0, requests.join(' '));

@@ -157,6 +157,14 @@ class VirtualTable {
 
 let groupTable, siteTable;
 
+// The tables' heights, read again when the panels around them change.
+function measureTables() {
+    for (const table of [groupTable, siteTable]) {
+        table.height = undefined;
+        table.render();
+    }
+}
+
 function buildPlanner() {
     const file = el('input', { type: 'file', id: 'open-file', accept: '.xlsx,.csv,.txt,.tsv', hidden: true });
     file.addEventListener('change', () => file.files[0] && openFile(file.files[0]));
@@ -172,10 +180,11 @@ function buildPlanner() {
         button('undo', 'Undo', () => apply(planner.undo())),
         button('redo', 'Redo', () => apply(planner.redo())),
         el('span', { id: 'file-note' }));
+    const reading = el('div', { id: 'reading', hidden: true });
     const groups = el('div', { id: 'groups', className: 'grid', tabIndex: 0 });
     const sites = el('div', { id: 'sites', className: 'grid' });
     const totals = el('div', { id: 'totals' });
-    $('planner').append(bar,
+    $('planner').append(bar, reading,
         el('h3', { id: 'groups-title' }), el('div', { id: 'group-head', className: 'head' }), groups,
         el('h3', { id: 'sites-title' }), el('div', { id: 'site-head', className: 'head' }), sites,
         totals);
@@ -216,6 +225,7 @@ function buildPlanner() {
             openFile(dropped);
         }
     });
+    window.addEventListener('resize', measureTables);
     window.addEventListener('beforeunload', (event) => {
         if (summary?.modified) {
             event.preventDefault();
@@ -296,7 +306,7 @@ function apply(answer) {
     }
     $('groups-title').textContent = windowText('Camera groups');
     $('sites-title').textContent = windowText('Sites and hardware');
-    groupTable.setCount(summary.rows);
+    groupTable.setCount(summary.shown);
     siteTable.setCount(summary.sites);
     const total = summary.total;
     const item = (label, value, id) =>
@@ -333,7 +343,7 @@ function commitEditor() {
 }
 
 function move(rows, cols) {
-    selected.row = Math.max(0, Math.min(summary.rows - 1, selected.row + rows));
+    selected.row = Math.max(0, Math.min(summary.shown - 1, selected.row + rows));
     selected.column = Math.max(0, Math.min(columns.length - 1, selected.column + cols));
     const grid = $('groups');
     const top = selected.row * rowHeight;
@@ -382,41 +392,133 @@ function groupKey(event) {
     event.preventDefault();
 }
 
+// The file in hand, kept to read it again as the user chooses.
+let opened = null;
+
 async function openFile(file) {
     if (summary?.modified && !confirm(translate('planner::PlannerWindow',
         'The plan has changes that are not saved. Save them?') + '\n' + t('Open anyway?')))
         return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    let answer;
+    opened = { name: file.name, maps: {}, skipHidden: false };
     if (bytes[0] === 0x50 && bytes[1] === 0x4b) {
-        answer = JSON.parse(planner.openWorkbook(bytes));
+        opened.bytes = bytes;
     } else {
         const encoding = planner.encodingOf(bytes.subarray(0, 65536), bytes.length <= 65536);
-        let text;
         try {
-            text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
+            opened.text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
         } catch {
-            answer = { error: 'encoding' };
+            opened = null;
+            showFileNote(t('Cannot open %1', file.name), true);
+            return;
         }
-        answer ??= JSON.parse(planner.openText(text));
-    }
-    if (answer.error) {
-        $('file-note').textContent = t('Cannot open %1', file.name);
-        $('file-note').className = 'refusal';
-        return;
     }
     shownFile = file.name.replace(/\.[^.]*$/, '');
-    $('file-note').className = '';
-    $('file-note').textContent = file.name;
+    readOpened();
+}
+
+function showFileNote(text, refused) {
+    $('file-note').textContent = text;
+    $('file-note').className = refused ? 'refusal' : '';
+}
+
+// Reads the file in hand with the columns chosen so far; a reading the
+// header refuses keeps the plan as it was.
+function readOpened() {
+    const maps = Object.entries(opened.maps).map(([letters, key]) => `${letters}\t${key}\n`).join('');
+    const answer = JSON.parse(opened.bytes ? planner.openWorkbook(opened.bytes, maps, opened.skipHidden)
+        : planner.openText(opened.text, maps));
+    if (answer.error) {
+        showFileNote(t('Cannot open %1', opened.name), true);
+        return;
+    }
+    showFileNote(opened.name, false);
+    showReading(answer.reading);
     selected = { row: 0, column: 0 };
     $('groups').scrollTop = 0;
     apply(planner.summary());
 }
 
+// ---- how the file was read
+
+const readingText = (text, ...args) => translate('planner::ReadingView', text, ...args);
+const choosable = ['site', 'group', 'rate', 'channels', 'days', 'hours', 'cbr', 'disk', 'bays',
+    'raid', 'head', 'shelves'];
+const hardwareTitles = { disk: 'Disk', bays: 'Bays', raid: 'RAID', head: 'Head', shelves: 'Shelves per head' };
+const fieldName = (key) => hardwareTitles[key] ? siteTitle(hardwareTitles[key]) : groupTitle(key);
+const letters = (index) => {
+    let out = '';
+    for (let n = index + 1; n > 0; n = Math.floor((n - 1) / 26))
+        out = String.fromCharCode(65 + (n - 1) % 26) + out;
+    return out;
+};
+let shownReading = null;
+
+function readingNotes(reading) {
+    const lines = (note) => note.last > note.line ? readingText('lines %1–%2', note.line, note.last)
+        : readingText('line %1', note.line);
+    const notes = reading.rows.map((note) => readingText([
+        "%1: a row of sums ('%2'), left out", '%1: a site or total row of this program, left out',
+        '%1: hidden in the sheet, planned', '%1: hidden in the sheet, left out'][note.why],
+    lines(note), note.text));
+    for (const [firstRow, lastRow, firstColumn, lastColumn] of reading.merged)
+        notes.push(translate('storage-plan', '%1:%2: merged, each cell read as %1',
+            letters(firstColumn) + firstRow, letters(lastColumn) + lastRow));
+    return notes;
+}
+
+function showReading(reading) {
+    shownReading = reading ?? shownReading;
+    reading = shownReading;
+    const panel = $('reading');
+    if (!reading) return;
+    const how = (note) => readingText(['its name', 'another name for it',
+        'the unit in its header; plain numbers in %1', 'your choice', 'your own column',
+        'a result of this program, left out', 'no header, left out'][note.how], note.unit);
+    const rows = reading.columns.map((note, index) => {
+        const chooser = el('select', { dataset: { letters: letters(index) } },
+            el('option', { value: '', textContent: readingText('(your own column)') }),
+            ...choosable.map((key) => el('option', { value: key, textContent: fieldName(key) })));
+        chooser.value = note.column && choosable.includes(note.column) ? note.column : '';
+        chooser.disabled = note.how === 5 || note.how === 6;
+        chooser.addEventListener('change', () => {
+            opened.maps[letters(index)] = chooser.value;
+            readOpened();
+        });
+        return el('tr', {}, el('td', { textContent: `${letters(index)}  ${note.header}` }),
+            el('td', {}, chooser), el('td', { textContent: how(note) }));
+    });
+    const hidden = reading.rows.some((note) => note.why >= 2);
+    const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: opened.skipHidden,
+        disabled: !hidden && !opened.skipHidden });
+    leave.addEventListener('change', () => {
+        opened.skipHidden = leave.checked;
+        readOpened();
+    });
+    const close = el('button', { textContent: readingText('Close') });
+    close.addEventListener('click', () => {
+        panel.hidden = true;
+        measureTables();
+    });
+    const notes = readingNotes(reading);
+    panel.replaceChildren(
+        el('p', { textContent: readingText('How %1 was read: the header is on line %2. Where a column ' +
+            'is read wrongly, choose what it holds and read the file again.', opened.name, reading.headerLine) }),
+        el('div', { className: 'reading-body' },
+            el('table', { id: 'reading-columns' }, el('tr', {}, ...['Column', 'Read as', 'Because of']
+                .map((text) => el('th', { textContent: readingText(text) }))), ...rows),
+            notes.length ? el('ul', { id: 'reading-notes' }, ...notes.map((text) => el('li', { textContent: text })))
+                : ''),
+        el('div', { className: 'reading-bar' }, el('label', {}, leave, ' ' +
+            readingText('Leave out the rows hidden in the sheet')), close));
+    panel.hidden = false;
+    measureTables();
+}
+
 function save(workbook) {
     const bytes = workbook ? planner.saveWorkbook(isChinese()) : planner.saveCsv(isChinese());
     if (typeof bytes === 'number') {
-        $('file-note').textContent = t('Cannot save');
+        showFileNote(t('Cannot save'), true);
         return;
     }
     const blob = new Blob([bytes.slice()], {
@@ -443,6 +545,7 @@ function setLanguage(zh) {
     localize();
     calculate();
     if (summary) apply(planner.summary());
+    if (shownReading) showReading();
 }
 
 function showScreen(name) {
@@ -450,7 +553,7 @@ function showScreen(name) {
         $(screen).hidden = screen !== name;
         $('tab-' + screen).classList.toggle('active', screen === name);
     }
-    if (name === 'planner') { groupTable.render(); siteTable.render(); }
+    if (name === 'planner') measureTables();
 }
 
 async function start() {
