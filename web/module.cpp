@@ -474,6 +474,13 @@ std::string siteJson(const PlanSite &site)
     for (const Column column : columnsOf(ColumnInfo::Hardware))
         out += jsonText(site.hardware[std::size_t(column)]) + ",";
     out.back() = ']';
+    // The choices the hardware's RAID and head cells read as, by index.
+    const auto raid = readRaid(site.hardware[std::size_t(Column::Raid)]);
+    const auto head = readHead(site.hardware[std::size_t(Column::Head)]);
+    if (const auto *level = std::get_if<sizing::Raid>(&raid))
+        out += ",\"raid\":" + count(int(*level));
+    if (const auto *kind = std::get_if<sizing::Head>(&head))
+        out += ",\"head\":" + count(int(*kind));
     out += ",\"groups\":" + count(site.sum.groups());
     out += ",\"refused\":" + count(site.sum.refusedGroups());
     if (!site.plan.problem)

@@ -4,7 +4,7 @@
 // workbook read back by storage-plan batch, and not one network request.
 // Usage: node test-page.mjs PAGE STORAGE-PLAN WORKBOOK SCREENSHOT-DIR
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -37,6 +37,7 @@ const batchTotal = (file, ...args) => JSON.parse(execFileSync(storagePlan,
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
     args: process.getuid?.() === 0 ? ['--no-sandbox'] : [] });
 const context = await browser.newContext({ acceptDownloads: true, locale: 'en-US',
+    permissions: ['clipboard-read', 'clipboard-write'],
     viewport: { width: 1280, height: 800 } });
 const requests = [];
 context.on('request', (request) => {
@@ -269,6 +270,159 @@ await page.click('#language');
 check('the reading plan in Chinese', (await page.locator('#reading').innerText()).includes('隐藏'),
     await page.locator('#reading').innerText());
 await page.screenshot({ path: join(screens, 'reading-zh.png'), fullPage: true });
+await page.click('#language');
+
+// Editing as in a spreadsheet, on a plan of six groups in three sites with
+// a column of the user's own.
+const six = join(folder, 'six.csv');
+writeFileSync(six, ['site,group,rate,channels,days,disk,bays,raid,备注',
+    '东区,大门,4M,10,30,4T,16,raid5,周界', '东区,走廊,2M,20,30,,,,',
+    '西区,库房,4M,30,30,8T,24,raid6,仓储', '西区,装卸,2M,40,30,,,,周界',
+    '南区,停车,4M,50,30,4T,12,raid5,', '南区,入口,1M,60,30,,,,'].join('\n') + '\n');
+page.once('dialog', (dialog) => dialog.accept());
+await page.setInputFiles('#open-file', six);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'six.csv');
+const grid = () => page.evaluate(() => [...document.querySelectorAll('#groups tr[data-row]')].map((tr) =>
+    [...tr.querySelectorAll('td[data-column]')].map((td) => td.textContent)));
+const td = (row, column) => page.locator(`#groups tr[data-row="${row}"] td[data-column="${column}"]`);
+const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+const sixOpened = await totals();
+const sixRows = await grid();
+
+// Copy and cut of a block of cells by the keyboard, a paste of it, and undo.
+await td(0, 2).click();
+await td(1, 3).click({ modifiers: ['Shift'] });
+await page.keyboard.press('Control+c');
+equal('Ctrl+C copies the cells as tab-separated text', await clipboard(), '4M\t10\n2M\t20');
+await td(4, 2).click();
+await page.keyboard.press('Control+v');
+equal('Ctrl+V pastes them from the cell on', JSON.stringify((await grid()).slice(4).map((r) => r.slice(2, 4))),
+    JSON.stringify([['4M', '10'], ['2M', '20']]));
+await page.keyboard.press('Control+z');
+equal('one undo takes the paste back', JSON.stringify(await grid()), JSON.stringify(sixRows));
+await td(2, 3).click();
+await td(3, 4).click({ modifiers: ['Shift'] });
+await page.keyboard.press('Control+x');
+equal('Ctrl+X copies the cells', await clipboard(), '30\t30\n40\t30');
+equal('and empties them', JSON.stringify((await grid()).slice(2, 4).map((r) => r.slice(3, 5))),
+    JSON.stringify([['', ''], ['', '']]));
+await page.keyboard.press('Control+z');
+equal('undo gives the cut cells back', JSON.stringify(await grid()), JSON.stringify(sixRows));
+equal('and the totals', JSON.stringify(await totals()), JSON.stringify(sixOpened));
+
+// A paste past the last row adds rows; its undo takes them out again.
+await td(5, 1).click();
+await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '新一\t4M\t5\n新二\t4M\t6\n新三\t4M\t7\n');
+    document.querySelector('#groups').dispatchEvent(new ClipboardEvent('paste',
+        { clipboardData: data, bubbles: true, cancelable: true }));
+});
+const appended = await grid();
+equal('a paste past the end adds rows', appended.length, 8);
+equal('the rows added', JSON.stringify(appended.slice(5).map((r) => r.slice(0, 4))),
+    JSON.stringify([['南区', '新一', '4M', '5'], ['', '新二', '4M', '6'], ['', '新三', '4M', '7']]));
+await page.keyboard.press('Control+z');
+equal('its undo takes the added rows out', JSON.stringify(await grid()), JSON.stringify(sixRows));
+equal('and gives the totals back', JSON.stringify(await totals()), JSON.stringify(sixOpened));
+await page.keyboard.press('Control+y');
+equal('redo adds them again', JSON.stringify(await grid()), JSON.stringify(appended));
+await page.keyboard.press('Control+z');
+
+// The right-click menu: rows put in, copied and taken out, each undone as one.
+const menu = async (row, item) => {
+    await td(row, 1).click({ button: 'right' });
+    await page.click(item);
+};
+for (const [name, row, item, check_] of [
+    ['insert below', 1, '#menu-insert-below', (rows) => rows.length === 7 &&
+        JSON.stringify(rows[2].slice(0, 5)) === JSON.stringify(['东区', '', '4M', '36', '30']) && rows[3][1] === '库房'],
+    ['insert above', 2, '#menu-insert-above', (rows) => rows.length === 7 &&
+        rows[2][0] === '西区' && rows[2][3] === '36' && rows[3][1] === '库房'],
+    ['duplicate', 0, '#menu-duplicate', (rows) => rows.length === 7 &&
+        JSON.stringify(rows[1]) === JSON.stringify(sixRows[0]) && rows[2][1] === '走廊'],
+    ['delete', 4, '#menu-delete', (rows) => rows.length === 5 && rows[4][1] === '入口'],
+]) {
+    await menu(row, item);
+    const after = await grid();
+    check(`right-click ${name}`, check_(after), JSON.stringify(after));
+    check(`right-click ${name} changes the totals`, JSON.stringify(await totals()) !== JSON.stringify(sixOpened));
+    await page.keyboard.press('Control+z');
+    equal(`right-click ${name} undone`, JSON.stringify(await grid()), JSON.stringify(sixRows));
+    equal(`right-click ${name} undone: totals`, JSON.stringify(await totals()), JSON.stringify(sixOpened));
+}
+// Two rows selected by their numbers, deleted at once and back in one undo.
+await page.click('#groups tr[data-row="1"] th');
+await page.click('#groups tr[data-row="3"] th', { modifiers: ['Shift'] });
+await page.click('#groups tr[data-row="2"] td[data-column="1"]', { button: 'right' });
+await page.screenshot({ path: join(screens, 'menu.png') });
+await page.click('#menu-delete');
+equal('three rows deleted', JSON.stringify((await grid()).map((r) => r[1])), JSON.stringify(['大门', '停车', '入口']));
+await page.keyboard.press('Control+z');
+equal('and back in one undo', JSON.stringify(await grid()), JSON.stringify(sixRows));
+await td(0, 0).click({ button: 'right' });
+await page.click('#menu-copy');
+equal('the menu copies', await clipboard(), '东区');
+await td(5, 0).click({ button: 'right' });
+await page.click('#menu-paste');
+await page.waitForFunction(() => document.querySelector('#groups tr[data-row="5"] td[data-column="0"]').textContent === '东区');
+check('the menu pastes: the group joins the site', (await totals()).sites === sixOpened.sites, JSON.stringify(await totals()));
+await page.keyboard.press('Control+z');
+
+// The filter narrows the rows shown by site, group or the user's own
+// columns; an edit on a row shown lands on its group.
+await page.fill('#filter', '周界');
+equal('the filter shows the rows that hold its text', JSON.stringify((await grid()).map((r) => r[1])),
+    JSON.stringify(['大门', '装卸']));
+equal('the filter changes no total', JSON.stringify(await totals()), JSON.stringify(sixOpened));
+await page.screenshot({ path: join(screens, 'filter.png') });
+await td(1, 3).click();
+await page.keyboard.type('44');
+await page.keyboard.press('Enter');
+await page.fill('#filter', '西区');
+equal('a site filters too', JSON.stringify((await grid()).map((r) => r[1])), JSON.stringify(['库房', '装卸']));
+await page.fill('#filter', '');
+await page.focus('#groups');
+const filteredEdit = await grid();
+equal('the edit on the filtered row lands on its group', filteredEdit[3][3], '44');
+equal('and on no other', JSON.stringify(filteredEdit.filter((_, i) => i !== 3)),
+    JSON.stringify(sixRows.filter((_, i) => i !== 3)));
+await page.keyboard.press('Control+z');
+
+// The sites' hardware edited in the sites table, saved and read back by
+// storage-plan batch; shelves only for a head that takes them.
+const siteInput = (site, field) => page.locator(`#sites tr[data-site="${site}"] [data-field="${field}"]`);
+check('shelves greyed for a storage server', await siteInput(1, 'shelves').isDisabled());
+await siteInput(1, 'disk').fill('16T');
+await siteInput(1, 'disk').press('Enter');
+const biggerDisks = await totals();
+check('a bigger disk needs fewer disks', Number(biggerDisks.disks) < Number(sixOpened.disks),
+    JSON.stringify({ sixOpened, biggerDisks }));
+await siteInput(1, 'head').selectOption('ipsan');
+check('shelves open for an IP SAN head', !(await siteInput(1, 'shelves').isDisabled()));
+await siteInput(1, 'shelves').fill('2');
+await siteInput(1, 'shelves').press('Enter');
+equal('the head chosen by its label', await siteInput(1, 'head').evaluate((s) => s.selectedOptions[0].textContent),
+    'ipsan');
+await siteInput(1, 'raid').selectOption('raid10');
+await siteInput(0, 'site').fill('东区一期');
+await siteInput(0, 'site').press('Enter');
+equal('a site renamed renames its groups', (await grid())[1][0], '东区一期');
+await page.screenshot({ path: join(screens, 'sites.png') });
+const [sitesDownload] = await Promise.all([page.waitForEvent('download'), page.click('#save-xlsx')]);
+await sitesDownload.saveAs(join(folder, 'sites.xlsx'));
+const sitesBack = batchTotal(join(folder, 'sites.xlsx'));
+const sitesEdited = await totals();
+equal('site hardware read back: capacity', Number(sitesEdited.tb), sitesBack.capacity_tb);
+equal('site hardware read back: disks', sitesEdited.disks, sitesBack.disks);
+equal('site hardware read back: heads', sitesEdited.heads, sitesBack.heads);
+await page.focus('#groups');
+for (let i = 0; i < 5; ++i) await page.keyboard.press('Control+z');
+equal('the hardware edits undone', JSON.stringify(await totals()), JSON.stringify(sixOpened));
+await page.click('#language');
+equal('the choices in the window\'s Chinese words', await siteInput(1, 'raid').evaluate((s) => s.selectedOptions[0].textContent),
+    'RAID5+1热备盘/RAID6');
+await page.screenshot({ path: join(screens, 'sites-zh.png') });
 await page.click('#language');
 
 check('no script errors', errors.length === 0, errors.join('; '));

@@ -119,7 +119,10 @@ const fieldNameOf = (field) => ['rate', 'channels', 'days', 'cbr', 'capacity', '
 const rowHeight = 24;
 let summary = null;
 let columns = [];
+// The cell in focus, and the other corner of the cells selected with it
+// (null for the one cell), by row shown and table column.
 let selected = { row: 0, column: 0 };
+let anchor = null;
 let editor = null;
 let shownFile = 'plan';
 
@@ -179,6 +182,7 @@ function buildPlanner() {
         button('save-csv', 'Save as CSV', () => save(false)),
         button('undo', 'Undo', () => apply(planner.undo())),
         button('redo', 'Redo', () => apply(planner.redo())),
+        el('input', { id: 'filter', type: 'search', dataset: { placeholder: 'Filter: site, group or your own columns' } }),
         el('span', { id: 'file-note' }));
     const reading = el('div', { id: 'reading', hidden: true });
     const groups = el('div', { id: 'groups', className: 'grid', tabIndex: 0 });
@@ -195,27 +199,47 @@ function buildPlanner() {
         const text = event.clipboardData.getData('text/plain');
         if (text && !editor) {
             event.preventDefault();
-            apply(planner.setText(selected.row, selected.column, text.replace(/\r?\n$/, '')));
+            pasteText(text);
         }
     });
     for (const kind of ['copy', 'cut'])
         groups.addEventListener(kind, (event) => {
             if (editor) return;
-            event.clipboardData.setData('text/plain', cellText(selected.row, selected.column));
+            event.clipboardData.setData('text/plain', selectionText());
             event.preventDefault();
-            if (kind === 'cut') apply(planner.setText(selected.row, selected.column, ''));
+            if (kind === 'cut') clearSelection();
         });
     groups.addEventListener('mousedown', (event) => {
-        const cell = event.target.closest('td[data-column]');
-        if (!cell) return;
+        const cell = event.target.closest('td[data-column], th[data-whole-row]');
+        if (!cell || event.button === 2 && inSelection(cell)) return;
         if (editor && cell.contains(editor)) return;
         event.preventDefault();
         commitEditor();
-        selected = { row: +cell.parentNode.dataset.row, column: +cell.dataset.column };
+        const row = +cell.parentNode.dataset.row;
+        const whole = cell.matches('th');
+        if (event.shiftKey) anchor ??= { ...selected };
+        else anchor = whole ? { row, column: 0 } : null;
+        selected = { row, column: whole ? columns.length - 1 : +cell.dataset.column };
         groupTable.render();
         groups.focus();
     });
+    groups.addEventListener('contextmenu', (event) => {
+        if (!event.target.closest('tr[data-row]')) return;
+        event.preventDefault();
+        showMenu(event.clientX, event.clientY);
+    });
+    $('filter').addEventListener('input', () => {
+        selected = { row: 0, column: selected.column };
+        anchor = null;
+        groups.scrollTop = 0;
+        apply(planner.filter($('filter').value));
+    });
+    sites.addEventListener('change', siteEdited);
     groups.addEventListener('dblclick', () => startEditor(null));
+    document.addEventListener('mousedown', (event) => {
+        if (!event.target.closest('#menu')) hideMenu();
+    });
+    document.addEventListener('keydown', (event) => event.key === 'Escape' && hideMenu());
     document.body.addEventListener('dragover', (event) => event.preventDefault());
     document.body.addEventListener('drop', (event) => {
         event.preventDefault();
@@ -250,10 +274,14 @@ function groupRows(from, count) {
     const rows = count > 0 ? JSON.parse(planner.rows(from, count)) : [];
     return rows.map((row, i) => {
         const index = from + i;
-        const tr = el('tr', { dataset: { row: index } }, el('th', { textContent: index + 1 }));
+        const tr = el('tr', { dataset: { row: index } },
+            el('th', { textContent: row.row + 1, dataset: { wholeRow: '' } }));
+        const r = selectedRange();
         row.cells.forEach((text, column) => {
             const td = el('td', { textContent: text, dataset: { column } });
             if (index === selected.row && column === selected.column) td.className = 'current';
+            else if (index >= r.top && index <= r.bottom && column >= r.left && column <= r.right)
+                td.className = 'chosen';
             tr.append(td);
         });
         const valueOf = (field) => {
@@ -266,20 +294,46 @@ function groupRows(from, count) {
     });
 }
 
+const raidKeys = ['raid0', 'raid10', 'raid5', 'raid6', 'raid6+1'];
+const headKeys = ['server', 'ipsan'];
+
+// The sites with their hardware to edit: names and sizes typed, RAID and
+// head chosen, as the planner window labels them; shelves only where the
+// head takes them.
 function siteRows(from, count) {
     if (!summary || count <= 0) return [];
-    return JSON.parse(planner.sites(from, count)).map((site) => {
+    return JSON.parse(planner.sites(from, count)).map((site, i) => {
         const p = site.plan;
         const valueOf = (field) => {
             const at = ['disk', 'bays', 'raid', 'head', 'shelves'].indexOf(fieldNameOf(field));
             return at >= 0 ? site.hw[at] : '';
         };
-        const cells = [site.name, ...site.hw, site.groups,
-            site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
-            p.servers ?? '', p.heads ?? '', p.shelves ?? ''];
-        return el('tr', {}, ...cells.map((text) => el('td', { textContent: text })),
+        const [disk, bays, raid, head, shelves] = site.hw;
+        const input = (field, value, disabled = false) => el('td', { className: 'edit' }, el('input', { value, disabled,
+            className: 'cell-input', dataset: { field },
+            title: disabled ? siteTitle('Only a head with expansion shelves takes shelves.') : '' }));
+        const choice = (field, keys, at, text) => {
+            const select = el('select', { className: 'cell-input', dataset: { field } },
+                ...keys.map((key) => el('option', { value: key, textContent: siteTitle(key) })));
+            if (at === undefined) select.prepend(el('option', { value: text, textContent: text }));
+            select.value = at === undefined ? text : keys[at];
+            return el('td', { className: 'edit' }, select);
+        };
+        const plain = (text) => el('td', { textContent: text });
+        return el('tr', { dataset: { site: from + i } }, input('site', site.name),
+            input('disk', disk), input('bays', bays), choice('raid', raidKeys, site.raid, raid),
+            choice('head', headKeys, site.head, head), input('shelves', shelves, site.head !== 1),
+            ...[site.groups, site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
+                p.servers ?? '', p.heads ?? '', p.shelves ?? ''].map(plain),
             el('td', { className: 'refusal', textContent: p.problem ? problemMessage(p.problem, valueOf) : '' }));
     });
+}
+
+function siteEdited(event) {
+    const field = event.target.dataset.field;
+    const site = +event.target.closest('tr').dataset.site;
+    apply(field === 'site' ? planner.renameSite(site, event.target.value)
+        : planner.setHardware(site, field, event.target.value));
 }
 
 const siteHeader = () => [...['Site', 'Disk', 'Bays', 'RAID', 'Head', 'Shelves per head'].map(siteTitle),
@@ -324,6 +378,92 @@ function apply(answer) {
     $('redo').disabled = !summary.canRedo;
 }
 
+// The cells selected, by row shown and table column.
+function selectedRange() {
+    const a = anchor ?? selected;
+    return { top: Math.min(a.row, selected.row), bottom: Math.max(a.row, selected.row),
+        left: Math.min(a.column, selected.column), right: Math.max(a.column, selected.column) };
+}
+
+function inSelection(cell) {
+    const r = selectedRange();
+    const row = +cell.parentNode.dataset.row;
+    const column = cell.matches('th') ? r.left : +cell.dataset.column;
+    return row >= r.top && row <= r.bottom && column >= r.left && column <= r.right;
+}
+
+// The cells selected as a spreadsheet copies them: tab-separated, a line a row.
+function selectionText() {
+    const r = selectedRange();
+    return JSON.parse(planner.rows(r.top, r.bottom - r.top + 1))
+        .map((row) => row.cells.slice(r.left, r.right + 1).join('\t')).join('\n');
+}
+
+function clearSelection() {
+    const r = selectedRange();
+    const line = '\t'.repeat(r.right - r.left);
+    apply(planner.setText(r.top, r.left, Array(r.bottom - r.top + 1).fill(line).join('\n')));
+}
+
+// Text from a spreadsheet, its last line break left out, from the selected
+// cell on: the cells it covers are selected.
+function pasteText(text) {
+    const r = selectedRange();
+    const lines = text.replace(/\r?\n$/, '').split(/\r?\n/);
+    apply(planner.setText(r.top, r.left, lines.join('\n')));
+    selected = { row: r.top, column: r.left };
+    anchor = { row: Math.min(summary.shown - 1, r.top + lines.length - 1),
+        column: Math.min(columns.length - 1, r.left + Math.max(...lines.map((l) => l.split('\t').length)) - 1) };
+    groupTable.render();
+}
+
+// The right-click menu of the groups: the clipboard, and rows put in,
+// copied or taken out, each undone as one step.
+const menuText = (context, text) => translate(context, text).replace(/\(&.\)|&/g, '');
+function showMenu(x, y) {
+    hideMenu();
+    const r = selectedRange();
+    const count = r.bottom - r.top + 1;
+    const item = (id, context, text, action) => {
+        const b = el('button', { id, textContent: menuText(context, text) });
+        b.addEventListener('click', () => {
+            hideMenu();
+            action();
+            $('groups').focus();
+        });
+        return b;
+    };
+    const menu = el('div', { id: 'menu' },
+        item('menu-cut', 'PlannerWindow', 'Cu&t', () =>
+            navigator.clipboard.writeText(selectionText()).then(clearSelection)),
+        item('menu-copy', 'PlannerWindow', '&Copy', () => navigator.clipboard.writeText(selectionText())),
+        item('menu-paste', 'PlannerWindow', '&Paste', () =>
+            navigator.clipboard.readText().then((text) => text && pasteText(text))),
+        el('hr'),
+        item('menu-insert-above', 'PlannerWindow', '&Insert group above', () =>
+            apply(planner.insertRows(r.top, count, false))),
+        item('menu-insert-below', 'planner::PlannerWindow', 'Insert group &below', () => {
+            apply(planner.insertRows(r.top, count, true));
+            selected = { row: r.bottom + 1, column: r.left };
+            anchor = count > 1 ? { row: r.bottom + count, column: r.left } : null;
+            groupTable.render();
+        }),
+        item('menu-duplicate', 'PlannerWindow', 'D&uplicate groups', () =>
+            apply(planner.duplicateRows(r.top, count))),
+        item('menu-delete', 'PlannerWindow', '&Delete groups', () => {
+            apply(planner.removeRows(r.top, count));
+            anchor = null;
+            move(0, 0);
+        }));
+    document.body.append(menu);
+    menu.style.left = `${Math.min(x, innerWidth - menu.offsetWidth - 4)}px`;
+    menu.style.top = `${Math.min(y, innerHeight - menu.offsetHeight - 4)}px`;
+}
+
+function hideMenu() {
+    $('menu')?.remove();
+}
+
 function startEditor(initial) {
     const row = groupTable.body.querySelector(`tr[data-row="${selected.row}"]`);
     const cell = row?.querySelector(`td[data-column="${selected.column}"]`);
@@ -342,8 +482,10 @@ function commitEditor() {
     return true;
 }
 
-function move(rows, cols) {
-    selected.row = Math.max(0, Math.min(summary.shown - 1, selected.row + rows));
+function move(rows, cols, extend = false) {
+    if (extend) anchor ??= { ...selected };
+    else anchor = null;
+    selected.row = Math.max(0, Math.min(Math.max(0, summary.shown - 1), selected.row + rows));
     selected.column = Math.max(0, Math.min(columns.length - 1, selected.column + cols));
     const grid = $('groups');
     const top = selected.row * rowHeight;
@@ -375,14 +517,14 @@ function groupKey(event) {
     } else if (control) {
         return;
     } else if (event.key === 'Delete' || event.key === 'Backspace') {
-        apply(planner.setText(selected.row, selected.column, ''));
+        clearSelection();
     } else if (event.key === 'Enter' || event.key === 'F2') {
         startEditor(null);
     } else if (event.key === 'Tab') {
         move(0, event.shiftKey ? -1 : 1);
     } else if (event.key.startsWith('Arrow')) {
         const step = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] }[event.key];
-        move(...step);
+        move(...step, event.shiftKey);
     } else if (event.key.length === 1) {
         startEditor('');
         return; // the key types into the editor
@@ -536,6 +678,8 @@ function save(workbook) {
 function localize(root = document) {
     for (const node of root.querySelectorAll('[data-tr]'))
         node.textContent = t(node.dataset.tr);
+    for (const node of root.querySelectorAll('[data-placeholder]'))
+        node.placeholder = translate('planner::PlannerWindow', node.dataset.placeholder);
 }
 
 function setLanguage(zh) {
