@@ -126,19 +126,21 @@ let anchor = null;
 let editor = null;
 let shownFile = 'plan';
 
-// A table that keeps only the rows in view in the document.
+// A table that keeps only the rows in view in the document: it fetches
+// their data, and builds again only the rows whose data (with how they
+// show, in their key) changed. It reads no layout when it shows rows, so
+// that an edit lays out the rows it changed and no more.
 class VirtualTable {
-    constructor(container, rowCount, rowAt) {
-        this.container = container;
-        this.rowAt = rowAt;
+    constructor(container, fetch, build, key) {
+        Object.assign(this, { container, fetch, build, key, top: 0, count: 0 });
         this.spacer = el('div', { className: 'spacer' });
         this.body = el('table', { className: 'rows' });
         container.append(this.spacer, this.body);
         container.addEventListener('scroll', () => {
             container.previousElementSibling.scrollLeft = container.scrollLeft;
+            this.top = container.scrollTop;
             this.render();
         });
-        this.setCount(rowCount);
     }
     setCount(count) {
         if (count !== this.count) {
@@ -147,14 +149,31 @@ class VirtualTable {
         }
         this.render();
     }
+    scrollTo(top) {
+        this.top = top;
+        this.container.scrollTop = top;
+    }
     render() {
-        // The height of the view is read once: reading it after each change
-        // would lay the page out again.
+        // The height of the view is read again only when the page's
+        // layout changes.
         this.height ??= this.container.clientHeight || 600;
-        const first = Math.max(0, Math.floor(this.container.scrollTop / rowHeight) - 1);
-        const shown = Math.ceil(this.height / rowHeight) + 3;
-        this.body.style.transform = `translateY(${first * rowHeight}px)`;
-        this.body.replaceChildren(...this.rowAt(first, Math.min(shown, this.count - first)));
+        const first = Math.max(0, Math.min(Math.floor(this.top / rowHeight) - 1, this.count - 1));
+        const count = Math.max(0, Math.min(Math.ceil(this.height / rowHeight) + 3, this.count - first));
+        const items = count > 0 ? this.fetch(first, count) : [];
+        if (first !== this.first) {
+            this.first = first;
+            this.body.style.transform = `translateY(${first * rowHeight}px)`;
+        }
+        const rows = this.body.rows;
+        items.forEach((item, i) => {
+            const key = this.key(item, first + i);
+            if (rows[i]?.key === key) return;
+            const row = this.build(item, first + i);
+            row.key = key;
+            if (rows[i]) rows[i].replaceWith(row);
+            else this.body.append(row);
+        });
+        while (rows.length > items.length) rows[rows.length - 1].remove();
     }
 }
 
@@ -192,8 +211,10 @@ function buildPlanner() {
         el('h3', { id: 'groups-title' }), el('div', { id: 'group-head', className: 'head' }), groups,
         el('h3', { id: 'sites-title' }), el('div', { id: 'site-head', className: 'head' }), sites,
         totals);
-    groupTable = new VirtualTable(groups, 0, groupRows);
-    siteTable = new VirtualTable(sites, 0, siteRows);
+    groupTable = new VirtualTable(groups, (from, count) => JSON.parse(planner.rows(from, count)),
+        groupRow, (row, index) => `${isChinese()}${index}${JSON.stringify(row)}${selectionOf(index)}`);
+    siteTable = new VirtualTable(sites, (from, count) => summary ? JSON.parse(planner.sites(from, count)) : [],
+        siteRow, (site, index) => `${isChinese()}${index}${JSON.stringify(site)}`);
     groups.addEventListener('keydown', groupKey);
     groups.addEventListener('paste', (event) => {
         const text = event.clipboardData.getData('text/plain');
@@ -231,7 +252,7 @@ function buildPlanner() {
     $('filter').addEventListener('input', () => {
         selected = { row: 0, column: selected.column };
         anchor = null;
-        groups.scrollTop = 0;
+        groupTable.scrollTo(0);
         apply(planner.filter($('filter').value));
     });
     sites.addEventListener('change', siteEdited);
@@ -266,32 +287,31 @@ const groupTitle = (key) => key.startsWith('+') ? key.slice(1) : translate('plan
 const siteTitle = (text) => translate('planner::SiteTable', text);
 const windowText = (text) => translate('PlannerWindow', text);
 
-function cellText(row, column) {
-    return JSON.parse(planner.rows(row, 1))[0]?.cells[column] ?? '';
+// How a row shows the selection: the column in focus and the columns chosen.
+function selectionOf(index) {
+    const r = selectedRange();
+    return `${index === selected.row ? selected.column : -1},${
+        index >= r.top && index <= r.bottom ? `${r.left}-${r.right}` : ''}`;
 }
 
-function groupRows(from, count) {
-    const rows = count > 0 ? JSON.parse(planner.rows(from, count)) : [];
-    return rows.map((row, i) => {
-        const index = from + i;
-        const tr = el('tr', { dataset: { row: index } },
-            el('th', { textContent: row.row + 1, dataset: { wholeRow: '' } }));
-        const r = selectedRange();
-        row.cells.forEach((text, column) => {
-            const td = el('td', { textContent: text, dataset: { column } });
-            if (index === selected.row && column === selected.column) td.className = 'current';
-            else if (index >= r.top && index <= r.bottom && column >= r.left && column <= r.right)
-                td.className = 'chosen';
-            tr.append(td);
-        });
-        const valueOf = (field) => {
-            const at = columns.indexOf(fieldNameOf(field));
-            return at >= 0 ? row.cells[at] : '';
-        };
-        tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
-            el('td', { className: 'refusal', textContent: row.problem ? problemMessage(row.problem, valueOf) : '' }));
-        return tr;
+function groupRow(row, index) {
+    const tr = el('tr', { dataset: { row: index } },
+        el('th', { textContent: row.row + 1, dataset: { wholeRow: '' } }));
+    const r = selectedRange();
+    row.cells.forEach((text, column) => {
+        const td = el('td', { textContent: text, dataset: { column } });
+        if (index === selected.row && column === selected.column) td.className = 'current';
+        else if (index >= r.top && index <= r.bottom && column >= r.left && column <= r.right)
+            td.className = 'chosen';
+        tr.append(td);
     });
+    const valueOf = (field) => {
+        const at = columns.indexOf(fieldNameOf(field));
+        return at >= 0 ? row.cells[at] : '';
+    };
+    tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
+        el('td', { className: 'refusal', textContent: row.problem ? problemMessage(row.problem, valueOf) : '' }));
+    return tr;
 }
 
 const raidKeys = ['raid0', 'raid10', 'raid5', 'raid6', 'raid6+1'];
@@ -300,9 +320,7 @@ const headKeys = ['server', 'ipsan'];
 // The sites with their hardware to edit: names and sizes typed, RAID and
 // head chosen, as the planner window labels them; shelves only where the
 // head takes them.
-function siteRows(from, count) {
-    if (!summary || count <= 0) return [];
-    return JSON.parse(planner.sites(from, count)).map((site, i) => {
+function siteRow(site, index) {
         const p = site.plan;
         const valueOf = (field) => {
             const at = ['disk', 'bays', 'raid', 'head', 'shelves'].indexOf(fieldNameOf(field));
@@ -320,13 +338,12 @@ function siteRows(from, count) {
             return el('td', { className: 'edit' }, select);
         };
         const plain = (text) => el('td', { textContent: text });
-        return el('tr', { dataset: { site: from + i } }, input('site', site.name),
+        return el('tr', { dataset: { site: index } }, input('site', site.name),
             input('disk', disk), input('bays', bays), choice('raid', raidKeys, site.raid, raid),
             choice('head', headKeys, site.head, head), input('shelves', shelves, site.head !== 1),
             ...[site.groups, site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
                 p.servers ?? '', p.heads ?? '', p.shelves ?? ''].map(plain),
             el('td', { className: 'refusal', textContent: p.problem ? problemMessage(p.problem, valueOf) : '' }));
-    });
 }
 
 function siteEdited(event) {
@@ -345,6 +362,7 @@ function headRow(titles) {
 }
 
 let shownHeads = '';
+let shownTotals = '';
 
 // Shows what an operation answered: the tables and the totals.
 function apply(answer) {
@@ -357,12 +375,17 @@ function apply(answer) {
         $('group-head').replaceChildren(headRow(['#', ...columns.map(groupTitle),
             translate('planner::GroupTable', 'Capacity TB'), siteTitle('Note')]));
         $('site-head').replaceChildren(headRow(siteHeader()));
+        $('groups-title').textContent = windowText('Camera groups');
+        $('sites-title').textContent = windowText('Sites and hardware');
     }
-    $('groups-title').textContent = windowText('Camera groups');
-    $('sites-title').textContent = windowText('Sites and hardware');
     groupTable.setCount(summary.shown);
     siteTable.setCount(summary.sites);
+    $('undo').disabled = !summary.canUndo;
+    $('redo').disabled = !summary.canRedo;
     const total = summary.total;
+    const totals = JSON.stringify([total, isChinese()]);
+    if (totals === shownTotals) return;
+    shownTotals = totals;
     const item = (label, value, id) =>
         el('span', { className: 'total' }, windowText(label) + ' ', el('b', { id, textContent: value }));
     const parts = [item('Sites:', total.sites, 'total-sites'), item('Cameras:', total.cameras, 'total-cameras')];
@@ -374,8 +397,6 @@ function apply(answer) {
         parts.push(el('span', { className: 'refusal', id: 'total-refused' },
             total.tooLarge ? problemMessage({ kind: 6 }) : sitesRefused(total.refusedSites)));
     $('totals').replaceChildren(...parts);
-    $('undo').disabled = !summary.canUndo;
-    $('redo').disabled = !summary.canRedo;
 }
 
 // The cells selected, by row shown and table column.
@@ -471,6 +492,7 @@ function startEditor(initial) {
     editor = el('input', { className: 'editor', value: initial ?? cell.textContent });
     editor.addEventListener('keydown', (event) => event.stopPropagation() || editorKey(event));
     cell.replaceChildren(editor);
+    row.key = null; // built again when the editor goes
     editor.focus();
 }
 
@@ -489,11 +511,11 @@ function move(rows, cols, extend = false) {
     selected.column = Math.max(0, Math.min(columns.length - 1, selected.column + cols));
     const grid = $('groups');
     const top = selected.row * rowHeight;
-    if (top < grid.scrollTop) grid.scrollTop = top;
-    else if (top + 2 * rowHeight > grid.scrollTop + grid.clientHeight)
-        grid.scrollTop = top + 2 * rowHeight - grid.clientHeight;
+    if (top < groupTable.top) groupTable.scrollTo(top);
+    else if (top + 2 * rowHeight > groupTable.top + groupTable.height)
+        groupTable.scrollTo(top + 2 * rowHeight - groupTable.height);
     groupTable.render();
-    grid.focus();
+    if (document.activeElement !== grid) grid.focus({ preventScroll: true });
 }
 
 function editorKey(event) {
@@ -577,7 +599,7 @@ function readOpened() {
     showFileNote(opened.name, false);
     showReading(answer.reading);
     selected = { row: 0, column: 0 };
-    $('groups').scrollTop = 0;
+    groupTable.scrollTo(0);
     apply(planner.summary());
 }
 
