@@ -723,17 +723,22 @@ function showScreen(name) {
 }
 
 async function start() {
-    if (typeof WebAssembly !== 'object') {
+    if (typeof WebAssembly !== 'object' || typeof DecompressionStream !== 'function') {
         $('nowasm').hidden = false;
         return;
     }
-    // The module is inlined: its loader would try fetch on its data: URL
-    // first, which the page's policy refuses, before decoding it itself.
-    const fetch = window.fetch;
-    window.fetch = undefined;
-    const loading = createPlanner();
-    window.fetch = fetch;
-    planner = await loading;
+    // The module's WebAssembly is in the page, gzipped: inflated as it is
+    // compiled, with no request.
+    const gzipped = Uint8Array.from(atob($('wasm').textContent), (c) => c.charCodeAt(0));
+    const wasm = () => new Response(new Blob([gzipped]).stream().pipeThrough(new DecompressionStream('gzip')),
+        { headers: { 'Content-Type': 'application/wasm' } });
+    planner = await createPlanner({
+        instantiateWasm(imports, receive) {
+            WebAssembly.instantiateStreaming(wasm(), imports)
+                .then((made) => receive(made.instance, made.module));
+            return {};
+        },
+    });
     setKbpsAround((text) => JSON.parse(planner.kbpsAround(text)));
     buildCalculator();
     buildPlanner();
