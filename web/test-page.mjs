@@ -266,6 +266,10 @@ await page.check('#skip-hidden');
 await page.waitForFunction(() => document.querySelector('#reading').innerText.includes('hidden in the sheet, left out'));
 await totalsMatch('hidden rows left out', '--map', 'F=hours', '--skip-hidden');
 await page.screenshot({ path: join(screens, 'reading.png'), fullPage: true });
+await page.click('#reading button');
+check('the reading plan closes', await page.locator('#reading').isHidden());
+await page.click('#show-reading');
+check('and opens again', await page.locator('#reading').isVisible());
 await page.click('#language');
 check('the reading plan in Chinese', (await page.locator('#reading').innerText()).includes('隐藏'),
     await page.locator('#reading').innerText());
@@ -423,6 +427,11 @@ await page.click('#language');
 equal('the choices in the window\'s Chinese words', await siteInput(1, 'raid').evaluate((s) => s.selectedOptions[0].textContent),
     'RAID5+1热备盘/RAID6');
 await page.screenshot({ path: join(screens, 'sites-zh.png') });
+await td(1, 1).click({ button: 'right' });
+check('the menu in Chinese', (await page.locator('#menu').innerText()).includes('在下方插入分组'),
+    await page.locator('#menu').innerText());
+await page.screenshot({ path: join(screens, 'menu-zh.png') });
+await page.keyboard.press('Escape');
 await page.click('#language');
 
 check('no script errors', errors.length === 0, errors.join('; '));

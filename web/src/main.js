@@ -201,12 +201,17 @@ function buildPlanner() {
         button('save-csv', 'Save as CSV', () => save(false)),
         button('undo', 'Undo', () => apply(planner.undo())),
         button('redo', 'Redo', () => apply(planner.redo())),
+        button('show-reading', 'How the file was read', () => {
+            $('reading').hidden = !$('reading').hidden;
+            measureTables();
+        }),
         el('input', { id: 'filter', type: 'search', dataset: { placeholder: 'Filter: site, group or your own columns' } }),
         el('span', { id: 'file-note' }));
     const reading = el('div', { id: 'reading', hidden: true });
     const groups = el('div', { id: 'groups', className: 'grid', tabIndex: 0 });
     const sites = el('div', { id: 'sites', className: 'grid' });
     const totals = el('div', { id: 'totals' });
+    bar.querySelector('#show-reading').disabled = true;
     $('planner').append(bar, reading,
         el('h3', { id: 'groups-title' }), el('div', { id: 'group-head', className: 'head' }), groups,
         el('h3', { id: 'sites-title' }), el('div', { id: 'site-head', className: 'head' }), sites,
@@ -598,7 +603,9 @@ function readOpened() {
     }
     showFileNote(opened.name, false);
     showReading(answer.reading);
+    $('show-reading').disabled = false;
     selected = { row: 0, column: 0 };
+    anchor = null;
     groupTable.scrollTo(0);
     apply(planner.summary());
 }
