@@ -324,18 +324,14 @@ std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMer
     reading.headerLine = rows[at].line;
     for (std::size_t i = 0; i < at; ++i)
         reading.linesAbove.push_back(rows[i].line);
-    std::vector<bool> read(head.size());
+    std::vector<std::string> headers;
+    std::vector<bool> read;
     for (std::size_t i = 0; i < head.size(); ++i) {
-        ReadingPlan::ColumnNote note{std::string(nameText(head[i])), match.how[i], {}, {}};
-        for (std::size_t c = 0; c < columnCount; ++c)
-            if (match.columnOf[c] == int(i)) {
-                note.column = Column(c);
-                note.unit = match.unit[c];
-            }
-        reading.columns.push_back(std::move(note));
-        read[i] =
-            match.how[i] != HeaderMatch::How::Result && match.how[i] != HeaderMatch::How::Empty;
+        headers.emplace_back(nameText(head[i]));
+        read.push_back(match.how[i] != HeaderMatch::How::Result &&
+                       match.how[i] != HeaderMatch::How::Empty);
     }
+    reading.columns = columnNotes(match, std::move(headers));
     MergedCells merged(merges, reading.headerLine, read);
     PlanModel::Contents contents;
     for (const std::size_t cell : match.carried)
