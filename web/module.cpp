@@ -163,11 +163,12 @@ struct Session {
 };
 Session session;
 
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 std::string lowered(std::string_view text)
 {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return lowered(c); });
     return out;
 }
 
@@ -178,7 +179,9 @@ void refilter()
     if (session.needle.empty())
         return;
     const auto holds = [](std::string_view text) {
-        return lowered(text).find(session.needle) != std::string::npos;
+        const std::string &needle = session.needle;
+        return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                           [](char a, char b) { return lowered(a) == b; }) != text.end();
     };
     for (std::size_t row = 0; row < model.groups().size(); ++row) {
         const PlanGroup &group = model.groups()[row];
