@@ -311,22 +311,32 @@ std::string readingJson(const ReadingPlan &reading)
 std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMerge> &merges,
                      const std::vector<ColumnMap> &maps, bool skipHidden)
 {
-    std::size_t at = 0;
+    const auto blank = [](const FileRow &row) {
+        return std::all_of(row.cells.begin(), row.cells.end(),
+                           [](const std::string &cell) { return trimmed(cell).empty(); });
+    };
+    // The header: the first of the first ten rows that hold something to
+    // name the required columns.
+    std::size_t at = 0, tried = 0;
     HeaderMatch match;
-    for (; at < rows.size() && at < 10; ++at) {
+    std::vector<std::uint64_t> above;
+    for (; at < rows.size() && tried < 10; ++at) {
+        if (blank(rows[at]))
+            continue;
+        ++tried;
         const std::vector<std::string_view> cells(rows[at].cells.begin(), rows[at].cells.end());
         match = matchHeader(cells, maps);
         if (match.namesRequired())
             break;
+        above.push_back(rows[at].line);
     }
-    if (at == rows.size() || at == 10 || match.problem != HeaderMatch::Problem::None)
+    if (at == rows.size() || !match.namesRequired() || match.problem != HeaderMatch::Problem::None)
         return "{\"error\":\"header\",\"problem\":" + std::to_string(int(match.problem)) +
                ",\"column\":" + std::to_string(int(match.column)) + "}";
     const std::vector<std::string> &head = rows[at].cells;
     ReadingPlan reading;
     reading.headerLine = rows[at].line;
-    for (std::size_t i = 0; i < at; ++i)
-        reading.linesAbove.push_back(rows[i].line);
+    reading.linesAbove = std::move(above);
     std::vector<std::string> headers;
     std::vector<bool> read;
     for (std::size_t i = 0; i < head.size(); ++i) {
@@ -346,10 +356,7 @@ std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMer
     bool inHidden = false;
     for (std::size_t i = at + 1; i < rows.size(); ++i) {
         const FileRow &row = rows[i];
-        bool any = false;
-        for (const auto &cell : row.cells)
-            any = any || !trimmed(cell).empty();
-        if (!any)
+        if (blank(row))
             continue;
         cells.assign(head.size(), {});
         for (std::size_t c = 0; c < head.size() && c < row.cells.size(); ++c)
@@ -443,20 +450,31 @@ std::string openText(std::string text, std::string maps)
     const std::string first = text.substr(0, text.find('\n'));
     const auto tally = [&](char c) { return std::count(first.begin(), first.end(), c); };
     unsigned char delimiter = tally('\t') ? '\t' : tally(';') > tally(',') ? ';' : ',';
+    // Each record's line: blank lines and line breaks in quoted cells
+    // counted, a CR LF pair as one.
     struct Reading {
         std::vector<FileRow> rows{1};
+        std::uint64_t breaks = 0; // in the record's cells
+        bool afterCr = false;
     } reading;
     reading.rows.back().line = 1;
     csv_parser parser;
-    csv_init(&parser, CSV_APPEND_NULL);
+    csv_init(&parser, CSV_APPEND_NULL | CSV_REPALL_NL);
     csv_set_delim(&parser, delimiter);
     const auto field = [](void *data, std::size_t size, void *self) {
-        static_cast<Reading *>(self)->rows.back().cells.emplace_back(static_cast<char *>(data),
-                                                                     size);
+        auto &r = *static_cast<Reading *>(self);
+        const char *text = static_cast<char *>(data);
+        r.breaks += std::uint64_t(std::count(text, text + size, '\n'));
+        r.rows.back().cells.emplace_back(text, size);
     };
-    const auto record = [](int, void *self) {
-        auto &rows = static_cast<Reading *>(self)->rows;
-        rows.emplace_back().line = rows[rows.size() - 2].line + 1;
+    const auto record = [](int end, void *self) {
+        auto &r = *static_cast<Reading *>(self);
+        const bool lf = end == '\n' && r.afterCr && r.rows.back().cells.empty();
+        r.afterCr = end == '\r';
+        if (lf)
+            return;
+        const std::uint64_t next = r.rows.back().line + 1 + std::exchange(r.breaks, 0);
+        r.rows.emplace_back().line = next;
     };
     csv_parse(&parser, text.data(), text.size(), field, record, &reading);
     csv_fini(&parser, field, record, &reading);

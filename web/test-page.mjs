@@ -276,6 +276,21 @@ check('the reading plan in Chinese', (await page.locator('#reading').innerText()
 await page.screenshot({ path: join(screens, 'reading-zh.png'), fullPage: true });
 await page.click('#language');
 
+// The lines a text file's notes name, as storage-plan batch counts them:
+// line breaks as CR LF, blank lines, and a line break inside a quoted cell.
+const sums = join(folder, 'sums.csv');
+writeFileSync(sums, '二期项目\r\n\r\nsite,group,rate,channels,days,备注\r\n东区,大门,4M,10,30,"两行\r\n备注"\r\n' +
+    '\r\n东区,走廊,2M,20,30,\r\n合计,,,30,,\r\n');
+const sumsNote = spawnSync(storagePlan, ['batch', sums, '--lang', 'en'], { encoding: 'utf8' }).stderr;
+page.once('dialog', (dialog) => dialog.accept());
+await page.setInputFiles('#open-file', sums);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'sums.csv');
+const sumsReading = await page.locator('#reading').innerText();
+const sumLine = sumsNote.match(/line (\d+): skipped '合计'/)?.[1];
+check('the line of a row of sums, as storage-plan batch names it',
+    sumLine && sumsReading.includes(`line ${sumLine}: a row of sums ('合计')`), `${sumsReading} / ${sumsNote}`);
+check('the header line', sumsReading.includes('the header is on line 3'), sumsReading);
+
 // Editing as in a spreadsheet, on a plan of six groups in three sites with
 // a column of the user's own.
 const six = join(folder, 'six.csv');
