@@ -115,5 +115,9 @@
         <source>Redo</source>
         <translation>重做</translation>
     </message>
+    <message>
+        <source>How the file was read</source>
+        <translation>文件的读取方式</translation>
+    </message>
 </context>
 </TS>

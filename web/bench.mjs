@@ -37,6 +37,8 @@ const edits = await page.evaluate(() => {
         document.querySelector('#groups').dispatchEvent(new KeyboardEvent('keydown',
             { key: i % 2 ? 'Delete' : 'ArrowDown', bubbles: true }));
         document.querySelector('#groups').dispatchEvent(new KeyboardEvent('keydown', { key: 'Delete', bubbles: true }));
+        // The page laid out with the new totals, as the next frame shows it.
+        void document.querySelector('#totals').offsetWidth;
         times.push(performance.now() - t0);
     }
     return times.sort((a, b) => a - b);

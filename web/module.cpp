@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "headers.h"
+#include "merges.h"
 #include "planmodel.h"
 #include "project.h"
 #include "sizing.h"
@@ -136,62 +137,267 @@ std::string encodingOf(std::string start, bool atEnd)
     return encodingName(chooseEncoding(start, atEnd).encoding);
 }
 
-// The plan being edited, with the edits that take back the last ones.
+// One change of the plan, as undo takes it back: cells set, rows put in,
+// copied or taken out, or a site's hardware set.
+struct Change {
+    enum Kind { Cells, Insert, Duplicate, Remove, Hardware } kind = Cells;
+    std::vector<PlanModel::CellEdit> cells;
+    std::size_t row = 0, count = 0;
+    std::vector<GroupInput> groups;
+    std::string site;
+    Column field = Column::Disk;
+    std::string text;
+};
+// What one action of the user did, undone as one.
+using Step = std::vector<Change>;
+
+// The plan being edited, with the steps that take back the last ones, and
+// the rows the filter shows: those whose site, group or own columns hold
+// the filter's text.
 struct Session {
     PlanModel model;
-    std::vector<std::vector<PlanModel::CellEdit>> undone, redone;
+    std::vector<Step> undone, redone;
     bool modified = false;
+    std::string needle;
+    std::vector<std::size_t> shown;
 };
 Session session;
 
-// A file's rows into a plan: the header found among the first rows, each
-// row's cells under it (plain numbers taking the header's unit), the
-// hardware of each site from the first row that gives it; rows of sums
-// and the program's own site and total rows left out.
-std::string openRows(const std::vector<std::vector<std::string>> &rows)
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view text)
 {
-    std::size_t at = 0;
-    HeaderMatch match;
-    for (; at < rows.size() && at < 10; ++at) {
-        const std::vector<std::string_view> cells(rows[at].begin(), rows[at].end());
-        match = matchHeader(cells);
-        if (match.namesRequired() && match.problem == HeaderMatch::Problem::None)
-            break;
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return lowered(c); });
+    return out;
+}
+
+void refilter()
+{
+    const PlanModel &model = session.model;
+    session.shown.clear();
+    if (session.needle.empty())
+        return;
+    const auto holds = [](std::string_view text) {
+        const std::string &needle = session.needle;
+        return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                           [](char a, char b) { return lowered(a) == b; }) != text.end();
+    };
+    for (std::size_t row = 0; row < model.groups().size(); ++row) {
+        const PlanGroup &group = model.groups()[row];
+        bool found = holds(model.sites()[group.site].name) ||
+                     holds(group.input.text[std::size_t(Column::Group)]);
+        for (std::size_t c = 0; c < group.input.carried.size() && !found; ++c)
+            found = holds(group.input.carried[c]);
+        if (found)
+            session.shown.push_back(row);
     }
-    if (at == rows.size() || at == 10)
+}
+
+bool filtered() { return !session.needle.empty(); }
+std::size_t shownCount()
+{
+    return filtered() ? session.shown.size() : session.model.groups().size();
+}
+// The plan's row of a row shown.
+std::size_t planRow(std::size_t row) { return filtered() ? session.shown[row] : row; }
+
+// Makes a change and answers the change that takes it back.
+Change make(Change change)
+{
+    PlanModel &model = session.model;
+    Change back;
+    back.row = change.row;
+    switch (change.kind) {
+    case Change::Cells:
+        model.setCells(change.cells, &back.cells);
+        break;
+    case Change::Insert:
+        back.kind = Change::Remove;
+        back.count = change.groups.size();
+        model.insertGroups(change.row, std::move(change.groups));
+        break;
+    case Change::Duplicate:
+        back.kind = Change::Remove;
+        back.row = change.row + change.count;
+        back.count = change.count;
+        model.duplicateGroups(change.row, change.count);
+        break;
+    case Change::Remove:
+        back.kind = Change::Insert;
+        model.removeGroups(change.row, change.count, &back.groups);
+        break;
+    case Change::Hardware:
+        back = change;
+        back.text = model.hardware(change.site)[std::size_t(change.field)];
+        model.setHardware(change.site, change.field, std::move(change.text));
+        break;
+    }
+    return back;
+}
+
+Step make(Step step)
+{
+    Step back;
+    for (Change &change : step)
+        back.push_back(make(std::move(change)));
+    std::reverse(back.begin(), back.end());
+    return back;
+}
+
+void edited(Step undo)
+{
+    if (filtered())
+        refilter();
+    session.undone.push_back(std::move(undo));
+    session.redone.clear();
+    session.modified = true;
+}
+
+// A row of a file as read: its line, whether the sheet hides it, its cells.
+struct FileRow {
+    std::uint64_t line = 0;
+    bool hidden = false;
+    std::vector<std::string> cells;
+};
+
+// The columns the user chose to read otherwise, as the page sends them: a
+// line each of a column's letters, a tab, and the field's key, or nothing to
+// carry the column as the user's own.
+std::vector<ColumnMap> columnMaps(const std::string &text)
+{
+    std::vector<ColumnMap> maps;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            maps.push_back({line.substr(0, tab), line.size() > tab + 1
+                                                     ? columnNamed(line.substr(tab + 1))
+                                                     : std::nullopt});
+    }
+    return maps;
+}
+
+std::string readingJson(const ReadingPlan &reading)
+{
+    std::string out = "{\"headerLine\":" + count(reading.headerLine) + ",\"columns\":[";
+    for (const ReadingPlan::ColumnNote &note : reading.columns)
+        out += "{\"header\":" + jsonText(note.header) + ",\"how\":" + count(int(note.how)) +
+               ",\"column\":" + (note.column ? jsonText(columnInfo(*note.column).key) : "null") +
+               ",\"unit\":" + jsonText(note.unit) + "},";
+    if (out.back() == ',')
+        out.pop_back();
+    out += "],\"rows\":[";
+    for (const ReadingPlan::RowNote &note : reading.rows)
+        out += "{\"line\":" + count(note.line) + ",\"last\":" + count(note.lastLine) +
+               ",\"why\":" + count(note.why) + ",\"text\":" + jsonText(note.text) + "},";
+    if (out.back() == ',')
+        out.pop_back();
+    out += "],\"merged\":[";
+    for (const XlsxMerge &m : reading.merged)
+        out += "[" + count(m.firstRow) + "," + count(m.lastRow) + "," + count(m.firstColumn) + "," +
+               count(m.lastColumn) + "],";
+    if (out.back() == ',')
+        out.pop_back();
+    return out + "]}";
+}
+
+// A file's rows into a plan: the header found among the first rows, read
+// with the user's maps, each row's cells under it (plain numbers taking the
+// header's unit, merged ranges filling their cells), the hardware of each
+// site from the first row that gives it; rows of sums, the program's own
+// site and total rows, and hidden rows when asked, left out. Answers how
+// the file was read.
+std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMerge> &merges,
+                     const std::vector<ColumnMap> &maps, bool skipHidden)
+{
+    const auto blank = [](const FileRow &row) {
+        return std::all_of(row.cells.begin(), row.cells.end(),
+                           [](const std::string &cell) { return trimmed(cell).empty(); });
+    };
+    // The header: the first of the first ten rows that hold something to
+    // name the required columns.
+    std::size_t at = 0, tried = 0;
+    HeaderMatch match;
+    std::vector<std::uint64_t> above;
+    for (; at < rows.size() && tried < 10; ++at) {
+        if (blank(rows[at]))
+            continue;
+        ++tried;
+        const std::vector<std::string_view> cells(rows[at].cells.begin(), rows[at].cells.end());
+        match = matchHeader(cells, maps);
+        if (match.namesRequired())
+            break;
+        above.push_back(rows[at].line);
+    }
+    if (at == rows.size() || !match.namesRequired() || match.problem != HeaderMatch::Problem::None)
         return "{\"error\":\"header\",\"problem\":" + std::to_string(int(match.problem)) +
                ",\"column\":" + std::to_string(int(match.column)) + "}";
+    const std::vector<std::string> &head = rows[at].cells;
+    ReadingPlan reading;
+    reading.headerLine = rows[at].line;
+    reading.linesAbove = std::move(above);
+    std::vector<std::string> headers;
+    std::vector<bool> read;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        headers.emplace_back(nameText(head[i]));
+        read.push_back(match.how[i] != HeaderMatch::How::Result &&
+                       match.how[i] != HeaderMatch::How::Empty);
+    }
+    reading.columns = columnNotes(match, std::move(headers));
+    MergedCells merged(merges, reading.headerLine, read);
     PlanModel::Contents contents;
     for (const std::size_t cell : match.carried)
-        contents.carriedNames.push_back(rows[at][cell]);
+        contents.carriedNames.push_back(head[cell]);
     std::vector<std::string> sitesSeen;
     std::string site, buffer;
+    std::vector<std::string_view> cells;
+    std::vector<std::uint32_t> set;
+    bool inHidden = false;
     for (std::size_t i = at + 1; i < rows.size(); ++i) {
-        const auto &row = rows[i];
-        const auto cellOf = [&](std::size_t index) -> std::string {
-            return index < row.size() ? std::string(trimmed(row[index])) : std::string();
-        };
-        bool any = false;
-        for (const auto &cell : row)
-            any = any || !trimmed(cell).empty();
-        if (!any)
+        const FileRow &row = rows[i];
+        if (blank(row))
+            continue;
+        cells.assign(head.size(), {});
+        for (std::size_t c = 0; c < head.size() && c < row.cells.size(); ++c)
+            cells[c] = row.cells[c];
+        merged.fill(row.line, cells, set);
+        // Hidden rows next to each other make one note.
+        if (row.hidden && inHidden)
+            reading.rows.back().lastLine = row.line;
+        else if (row.hidden)
+            reading.rows.push_back(
+                {row.line,
+                 skipHidden ? ReadingPlan::RowNote::HiddenSkipped : ReadingPlan::RowNote::Hidden,
+                 {}});
+        inHidden = row.hidden;
+        if (row.hidden && skipHidden)
             continue;
         GroupInput group;
         for (std::size_t c = 0; c < columnCount; ++c)
             if (match.columnOf[c] >= 0)
                 group.text[c] =
-                    withUnit(cellOf(std::size_t(match.columnOf[c])), match.unit[c], buffer);
+                    withUnit(trimmed(cells[std::size_t(match.columnOf[c])]), match.unit[c], buffer);
         // The program's own site and total rows, and rows of sums, are not groups.
         const std::string &kind = group.text[std::size_t(Column::Kind)];
-        if (kind == "site" || kind == "total" ||
-            isSumLabel(group.text[std::size_t(Column::Site)]) ||
-            isSumLabel(group.text[std::size_t(Column::Group)]))
+        const std::string &siteCell = group.text[std::size_t(Column::Site)];
+        const std::string &groupCell = group.text[std::size_t(Column::Group)];
+        if (kind == "site" || kind == "total") {
+            reading.rows.push_back({row.line, ReadingPlan::RowNote::OwnRow, {}});
+            inHidden = false;
             continue;
+        }
+        if (isSumLabel(siteCell) || isSumLabel(groupCell)) {
+            reading.rows.push_back({row.line, ReadingPlan::RowNote::SumRow,
+                                    isSumLabel(siteCell) ? siteCell : groupCell});
+            inHidden = false;
+            continue;
+        }
         group.text[std::size_t(Column::Kind)].clear();
         for (const std::size_t cell : match.carried)
-            group.carried.push_back(cellOf(cell));
-        if (!nameText(group.text[std::size_t(Column::Site)]).empty())
-            site = nameText(group.text[std::size_t(Column::Site)]);
+            group.carried.emplace_back(trimmed(cells[cell]));
+        if (!nameText(siteCell).empty())
+            site = nameText(siteCell);
         Texts hardware;
         bool given = false;
         for (const Column column : columnsOf(ColumnInfo::Hardware)) {
@@ -204,55 +410,79 @@ std::string openRows(const std::vector<std::vector<std::string>> &rows)
         }
         contents.groups.push_back(std::move(group));
     }
+    reading.merged = merged.began();
     session.model.reset(std::move(contents));
+    refilter();
     session.undone.clear();
     session.redone.clear();
     session.modified = false;
-    return "{\"headerLine\":" + count(at + 1) + "}";
+    return "{\"reading\":" + readingJson(reading) + "}";
 }
 
-std::string openWorkbook(std::string bytes)
+std::string openWorkbook(std::string bytes, std::string maps, bool skipHidden)
 {
-    std::vector<std::vector<std::string>> rows;
+    std::vector<FileRow> rows;
+    XlsxLayout layout;
     try {
-        readXlsx(bytes, {}, [&](std::uint64_t, const std::vector<XlsxCell> &cells) {
-            auto &row = rows.emplace_back();
-            for (const XlsxCell &cell : cells) {
-                row.resize(std::max<std::size_t>(row.size(), cell.column + 1));
-                row[cell.column] = cell.text;
-            }
-        });
+        readXlsx(
+            bytes, {},
+            [&](std::uint64_t line, const std::vector<XlsxCell> &cells) {
+                FileRow &row = rows.emplace_back();
+                row.line = line;
+                row.hidden = layout.hidden;
+                for (const XlsxCell &cell : cells) {
+                    row.cells.resize(std::max<std::size_t>(row.cells.size(), cell.column + 1));
+                    row.cells[cell.column] = cell.text;
+                }
+            },
+            {}, nullptr, &layout);
     } catch (const XlsxRefusal &refusal) {
         return "{\"error\":\"workbook\",\"code\":" + std::to_string(int(refusal.code)) +
                ",\"part\":" + jsonText(refusal.part) + "}";
     }
-    return openRows(rows);
+    return openRows(rows, layout.merges, columnMaps(maps), skipHidden);
 }
 
 // Text already decoded to UTF-8: tab-separated when its first line holds a
 // tab, else comma- or semicolon-separated, whichever the first line has more of.
-std::string openText(std::string text)
+std::string openText(std::string text, std::string maps)
 {
     const std::string first = text.substr(0, text.find('\n'));
     const auto tally = [&](char c) { return std::count(first.begin(), first.end(), c); };
     unsigned char delimiter = tally('\t') ? '\t' : tally(';') > tally(',') ? ';' : ',';
+    // Each record's line: blank lines and line breaks in quoted cells
+    // counted, a CR LF pair as one.
     struct Reading {
-        std::vector<std::vector<std::string>> rows{1};
+        std::vector<FileRow> rows{1};
+        std::uint64_t breaks = 0; // in the record's cells
+        bool afterCr = false;
     } reading;
+    reading.rows.back().line = 1;
     csv_parser parser;
-    csv_init(&parser, CSV_APPEND_NULL);
+    csv_init(&parser, CSV_APPEND_NULL | CSV_REPALL_NL);
     csv_set_delim(&parser, delimiter);
     const auto field = [](void *data, std::size_t size, void *self) {
-        static_cast<Reading *>(self)->rows.back().emplace_back(static_cast<char *>(data), size);
+        auto &r = *static_cast<Reading *>(self);
+        const char *text = static_cast<char *>(data);
+        r.breaks += std::uint64_t(std::count(text, text + size, '\n'));
+        r.rows.back().cells.emplace_back(text, size);
     };
-    const auto record = [](int, void *self) { static_cast<Reading *>(self)->rows.emplace_back(); };
+    const auto record = [](int end, void *self) {
+        auto &r = *static_cast<Reading *>(self);
+        const bool lf = end == '\n' && r.afterCr && r.rows.back().cells.empty();
+        r.afterCr = end == '\r';
+        if (lf)
+            return;
+        const std::uint64_t next = r.rows.back().line + 1 + std::exchange(r.breaks, 0);
+        r.rows.emplace_back().line = next;
+    };
     csv_parse(&parser, text.data(), text.size(), field, record, &reading);
     csv_fini(&parser, field, record, &reading);
     csv_free(&parser);
     for (auto &row : reading.rows)
-        for (auto &cell : row)
+        for (auto &cell : row.cells)
             cell = std::string(withoutFormulaGuard(cell));
-    return openRows(reading.rows);
+    return openRows(reading.rows, {}, columnMaps(maps), false);
 }
 
 std::string siteJson(const PlanSite &site)
@@ -261,6 +491,13 @@ std::string siteJson(const PlanSite &site)
     for (const Column column : columnsOf(ColumnInfo::Hardware))
         out += jsonText(site.hardware[std::size_t(column)]) + ",";
     out.back() = ']';
+    // The choices the hardware's RAID and head cells read as, by index.
+    const auto raid = readRaid(site.hardware[std::size_t(Column::Raid)]);
+    const auto head = readHead(site.hardware[std::size_t(Column::Head)]);
+    if (const auto *level = std::get_if<sizing::Raid>(&raid))
+        out += ",\"raid\":" + count(int(*level));
+    if (const auto *kind = std::get_if<sizing::Head>(&head))
+        out += ",\"head\":" + count(int(*kind));
     out += ",\"groups\":" + count(site.sum.groups());
     out += ",\"refused\":" + count(site.sum.refusedGroups());
     if (!site.plan.problem)
@@ -278,8 +515,8 @@ std::string summary()
                            : jsonText("+" + model.carriedNames()[slot.carried])) +
                ",";
     out.back() = ']';
-    out +=
-        ",\"rows\":" + count(model.groups().size()) + ",\"sites\":" + count(model.sites().size());
+    out += ",\"rows\":" + count(model.groups().size()) + ",\"shown\":" + count(shownCount()) +
+           ",\"sites\":" + count(model.sites().size());
     const ProjectTotal &t = model.total();
     out += ",\"total\":{\"sites\":" + count(t.sites) +
            ",\"refusedSites\":" + count(t.refusedSites) + ",\"groups\":" + count(t.groups) +
@@ -310,9 +547,10 @@ std::string rows(std::size_t from, std::size_t count)
 {
     const PlanModel &model = session.model;
     std::string out = "[";
-    for (std::size_t row = from; row < model.groups().size() && row < from + count; ++row) {
+    for (std::size_t shown = from; shown < shownCount() && shown < from + count; ++shown) {
+        const std::size_t row = planRow(shown);
         const PlanGroup &group = model.groups()[row];
-        out += "{\"cells\":[";
+        out += "{\"row\":" + std::to_string(row) + ",\"cells\":[";
         for (std::size_t column = 0; column < model.columns().size(); ++column)
             out += jsonText(model.cell(row, column)) + ",";
         out.back() = ']';
@@ -326,15 +564,9 @@ std::string rows(std::size_t from, std::size_t count)
     return out + "]";
 }
 
-void edited(std::vector<PlanModel::CellEdit> undo)
-{
-    session.undone.push_back(std::move(undo));
-    session.redone.clear();
-    session.modified = true;
-}
-
-// A block of tab-separated text from a cell on, as a paste or typing gives
-// it; rows past the end are added.
+// A block of tab-separated text from a shown cell on, as a paste or typing
+// gives it, onto the rows shown from there; unfiltered, rows past the end
+// are added, and undo takes them out again.
 std::string setText(std::size_t row, std::size_t column, std::string text)
 {
     std::vector<std::vector<std::string>> block(1);
@@ -349,11 +581,121 @@ std::string setText(std::size_t row, std::size_t column, std::string text)
             cell += c;
     }
     block.back().push_back(cell);
-    if (block.size() > 1 && block.back().size() == 1 && block.back()[0].empty())
-        block.pop_back();
-    std::vector<PlanModel::CellEdit> undo;
-    session.model.paste(row, column, block, &undo);
+    PlanModel &model = session.model;
+    Change cells;
+    if (filtered()) {
+        for (std::size_t i = 0; i < block.size() && row + i < session.shown.size(); ++i)
+            for (std::size_t j = 0; j < block[i].size() && column + j < model.columns().size(); ++j)
+                cells.cells.push_back({session.shown[row + i], column + j, block[i][j]});
+        edited(make(Step{cells}));
+        return summary();
+    }
+    const std::size_t rowsBefore = model.groups().size();
+    std::size_t appended = 0;
+    model.paste(row, column, block, &cells.cells, &appended);
+    Step undo{cells};
+    if (appended) {
+        Change added;
+        added.kind = Change::Remove;
+        added.row = rowsBefore;
+        added.count = appended;
+        undo.push_back(std::move(added));
+    }
     edited(std::move(undo));
+    return summary();
+}
+
+// The runs of plan rows under count shown rows from row, last first, so
+// that a change to one leaves the rows of the others where they are.
+std::vector<std::pair<std::size_t, std::size_t>> runsOf(std::size_t row, std::size_t count)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = row; i < row + count && i < shownCount(); ++i) {
+        const std::size_t at = planRow(i);
+        if (!runs.empty() && runs.back().first + runs.back().second == at)
+            ++runs.back().second;
+        else
+            runs.emplace_back(at, 1);
+    }
+    std::reverse(runs.begin(), runs.end());
+    return runs;
+}
+
+// Rows of the shown rows from row on, taken out or copied, as one step.
+std::string rowsAction(std::size_t row, std::size_t count, Change::Kind kind)
+{
+    Step step;
+    for (const auto &[at, n] : runsOf(row, count)) {
+        Change change;
+        change.kind = kind;
+        change.row = at;
+        change.count = n;
+        step.push_back(std::move(change));
+    }
+    if (!step.empty())
+        edited(make(std::move(step)));
+    return summary();
+}
+
+std::string removeRows(std::size_t row, std::size_t count)
+{
+    return rowsAction(row, count, Change::Remove);
+}
+std::string duplicateRows(std::size_t row, std::size_t count)
+{
+    return rowsAction(row, count, Change::Duplicate);
+}
+
+// New groups with the presets, of the site of the shown row they are put
+// next to: above the row, or below the count rows from it.
+std::string insertRows(std::size_t row, std::size_t count, bool below)
+{
+    const PlanModel &model = session.model;
+    if (row >= shownCount() || count == 0)
+        return summary();
+    const std::size_t next = planRow(below ? std::min(row + count, shownCount()) - 1 : row);
+    Change change;
+    change.kind = Change::Insert;
+    change.row = next + (below ? 1 : 0);
+    const std::string site = model.sites()[model.groups()[next].site].name;
+    for (std::size_t i = 0; i < count; ++i)
+        change.groups.push_back(newGroup(site));
+    edited(make(Step{std::move(change)}));
+    return summary();
+}
+
+// A site's new name, or one of its hardware's cells, from the sites table.
+std::string renameSite(std::size_t site, std::string name)
+{
+    Change change;
+    if (site < session.model.sites().size())
+        session.model.renameSite(site, name, &change.cells);
+    if (!change.cells.empty())
+        edited(Step{std::move(change)});
+    return summary();
+}
+
+std::string setHardware(std::size_t site, std::string field, std::string text)
+{
+    const auto column = columnNamed(field);
+    const PlanModel &model = session.model;
+    if (site < model.sites().size() && column && columnInfo(*column).part == ColumnInfo::Hardware &&
+        model.sites()[site].hardware[std::size_t(*column)] != text) {
+        Change change;
+        change.kind = Change::Hardware;
+        change.site = model.sites()[site].name;
+        change.field = *column;
+        change.text = std::move(text);
+        edited(make(Step{std::move(change)}));
+    }
+    return summary();
+}
+
+// Narrows the rows shown to those that hold the text; the plan stays as it is.
+std::string filter(std::string text)
+{
+    session.needle = lowered(trimmed(text));
+    refilter();
     return summary();
 }
 
@@ -362,11 +704,12 @@ std::string undoRedo(bool undo)
     auto &from = undo ? session.undone : session.redone;
     auto &to = undo ? session.redone : session.undone;
     if (!from.empty()) {
-        std::vector<PlanModel::CellEdit> back;
-        session.model.setCells(from.back(), &back);
+        Step back = make(std::move(from.back()));
         from.pop_back();
         to.push_back(std::move(back));
         session.modified = true;
+        if (filtered())
+            refilter();
     }
     return summary();
 }
@@ -490,6 +833,12 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("rows", &rows);
     function("sites", &siteRows);
     function("setText", &setText);
+    function("removeRows", &removeRows);
+    function("duplicateRows", &duplicateRows);
+    function("insertRows", &insertRows);
+    function("renameSite", &renameSite);
+    function("setHardware", &setHardware);
+    function("filter", &filter);
     function("undo", &undoEdit);
     function("redo", &redoEdit);
     function("saveCsv", &saveCsv);

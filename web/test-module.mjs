@@ -42,5 +42,47 @@ lines.forEach((line, i) => {
         }
     }
 });
-console.log(`module digits: ${passed} passed, ${failed} failed`);
+// The totals the plan keeps up to date edit by edit, against the plan read
+// afresh from its own CSV, which sums every group again: after each of a
+// seeded run of edits, undos and redos over a plan of many sites.
+const planLines = ['site,group,rate,channels,days,disk,bays,raid,head,shelves'];
+for (let i = 0; i < 3000; ++i)
+    planLines.push(`s${Math.floor(i / 7)},g${i},${['4M', '2M', '1M', '512K'][i % 4]},${(i % 40) + 1},${30 + i % 60},` +
+        (i % 7 ? ',,,,' : `${['4T', '8T', '16T'][i % 3]},${[12, 16, 24][i % 3]},raid5,${i % 2 ? 'ipsan' : 'server'},3`));
+planner.openText(planLines.join('\n') + '\n', '');
+let editSeed = 7;
+const random = (n) => {
+    editSeed = (editSeed * 1103515245 + 12345) % 2147483648;
+    return Math.floor(editSeed / 65536) % n;
+};
+const totalOf = (answer) => JSON.stringify(JSON.parse(answer).total);
+const afresh = await createPlanner();
+for (let step = 0; step < 120; ++step) {
+    const rows = JSON.parse(planner.summary()).shown;
+    const row = random(rows);
+    const actions = [
+        () => planner.setText(row, 3, String(random(200))),
+        () => planner.setText(row, 0, `s${random(500)}`),
+        () => planner.setText(row, 2, ['4M', '8M', 'x', ''][random(4)] + '\t' + random(90)),
+        () => planner.setText(rows - 1, 1, 'a\t4M\t9\nb\t2M\t8'),
+        () => planner.removeRows(row, 1 + random(20)),
+        () => planner.duplicateRows(row, 1 + random(5)),
+        () => planner.insertRows(row, 1 + random(3), random(2) === 1),
+        () => planner.setHardware(random(JSON.parse(planner.summary()).sites), ['disk', 'bays', 'raid', 'head', 'shelves'][random(5)],
+            ['8T', '24', 'raid6', 'ipsan', '2', ''][random(6)]),
+        () => planner.renameSite(random(JSON.parse(planner.summary()).sites), `s${random(500)}`),
+        () => planner.undo(),
+        () => planner.redo(),
+    ];
+    const kept = totalOf(actions[random(actions.length)]());
+    const csv = new TextDecoder().decode(planner.saveCsv(false).slice());
+    afresh.openText(csv, '');
+    const again = totalOf(afresh.summary());
+    if (kept === again) ++passed;
+    else {
+        ++failed;
+        console.log(`FAIL totals after edit ${step}: kept ${kept}, read afresh ${again}`);
+    }
+}
+console.log(`module: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

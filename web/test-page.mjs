@@ -4,7 +4,7 @@
 // workbook read back by storage-plan batch, and not one network request.
 // Usage: node test-page.mjs PAGE STORAGE-PLAN WORKBOOK SCREENSHOT-DIR
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -30,13 +30,14 @@ const plan = (...args) => spawnSync(storagePlan, [...args, '--lang', 'en'],
 const reason = (text) => text.split('\n').find((line) => line.startsWith('storage-plan: '))
     .replace(/^storage-plan: [^:]*: /, '');
 // The totals of storage-plan batch over a file.
-const batchTotal = (file) => JSON.parse(execFileSync(storagePlan,
-    ['batch', file, '--format', 'jsonl', '--lang', 'en'], { stdio: ['ignore', 'pipe', 'ignore'] })
+const batchTotal = (file, ...args) => JSON.parse(execFileSync(storagePlan,
+    ['batch', file, ...args, '--format', 'jsonl', '--lang', 'en'], { stdio: ['ignore', 'pipe', 'ignore'] })
     .toString().trim().split('\n').pop());
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
     args: process.getuid?.() === 0 ? ['--no-sandbox'] : [] });
 const context = await browser.newContext({ acceptDownloads: true, locale: 'en-US',
+    permissions: ['clipboard-read', 'clipboard-write'],
     viewport: { width: 1280, height: 800 } });
 const requests = [];
 context.on('request', (request) => {
@@ -72,34 +73,37 @@ const table = [
     { rate: '4M', channels: '36', days: '30', cbr: '', hours: '', disk: '0T', bays: '16', raid: 'raid5', head: 'server', arrays: '2' },
     { rate: '4M', channels: '99999999999999999999', days: '30', cbr: '', hours: '', disk: '4T', bays: '16', raid: 'raid5', head: 'server', arrays: '2' },
 ];
-for (const row of table) {
+// The form filled at once, as a user leaves it, and its results against
+// storage-plan capacity, hardware and retention.
+async function compareCalculator(row) {
     const name = JSON.stringify(row);
-    for (const [field, value] of Object.entries({ shelves: '3', ...row }))
-        if (field === 'raid' || field === 'head') await page.selectOption('#calc-' + field, value);
-        else await page.fill('#calc-' + field, value);
+    await page.evaluate((values) => {
+        for (const [field, value] of Object.entries(values))
+            document.querySelector('#calc-' + field).value = value;
+        document.querySelector('#calc-form').dispatchEvent(new Event('input'));
+    }, { cbr: '', hours: '', shelves: '3', ...row });
     const options = (...fields) => fields.flatMap((f) => row[f] ? ['--' + f, row[f]] : []);
     const capacity = plan('capacity', ...options('rate', 'channels', 'days', 'cbr', 'hours'));
     const results = await page.locator('#calc-results').innerText();
     if (capacity.status !== 0) {
         check(`capacity refused ${name}`, results.includes(reason(capacity.stderr)),
             `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(capacity.stderr)}`);
-        continue;
-    }
-    equal(`capacity ${name}`, await shown('#out-tb'),
-        capacity.stdout.match(/([\d.]+) TB/)[1]);
-    const hardware = plan('hardware', ...options('rate', 'channels', 'days', 'cbr', 'hours', 'disk',
-        'bays', 'raid', 'head', ...(row.head === 'ipsan' ? ['shelves'] : [])), '--json');
-    if (hardware.status !== 0) {
-        check(`hardware refused ${name}`, results.includes(reason(hardware.stderr)),
-            `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(hardware.stderr)}`);
     } else {
-        const want = JSON.parse(hardware.stdout);
-        equal(`disks ${name}`, await shown('#out-disks'), want.disks);
-        if (row.head === 'ipsan') {
-            equal(`heads ${name}`, await shown('#out-heads'), want.heads);
-            equal(`shelves ${name}`, await shown('#out-shelves'), want.shelves);
+        equal(`capacity ${name}`, await shown('#out-tb'), capacity.stdout.match(/([\d.]+) TB/)[1]);
+        const hardware = plan('hardware', ...options('rate', 'channels', 'days', 'cbr', 'hours', 'disk',
+            'bays', 'raid', 'head', ...(row.head === 'ipsan' ? ['shelves'] : [])), '--json');
+        if (hardware.status !== 0) {
+            check(`hardware refused ${name}`, results.includes(reason(hardware.stderr)),
+                `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(hardware.stderr)}`);
         } else {
-            equal(`arrays ${name}`, await shown('#out-arrays'), want.arrays);
+            const want = JSON.parse(hardware.stdout);
+            equal(`disks ${name}`, await shown('#out-disks'), want.disks);
+            if (row.head === 'ipsan') {
+                equal(`heads ${name}`, await shown('#out-heads'), want.heads);
+                equal(`shelves ${name}`, await shown('#out-shelves'), want.shelves);
+            } else {
+                equal(`arrays ${name}`, await shown('#out-arrays'), want.arrays);
+            }
         }
     }
     const retention = plan('retention', ...options('rate', 'channels', 'cbr', 'hours', 'disk', 'bays',
@@ -108,8 +112,38 @@ for (const row of table) {
         check(`retention refused ${name}`, results.includes(reason(retention.stderr)),
             `: page ${JSON.stringify(results)}, storage-plan ${JSON.stringify(retention.stderr)}`);
     else
-        equal(`retention ${name}`, await shown('#out-retention'),
-            JSON.parse(retention.stdout).days);
+        equal(`retention ${name}`, await shown('#out-retention'), JSON.parse(retention.stdout).days);
+}
+for (const row of table)
+    await compareCalculator(row);
+
+// Sixty seeded input sets, plausible ones and edge ones mixed, digit for
+// digit against storage-plan.
+let seed = 20240611;
+const random = () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 2147483648;
+};
+const pick = (...choices) => choices[Math.floor(random() * choices.length)];
+const between = (low, high) => String(low + Math.floor(random() * (high - low + 1)));
+for (let i = 0; i < 60; ++i) {
+    const edge = i % 4 === 3; // every fourth set takes an edge value somewhere
+    const row = {
+        rate: pick('512K', '1M', '1.5M', '2M', '3M', '4M', '6M', '8M', `${between(64, 9000)}K`,
+            `${between(1, 16)}.${between(0, 9)}M`, ...(edge ? ['1.2M', '0M', '4 Mbps', '16384K', '4m'] : [])),
+        channels: pick(between(1, 64), between(65, 2000), ...(edge ? ['0', '1,024', '4294967296', '-3', '2.5'] : [])),
+        days: pick('7', '15', '30', '60', '90', between(1, 400), ...(edge ? ['0', '3650', '36500', 'x'] : [])),
+        cbr: pick('', '100', '110', '120', `${between(100, 150)}%`, ...(edge ? ['99', '1000', '50%'] : [])),
+        hours: pick('', '24', '12', '8', between(1, 24), ...(edge ? ['0', '25', '0.5'] : [])),
+        disk: pick('2T', '4T', '6T', '8T', '12T', '16T', '18T', `${between(500, 4000)}G`, `${between(1, 24)}.${between(1, 9)}T`,
+            ...(edge ? ['0T', '100000T', '4TB', '1G'] : [])),
+        bays: pick('8', '12', '16', '24', '36', '48', between(2, 60), ...(edge ? ['1', '0', '1000'] : [])),
+        raid: pick('raid0', 'raid10', 'raid5', 'raid6', 'raid6+1'),
+        head: pick('server', 'ipsan'),
+        shelves: pick(between(0, 8), ...(edge ? ['0', '100', ''] : [])),
+        arrays: pick(between(1, 10), between(11, 200), ...(edge ? ['0', '100000'] : [])),
+    };
+    await compareCalculator(row);
 }
 await page.screenshot({ path: join(screens, 'calculator.png'), fullPage: true });
 
@@ -186,6 +220,234 @@ for (const [button, file] of [['#save-xlsx', 'saved.xlsx'], ['#save-csv', 'saved
 const csv = readFileSync(join(folder, 'saved.csv'));
 check('saved CSV starts with a byte-order mark', csv[0] === 0xef && csv[1] === 0xbb && csv[2] === 0xbf,
     JSON.stringify(csv.subarray(0, 40).toString()));
+
+// How a designer's workbook was read, made by openpyxl: a title above the
+// header, a merged site cell, a hidden row and a row of sums; a column of
+// hours that the header does not name, chosen in the panel; hidden rows
+// left out on the check box. The totals follow each choice as storage-plan
+// batch gives them with --map and --skip-hidden.
+const designers = join(folder, 'designers.xlsx');
+execFileSync('/usr/bin/python3', ['-c', `
+import sys, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append(["二期项目 存储规划"])
+sheet.append(["站点", "分组", "码流", "路数", "天数", "班次", "硬盘", "盘位", "RAID级别"])
+sheet.append(["北京园区", "大门", "4M", 36, 30, 12, "4T", 16, "raid5"])
+sheet.append([None, "走廊", "2M", 48, 30, 8])
+sheet.append(["上海仓库", "库区", "8M", 24, 90, 12, "8T", 24, "raid6"])
+sheet.append(["上海仓库", "旧库", "4M", 10, 30, 6])
+sheet.append(["合计", None, None, 118, None, None])
+sheet.merge_cells("A3:A4")
+sheet.row_dimensions[6].hidden = True
+book.save(sys.argv[1])
+`, designers]);
+const totalsMatch = async (name, ...args) => {
+    const want = batchTotal(designers, ...args);
+    const have = await totals();
+    equal(`${name}: capacity`, Number(have.tb), want.capacity_tb);
+    equal(`${name}: disks`, have.disks, want.disks);
+};
+page.once('dialog', (dialog) => dialog.accept()); // the plan pasted into is not saved
+await page.setInputFiles('#open-file', designers);
+await page.waitForSelector('#reading-columns');
+const readingText = await page.locator('#reading').innerText();
+for (const part of ['line 2', 'line 7', "a row of sums ('合计')", 'line 6: hidden in the sheet, planned',
+    'A3:A4: merged', 'your own column'])
+    check(`the reading plan says ${part}`, readingText.includes(part), readingText);
+check('hidden rows are planned unless told', !(await page.isChecked('#skip-hidden')));
+await totalsMatch('as read');
+const shiftChooser = page.locator('#reading-columns select[data-letters="F"]');
+await shiftChooser.selectOption('hours');
+await page.waitForFunction(() => document.querySelector('#reading').innerText.includes('your choice'));
+await totalsMatch('column F read as hours', '--map', 'F=hours');
+equal('the chooser keeps the choice', await shiftChooser.inputValue(), 'hours');
+await page.check('#skip-hidden');
+await page.waitForFunction(() => document.querySelector('#reading').innerText.includes('hidden in the sheet, left out'));
+await totalsMatch('hidden rows left out', '--map', 'F=hours', '--skip-hidden');
+await page.screenshot({ path: join(screens, 'reading.png'), fullPage: true });
+await page.click('#reading button');
+check('the reading plan closes', await page.locator('#reading').isHidden());
+await page.click('#show-reading');
+check('and opens again', await page.locator('#reading').isVisible());
+await page.click('#language');
+check('the reading plan in Chinese', (await page.locator('#reading').innerText()).includes('隐藏'),
+    await page.locator('#reading').innerText());
+await page.screenshot({ path: join(screens, 'reading-zh.png'), fullPage: true });
+await page.click('#language');
+
+// The lines a text file's notes name, as storage-plan batch counts them:
+// line breaks as CR LF, blank lines, and a line break inside a quoted cell.
+const sums = join(folder, 'sums.csv');
+writeFileSync(sums, '二期项目\r\n\r\nsite,group,rate,channels,days,备注\r\n东区,大门,4M,10,30,"两行\r\n备注"\r\n' +
+    '\r\n东区,走廊,2M,20,30,\r\n合计,,,30,,\r\n');
+const sumsNote = spawnSync(storagePlan, ['batch', sums, '--lang', 'en'], { encoding: 'utf8' }).stderr;
+page.once('dialog', (dialog) => dialog.accept());
+await page.setInputFiles('#open-file', sums);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'sums.csv');
+const sumsReading = await page.locator('#reading').innerText();
+const sumLine = sumsNote.match(/line (\d+): skipped '合计'/)?.[1];
+check('the line of a row of sums, as storage-plan batch names it',
+    sumLine && sumsReading.includes(`line ${sumLine}: a row of sums ('合计')`), `${sumsReading} / ${sumsNote}`);
+check('the header line', sumsReading.includes('the header is on line 3'), sumsReading);
+
+// Editing as in a spreadsheet, on a plan of six groups in three sites with
+// a column of the user's own.
+const six = join(folder, 'six.csv');
+writeFileSync(six, ['site,group,rate,channels,days,disk,bays,raid,备注',
+    '东区,大门,4M,10,30,4T,16,raid5,周界', '东区,走廊,2M,20,30,,,,',
+    '西区,库房,4M,30,30,8T,24,raid6,仓储', '西区,装卸,2M,40,30,,,,周界',
+    '南区,停车,4M,50,30,4T,12,raid5,', '南区,入口,1M,60,30,,,,'].join('\n') + '\n');
+page.once('dialog', (dialog) => dialog.accept());
+await page.setInputFiles('#open-file', six);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'six.csv');
+const grid = () => page.evaluate(() => [...document.querySelectorAll('#groups tr[data-row]')].map((tr) =>
+    [...tr.querySelectorAll('td[data-column]')].map((td) => td.textContent)));
+const td = (row, column) => page.locator(`#groups tr[data-row="${row}"] td[data-column="${column}"]`);
+const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+const sixOpened = await totals();
+const sixRows = await grid();
+
+// Copy and cut of a block of cells by the keyboard, a paste of it, and undo.
+await td(0, 2).click();
+await td(1, 3).click({ modifiers: ['Shift'] });
+await page.keyboard.press('Control+c');
+equal('Ctrl+C copies the cells as tab-separated text', await clipboard(), '4M\t10\n2M\t20');
+await td(4, 2).click();
+await page.keyboard.press('Control+v');
+equal('Ctrl+V pastes them from the cell on', JSON.stringify((await grid()).slice(4).map((r) => r.slice(2, 4))),
+    JSON.stringify([['4M', '10'], ['2M', '20']]));
+await page.keyboard.press('Control+z');
+equal('one undo takes the paste back', JSON.stringify(await grid()), JSON.stringify(sixRows));
+await td(2, 3).click();
+await td(3, 4).click({ modifiers: ['Shift'] });
+await page.keyboard.press('Control+x');
+equal('Ctrl+X copies the cells', await clipboard(), '30\t30\n40\t30');
+equal('and empties them', JSON.stringify((await grid()).slice(2, 4).map((r) => r.slice(3, 5))),
+    JSON.stringify([['', ''], ['', '']]));
+await page.keyboard.press('Control+z');
+equal('undo gives the cut cells back', JSON.stringify(await grid()), JSON.stringify(sixRows));
+equal('and the totals', JSON.stringify(await totals()), JSON.stringify(sixOpened));
+
+// A paste past the last row adds rows; its undo takes them out again.
+await td(5, 1).click();
+await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '新一\t4M\t5\n新二\t4M\t6\n新三\t4M\t7\n');
+    document.querySelector('#groups').dispatchEvent(new ClipboardEvent('paste',
+        { clipboardData: data, bubbles: true, cancelable: true }));
+});
+const appended = await grid();
+equal('a paste past the end adds rows', appended.length, 8);
+equal('the rows added', JSON.stringify(appended.slice(5).map((r) => r.slice(0, 4))),
+    JSON.stringify([['南区', '新一', '4M', '5'], ['', '新二', '4M', '6'], ['', '新三', '4M', '7']]));
+await page.keyboard.press('Control+z');
+equal('its undo takes the added rows out', JSON.stringify(await grid()), JSON.stringify(sixRows));
+equal('and gives the totals back', JSON.stringify(await totals()), JSON.stringify(sixOpened));
+await page.keyboard.press('Control+y');
+equal('redo adds them again', JSON.stringify(await grid()), JSON.stringify(appended));
+await page.keyboard.press('Control+z');
+
+// The right-click menu: rows put in, copied and taken out, each undone as one.
+const menu = async (row, item) => {
+    await td(row, 1).click({ button: 'right' });
+    await page.click(item);
+};
+for (const [name, row, item, check_] of [
+    ['insert below', 1, '#menu-insert-below', (rows) => rows.length === 7 &&
+        JSON.stringify(rows[2].slice(0, 5)) === JSON.stringify(['东区', '', '4M', '36', '30']) && rows[3][1] === '库房'],
+    ['insert above', 2, '#menu-insert-above', (rows) => rows.length === 7 &&
+        rows[2][0] === '西区' && rows[2][3] === '36' && rows[3][1] === '库房'],
+    ['duplicate', 0, '#menu-duplicate', (rows) => rows.length === 7 &&
+        JSON.stringify(rows[1]) === JSON.stringify(sixRows[0]) && rows[2][1] === '走廊'],
+    ['delete', 4, '#menu-delete', (rows) => rows.length === 5 && rows[4][1] === '入口'],
+]) {
+    await menu(row, item);
+    const after = await grid();
+    check(`right-click ${name}`, check_(after), JSON.stringify(after));
+    check(`right-click ${name} changes the totals`, JSON.stringify(await totals()) !== JSON.stringify(sixOpened));
+    await page.keyboard.press('Control+z');
+    equal(`right-click ${name} undone`, JSON.stringify(await grid()), JSON.stringify(sixRows));
+    equal(`right-click ${name} undone: totals`, JSON.stringify(await totals()), JSON.stringify(sixOpened));
+}
+// Two rows selected by their numbers, deleted at once and back in one undo.
+await page.click('#groups tr[data-row="1"] th');
+await page.click('#groups tr[data-row="3"] th', { modifiers: ['Shift'] });
+await page.click('#groups tr[data-row="2"] td[data-column="1"]', { button: 'right' });
+await page.screenshot({ path: join(screens, 'menu.png') });
+await page.click('#menu-delete');
+equal('three rows deleted', JSON.stringify((await grid()).map((r) => r[1])), JSON.stringify(['大门', '停车', '入口']));
+await page.keyboard.press('Control+z');
+equal('and back in one undo', JSON.stringify(await grid()), JSON.stringify(sixRows));
+await td(0, 0).click({ button: 'right' });
+await page.click('#menu-copy');
+equal('the menu copies', await clipboard(), '东区');
+await td(5, 0).click({ button: 'right' });
+await page.click('#menu-paste');
+await page.waitForFunction(() => document.querySelector('#groups tr[data-row="5"] td[data-column="0"]').textContent === '东区');
+check('the menu pastes: the group joins the site', (await totals()).sites === sixOpened.sites, JSON.stringify(await totals()));
+await page.keyboard.press('Control+z');
+
+// The filter narrows the rows shown by site, group or the user's own
+// columns; an edit on a row shown lands on its group.
+await page.fill('#filter', '周界');
+equal('the filter shows the rows that hold its text', JSON.stringify((await grid()).map((r) => r[1])),
+    JSON.stringify(['大门', '装卸']));
+equal('the filter changes no total', JSON.stringify(await totals()), JSON.stringify(sixOpened));
+await page.screenshot({ path: join(screens, 'filter.png') });
+await td(1, 3).click();
+await page.keyboard.type('44');
+await page.keyboard.press('Enter');
+await page.fill('#filter', '西区');
+equal('a site filters too', JSON.stringify((await grid()).map((r) => r[1])), JSON.stringify(['库房', '装卸']));
+await page.fill('#filter', '');
+await page.focus('#groups');
+const filteredEdit = await grid();
+equal('the edit on the filtered row lands on its group', filteredEdit[3][3], '44');
+equal('and on no other', JSON.stringify(filteredEdit.filter((_, i) => i !== 3)),
+    JSON.stringify(sixRows.filter((_, i) => i !== 3)));
+await page.keyboard.press('Control+z');
+
+// The sites' hardware edited in the sites table, saved and read back by
+// storage-plan batch; shelves only for a head that takes them.
+const siteInput = (site, field) => page.locator(`#sites tr[data-site="${site}"] [data-field="${field}"]`);
+check('shelves greyed for a storage server', await siteInput(1, 'shelves').isDisabled());
+await siteInput(1, 'disk').fill('16T');
+await siteInput(1, 'disk').press('Enter');
+const biggerDisks = await totals();
+check('a bigger disk needs fewer disks', Number(biggerDisks.disks) < Number(sixOpened.disks),
+    JSON.stringify({ sixOpened, biggerDisks }));
+await siteInput(1, 'head').selectOption('ipsan');
+check('shelves open for an IP SAN head', !(await siteInput(1, 'shelves').isDisabled()));
+await siteInput(1, 'shelves').fill('2');
+await siteInput(1, 'shelves').press('Enter');
+equal('the head chosen by its label', await siteInput(1, 'head').evaluate((s) => s.selectedOptions[0].textContent),
+    'ipsan');
+await siteInput(1, 'raid').selectOption('raid10');
+await siteInput(0, 'site').fill('东区一期');
+await siteInput(0, 'site').press('Enter');
+equal('a site renamed renames its groups', (await grid())[1][0], '东区一期');
+await page.screenshot({ path: join(screens, 'sites.png') });
+const [sitesDownload] = await Promise.all([page.waitForEvent('download'), page.click('#save-xlsx')]);
+await sitesDownload.saveAs(join(folder, 'sites.xlsx'));
+const sitesBack = batchTotal(join(folder, 'sites.xlsx'));
+const sitesEdited = await totals();
+equal('site hardware read back: capacity', Number(sitesEdited.tb), sitesBack.capacity_tb);
+equal('site hardware read back: disks', sitesEdited.disks, sitesBack.disks);
+equal('site hardware read back: heads', sitesEdited.heads, sitesBack.heads);
+await page.focus('#groups');
+for (let i = 0; i < 5; ++i) await page.keyboard.press('Control+z');
+equal('the hardware edits undone', JSON.stringify(await totals()), JSON.stringify(sixOpened));
+await page.click('#language');
+equal('the choices in the window\'s Chinese words', await siteInput(1, 'raid').evaluate((s) => s.selectedOptions[0].textContent),
+    'RAID5+1热备盘/RAID6');
+await page.screenshot({ path: join(screens, 'sites-zh.png') });
+await td(1, 1).click({ button: 'right' });
+check('the menu in Chinese', (await page.locator('#menu').innerText()).includes('在下方插入分组'),
+    await page.locator('#menu').innerText());
+await page.screenshot({ path: join(screens, 'menu-zh.png') });
+await page.keyboard.press('Escape');
+await page.click('#language');
 
 check('no script errors', errors.length === 0, errors.join('; '));
 check('no network request', requests.length === 0, requests.join(' '));

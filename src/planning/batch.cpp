@@ -505,15 +505,10 @@ void BatchPlanner::takeHeader(std::uint64_t line, const std::vector<std::string_
                              .arg(line)
                              .arg(text(row[i]), QLatin1String(columnName(Column(c))),
                                   QString::fromUtf8(chineseColumnName(Column(c)))));
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        ReadingPlan::ColumnNote note{std::string(cellText(row[i])), match.how[i], {}, {}};
-        for (std::size_t c = 0; c < columnCount; ++c)
-            if (match.columnOf[c] == int(i)) {
-                note.column = Column(c);
-                note.unit = match.unit[c];
-            }
-        reading.columns.push_back(std::move(note));
-    }
+    std::vector<std::string> headers;
+    for (const std::string_view cell : row)
+        headers.emplace_back(cellText(cell));
+    reading.columns = columnNotes(match, std::move(headers));
     for (std::size_t i : header.carried)
         refuseUnkeepableName(line, row[i]);
     haveHeader = true;

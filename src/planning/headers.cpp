@@ -337,6 +337,22 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
 // The label of a row that a spreadsheet added up: 合计, 总计, 小计, Total,
 // Subtotal or Sum, with any white space (合　计 too) and a trailing colon, in
 // any case.
+std::vector<ReadingPlan::ColumnNote> columnNotes(const HeaderMatch &match,
+                                                 std::vector<std::string> headers)
+{
+    std::vector<ReadingPlan::ColumnNote> notes;
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        ReadingPlan::ColumnNote note{std::move(headers[i]), match.how[i], {}, {}};
+        for (std::size_t c = 0; c < columnCount; ++c)
+            if (match.columnOf[c] == int(i)) {
+                note.column = Column(c);
+                note.unit = match.unit[c];
+            }
+        notes.push_back(std::move(note));
+    }
+    return notes;
+}
+
 bool isSumLabel(std::string_view cell)
 {
     cell = trimmed(cell);

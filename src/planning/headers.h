@@ -124,6 +124,12 @@ struct ReadingPlan {
     std::vector<XlsxMerge> merged; // ranges whose cells were read as their top-left one
 };
 
+// How each cell of a header row was read, from its match: its text as
+// shown (headers, by cell), how it matched, and the column it feeds with
+// that column's unit.
+std::vector<ReadingPlan::ColumnNote> columnNotes(const HeaderMatch &match,
+                                                 std::vector<std::string> headers);
+
 // The label of a row that a spreadsheet added up: 合计, 总计, 小计, Total,
 // Subtotal or Sum, with any white space (合　计 too) and a trailing colon, in
 // any case.

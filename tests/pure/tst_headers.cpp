@@ -3,6 +3,7 @@
 // user's columns carried, and the refusals.
 #include <doctest/doctest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -215,4 +216,58 @@ TEST_CASE("a header's unit after plain numbers; column letters")
     CHECK(columnLetters(26) == "AA");
     CHECK(columnLetters(701) == "ZZ");
     CHECK(columnLetters(702) == "AAA");
+}
+
+TEST_CASE("how each cell of a header was read")
+{
+    using How = HeaderMatch::How;
+    struct Case {
+        const char *header;
+        std::vector<ColumnMap> maps;
+        // Each cell: how, the column it feeds, the unit of its numbers.
+        std::vector<std::tuple<How, std::optional<Column>, std::string>> notes;
+    };
+    const Case cases[] = {
+        {"站点|码流(Mbps)|路数|天数|备注",
+         {},
+         {{How::Name, Column::Site, ""},
+          {How::Name, Column::Rate, "M"},
+          {How::Name, Column::Channels, ""},
+          {How::Name, Column::Days, ""},
+          {How::Carried, {}, ""}}},
+        {"site|rate|channels|days||capacity_tb",
+         {},
+         {{How::Name, Column::Site, ""},
+          {How::Name, Column::Rate, ""},
+          {How::Name, Column::Channels, ""},
+          {How::Name, Column::Days, ""},
+          {How::Empty, {}, ""},
+          {How::Result, {}, ""}}},
+        {"站点|码流|路数|天数|班次",
+         {{"E", Column::Hours}},
+         {{How::Name, Column::Site, ""},
+          {How::Name, Column::Rate, ""},
+          {How::Name, Column::Channels, ""},
+          {How::Name, Column::Days, ""},
+          {How::Mapped, Column::Hours, ""}}},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.header);
+        std::vector<std::string_view> cells;
+        std::vector<std::string> headers;
+        std::string_view rest = c.header;
+        for (std::size_t bar; (bar = rest.find('|')) != rest.npos; rest.remove_prefix(bar + 1))
+            cells.push_back(rest.substr(0, bar));
+        cells.push_back(rest);
+        headers.assign(cells.begin(), cells.end());
+        const auto notes = columnNotes(matchHeader(cells, c.maps), headers);
+        REQUIRE(notes.size() == c.notes.size());
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            CAPTURE(i);
+            CHECK(notes[i].header == headers[i]);
+            CHECK(notes[i].how == std::get<0>(c.notes[i]));
+            CHECK(notes[i].column == std::get<1>(c.notes[i]));
+            CHECK(std::string(notes[i].unit) == std::get<2>(c.notes[i]));
+        }
+    }
 }

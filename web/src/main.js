@@ -119,23 +119,28 @@ const fieldNameOf = (field) => ['rate', 'channels', 'days', 'cbr', 'capacity', '
 const rowHeight = 24;
 let summary = null;
 let columns = [];
+// The cell in focus, and the other corner of the cells selected with it
+// (null for the one cell), by row shown and table column.
 let selected = { row: 0, column: 0 };
+let anchor = null;
 let editor = null;
 let shownFile = 'plan';
 
-// A table that keeps only the rows in view in the document.
+// A table that keeps only the rows in view in the document: it fetches
+// their data, and builds again only the rows whose data (with how they
+// show, in their key) changed. It reads no layout when it shows rows, so
+// that an edit lays out the rows it changed and no more.
 class VirtualTable {
-    constructor(container, rowCount, rowAt) {
-        this.container = container;
-        this.rowAt = rowAt;
+    constructor(container, fetch, build, key) {
+        Object.assign(this, { container, fetch, build, key, top: 0, count: 0 });
         this.spacer = el('div', { className: 'spacer' });
         this.body = el('table', { className: 'rows' });
         container.append(this.spacer, this.body);
         container.addEventListener('scroll', () => {
             container.previousElementSibling.scrollLeft = container.scrollLeft;
+            this.top = container.scrollTop;
             this.render();
         });
-        this.setCount(rowCount);
     }
     setCount(count) {
         if (count !== this.count) {
@@ -144,18 +149,43 @@ class VirtualTable {
         }
         this.render();
     }
+    scrollTo(top) {
+        this.top = top;
+        this.container.scrollTop = top;
+    }
     render() {
-        // The height of the view is read once: reading it after each change
-        // would lay the page out again.
+        // The height of the view is read again only when the page's
+        // layout changes.
         this.height ??= this.container.clientHeight || 600;
-        const first = Math.max(0, Math.floor(this.container.scrollTop / rowHeight) - 1);
-        const shown = Math.ceil(this.height / rowHeight) + 3;
-        this.body.style.transform = `translateY(${first * rowHeight}px)`;
-        this.body.replaceChildren(...this.rowAt(first, Math.min(shown, this.count - first)));
+        const first = Math.max(0, Math.min(Math.floor(this.top / rowHeight) - 1, this.count - 1));
+        const count = Math.max(0, Math.min(Math.ceil(this.height / rowHeight) + 3, this.count - first));
+        const items = count > 0 ? this.fetch(first, count) : [];
+        if (first !== this.first) {
+            this.first = first;
+            this.body.style.transform = `translateY(${first * rowHeight}px)`;
+        }
+        const rows = this.body.rows;
+        items.forEach((item, i) => {
+            const key = this.key(item, first + i);
+            if (rows[i]?.key === key) return;
+            const row = this.build(item, first + i);
+            row.key = key;
+            if (rows[i]) rows[i].replaceWith(row);
+            else this.body.append(row);
+        });
+        while (rows.length > items.length) rows[rows.length - 1].remove();
     }
 }
 
 let groupTable, siteTable;
+
+// The tables' heights, read again when the panels around them change.
+function measureTables() {
+    for (const table of [groupTable, siteTable]) {
+        table.height = undefined;
+        table.render();
+    }
+}
 
 function buildPlanner() {
     const file = el('input', { type: 'file', id: 'open-file', accept: '.xlsx,.csv,.txt,.tsv', hidden: true });
@@ -171,42 +201,71 @@ function buildPlanner() {
         button('save-csv', 'Save as CSV', () => save(false)),
         button('undo', 'Undo', () => apply(planner.undo())),
         button('redo', 'Redo', () => apply(planner.redo())),
+        button('show-reading', 'How the file was read', () => {
+            $('reading').hidden = !$('reading').hidden;
+            measureTables();
+        }),
+        el('input', { id: 'filter', type: 'search', dataset: { placeholder: 'Filter: site, group or your own columns' } }),
         el('span', { id: 'file-note' }));
+    const reading = el('div', { id: 'reading', hidden: true });
     const groups = el('div', { id: 'groups', className: 'grid', tabIndex: 0 });
     const sites = el('div', { id: 'sites', className: 'grid' });
     const totals = el('div', { id: 'totals' });
-    $('planner').append(bar,
+    bar.querySelector('#show-reading').disabled = true;
+    $('planner').append(bar, reading,
         el('h3', { id: 'groups-title' }), el('div', { id: 'group-head', className: 'head' }), groups,
         el('h3', { id: 'sites-title' }), el('div', { id: 'site-head', className: 'head' }), sites,
         totals);
-    groupTable = new VirtualTable(groups, 0, groupRows);
-    siteTable = new VirtualTable(sites, 0, siteRows);
+    groupTable = new VirtualTable(groups, (from, count) => JSON.parse(planner.rows(from, count)),
+        groupRow, (row, index) => `${isChinese()}${index}${JSON.stringify(row)}${selectionOf(index)}`);
+    siteTable = new VirtualTable(sites, (from, count) => summary ? JSON.parse(planner.sites(from, count)) : [],
+        siteRow, (site, index) => `${isChinese()}${index}${JSON.stringify(site)}`);
     groups.addEventListener('keydown', groupKey);
     groups.addEventListener('paste', (event) => {
         const text = event.clipboardData.getData('text/plain');
         if (text && !editor) {
             event.preventDefault();
-            apply(planner.setText(selected.row, selected.column, text.replace(/\r?\n$/, '')));
+            pasteText(text);
         }
     });
     for (const kind of ['copy', 'cut'])
         groups.addEventListener(kind, (event) => {
             if (editor) return;
-            event.clipboardData.setData('text/plain', cellText(selected.row, selected.column));
+            event.clipboardData.setData('text/plain', selectionText());
             event.preventDefault();
-            if (kind === 'cut') apply(planner.setText(selected.row, selected.column, ''));
+            if (kind === 'cut') clearSelection();
         });
     groups.addEventListener('mousedown', (event) => {
-        const cell = event.target.closest('td[data-column]');
-        if (!cell) return;
+        const cell = event.target.closest('td[data-column], th[data-whole-row]');
+        if (!cell || event.button === 2 && inSelection(cell)) return;
         if (editor && cell.contains(editor)) return;
         event.preventDefault();
         commitEditor();
-        selected = { row: +cell.parentNode.dataset.row, column: +cell.dataset.column };
+        const row = +cell.parentNode.dataset.row;
+        const whole = cell.matches('th');
+        if (event.shiftKey) anchor ??= { ...selected };
+        else anchor = whole ? { row, column: 0 } : null;
+        selected = { row, column: whole ? columns.length - 1 : +cell.dataset.column };
         groupTable.render();
         groups.focus();
     });
+    groups.addEventListener('contextmenu', (event) => {
+        if (!event.target.closest('tr[data-row]')) return;
+        event.preventDefault();
+        showMenu(event.clientX, event.clientY);
+    });
+    $('filter').addEventListener('input', () => {
+        selected = { row: 0, column: selected.column };
+        anchor = null;
+        groupTable.scrollTo(0);
+        apply(planner.filter($('filter').value));
+    });
+    sites.addEventListener('change', siteEdited);
     groups.addEventListener('dblclick', () => startEditor(null));
+    document.addEventListener('mousedown', (event) => {
+        if (!event.target.closest('#menu')) hideMenu();
+    });
+    document.addEventListener('keydown', (event) => event.key === 'Escape' && hideMenu());
     document.body.addEventListener('dragover', (event) => event.preventDefault());
     document.body.addEventListener('drop', (event) => {
         event.preventDefault();
@@ -216,6 +275,7 @@ function buildPlanner() {
             openFile(dropped);
         }
     });
+    window.addEventListener('resize', measureTables);
     window.addEventListener('beforeunload', (event) => {
         if (summary?.modified) {
             event.preventDefault();
@@ -232,44 +292,70 @@ const groupTitle = (key) => key.startsWith('+') ? key.slice(1) : translate('plan
 const siteTitle = (text) => translate('planner::SiteTable', text);
 const windowText = (text) => translate('PlannerWindow', text);
 
-function cellText(row, column) {
-    return JSON.parse(planner.rows(row, 1))[0]?.cells[column] ?? '';
+// How a row shows the selection: the column in focus and the columns chosen.
+function selectionOf(index) {
+    const r = selectedRange();
+    return `${index === selected.row ? selected.column : -1},${
+        index >= r.top && index <= r.bottom ? `${r.left}-${r.right}` : ''}`;
 }
 
-function groupRows(from, count) {
-    const rows = count > 0 ? JSON.parse(planner.rows(from, count)) : [];
-    return rows.map((row, i) => {
-        const index = from + i;
-        const tr = el('tr', { dataset: { row: index } }, el('th', { textContent: index + 1 }));
-        row.cells.forEach((text, column) => {
-            const td = el('td', { textContent: text, dataset: { column } });
-            if (index === selected.row && column === selected.column) td.className = 'current';
-            tr.append(td);
-        });
-        const valueOf = (field) => {
-            const at = columns.indexOf(fieldNameOf(field));
-            return at >= 0 ? row.cells[at] : '';
-        };
-        tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
-            el('td', { className: 'refusal', textContent: row.problem ? problemMessage(row.problem, valueOf) : '' }));
-        return tr;
+function groupRow(row, index) {
+    const tr = el('tr', { dataset: { row: index } },
+        el('th', { textContent: row.row + 1, dataset: { wholeRow: '' } }));
+    const r = selectedRange();
+    row.cells.forEach((text, column) => {
+        const td = el('td', { textContent: text, dataset: { column } });
+        if (index === selected.row && column === selected.column) td.className = 'current';
+        else if (index >= r.top && index <= r.bottom && column >= r.left && column <= r.right)
+            td.className = 'chosen';
+        tr.append(td);
     });
+    const valueOf = (field) => {
+        const at = columns.indexOf(fieldNameOf(field));
+        return at >= 0 ? row.cells[at] : '';
+    };
+    tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
+        el('td', { className: 'refusal', textContent: row.problem ? problemMessage(row.problem, valueOf) : '' }));
+    return tr;
 }
 
-function siteRows(from, count) {
-    if (!summary || count <= 0) return [];
-    return JSON.parse(planner.sites(from, count)).map((site) => {
+const raidKeys = ['raid0', 'raid10', 'raid5', 'raid6', 'raid6+1'];
+const headKeys = ['server', 'ipsan'];
+
+// The sites with their hardware to edit: names and sizes typed, RAID and
+// head chosen, as the planner window labels them; shelves only where the
+// head takes them.
+function siteRow(site, index) {
         const p = site.plan;
         const valueOf = (field) => {
             const at = ['disk', 'bays', 'raid', 'head', 'shelves'].indexOf(fieldNameOf(field));
             return at >= 0 ? site.hw[at] : '';
         };
-        const cells = [site.name, ...site.hw, site.groups,
-            site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
-            p.servers ?? '', p.heads ?? '', p.shelves ?? ''];
-        return el('tr', {}, ...cells.map((text) => el('td', { textContent: text })),
+        const [disk, bays, raid, head, shelves] = site.hw;
+        const input = (field, value, disabled = false) => el('td', { className: 'edit' }, el('input', { value, disabled,
+            className: 'cell-input', dataset: { field },
+            title: disabled ? siteTitle('Only a head with expansion shelves takes shelves.') : '' }));
+        const choice = (field, keys, at, text) => {
+            const select = el('select', { className: 'cell-input', dataset: { field } },
+                ...keys.map((key) => el('option', { value: key, textContent: siteTitle(key) })));
+            if (at === undefined) select.prepend(el('option', { value: text, textContent: text }));
+            select.value = at === undefined ? text : keys[at];
+            return el('td', { className: 'edit' }, select);
+        };
+        const plain = (text) => el('td', { textContent: text });
+        return el('tr', { dataset: { site: index } }, input('site', site.name),
+            input('disk', disk), input('bays', bays), choice('raid', raidKeys, site.raid, raid),
+            choice('head', headKeys, site.head, head), input('shelves', shelves, site.head !== 1),
+            ...[site.groups, site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
+                p.servers ?? '', p.heads ?? '', p.shelves ?? ''].map(plain),
             el('td', { className: 'refusal', textContent: p.problem ? problemMessage(p.problem, valueOf) : '' }));
-    });
+}
+
+function siteEdited(event) {
+    const field = event.target.dataset.field;
+    const site = +event.target.closest('tr').dataset.site;
+    apply(field === 'site' ? planner.renameSite(site, event.target.value)
+        : planner.setHardware(site, field, event.target.value));
 }
 
 const siteHeader = () => [...['Site', 'Disk', 'Bays', 'RAID', 'Head', 'Shelves per head'].map(siteTitle),
@@ -281,6 +367,7 @@ function headRow(titles) {
 }
 
 let shownHeads = '';
+let shownTotals = '';
 
 // Shows what an operation answered: the tables and the totals.
 function apply(answer) {
@@ -293,12 +380,17 @@ function apply(answer) {
         $('group-head').replaceChildren(headRow(['#', ...columns.map(groupTitle),
             translate('planner::GroupTable', 'Capacity TB'), siteTitle('Note')]));
         $('site-head').replaceChildren(headRow(siteHeader()));
+        $('groups-title').textContent = windowText('Camera groups');
+        $('sites-title').textContent = windowText('Sites and hardware');
     }
-    $('groups-title').textContent = windowText('Camera groups');
-    $('sites-title').textContent = windowText('Sites and hardware');
-    groupTable.setCount(summary.rows);
+    groupTable.setCount(summary.shown);
     siteTable.setCount(summary.sites);
+    $('undo').disabled = !summary.canUndo;
+    $('redo').disabled = !summary.canRedo;
     const total = summary.total;
+    const totals = JSON.stringify([total, isChinese()]);
+    if (totals === shownTotals) return;
+    shownTotals = totals;
     const item = (label, value, id) =>
         el('span', { className: 'total' }, windowText(label) + ' ', el('b', { id, textContent: value }));
     const parts = [item('Sites:', total.sites, 'total-sites'), item('Cameras:', total.cameras, 'total-cameras')];
@@ -310,8 +402,92 @@ function apply(answer) {
         parts.push(el('span', { className: 'refusal', id: 'total-refused' },
             total.tooLarge ? problemMessage({ kind: 6 }) : sitesRefused(total.refusedSites)));
     $('totals').replaceChildren(...parts);
-    $('undo').disabled = !summary.canUndo;
-    $('redo').disabled = !summary.canRedo;
+}
+
+// The cells selected, by row shown and table column.
+function selectedRange() {
+    const a = anchor ?? selected;
+    return { top: Math.min(a.row, selected.row), bottom: Math.max(a.row, selected.row),
+        left: Math.min(a.column, selected.column), right: Math.max(a.column, selected.column) };
+}
+
+function inSelection(cell) {
+    const r = selectedRange();
+    const row = +cell.parentNode.dataset.row;
+    const column = cell.matches('th') ? r.left : +cell.dataset.column;
+    return row >= r.top && row <= r.bottom && column >= r.left && column <= r.right;
+}
+
+// The cells selected as a spreadsheet copies them: tab-separated, a line a row.
+function selectionText() {
+    const r = selectedRange();
+    return JSON.parse(planner.rows(r.top, r.bottom - r.top + 1))
+        .map((row) => row.cells.slice(r.left, r.right + 1).join('\t')).join('\n');
+}
+
+function clearSelection() {
+    const r = selectedRange();
+    const line = '\t'.repeat(r.right - r.left);
+    apply(planner.setText(r.top, r.left, Array(r.bottom - r.top + 1).fill(line).join('\n')));
+}
+
+// Text from a spreadsheet, its last line break left out, from the selected
+// cell on: the cells it covers are selected.
+function pasteText(text) {
+    const r = selectedRange();
+    const lines = text.replace(/\r?\n$/, '').split(/\r?\n/);
+    apply(planner.setText(r.top, r.left, lines.join('\n')));
+    selected = { row: r.top, column: r.left };
+    anchor = { row: Math.min(summary.shown - 1, r.top + lines.length - 1),
+        column: Math.min(columns.length - 1, r.left + Math.max(...lines.map((l) => l.split('\t').length)) - 1) };
+    groupTable.render();
+}
+
+// The right-click menu of the groups: the clipboard, and rows put in,
+// copied or taken out, each undone as one step.
+const menuText = (context, text) => translate(context, text).replace(/\(&.\)|&/g, '');
+function showMenu(x, y) {
+    hideMenu();
+    const r = selectedRange();
+    const count = r.bottom - r.top + 1;
+    const item = (id, context, text, action) => {
+        const b = el('button', { id, textContent: menuText(context, text) });
+        b.addEventListener('click', () => {
+            hideMenu();
+            action();
+            $('groups').focus();
+        });
+        return b;
+    };
+    const menu = el('div', { id: 'menu' },
+        item('menu-cut', 'PlannerWindow', 'Cu&t', () =>
+            navigator.clipboard.writeText(selectionText()).then(clearSelection)),
+        item('menu-copy', 'PlannerWindow', '&Copy', () => navigator.clipboard.writeText(selectionText())),
+        item('menu-paste', 'PlannerWindow', '&Paste', () =>
+            navigator.clipboard.readText().then((text) => text && pasteText(text))),
+        el('hr'),
+        item('menu-insert-above', 'PlannerWindow', '&Insert group above', () =>
+            apply(planner.insertRows(r.top, count, false))),
+        item('menu-insert-below', 'planner::PlannerWindow', 'Insert group &below', () => {
+            apply(planner.insertRows(r.top, count, true));
+            selected = { row: r.bottom + 1, column: r.left };
+            anchor = count > 1 ? { row: r.bottom + count, column: r.left } : null;
+            groupTable.render();
+        }),
+        item('menu-duplicate', 'PlannerWindow', 'D&uplicate groups', () =>
+            apply(planner.duplicateRows(r.top, count))),
+        item('menu-delete', 'PlannerWindow', '&Delete groups', () => {
+            apply(planner.removeRows(r.top, count));
+            anchor = null;
+            move(0, 0);
+        }));
+    document.body.append(menu);
+    menu.style.left = `${Math.min(x, innerWidth - menu.offsetWidth - 4)}px`;
+    menu.style.top = `${Math.min(y, innerHeight - menu.offsetHeight - 4)}px`;
+}
+
+function hideMenu() {
+    $('menu')?.remove();
 }
 
 function startEditor(initial) {
@@ -321,6 +497,7 @@ function startEditor(initial) {
     editor = el('input', { className: 'editor', value: initial ?? cell.textContent });
     editor.addEventListener('keydown', (event) => event.stopPropagation() || editorKey(event));
     cell.replaceChildren(editor);
+    row.key = null; // built again when the editor goes
     editor.focus();
 }
 
@@ -332,16 +509,18 @@ function commitEditor() {
     return true;
 }
 
-function move(rows, cols) {
-    selected.row = Math.max(0, Math.min(summary.rows - 1, selected.row + rows));
+function move(rows, cols, extend = false) {
+    if (extend) anchor ??= { ...selected };
+    else anchor = null;
+    selected.row = Math.max(0, Math.min(Math.max(0, summary.shown - 1), selected.row + rows));
     selected.column = Math.max(0, Math.min(columns.length - 1, selected.column + cols));
     const grid = $('groups');
     const top = selected.row * rowHeight;
-    if (top < grid.scrollTop) grid.scrollTop = top;
-    else if (top + 2 * rowHeight > grid.scrollTop + grid.clientHeight)
-        grid.scrollTop = top + 2 * rowHeight - grid.clientHeight;
+    if (top < groupTable.top) groupTable.scrollTo(top);
+    else if (top + 2 * rowHeight > groupTable.top + groupTable.height)
+        groupTable.scrollTo(top + 2 * rowHeight - groupTable.height);
     groupTable.render();
-    grid.focus();
+    if (document.activeElement !== grid) grid.focus({ preventScroll: true });
 }
 
 function editorKey(event) {
@@ -365,14 +544,14 @@ function groupKey(event) {
     } else if (control) {
         return;
     } else if (event.key === 'Delete' || event.key === 'Backspace') {
-        apply(planner.setText(selected.row, selected.column, ''));
+        clearSelection();
     } else if (event.key === 'Enter' || event.key === 'F2') {
         startEditor(null);
     } else if (event.key === 'Tab') {
         move(0, event.shiftKey ? -1 : 1);
     } else if (event.key.startsWith('Arrow')) {
         const step = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] }[event.key];
-        move(...step);
+        move(...step, event.shiftKey);
     } else if (event.key.length === 1) {
         startEditor('');
         return; // the key types into the editor
@@ -382,41 +561,135 @@ function groupKey(event) {
     event.preventDefault();
 }
 
+// The file in hand, kept to read it again as the user chooses.
+let opened = null;
+
 async function openFile(file) {
     if (summary?.modified && !confirm(translate('planner::PlannerWindow',
         'The plan has changes that are not saved. Save them?') + '\n' + t('Open anyway?')))
         return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    let answer;
+    opened = { name: file.name, maps: {}, skipHidden: false };
     if (bytes[0] === 0x50 && bytes[1] === 0x4b) {
-        answer = JSON.parse(planner.openWorkbook(bytes));
+        opened.bytes = bytes;
     } else {
         const encoding = planner.encodingOf(bytes.subarray(0, 65536), bytes.length <= 65536);
-        let text;
         try {
-            text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
+            opened.text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
         } catch {
-            answer = { error: 'encoding' };
+            opened = null;
+            showFileNote(t('Cannot open %1', file.name), true);
+            return;
         }
-        answer ??= JSON.parse(planner.openText(text));
-    }
-    if (answer.error) {
-        $('file-note').textContent = t('Cannot open %1', file.name);
-        $('file-note').className = 'refusal';
-        return;
     }
     shownFile = file.name.replace(/\.[^.]*$/, '');
-    $('file-note').className = '';
-    $('file-note').textContent = file.name;
+    readOpened();
+}
+
+function showFileNote(text, refused) {
+    $('file-note').textContent = text;
+    $('file-note').className = refused ? 'refusal' : '';
+}
+
+// Reads the file in hand with the columns chosen so far; a reading the
+// header refuses keeps the plan as it was.
+function readOpened() {
+    const maps = Object.entries(opened.maps).map(([letters, key]) => `${letters}\t${key}\n`).join('');
+    const answer = JSON.parse(opened.bytes ? planner.openWorkbook(opened.bytes, maps, opened.skipHidden)
+        : planner.openText(opened.text, maps));
+    if (answer.error) {
+        showFileNote(t('Cannot open %1', opened.name), true);
+        return;
+    }
+    showFileNote(opened.name, false);
+    showReading(answer.reading);
+    $('show-reading').disabled = false;
     selected = { row: 0, column: 0 };
-    $('groups').scrollTop = 0;
+    anchor = null;
+    groupTable.scrollTo(0);
     apply(planner.summary());
+}
+
+// ---- how the file was read
+
+const readingText = (text, ...args) => translate('planner::ReadingView', text, ...args);
+const choosable = ['site', 'group', 'rate', 'channels', 'days', 'hours', 'cbr', 'disk', 'bays',
+    'raid', 'head', 'shelves'];
+const hardwareTitles = { disk: 'Disk', bays: 'Bays', raid: 'RAID', head: 'Head', shelves: 'Shelves per head' };
+const fieldName = (key) => hardwareTitles[key] ? siteTitle(hardwareTitles[key]) : groupTitle(key);
+const letters = (index) => {
+    let out = '';
+    for (let n = index + 1; n > 0; n = Math.floor((n - 1) / 26))
+        out = String.fromCharCode(65 + (n - 1) % 26) + out;
+    return out;
+};
+let shownReading = null;
+
+function readingNotes(reading) {
+    const lines = (note) => note.last > note.line ? readingText('lines %1–%2', note.line, note.last)
+        : readingText('line %1', note.line);
+    const notes = reading.rows.map((note) => readingText([
+        "%1: a row of sums ('%2'), left out", '%1: a site or total row of this program, left out',
+        '%1: hidden in the sheet, planned', '%1: hidden in the sheet, left out'][note.why],
+    lines(note), note.text));
+    for (const [firstRow, lastRow, firstColumn, lastColumn] of reading.merged)
+        notes.push(translate('storage-plan', '%1:%2: merged, each cell read as %1',
+            letters(firstColumn) + firstRow, letters(lastColumn) + lastRow));
+    return notes;
+}
+
+function showReading(reading) {
+    shownReading = reading ?? shownReading;
+    reading = shownReading;
+    const panel = $('reading');
+    if (!reading) return;
+    const how = (note) => readingText(['its name', 'another name for it',
+        'the unit in its header; plain numbers in %1', 'your choice', 'your own column',
+        'a result of this program, left out', 'no header, left out'][note.how], note.unit);
+    const rows = reading.columns.map((note, index) => {
+        const chooser = el('select', { dataset: { letters: letters(index) } },
+            el('option', { value: '', textContent: readingText('(your own column)') }),
+            ...choosable.map((key) => el('option', { value: key, textContent: fieldName(key) })));
+        chooser.value = note.column && choosable.includes(note.column) ? note.column : '';
+        chooser.disabled = note.how === 5 || note.how === 6;
+        chooser.addEventListener('change', () => {
+            opened.maps[letters(index)] = chooser.value;
+            readOpened();
+        });
+        return el('tr', {}, el('td', { textContent: `${letters(index)}  ${note.header}` }),
+            el('td', {}, chooser), el('td', { textContent: how(note) }));
+    });
+    const hidden = reading.rows.some((note) => note.why >= 2);
+    const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: opened.skipHidden,
+        disabled: !hidden && !opened.skipHidden });
+    leave.addEventListener('change', () => {
+        opened.skipHidden = leave.checked;
+        readOpened();
+    });
+    const close = el('button', { textContent: readingText('Close') });
+    close.addEventListener('click', () => {
+        panel.hidden = true;
+        measureTables();
+    });
+    const notes = readingNotes(reading);
+    panel.replaceChildren(
+        el('p', { textContent: readingText('How %1 was read: the header is on line %2. Where a column ' +
+            'is read wrongly, choose what it holds and read the file again.', opened.name, reading.headerLine) }),
+        el('div', { className: 'reading-body' },
+            el('table', { id: 'reading-columns' }, el('tr', {}, ...['Column', 'Read as', 'Because of']
+                .map((text) => el('th', { textContent: readingText(text) }))), ...rows),
+            notes.length ? el('ul', { id: 'reading-notes' }, ...notes.map((text) => el('li', { textContent: text })))
+                : ''),
+        el('div', { className: 'reading-bar' }, el('label', {}, leave, ' ' +
+            readingText('Leave out the rows hidden in the sheet')), close));
+    panel.hidden = false;
+    measureTables();
 }
 
 function save(workbook) {
     const bytes = workbook ? planner.saveWorkbook(isChinese()) : planner.saveCsv(isChinese());
     if (typeof bytes === 'number') {
-        $('file-note').textContent = t('Cannot save');
+        showFileNote(t('Cannot save'), true);
         return;
     }
     const blob = new Blob([bytes.slice()], {
@@ -434,6 +707,8 @@ function save(workbook) {
 function localize(root = document) {
     for (const node of root.querySelectorAll('[data-tr]'))
         node.textContent = t(node.dataset.tr);
+    for (const node of root.querySelectorAll('[data-placeholder]'))
+        node.placeholder = translate('planner::PlannerWindow', node.dataset.placeholder);
 }
 
 function setLanguage(zh) {
@@ -443,6 +718,7 @@ function setLanguage(zh) {
     localize();
     calculate();
     if (summary) apply(planner.summary());
+    if (shownReading) showReading();
 }
 
 function showScreen(name) {
@@ -450,21 +726,26 @@ function showScreen(name) {
         $(screen).hidden = screen !== name;
         $('tab-' + screen).classList.toggle('active', screen === name);
     }
-    if (name === 'planner') { groupTable.render(); siteTable.render(); }
+    if (name === 'planner') measureTables();
 }
 
 async function start() {
-    if (typeof WebAssembly !== 'object') {
+    if (typeof WebAssembly !== 'object' || typeof DecompressionStream !== 'function') {
         $('nowasm').hidden = false;
         return;
     }
-    // The module is inlined: its loader would try fetch on its data: URL
-    // first, which the page's policy refuses, before decoding it itself.
-    const fetch = window.fetch;
-    window.fetch = undefined;
-    const loading = createPlanner();
-    window.fetch = fetch;
-    planner = await loading;
+    // The module's WebAssembly is in the page, gzipped: inflated as it is
+    // compiled, with no request.
+    const gzipped = Uint8Array.from(atob($('wasm').textContent), (c) => c.charCodeAt(0));
+    const wasm = () => new Response(new Blob([gzipped]).stream().pipeThrough(new DecompressionStream('gzip')),
+        { headers: { 'Content-Type': 'application/wasm' } });
+    planner = await createPlanner({
+        instantiateWasm(imports, receive) {
+            WebAssembly.instantiateStreaming(wasm(), imports)
+                .then((made) => receive(made.instance, made.module));
+            return {};
+        },
+    });
     setKbpsAround((text) => JSON.parse(planner.kbpsAround(text)));
     buildCalculator();
     buildPlanner();
