@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "datecells.h"
 #include "headers.h"
 #include "merges.h"
 #include "planmodel.h"
 #include "project.h"
+#include "projectinfo.h"
 #include "sizing.h"
 #include "textencoding.h"
 #include "values.h"
@@ -309,7 +311,7 @@ std::string readingJson(const ReadingPlan &reading)
 // site and total rows, and hidden rows when asked, left out. Answers how
 // the file was read.
 std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMerge> &merges,
-                     const std::vector<ColumnMap> &maps, bool skipHidden)
+                     const std::vector<ColumnMap> &maps, bool skipHidden, ProjectInfo project = {})
 {
     const auto blank = [](const FileRow &row) {
         return std::all_of(row.cells.begin(), row.cells.end(),
@@ -347,6 +349,7 @@ std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMer
     reading.columns = columnNotes(match, std::move(headers));
     MergedCells merged(merges, reading.headerLine, read);
     PlanModel::Contents contents;
+    contents.project = std::move(project);
     for (const std::size_t cell : match.carried)
         contents.carriedNames.push_back(head[cell]);
     std::vector<std::string> sitesSeen;
@@ -423,6 +426,8 @@ std::string openWorkbook(std::string bytes, std::string maps, bool skipHidden)
 {
     std::vector<FileRow> rows;
     XlsxLayout layout;
+    XlsxSheets sheets;
+    std::string shown;
     try {
         readXlsx(
             bytes, {},
@@ -432,15 +437,16 @@ std::string openWorkbook(std::string bytes, std::string maps, bool skipHidden)
                 row.hidden = layout.hidden;
                 for (const XlsxCell &cell : cells) {
                     row.cells.resize(std::max<std::size_t>(row.cells.size(), cell.column + 1));
-                    row.cells[cell.column] = cell.text;
+                    row.cells[cell.column] = shownText(cell, sheets.date1904, shown);
                 }
             },
-            {}, nullptr, &layout);
+            {}, &sheets, &layout);
     } catch (const XlsxRefusal &refusal) {
         return "{\"error\":\"workbook\",\"code\":" + std::to_string(int(refusal.code)) +
                ",\"part\":" + jsonText(refusal.part) + "}";
     }
-    return openRows(rows, layout.merges, columnMaps(maps), skipHidden);
+    return openRows(rows, layout.merges, columnMaps(maps), skipHidden,
+                    projectInfo(sheets.properties));
 }
 
 // Text already decoded to UTF-8: tab-separated when its first line holds a
@@ -798,6 +804,7 @@ emscripten::val saveWorkbook(bool chinese)
     const char *path = "/tmp/plan.xlsx";
     try {
         WorkbookWriter writer(path, "/tmp");
+        writer.setProjectInfo(model.projectInfo());
         writer.addSheet(chinese ? "摄像机分组" : "groups", header(chinese));
         std::vector<bool> siteWritten(model.sites().size());
         for (std::size_t row = 0; row < model.groups().size(); ++row) {

@@ -449,6 +449,36 @@ await page.screenshot({ path: join(screens, 'menu-zh.png') });
 await page.keyboard.press('Escape');
 await page.click('#language');
 
+// A workbook that counts its dates from 1904 shows them as the sheet does,
+// and the project a workbook keeps stays in the one the page saves.
+const dated = join(folder, 'dated.xlsx');
+execFileSync('/usr/bin/python3', ['-c', `
+import sys, datetime, openpyxl
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+book = openpyxl.Workbook()
+book.epoch = CALENDAR_MAC_1904
+sheet = book.active
+sheet.append(["site", "rate", "channels", "days", "开通日期"])
+sheet.append(["东区", "4M", 10, 30, datetime.date(2025, 5, 1)])
+sheet["E2"].number_format = "yyyy-mm-dd"
+book.save(sys.argv[1])
+`, dated]);
+const titled = join(folder, 'titled.xlsx');
+execFileSync(storagePlan, ['batch', dated, '--output', titled, '--title', '二期', '--customer', '市轨道交通']);
+// Whether or not a plan was left unsaved, whatever it asks is accepted.
+page.removeAllListeners('dialog');
+page.on('dialog', (dialog) => dialog.accept());
+for (const [file, name] of [[dated, 'dated.xlsx'], [titled, 'titled.xlsx']]) {
+    await page.setInputFiles('#open-file', file);
+    await page.waitForFunction((n) => document.querySelector('#file-note').textContent === n, name);
+    equal(`${name}: the date as the sheet shows it`, (await grid())[0].at(-1), '2025-05-01');
+}
+const [titledDownload] = await Promise.all([page.waitForEvent('download'), page.click('#save-xlsx')]);
+await titledDownload.saveAs(join(folder, 'titled-saved.xlsx'));
+equal('the project kept in the saved workbook',
+    plan('columns', join(folder, 'titled-saved.xlsx')).stdout.split('\n').slice(0, 2).join('; '),
+    'project: 二期; customer: 市轨道交通');
+
 check('no script errors', errors.length === 0, errors.join('; '));
 check('no network request', requests.length === 0, requests.join(' '));
 await browser.close();

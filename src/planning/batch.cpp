@@ -202,28 +202,6 @@ std::string_view BatchPlanner::cellText(std::string_view cell) const
     return fromWorkbook ? cell : nameText(withoutFormulaGuard(cell));
 }
 
-// A cell's text, or, for a number shown as a date or time, the date or time
-// as the sheet shows it (counted from 1900, whatever the workbook counts
-// from), so that a date is read as the date it is: carried along as one,
-// refused where a count is wanted.
-std::string_view BatchPlanner::dateText(const XlsxCell &cell, std::string &shown) const
-{
-    const DateForm form =
-        cell.kind == XlsxCell::Number ? dateForm(cell.formatId, cell.format) : DateForm::None;
-    const std::optional<double> number =
-        form == DateForm::None ? std::nullopt : readDecimal(cell.text);
-    if (!number)
-        return cell.text;
-    // A time of day alone is no day of either count.
-    const double serial =
-        *number +
-        (sheets.date1904 && (form != DateForm::Time || *number >= 1) ? date1904Offset : 0);
-    shown = shownDate(serial, form);
-    if (shown.empty() && serial != *number)
-        shown = shortestDecimal(serial);
-    return shown.empty() ? cell.text : std::string_view(shown);
-}
-
 void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read)
 {
     fromWorkbook = true;
@@ -251,7 +229,7 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
             for (const XlsxCell &cell : present) {
                 if (cell.column >= width)
                     break;
-                cells[cell.column] = dateText(cell, shownDates[cell.column]);
+                cells[cell.column] = shownText(cell, sheets.date1904, shownDates[cell.column]);
                 cellSources[cell.column] = &cell;
                 cellsSet.push_back(cell.column);
             }

@@ -133,7 +133,6 @@ private:
     void writeTotal();
     void finishRows();
     void readRows(const std::function<void(const XlsxRowSink &)> &read);
-    std::string_view dateText(const XlsxCell &cell, std::string &shown) const;
     bool takeHidden(std::uint64_t line, bool hidden);
     void closeHidden();
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "values.h"
+
 namespace planning {
 
 namespace {
@@ -150,6 +152,23 @@ std::string shownDate(double serial, DateForm form)
             std::snprintf(text + at, sizeof text - std::size_t(at), ":%02ld", second % 60);
     }
     return text;
+}
+
+std::string_view shownText(const XlsxCell &cell, bool date1904, std::string &shown)
+{
+    const DateForm form =
+        cell.kind == XlsxCell::Number ? dateForm(cell.formatId, cell.format) : DateForm::None;
+    const std::optional<double> number =
+        form == DateForm::None ? std::nullopt : readDecimal(cell.text);
+    if (!number)
+        return cell.text;
+    // A time of day alone is no day of either count.
+    const double serial =
+        *number + (date1904 && (form != DateForm::Time || *number >= 1) ? date1904Offset : 0);
+    shown = shownDate(serial, form);
+    if (shown.empty() && serial != *number)
+        shown = shortestDecimal(serial);
+    return shown.empty() ? cell.text : std::string_view(shown);
 }
 
 std::optional<double> dateSerial(std::string_view text)

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "xlsxreader.h"
+
 namespace planning {
 
 // Days from 1900-01-00 to 1904-01-01, where workbooks of the 1904 date
@@ -30,6 +32,12 @@ DateForm dateForm(std::uint32_t formatId, std::string_view code);
 // empty when the number is no date and time in whole seconds (within a
 // millisecond) from 1900-01-01 to 9999-12-31.
 std::string shownDate(double serial, DateForm form);
+
+// A workbook cell's text, or, for a number shown as a date or time, the
+// date or time as the sheet shows it (counted from 1900, whatever the
+// workbook counts from), kept in shown, so that a date is read as the date
+// it is: carried along as one, refused where a count is wanted.
+std::string_view shownText(const XlsxCell &cell, bool date1904, std::string &shown);
 
 // The number the text stands for: as shownDate writes it, or as a user
 // types it, 2025-7-4, 2025/07/04, 2025-07-04T09:30, 9:30.
