@@ -21,6 +21,7 @@
 #include "project.h"
 #include "projectinfo.h"
 #include "sizing.h"
+#include "sumrows.h"
 #include "textencoding.h"
 #include "values.h"
 #include "workbookwriter.h"
@@ -354,8 +355,9 @@ std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMer
         contents.carriedNames.push_back(head[cell]);
     std::vector<std::string> sitesSeen;
     std::string site, buffer;
-    std::vector<std::string_view> cells;
+    std::vector<std::string_view> cells, leftOfSite;
     std::vector<std::uint32_t> set;
+    SumRows sums;
     bool inHidden = false;
     for (std::size_t i = at + 1; i < rows.size(); ++i) {
         const FileRow &row = rows[i];
@@ -381,21 +383,33 @@ std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMer
             if (match.columnOf[c] >= 0)
                 group.text[c] =
                     withUnit(trimmed(cells[std::size_t(match.columnOf[c])]), match.unit[c], buffer);
-        // The program's own site and total rows, and rows of sums, are not groups.
+        // The program's own site and total rows, and rows of sums, are not
+        // groups; a row labelled as a sum that is none is, in the site above,
+        // as the desktop planner reads it.
         const std::string &kind = group.text[std::size_t(Column::Kind)];
-        const std::string &siteCell = group.text[std::size_t(Column::Site)];
-        const std::string &groupCell = group.text[std::size_t(Column::Group)];
+        std::string &siteCell = group.text[std::size_t(Column::Site)];
         if (kind == "site" || kind == "total") {
             reading.rows.push_back({row.line, ReadingPlan::RowNote::OwnRow, {}});
             inHidden = false;
             continue;
         }
-        if (isSumLabel(siteCell) || isSumLabel(groupCell)) {
-            reading.rows.push_back({row.line, ReadingPlan::RowNote::SumRow,
-                                    isSumLabel(siteCell) ? siteCell : groupCell});
+        leftOfSite.clear();
+        for (int c = 0; c < match.columnOf[std::size_t(Column::Site)]; ++c)
+            leftOfSite.push_back(nameText(cells[std::size_t(c)]));
+        const std::string label(
+            SumRows::label(siteCell, group.text[std::size_t(Column::Group)], leftOfSite));
+        if (!label.empty() && (label == siteCell || nameText(siteCell).empty()))
+            siteCell = site;
+        if (!label.empty() &&
+            sums.isSum(nameText(siteCell), group.text[std::size_t(Column::Rate)],
+                       group.text[std::size_t(Column::Days)],
+                       group.text[std::size_t(Column::Channels)])) {
+            reading.rows.push_back({row.line, ReadingPlan::RowNote::SumRow, label});
             inHidden = false;
             continue;
         }
+        sums.add(nameText(siteCell).empty() ? std::string_view(site) : nameText(siteCell),
+                 group.text[std::size_t(Column::Channels)]);
         group.text[std::size_t(Column::Kind)].clear();
         for (const std::size_t cell : match.carried)
             group.carried.emplace_back(trimmed(cells[cell]));

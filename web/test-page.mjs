@@ -290,6 +290,21 @@ const sumLine = sumsNote.match(/line (\d+): skipped '合计'/)?.[1];
 check('the line of a row of sums, as storage-plan batch names it',
     sumLine && sumsReading.includes(`line ${sumLine}: a row of sums ('合计')`), `${sumsReading} / ${sumsNote}`);
 check('the header line', sumsReading.includes('the header is on line 3'), sumsReading);
+// A row labelled as a sum that adds up nothing above it is no row of sums,
+// for the page as for storage-plan batch: it stays a group of its site.
+const notSums = join(folder, 'not-sums.csv');
+writeFileSync(notSums, 'site,group,rate,channels,days\n东区,大门,4M,10,30\n小计,,4M,99,30\n东区,走廊,2M,20,30\n合计,,,129,,\n');
+const notSumsNote = spawnSync(storagePlan, ['batch', notSums, '--lang', 'en'], { encoding: 'utf8' }).stderr;
+page.once('dialog', (dialog) => dialog.accept());
+await page.setInputFiles('#open-file', notSums);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'not-sums.csv');
+const notSumsReading = await page.locator('#reading').innerText();
+check('a labelled row that is no sum is not skipped', !notSumsReading.includes("('小计')") &&
+    !notSumsNote.includes("'小计'"), `${notSumsReading} / ${notSumsNote}`);
+check('the sum of all rows is skipped', notSumsReading.includes("line 5: a row of sums ('合计')") &&
+    notSumsNote.includes("line 5: skipped '合计'"), `${notSumsReading} / ${notSumsNote}`);
+equal('the labelled row planned in the site above', JSON.stringify((await page.evaluate(() =>
+    [...document.querySelectorAll('#groups tr[data-row]')].map((tr) => tr.textContent))).length), '3');
 
 // Editing as in a spreadsheet, on a plan of six groups in three sites with
 // a column of the user's own.

@@ -10,6 +10,7 @@
 #include "datecells.h"
 #include "messages.h"
 #include "presets.h"
+#include "sumrows.h"
 #include "values.h"
 #include "xlsxreader.h"
 
@@ -109,8 +110,7 @@ void refuseUnkeepableName(std::uint64_t line, std::string_view name)
 // (with the first text of each hardware column as its hardware).
 struct BatchPlanner::Site {
     std::uint64_t firstLine = 0;
-    std::uint64_t channelsSinceSum = 0; // of its rows since it began or its last sum row
-    QString error;                      // the first reason the site is refused
+    QString error; // the first reason the site is refused
     std::array<std::uint64_t, columnCount> hardwareLine{};
 };
 
@@ -579,14 +579,12 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
     // column) belongs to the site above; it is skipped when it is one: its
     // rate or days left empty, or its channels those of the site's rows since
     // the site began or since its last sum row.
-    std::string_view label;
-    if (isSumLabel(cell(Column::Site)))
-        label = cell(Column::Site);
-    else if (isSumLabel(cell(Column::Group)))
-        label = cell(Column::Group);
-    for (int i = 0; label.empty() && i < header.columnOf[std::size_t(Column::Site)]; ++i)
-        if (std::size_t(i) < row.size() && isSumLabel(row[std::size_t(i)]))
-            label = cellText(row[std::size_t(i)]);
+    leftOfSite.clear();
+    for (int i = 0; i < header.columnOf[std::size_t(Column::Site)]; ++i)
+        if (std::size_t(i) < row.size())
+            leftOfSite.push_back(cellText(row[std::size_t(i)]));
+    const std::string_view label =
+        SumRows::label(cell(Column::Site), cell(Column::Group), leftOfSite);
     if (!label.empty() && (label == cell(Column::Site) || cell(Column::Site).empty()))
         out.inputs[std::size_t(Column::Site)] = lastSite;
     else if (cell(Column::Site).empty())
@@ -595,16 +593,8 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         lastSite.assign(cell(Column::Site));
     auto known = book.find(cell(Column::Site));
     if (!label.empty()) {
-        const auto channels = readChannels(cell(Column::Channels));
-        const auto *n = std::get_if<std::uint64_t>(&channels);
-        const bool ofSite = n && known && *n == sites[*known].channelsSinceSum;
-        const bool ofAll = n && *n == channelsSinceTotal;
-        if (trimmed(cell(Column::Rate)).empty() || trimmed(cell(Column::Days)).empty() || ofSite ||
-            ofAll) {
-            if (known)
-                sites[*known].channelsSinceSum = 0;
-            if (ofAll && !ofSite)
-                channelsSinceTotal = 0;
+        if (sums.isSum(cell(Column::Site), cell(Column::Rate), cell(Column::Days),
+                       cell(Column::Channels))) {
             reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label)});
             if (noteSink)
                 noteSink(tr("line %1: skipped '%2', a row of sums").arg(line).arg(text(label)));
@@ -707,14 +697,7 @@ void BatchPlanner::takeGroup(std::uint64_t line, const std::vector<std::string_v
         problems << error;
     out.error = problems.join(tr("; "));
     // The channels a sum row below may add up.
-    const auto channels =
-        plan.problem ? readChannels(cell(Column::Channels)) : Reading<std::uint64_t>(plan.channels);
-    if (const auto *n = std::get_if<std::uint64_t>(&channels)) {
-        if (__builtin_add_overflow(site.channelsSinceSum, *n, &site.channelsSinceSum))
-            site.channelsSinceSum = UINT64_MAX;
-        if (__builtin_add_overflow(channelsSinceTotal, *n, &channelsSinceTotal))
-            channelsSinceTotal = UINT64_MAX;
-    }
+    sums.add(cell(Column::Site), cell(Column::Channels));
     ++tally.groups;
     if (out.error.isEmpty()) {
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);

@@ -26,6 +26,7 @@
 #include "project.h"
 #include "projectinfo.h"
 #include "sizing.h"
+#include "sumrows.h"
 #include "textinput.h"
 #include "xlsxfile.h"
 
@@ -177,8 +178,8 @@ private:
     std::uint64_t bestLine = 0;
     std::vector<std::string> bestCells;
     std::string lastSite; // for merged site cells
-    // The channels of all rows since the last sum row of the whole file.
-    std::uint64_t channelsSinceTotal = 0;
+    SumRows sums;
+    std::vector<std::string_view> leftOfSite; // a row's cells left of the site column
 
     SiteBook book;
     std::vector<Site> sites; // beside the book's, by the same index
