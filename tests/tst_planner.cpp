@@ -339,6 +339,7 @@ private slots:
     void newTextFileIsForSpreadsheets();
     void carriedCellsKeepTheirType_data();
     void carriedCellsKeepTheirType();
+    void restoredPlanKeepsCellTypes();
     void tooLongCellRefusesTheWorkbook_data();
     void tooLongCellRefusesTheWorkbook();
     void projectInformationTravelsWithThePlan_data();
@@ -1431,6 +1432,13 @@ sheet["K2"].number_format = "0%"
 book.save(sys.argv[1])
 )py";
 
+// Its carried cells as cellTypes prints them.
+const char *const typedWorkbookCells =
+    "datetime 2025-05-01 00:00:00 yyyy-mm-dd\nfloat 1234.5 #,##0.00\n"
+    "str 110101199003071234 General\nstr 013812345678 General\n"
+    "bool True General\nfloat 0.25 0%\n";
+const QStringList typedWorkbookNames = {"开通日期", "造价", "身份证", "电话", "在用", "占比"};
+
 // The type, value and number format of each named cell of the first
 // sheet's second row, as openpyxl reads them.
 const char *const cellTypes = R"py(
@@ -1454,10 +1462,7 @@ void PlannerTest::carriedCellsKeepTheirType_data()
     QTest::addColumn<QString>("source"); // xlsx or csv
     QTest::addColumn<bool>("batch");     // written by storage-plan batch -o, or saved
     QTest::addColumn<QString>("types");
-    const QString fromWorkbook =
-        QStringLiteral("datetime 2025-05-01 00:00:00 yyyy-mm-dd\nfloat 1234.5 #,##0.00\n"
-                       "str 110101199003071234 General\nstr 013812345678 General\n"
-                       "bool True General\nfloat 0.25 0%\n");
+    const QString fromWorkbook = QString::fromUtf8(typedWorkbookCells);
     const QString fromText =
         QStringLiteral("str 2025-05-01 General\nstr 1234.5 General\n"
                        "str 110101199003071234 General\nstr 013812345678 General\n"
@@ -1492,13 +1497,45 @@ void PlannerTest::carriedCellsKeepTheirType()
         QVERIFY(planner.window->openFile(input));
         QVERIFY(planner.window->saveFile(output));
     }
-    const QStringList names = {"开通日期", "造价", "身份证", "电话", "在用", "占比"};
-    const auto read = pythonOutput(QString::fromUtf8(cellTypes), QStringList{output} + names);
+    const auto read =
+        pythonOutput(QString::fromUtf8(cellTypes), QStringList{output} + typedWorkbookNames);
     QVERIFY(read);
     QCOMPARE(QString::fromUtf8(*read), types);
     QCOMPARE(readPlanFile(output).groups[0].carried, readPlanFile(input).groups[0].carried);
     // A date shows as one, from a workbook as from text.
     QCOMPARE(readPlanFile(input).groups[0].carried[0], "2025-05-01");
+}
+
+// A plan restored after its session was killed still has its workbook's
+// dates, numbers and booleans, which its copy, a CSV file, writes as text.
+void PlannerTest::restoredPlanKeepsCellTypes()
+{
+    QVERIFY2(!systemPython().isEmpty(), "python3-openpyxl is needed");
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("typed.xlsx"));
+    QVERIFY(runPython(QString::fromUtf8(typedWorkbook), {input}));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--edit-and-wait"), input});
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("ready") && child.waitForReadyRead(20000))
+        said += child.readAllStandardOutput();
+    QVERIFY2(said.contains("ready"), said.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished());
+
+    Planner planner;
+    answerNextBox(QMessageBox::Yes);
+    planner.window->offerRecovery();
+    QCOMPARE(planner.cell(planner.groups, 0, groupColumn(Column::Channels)), QStringLiteral("72"));
+    const QString output = dir.filePath(QStringLiteral("restored.xlsx"));
+    QVERIFY(planner.window->saveFile(output));
+    const auto read =
+        pythonOutput(QString::fromUtf8(cellTypes), QStringList{output} + typedWorkbookNames);
+    QVERIFY(read);
+    QCOMPARE(QString::fromUtf8(*read), QString::fromUtf8(typedWorkbookCells));
 }
 
 // A cell longer than a workbook cell holds refuses the workbook, saying

@@ -547,6 +547,67 @@ void writeProjectCopy(const QString &path, const planning::ProjectInfo &info)
         throw FileFailure{copy.errorString()};
 }
 
+// The carried cells that were numbers, dates or booleans in a workbook,
+// beside the copy, which writes them as text: a line each, row, column,
+// kind, format id, format code and the cell's text, tab-separated; none
+// when there are none.
+void writeTypesCopy(const QString &path, const planning::PlanModel &plan)
+{
+    QByteArray lines;
+    for (std::size_t row = 0; row < plan.groups().size(); ++row) {
+        const planning::GroupInput &group = plan.groups()[row].input;
+        for (std::size_t c = 0; c < group.carriedTypes.size() && c < group.carried.size(); ++c) {
+            const planning::CellType &type = group.carriedTypes[c];
+            if (type.kind == planning::CellType::Text ||
+                (type.format + group.carried[c]).find_first_of("\t\n") != std::string::npos)
+                continue;
+            lines += QByteArray::number(qulonglong(row)) + '\t' +
+                     QByteArray::number(qulonglong(c)) + '\t' + QByteArray::number(int(type.kind)) +
+                     '\t' + QByteArray::number(type.formatId) + '\t' +
+                     QByteArray::fromStdString(type.format) + '\t' +
+                     QByteArray::fromStdString(group.carried[c]) + '\n';
+        }
+    }
+    if (lines.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    planning::SafeOutput copy(path);
+    copy.setPermissions(0600);
+    if (!copy.open() || copy.device()->write(lines) != lines.size() || !copy.commit())
+        throw FileFailure{copy.errorString()};
+}
+
+// Gives the restored groups their cells' types back, each to the cell of
+// its row and column that still holds its text.
+void readTypesCopy(const QString &path, PlanContents &contents)
+{
+    QFile copy(path);
+    if (!copy.open(QIODevice::ReadOnly))
+        return;
+    while (!copy.atEnd()) {
+        QByteArray line = copy.readLine(1 << 16);
+        if (line.endsWith('\n'))
+            line.chop(1);
+        const QList<QByteArray> fields = line.split('\t');
+        bool ok[4] = {};
+        const qulonglong row = fields.value(0).toULongLong(&ok[0]);
+        const qulonglong column = fields.value(1).toULongLong(&ok[1]);
+        const int kind = fields.value(2).toInt(&ok[2]);
+        const uint formatId = fields.value(3).toUInt(&ok[3]);
+        if (fields.size() != 6 || !(ok[0] && ok[1] && ok[2] && ok[3]) ||
+            row >= contents.groups.size() ||
+            (kind != planning::CellType::Number && kind != planning::CellType::Boolean))
+            continue;
+        planning::GroupInput &group = contents.groups[row];
+        if (column >= group.carried.size() || group.carried[column] != fields[5].toStdString())
+            continue;
+        group.carriedTypes.resize(group.carried.size());
+        group.carriedTypes[column] = {planning::CellType::Kind(kind), formatId,
+                                      fields[4].toStdString()};
+    }
+}
+
 planning::ProjectInfo readProjectCopy(const QString &path)
 {
     QFile copy(path);
@@ -594,6 +655,7 @@ void PlannerWindow::writeRecovery()
         if (!name.open() || name.device()->write(original) != original.size() || !name.commit())
             throw FileFailure{name.errorString()};
         writeProjectCopy(recoveryFile() + QStringLiteral(".project"), groups->plan().projectInfo());
+        writeTypesCopy(recoveryFile() + QStringLiteral(".types"), groups->plan());
     } catch (const FileFailure &failure) {
         const QString message = tr("Unsaved changes cannot be kept for recovery: %1");
         statusBar()->showMessage(message.arg(failure.message));
@@ -612,6 +674,7 @@ void PlannerWindow::dropRecovery()
     QFile::remove(recoveryFile());
     QFile::remove(recoveryFile() + QStringLiteral(".name"));
     QFile::remove(recoveryFile() + QStringLiteral(".project"));
+    QFile::remove(recoveryFile() + QStringLiteral(".types"));
     dropLock(recoveryFile() + QStringLiteral(".lock"), recoveryLock);
 }
 
@@ -640,6 +703,7 @@ void PlannerWindow::offerRecovery()
             try {
                 PlanContents contents = readPlanFile(path, PlanSource::RecoveryCopy);
                 contents.project = readProjectCopy(path + QStringLiteral(".project"));
+                readTypesCopy(path + QStringLiteral(".types"), contents);
                 take(std::move(contents), path, true);
                 restored = true;
                 currentFile = original;
@@ -663,6 +727,7 @@ void PlannerWindow::offerRecovery()
             QFile::remove(path);
         QFile::remove(path + QStringLiteral(".name"));
         QFile::remove(path + QStringLiteral(".project"));
+        QFile::remove(path + QStringLiteral(".types"));
         dropLock(path + QStringLiteral(".lock"), lock);
         if (restored) {
             writeRecovery();
