@@ -134,6 +134,23 @@ bool runPython(const QString &script, const QStringList &arguments)
     return pythonOutput(script, arguments).has_value();
 }
 
+// A session of this test program that opens the file, edits it, waits for
+// its recovery copy and is killed; false when it never got so far.
+bool killedWhileEditing(const QString &path)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--edit-and-wait"), path});
+    if (!child.waitForStarted())
+        return false;
+    QByteArray said;
+    while (!said.contains("ready") && child.waitForReadyRead(20000))
+        said += child.readAllStandardOutput();
+    child.kill();
+    child.waitForFinished();
+    return said.contains("ready");
+}
+
 QString recoveryDirectory()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
@@ -1048,17 +1065,7 @@ void PlannerTest::namesAgreeWithBatch()
 // copy; the next start offers it, and the plan comes back as it was.
 void PlannerTest::killedSessionIsRestored()
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--edit-and-wait"), example});
-    QVERIFY(child.waitForStarted());
-    QByteArray said;
-    while (!said.contains("ready") && child.waitForReadyRead(20000))
-        said += child.readAllStandardOutput();
-    QVERIFY2(said.contains("ready"), said.constData());
-    child.kill();
-    QVERIFY(child.waitForFinished());
+    QVERIFY(killedWhileEditing(example));
 
     Planner planner;
     answerNextBox(QMessageBox::Yes);
@@ -1514,17 +1521,7 @@ void PlannerTest::restoredPlanKeepsCellTypes()
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("typed.xlsx"));
     QVERIFY(runPython(QString::fromUtf8(typedWorkbook), {input}));
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--edit-and-wait"), input});
-    QVERIFY(child.waitForStarted());
-    QByteArray said;
-    while (!said.contains("ready") && child.waitForReadyRead(20000))
-        said += child.readAllStandardOutput();
-    QVERIFY2(said.contains("ready"), said.constData());
-    child.kill();
-    QVERIFY(child.waitForFinished());
+    QVERIFY(killedWhileEditing(input));
 
     Planner planner;
     answerNextBox(QMessageBox::Yes);
