@@ -531,20 +531,24 @@ void PlannerWindow::dropEvent(QDropEvent *event)
 
 namespace {
 
+// Puts the bytes in the path's place, readable by its owner only.
+void writePrivate(const QString &path, const QByteArray &bytes)
+{
+    planning::SafeOutput file(path);
+    file.setPermissions(0600);
+    if (!file.open() || file.device()->write(bytes) != bytes.size() || !file.commit())
+        throw FileFailure{file.errorString()};
+}
+
 // The project's texts beside the copy, which a CSV file has no place for:
 // a line each, as they hold no line break; none when the plan has none.
 void writeProjectCopy(const QString &path, const planning::ProjectInfo &info)
 {
-    if (info.empty()) {
+    if (info.empty())
         QFile::remove(path);
-        return;
-    }
-    planning::SafeOutput copy(path);
-    copy.setPermissions(0600);
-    const QByteArray lines = QByteArray::fromStdString(info.name + '\n' + info.customer + '\n' +
-                                                       info.designer + '\n' + info.date + '\n');
-    if (!copy.open() || copy.device()->write(lines) != lines.size() || !copy.commit())
-        throw FileFailure{copy.errorString()};
+    else
+        writePrivate(path, QByteArray::fromStdString(info.name + '\n' + info.customer + '\n' +
+                                                     info.designer + '\n' + info.date + '\n'));
 }
 
 // The carried cells that were numbers, dates or booleans in a workbook,
@@ -568,14 +572,10 @@ void writeTypesCopy(const QString &path, const planning::PlanModel &plan)
                      QByteArray::fromStdString(group.carried[c]) + '\n';
         }
     }
-    if (lines.isEmpty()) {
+    if (lines.isEmpty())
         QFile::remove(path);
-        return;
-    }
-    planning::SafeOutput copy(path);
-    copy.setPermissions(0600);
-    if (!copy.open() || copy.device()->write(lines) != lines.size() || !copy.commit())
-        throw FileFailure{copy.errorString()};
+    else
+        writePrivate(path, lines);
 }
 
 // Gives the restored groups their cells' types back, each to the cell of
@@ -649,11 +649,7 @@ void PlannerWindow::writeRecovery()
         if (recoveryLock < 0 && (recoveryLock = takeLock(lock)) < 0)
             throw FileFailure{tr("cannot write %1: %2").arg(lock, systemReason())};
         writePlanFile(recoveryFile(), groups->plan(), true);
-        planning::SafeOutput name(recoveryFile() + QStringLiteral(".name"));
-        name.setPermissions(0600);
-        const QByteArray original = currentFile.toUtf8();
-        if (!name.open() || name.device()->write(original) != original.size() || !name.commit())
-            throw FileFailure{name.errorString()};
+        writePrivate(recoveryFile() + QStringLiteral(".name"), currentFile.toUtf8());
         writeProjectCopy(recoveryFile() + QStringLiteral(".project"), groups->plan().projectInfo());
         writeTypesCopy(recoveryFile() + QStringLiteral(".types"), groups->plan());
     } catch (const FileFailure &failure) {
