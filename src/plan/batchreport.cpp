@@ -62,7 +62,7 @@ void BatchReport::take(const BatchRow &row)
             row.inputs[std::size_t(Column::Hours)]};
         // The plan the site's sum took: the group's, or a refused one.
         planning::GroupPlan plan;
-        if (row.error.isEmpty())
+        if (!row.refused())
             plan = planning::planGroup(cells);
         else
             plan.problem.kind = planning::Problem::Refused;
@@ -70,9 +70,8 @@ void BatchReport::take(const BatchRow &row)
         for (std::string_view cell : row.carried)
             carried << text(cell);
         report::addGroup(s,
-                         report::groupRow(QString::fromUtf8(row.group), cells,
-                                          QString::fromUtf8(row.capacityTB), row.error, carried,
-                                          row.line),
+                         report::groupRow(text(row.group), cells, text(row.capacityTB),
+                                          QString::fromStdString(row.error), carried, row.line),
                          plan);
         return;
     }
@@ -82,7 +81,7 @@ void BatchReport::take(const BatchRow &row)
     s.raid = hardware(Column::Raid);
     s.head = hardware(Column::Head);
     s.shelvesPerHead = hardware(Column::Shelves);
-    s.error = row.error;
+    s.error = QString::fromStdString(row.error);
     if (const auto count = row.site ? row.site->sum.cameraCount() : std::nullopt)
         s.cameras = QString::number(*count);
     if (row.plan)

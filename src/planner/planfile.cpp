@@ -251,7 +251,10 @@ void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan)
         planning::PlanWorkbook workbook(output, chineseNames());
         workbook.setProjectInfo(plan.projectInfo());
         workbook.start(plan.carriedNames());
-        planning::eachBatchRow(plan, [&](const planning::BatchRow &row) { workbook.add(row); });
+        planning::eachBatchRow(
+            plan,
+            [](const planning::BatchRow &row) { return planning::rowMessage(row).toStdString(); },
+            [&](const planning::BatchRow &row) { workbook.add(row); });
         workbook.finish();
     } catch (const planning::XlsxFailure &failure) {
         throw FileFailure{failure.message};

@@ -38,6 +38,21 @@ QString accepted(Field field)
     return tr("a whole number such as 1200 or 1,200");
 }
 
+QString text(std::string_view cell)
+{
+    return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
+}
+
+QString acceptedColumns()
+{
+    QStringList names;
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (columnInfo(Column(c)).part != ColumnInfo::Output)
+            names << QStringLiteral("%1 (%2)").arg(QLatin1String(columnName(Column(c))),
+                                                   QString::fromUtf8(chineseColumnName(Column(c))));
+    return names.join(QLatin1String(", "));
+}
+
 } // namespace
 
 // A column by the name of the messages' language: rate, or 码流 in Chinese.
@@ -305,6 +320,114 @@ QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
     if (hardware)
         problems << problemMessage(hardware, Naming::Column, valueOf, names);
     return problems.join(tr("; "));
+}
+
+QString issueMessage(const RowIssue &issue, const BatchRow &row, const FieldNames &names)
+{
+    const auto valueOf = [&row](Field f) { return QString::fromStdString(row.valueOf(f)); };
+    switch (issue.kind) {
+    case RowIssue::LabelNotSum:
+        return tr("a row labelled '%1' that is no sum of the rows above it").arg(text(issue.text));
+    case RowIssue::ExtraFields:
+        return tr("%1 fields where the header has %2").arg(issue.first).arg(issue.second);
+    case RowIssue::ChannelsMerged:
+        return channelsMerged(issue.first, issue.second);
+    case RowIssue::Values:
+        return rowError(row.values(), {}, valueOf, names);
+    case RowIssue::Plan:
+        return problemMessage(issue.problem, Naming::Column, valueOf, names);
+    case RowIssue::Disagrees:
+        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
+            .arg(QLatin1String(columnName(issue.column)), text(issue.text))
+            .arg(issue.first)
+            .arg(text(issue.other))
+            .arg(issue.second);
+    case RowIssue::GroupRefused:
+        return tr("the group on line %1 is refused").arg(issue.first);
+    case RowIssue::SitesRefused:
+        return sitesRefused(issue.first);
+    case RowIssue::TotalTooLarge:
+        return totalTooLarge();
+    }
+    return QString();
+}
+
+QString rowMessage(const BatchRow &row, const FieldNames &names)
+{
+    QStringList problems;
+    for (const RowIssue &issue : row.issues)
+        problems << issueMessage(issue, row, names);
+    return problems.join(tr("; "));
+}
+
+QString readMessage(const ReadRefusal &refusal)
+{
+    const QString cell = text(refusal.text);
+    const QLatin1String column(columnName(refusal.column));
+    const QString chinese = QString::fromUtf8(chineseColumnName(refusal.column));
+    switch (refusal.kind) {
+    case ReadRefusal::NoHeader:
+        return tr("no header row; the columns are %1").arg(acceptedColumns());
+    case ReadRefusal::MapUnused:
+        return tr("line %1: --map names no column '%2'").arg(refusal.line).arg(cell);
+    case ReadRefusal::NulInName:
+        return tr("line %1: a name holds a NUL character, which no workbook or report can hold")
+            .arg(refusal.line);
+    case ReadRefusal::LongName:
+        return tr("line %1: a name holds more than %2 characters, the most a spreadsheet cell "
+                  "holds")
+            .arg(refusal.line)
+            .arg(cellCharacterLimit);
+    case ReadRefusal::LongCarried:
+        return tr("line %1, column '%2': a text holds more than %3 characters, the most a "
+                  "spreadsheet cell holds")
+            .arg(refusal.line)
+            .arg(cell)
+            .arg(cellCharacterLimit);
+    case ReadRefusal::Header:
+        break;
+    }
+    switch (refusal.problem) {
+    case HeaderMatch::Problem::Twice:
+        return tr("line %1: column '%2' appears twice").arg(refusal.line).arg(cell);
+    case HeaderMatch::Problem::NearMiss:
+        return tr("line %1: unknown column '%2'; did you mean %3 (%4)?")
+            .arg(refusal.line)
+            .arg(cell, column, chinese);
+    case HeaderMatch::Problem::Keyword:
+        return tr("line %1: column '%2' may mean %3 (%4); if it does, give --map "
+                  "'%2=%3', or --map '%2=-' to carry it as your own")
+            .arg(refusal.line)
+            .arg(cell, column, chinese);
+    case HeaderMatch::Problem::ForeignUnit:
+        return tr("line %1: column '%2' names %3 (%4) with a unit of another column")
+            .arg(refusal.line)
+            .arg(cell, column, chinese);
+    case HeaderMatch::Problem::ByteUnit:
+        return tr("line %1: column '%2' gives a rate in bytes; write Mbps or M for megabits")
+            .arg(refusal.line)
+            .arg(cell);
+    default:
+        return tr("line %1: the column '%2' is missing; the columns are %3")
+            .arg(refusal.line)
+            .arg(column, acceptedColumns());
+    }
+}
+
+QString noteMessage(const ReadNote &note)
+{
+    switch (note.kind) {
+    case ReadNote::ByUnit:
+        return tr("line %1: column '%2' is read as %3 (%4) by its unit")
+            .arg(note.line)
+            .arg(text(note.text), QLatin1String(columnName(note.column)),
+                 QString::fromUtf8(chineseColumnName(note.column)));
+    case ReadNote::SumRow:
+        return tr("line %1: skipped '%2', a row of sums").arg(note.line).arg(text(note.text));
+    case ReadNote::Hidden:
+        break;
+    }
+    return hiddenRowsNote(*note.rows);
 }
 
 } // namespace planning

@@ -10,6 +10,7 @@
 
 #include "headers.h"
 #include "project.h"
+#include "rowreader.h"
 #include "sizing.h"
 #include "textencoding.h"
 #include "values.h"
@@ -77,5 +78,15 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
 
 // Why a text file was taken to be in the encoding found.
 QString encodingReason(EncodingReason reason);
+
+// Why a row of the answer has no numbers, every issue in one message;
+// names, when given, name the row's fields by their cells.
+QString rowMessage(const BatchRow &row, const FieldNames &names = {});
+
+// Why a file's rows were refused as a whole.
+QString readMessage(const ReadRefusal &refusal);
+
+// A note of how a row or a column was read, for standard error.
+QString noteMessage(const ReadNote &note);
 
 } // namespace planning

@@ -119,15 +119,14 @@ void appendCsv(std::string &out, const BatchRow &row)
     out += ',';
     appendCsvText(out, row.group);
     out += ',';
-    out.append(row.capacityTB.constData(), std::size_t(row.capacityTB.size()));
+    out += row.capacityTB;
     for (const auto *count :
          {&row.capacityWhole, &row.disks, &row.arrays, &row.heads, &row.shelves}) {
         out += ',';
         appendCount(out, *count);
     }
     out += ',';
-    if (!row.error.isEmpty())
-        appendCsvText(out, row.error.toUtf8());
+    appendCsvText(out, row.error);
     for (const std::string_view cell : row.carried) {
         out += ',';
         appendCsvText(out, QByteArrayView(cell.data(), qsizetype(cell.size())));
@@ -148,15 +147,18 @@ void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std
         string(columnName(Column::Kind), kindName(row.kind)),
         total ? JsonMember::null(site) : string(site, row.siteName),
         row.kind != BatchRow::Group ? JsonMember::null(group) : string(group, row.group),
-        row.capacityTB.isEmpty()
-            ? JsonMember::null(capacity)
-            : JsonMember{capacity, JsonMember::Decimal, 0, row.capacityTB.toByteArray(), {}},
+        row.capacityTB.empty() ? JsonMember::null(capacity)
+                               : JsonMember{capacity,
+                                            JsonMember::Decimal,
+                                            0,
+                                            QByteArrayView(row.capacityTB).toByteArray(),
+                                            {}},
         count(Result::CapacityWhole, row.capacityWhole),
         count(Result::Disks, row.disks),
         count(Result::Arrays, row.arrays),
         count(Result::Heads, row.heads),
         count(Result::Shelves, row.shelves),
-        row.error.isEmpty() ? JsonMember::null(error) : string(error, row.error.toUtf8())};
+        row.error.empty() ? JsonMember::null(error) : string(error, row.error)};
     for (std::size_t i = 0; i < carried.size(); ++i)
         members << (row.kind == BatchRow::Group && i < row.carried.size()
                         ? string(carried[i], QByteArrayView(row.carried[i].data(),

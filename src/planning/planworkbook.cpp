@@ -51,13 +51,14 @@ SheetCell countCell(const std::optional<std::uint64_t> &count)
 std::vector<SheetCell> results(const BatchRow &row, bool hardware)
 {
     std::vector<SheetCell> cells;
-    cells.push_back(row.capacityTB.isEmpty() ? SheetCell{}
-                                             : SheetCell::ofCapacity(row.capacityTB.toDouble()));
+    cells.push_back(row.capacityTB.empty()
+                        ? SheetCell{}
+                        : SheetCell::ofCapacity(readDecimal(row.capacityTB).value_or(0.0)));
     cells.push_back(countCell(row.capacityWhole));
     if (hardware)
         for (const auto *count : {&row.disks, &row.arrays, &row.heads, &row.shelves})
             cells.push_back(countCell(*count));
-    cells.push_back(row.error.isEmpty() ? SheetCell{} : SheetCell::ofText(row.error.toStdString()));
+    cells.push_back(row.error.empty() ? SheetCell{} : SheetCell::ofText(row.error));
     return cells;
 }
 

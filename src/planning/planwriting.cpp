@@ -21,11 +21,6 @@ std::vector<Column> inputColumns()
 
 QByteArrayView bytes(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
 
-QString text(std::string_view cell)
-{
-    return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
-}
-
 // The hours column only when some group gives hours, so that readers that
 // do not know it still read the rest.
 bool givesHours(const PlanModel &plan)
@@ -118,7 +113,8 @@ void eachPlanningFileRecord(const PlanModel &plan, bool chinese, char delimiter,
 // of reading a file are applied here: a site's hardware is read on the row
 // that gives it, whose group it refuses when it is not of a form, and a
 // site with a refused group names the line of the first.
-void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow &)> &sink)
+void eachBatchRow(const PlanModel &plan, const RowWords &words,
+                  const std::function<void(const BatchRow &)> &sink)
 {
     const bool hours = givesHours(plan);
     const auto &sites = plan.sites();
@@ -155,14 +151,8 @@ void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow
         for (const std::string &cell : group.input.carried)
             row.carried.push_back(nameText(cell));
         row.carriedTypes = group.input.carriedTypes;
-        row.siteName = bytes(of.name);
-        row.group = bytes(cells[std::size_t(Column::Group)]);
-        const auto valueOf = [&](Field field) {
-            for (std::size_t c = 0; c < columnCount; ++c)
-                if (columnInfo(Column(c)).option == field)
-                    return text(cells[c]);
-            return QString();
-        };
+        row.siteName = of.name;
+        row.group = cells[std::size_t(Column::Group)];
         bool given = false;
         for (Column column : columnsOf(ColumnInfo::Hardware))
             given = given || !cells[std::size_t(column)].empty();
@@ -173,14 +163,18 @@ void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow
                 hardwareProblem = {};
             site.hardwareRefused = bool(hardwareProblem);
         }
-        row.error = rowError(group.plan.problem ? groupText(cells) : std::optional<GroupText>(),
-                             hardwareProblem, valueOf);
-        if (row.error.isEmpty()) {
+        if (group.plan.problem)
+            row.issues.emplace_back(RowIssue::Values);
+        if (hardwareProblem)
+            row.issues.emplace_back(hardwareProblem);
+        if (!row.refused()) {
             shown = sizing::fourDecimals(group.plan.capacity.terabytes);
-            row.capacityTB = bytes(shown);
+            row.capacityTB = shown;
             row.capacityWhole = group.plan.capacity.wholeTerabytes;
-        } else if (site.refused == 0) {
-            site.refused = row.line;
+        } else {
+            row.error = words(row);
+            if (site.refused == 0)
+                site.refused = row.line;
         }
         sink(row);
     }
@@ -190,7 +184,7 @@ void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow
         row.kind = BatchRow::Site;
         row.line = lines[s].first;
         row.carried.resize(plan.carriedNames().size());
-        row.siteName = bytes(site.name);
+        row.siteName = site.name;
         Texts hardware;
         // Hardware refused where it was given is none the site took.
         if (!lines[s].hardwareRefused)
@@ -199,24 +193,21 @@ void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow
         for (Column column : columnsOf(ColumnInfo::Hardware))
             row.hardware[std::size_t(column)] = hardware[std::size_t(column)];
         row.hardware[std::size_t(Column::Site)] = site.name;
-        if (lines[s].refused != 0) {
-            row.error = tr("the group on line %1 is refused").arg(lines[s].refused);
-        } else if (site.plan.problem) {
-            row.error = problemMessage(site.plan.problem, Naming::Column, [&](Field field) {
-                for (Column column : columnsOf(ColumnInfo::Hardware))
-                    if (columnInfo(column).option == field)
-                        return column == Column::Shelves && hardware[std::size_t(column)].empty()
-                                   ? QString::number(preset::shelvesPerHead)
-                                   : text(hardware[std::size_t(column)]);
-                return QString();
-            });
-        }
-        if (row.error.isEmpty())
+        if (lines[s].refused != 0)
+            row.issues.emplace_back(RowIssue::GroupRefused, lines[s].refused);
+        else if (site.plan.problem)
+            row.issues.emplace_back(site.plan.problem);
+        if (row.refused())
+            row.error = words(row);
+        else
             fillSiteResults(row, site.plan, shown);
         row.plan = &site.plan;
         sink(row);
     }
-    sink(totalRow(plan.total(), plan.carriedNames().size(), shown));
+    BatchRow total = totalRow(plan.total(), plan.carriedNames().size(), shown);
+    if (total.refused())
+        total.error = words(total);
+    sink(total);
 }
 
 } // namespace planning

@@ -21,8 +21,12 @@ namespace planning {
 void eachPlanningFileRecord(const PlanModel &plan, bool chinese, char delimiter,
                             const std::function<void(std::string_view record)> &sink);
 
+// A refused row's issues as the front end words them, UTF-8.
+using RowWords = std::function<std::string(const BatchRow &)>;
+
 // The rows storage-plan batch writes for the plan's planning file, in its
-// order: groups, sites, the total.
-void eachBatchRow(const PlanModel &plan, const std::function<void(const BatchRow &)> &sink);
+// order: groups, sites, the total; a refused row's error in the words given.
+void eachBatchRow(const PlanModel &plan, const RowWords &words,
+                  const std::function<void(const BatchRow &)> &sink);
 
 } // namespace planning

@@ -374,8 +374,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 book->add(row);
             planning::appendCsv(csv, row);
             planning::appendJsonLine(jsonLines, row, carried);
-            const bool numbers = !row.capacityTB.isEmpty() && row.capacityWhole;
-            if (numbers == !row.error.isEmpty())
+            const bool numbers = !row.capacityTB.empty() && row.capacityWhole;
+            if (numbers == !row.error.empty())
                 broken("a row has numbers or an error");
             if (totalWritten)
                 broken("the total comes last");
@@ -385,7 +385,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
             if (row.kind == planning::BatchRow::Site) {
                 sitesBegun = true;
-                if (!siteRows.insert(row.siteName.toByteArray()).second)
+                if (!siteRows.insert(QByteArray::fromStdString(std::string(row.siteName))).second)
                     broken("one row per site");
                 return;
             }
@@ -394,12 +394,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (row.line < lastLine)
                 broken("group rows in input order");
             lastLine = row.line;
-            groupSites.insert(row.siteName.toByteArray());
-            given.push_back(
-                {{row.siteName.toByteArray().toStdString(), row.group.toByteArray().toStdString()},
-                 row.line,
-                 row.capacityTB.toByteArray().toStdString(),
-                 row.capacityWhole});
+            groupSites.insert(QByteArray::fromStdString(std::string(row.siteName)));
+            given.push_back({{std::string(row.siteName), std::string(row.group)},
+                             row.line,
+                             std::string(row.capacityTB),
+                             row.capacityWhole});
             ++groups;
         },
         [&](const std::vector<std::string> &names) {

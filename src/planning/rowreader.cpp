@@ -1,0 +1,460 @@
+#include "rowreader.h"
+
+#include <algorithm>
+
+#include "presets.h"
+#include "values.h"
+#include "xlsxreader.h"
+
+namespace planning {
+
+namespace {
+
+const std::vector<Column> hardwareColumns = columnsOf(ColumnInfo::Hardware);
+
+// Whether two texts of a hardware column give the same value: 2T and 2000G
+// are one disk size. Two texts that are no value alike count as the same.
+bool sameValue(Column column, std::string_view a, std::string_view b)
+{
+    const auto same = [](const auto &x, const auto &y, auto equal) {
+        if (x.index() != 0 || y.index() != 0)
+            return x.index() == y.index();
+        return equal(std::get<0>(x), std::get<0>(y));
+    };
+    const auto equal = [](const auto &x, const auto &y) { return x == y; };
+    switch (column) {
+    case Column::Disk:
+        return same(readDiskSize(a), readDiskSize(b), sameSize);
+    case Column::Raid:
+        return same(readRaid(a), readRaid(b), equal);
+    case Column::Head:
+        return same(readHead(a), readHead(b), equal);
+    default:
+        return same(readCount(a), readCount(b), equal);
+    }
+}
+
+// What no spreadsheet cell could hold refuses the file, so that no output
+// loses it or cuts it: a NUL in a name (none in a workbook, a report or a C
+// string), and a text longer than a cell, which Excel cuts when it opens CSV.
+void refuseNul(std::uint64_t line, std::string_view name)
+{
+    if (name.find('\0') != name.npos)
+        throw ReadRefusal(ReadRefusal::NulInName, line);
+}
+// A carried cell names its column.
+void refuseLongText(std::uint64_t line, std::string_view text, const std::string *column = nullptr)
+{
+    if (text.size() <= cellCharacterLimit || utf16Length(text) <= cellCharacterLimit)
+        return;
+    ReadRefusal refusal(column ? ReadRefusal::LongCarried : ReadRefusal::LongName, line);
+    if (column)
+        refusal.text = *column;
+    throw refusal;
+}
+
+} // namespace
+
+std::string BatchRow::valueOf(Field field) const
+{
+    const Column column = columnOf(field);
+    if (kind == Group)
+        return std::string(inputs[std::size_t(column)]);
+    const std::string_view given = hardware[std::size_t(column)];
+    return column == Column::Shelves && given.empty() ? std::to_string(preset::shelvesPerHead)
+                                                      : std::string(given);
+}
+
+GroupText BatchRow::values() const
+{
+    const auto cell = [this](Column c) { return inputs[std::size_t(c)]; };
+    return {cell(Column::Rate), cell(Column::Channels), cell(Column::Days), cell(Column::Cbr),
+            cell(Column::Hours)};
+}
+
+RowReader::RowReader(Sink sink, HeaderSink header, NoteSink note)
+    : sink(std::move(sink)), headerSink(std::move(header)), noteSink(std::move(note))
+{
+}
+
+void RowReader::setWorkbook(std::vector<XlsxMerge> merges)
+{
+    fromWorkbook = true;
+    sheetMerges = std::move(merges);
+}
+
+// A cell as the planner takes it, white space around it off as around a
+// name. In a text file, then the apostrophe of a formula guard and the white
+// space it may have kept; a workbook's cells are text as they stand, with no
+// guard to take off.
+std::string_view RowReader::cellText(std::string_view cell) const
+{
+    cell = nameText(cell);
+    return fromWorkbook ? cell : nameText(withoutFormulaGuard(cell));
+}
+
+std::optional<std::size_t> RowReader::cellOf(Field field) const
+{
+    const Column c = columnOf(field);
+    const int at = match.columnOf[std::size_t(c)];
+    if (at < 0 || columnInfo(c).option != field)
+        return std::nullopt;
+    return std::size_t(at);
+}
+
+void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, std::size_t used,
+                     std::vector<std::uint32_t> *set, const std::vector<const XlsxCell *> *sources,
+                     bool hidden)
+{
+    if (used == 0)
+        return; // a row of empty cells, as spreadsheets write after the data
+    if (!headerFound)
+        return takeHeader(line, cells);
+    if (set)
+        merges.fill(line, cells, *set);
+    if (takeHidden(line, hidden))
+        return;
+    takeGroup(line, cells, used, sources);
+}
+
+// Notes a row below the header that the sheet hides, joined to the hidden
+// rows just before it, and says whether it is left out. A row shown ends
+// the note.
+bool RowReader::takeHidden(std::uint64_t line, bool hidden)
+{
+    if (!hidden) {
+        closeHidden();
+        return false;
+    }
+    if (!hiddenNote) {
+        hiddenNote = reading.rows.size();
+        reading.rows.push_back(
+            {line,
+             skipHidden ? ReadingPlan::RowNote::HiddenSkipped : ReadingPlan::RowNote::Hidden,
+             {}});
+    }
+    reading.rows[*hiddenNote].lastLine = line;
+    return skipHidden;
+}
+
+void RowReader::closeHidden()
+{
+    if (!hiddenNote)
+        return;
+    const ReadingPlan::RowNote &rows = reading.rows[*std::exchange(hiddenNote, std::nullopt)];
+    if (noteSink) {
+        ReadNote note(ReadNote::Hidden, rows.line);
+        note.rows = &rows;
+        noteSink(note);
+    }
+}
+
+void RowReader::finish()
+{
+    closeHidden();
+    reading.merged = merges.began();
+    if (!headerFound) {
+        if (!bestCandidate)
+            throw ReadRefusal();
+        refuseHeader(*bestCandidate, bestLine, bestCells);
+    }
+    for (std::size_t site = 0; site < book.size(); ++site)
+        writeSite(site);
+    const ProjectTotal total = book.total();
+    BatchRow row = totalRow(total, match.carried.size(), shownCapacity);
+    sink(row);
+}
+
+// The first row among the first ten that names the required columns is the
+// header; rows above it (a title, a date) are skipped.
+void RowReader::takeHeader(std::uint64_t line, const std::vector<std::string_view> &row)
+{
+    const HeaderMatch found = matchHeader(row, maps);
+    if (!found.namesRequired()) {
+        reading.linesAbove.push_back(line);
+        if (!bestCandidate || found.requiredFound > bestCandidate->requiredFound) {
+            bestCandidate = found;
+            bestLine = line;
+            bestCells.assign(row.begin(), row.end());
+        }
+        if (++rowsBeforeHeader >= headerRows)
+            refuseHeader(*bestCandidate, bestLine, bestCells);
+        return;
+    }
+    checkMaps(line, std::vector<std::string>(row.begin(), row.end()));
+    if (found.problem != HeaderMatch::Problem::None)
+        refuseHeader(found, line, std::vector<std::string>(row.begin(), row.end()));
+    match = found;
+    headerCells = row.size();
+    reading.headerLine = line;
+    for (std::size_t i = 0; i < row.size() && noteSink; ++i)
+        for (std::size_t c = 0; c < columnCount; ++c)
+            if (match.how[i] == HeaderMatch::How::Unit && match.columnOf[c] == int(i))
+                noteSink(ReadNote(ReadNote::ByUnit, line, row[i], Column(c)));
+    std::vector<std::string> headers;
+    for (const std::string_view cell : row)
+        headers.emplace_back(cellText(cell));
+    reading.columns = columnNotes(match, std::move(headers));
+    for (std::size_t i : match.carried)
+        refuseNul(line, row[i]), refuseLongText(line, row[i]);
+    headerFound = true;
+    std::vector<bool> read(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i)
+        read[i] =
+            match.how[i] != HeaderMatch::How::Result && match.how[i] != HeaderMatch::How::Empty;
+    merges = MergedCells(std::move(sheetMerges), line, read);
+    if (headerSink) {
+        std::vector<std::string> names;
+        for (std::size_t i : match.carried)
+            names.emplace_back(cellText(row[i]));
+        headerSink(names);
+    }
+}
+
+// A map that names no column of the header is a mistake.
+void RowReader::checkMaps(std::uint64_t line, const std::vector<std::string> &row) const
+{
+    for (const ColumnMap &map : maps) {
+        bool used = false;
+        for (std::size_t i = 0; i < row.size() && !used; ++i)
+            used = (!headerKey(row[i]).empty() && headerKey(map.header) == headerKey(row[i])) ||
+                   map.header == columnLetters(i);
+        if (!used) {
+            ReadRefusal refusal(ReadRefusal::MapUnused, line);
+            refusal.text = map.header;
+            throw refusal;
+        }
+    }
+}
+
+void RowReader::refuseHeader(const HeaderMatch &found, std::uint64_t line,
+                             const std::vector<std::string> &row) const
+{
+    checkMaps(line, row);
+    ReadRefusal refusal(ReadRefusal::Header, line);
+    refusal.problem = found.problem;
+    refusal.column = found.column;
+    refusal.text = found.cell < row.size() ? row[found.cell] : std::string();
+    throw refusal;
+}
+
+void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view> &row,
+                          std::size_t used, const std::vector<const XlsxCell *> *sources)
+{
+    BatchRow out;
+    out.line = line;
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        const int at = match.columnOf[c];
+        if (at >= 0 && std::size_t(at) < row.size())
+            out.inputs[c] = match.unit[c].empty() ? cellText(row[std::size_t(at)])
+                                                  : withUnit(cellText(row[std::size_t(at)]),
+                                                             match.unit[c], withUnits[c]);
+    }
+    const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
+    // The program's own site and total rows, read back.
+    const std::string_view kind = cell(Column::Kind);
+    if (kind == "site" || kind == "total") {
+        reading.rows.push_back({line, ReadingPlan::RowNote::OwnRow, {}});
+        return;
+    }
+    // A row labelled as a sum (in its site or group cell, or left of the site
+    // column) belongs to the site above; it is skipped when it is one: its
+    // rate or days left empty, or its channels those of the site's rows since
+    // the site began or since its last sum row.
+    leftOfSite.clear();
+    for (int i = 0; i < match.columnOf[std::size_t(Column::Site)]; ++i)
+        if (std::size_t(i) < row.size())
+            leftOfSite.push_back(cellText(row[std::size_t(i)]));
+    const std::string_view label =
+        SumRows::label(cell(Column::Site), cell(Column::Group), leftOfSite);
+    if (!label.empty() && (label == cell(Column::Site) || cell(Column::Site).empty()))
+        out.inputs[std::size_t(Column::Site)] = lastSite;
+    else if (cell(Column::Site).empty())
+        out.inputs[std::size_t(Column::Site)] = lastSite; // the merged cell above
+    else
+        lastSite.assign(cell(Column::Site));
+    auto known = book.find(cell(Column::Site));
+    if (!label.empty()) {
+        if (sums.isSum(cell(Column::Site), cell(Column::Rate), cell(Column::Days),
+                       cell(Column::Channels))) {
+            reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label)});
+            if (noteSink)
+                noteSink(ReadNote(ReadNote::SumRow, line, label));
+            return;
+        }
+        RowIssue issue(RowIssue::LabelNotSum);
+        issue.text = label;
+        out.issues.push_back(std::move(issue));
+    }
+    if (!known) {
+        known = book.site(cell(Column::Site)).first;
+        sites.emplace_back().firstLine = line;
+    }
+    for (std::size_t i : match.carried)
+        out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
+    // A workbook's carried cells keep what they were in it.
+    for (std::size_t i = 0; sources && i < match.carried.size(); ++i) {
+        const std::size_t c = match.carried[i];
+        const XlsxCell *source = c < sources->size() ? (*sources)[c] : nullptr;
+        if (!source || source->kind == XlsxCell::Text)
+            continue;
+        out.carriedTypes.resize(match.carried.size());
+        out.carriedTypes[i] = {source->kind == XlsxCell::Number ? CellType::Number
+                                                                : CellType::Boolean,
+                               source->formatId, std::string(source->format)};
+    }
+    out.siteName = cell(Column::Site);
+    out.group = cell(Column::Group);
+    Site &site = sites[*known];
+    PlanSite &booked = book[*known];
+
+    for (std::string_view name : {cell(Column::Site), cell(Column::Group)})
+        refuseNul(line, name);
+    for (std::string_view text : out.inputs)
+        refuseLongText(line, text);
+    for (std::size_t i = 0; i < out.carried.size(); ++i) {
+        refuseNul(line, out.carried[i]);
+        refuseLongText(line, out.carried[i], &reading.columns[match.carried[i]].header);
+    }
+
+    // Cells beyond the header's that hold something.
+    if (used > headerCells)
+        out.issues.emplace_back(RowIssue::ExtraFields, used, headerCells);
+    // One count of cameras merged over rows would count them on each.
+    const int channelsAt = match.columnOf[std::size_t(Column::Channels)];
+    if (const XlsxMerge *merged = channelsAt < 0 ? nullptr : merges.over(std::uint32_t(channelsAt));
+        merged && merged->lastRow > merged->firstRow)
+        out.issues.emplace_back(RowIssue::ChannelsMerged, merged->firstRow, merged->lastRow);
+
+    // The site's hardware, which any of its rows may give and all must agree
+    // on. Cells that are the very texts the site took from rows already read
+    // are not read again: with the hardware on every row, most are.
+    const bool repeated =
+        std::all_of(hardwareColumns.begin(), hardwareColumns.end(),
+                    [&](Column c) { return cell(c) == booked.hardware[std::size_t(c)]; });
+    const HardwareReading hardware =
+        repeated ? HardwareReading()
+                 : readHardware({cell(Column::Disk), cell(Column::Bays), cell(Column::Raid),
+                                 cell(Column::Head), cell(Column::Shelves)});
+    const bool hardwareRefused =
+        hardware.problem && hardware.problem.kind != Problem::HeadWithoutArray;
+    if (out.issues.empty() && !hardwareRefused && !repeated) {
+        for (Column c : hardwareColumns) {
+            const std::string_view given = cell(c);
+            std::string &first = booked.hardware[std::size_t(c)];
+            if (given.empty() || given == first)
+                continue;
+            if (first.empty()) {
+                first = std::string(given);
+                site.hardwareLine[std::size_t(c)] = line;
+            } else if (!sameValue(c, first, given) && !site.issue) {
+                site.issue = RowIssue(RowIssue::Disagrees, line, site.hardwareLine[std::size_t(c)]);
+                site.issue->column = c;
+                site.issue->text = given;
+                site.issue->other = first;
+            }
+        }
+    }
+
+    const GroupPlan plan = planGroup(out.values());
+    if (plan.problem)
+        out.issues.emplace_back(RowIssue::Values);
+    if (hardwareRefused)
+        out.issues.emplace_back(hardware.problem);
+    // The channels a sum row below may add up.
+    sums.add(cell(Column::Site), cell(Column::Channels));
+    ++tally.groups;
+    if (out.issues.empty()) {
+        shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);
+        out.capacityTB = shownCapacity;
+        out.capacityWhole = plan.capacity.wholeTerabytes;
+        booked.sum.add(plan);
+    } else {
+        ++tally.refusedGroups;
+        GroupPlan refusedPlan;
+        refusedPlan.problem.kind = Problem::Refused;
+        booked.sum.add(refusedPlan);
+        if (!site.issue)
+            site.issue = RowIssue(RowIssue::GroupRefused, line);
+    }
+    sink(out);
+}
+
+// The site's hardware, or why it cannot be computed; empty when the site
+// gives none.
+void RowReader::writeSite(std::size_t index)
+{
+    const Site &site = sites[index];
+    book.plan(index, site.issue.has_value());
+    PlanSite &booked = book[index];
+    SitePlan &plan = booked.plan;
+    BatchRow row;
+    row.kind = BatchRow::Site;
+    row.line = site.firstLine;
+    row.carried.resize(match.carried.size());
+    row.siteName = booked.name;
+    for (Column c : hardwareColumns)
+        row.hardware[std::size_t(c)] = booked.hardware[std::size_t(c)];
+    row.hardware[std::size_t(Column::Site)] = booked.name;
+    if (site.issue)
+        row.issues.push_back(*site.issue);
+    else if (plan.problem)
+        row.issues.emplace_back(plan.problem);
+    if (row.issues.empty())
+        fillSiteResults(row, plan, shownCapacity);
+    ++tally.sites;
+    if (row.refused()) {
+        ++tally.refusedSites;
+        if (!plan.problem)
+            plan.problem.kind = Problem::GroupRefused;
+    }
+    row.plan = &plan;
+    row.site = &booked;
+    sink(row);
+}
+
+void fillSiteResults(BatchRow &row, const SitePlan &plan, std::string &shown)
+{
+    shown = sizing::fourDecimals(plan.total.terabytes);
+    row.capacityTB = shown;
+    row.capacityWhole = plan.total.wholeTerabytes;
+    if (!plan.hardware)
+        return;
+    row.disks = plan.hardware->disks;
+    if (plan.hardware->head == sizing::Head::IpSan) {
+        row.heads = plan.hardware->heads;
+        row.shelves = plan.hardware->shelves;
+    } else {
+        row.arrays = plan.hardware->servers;
+    }
+}
+
+// The project: every site's capacity added exactly, rounded up once; no
+// numbers while any site is refused.
+BatchRow totalRow(const ProjectTotal &total, std::size_t carried, std::string &shown)
+{
+    BatchRow row;
+    row.kind = BatchRow::Total;
+    row.carried.resize(carried);
+    row.total = &total;
+    if (total.refusedSites != 0) {
+        row.issues.emplace_back(RowIssue::SitesRefused, total.refusedSites);
+    } else if (total.tooLarge) {
+        row.issues.emplace_back(RowIssue::TotalTooLarge);
+    } else {
+        shown = sizing::fourDecimals(total.capacity.terabytes);
+        row.capacityTB = shown;
+        row.capacityWhole = total.capacity.wholeTerabytes;
+        const auto counted = [](std::uint64_t n) {
+            return n != 0 ? std::optional(n) : std::nullopt;
+        };
+        row.disks = counted(total.disks);
+        row.arrays = counted(total.servers);
+        row.heads = counted(total.heads);
+        row.shelves = counted(total.shelves);
+        row.disksByGB = &total.disksByGB;
+    }
+    return row;
+}
+
+} // namespace planning

@@ -1,0 +1,225 @@
+// The rows of a planning file, however they were split into cells (a CSV
+// parser, a workbook's sheet): the header found among the first rows, each
+// row below it read as a camera group of a site, the site's hardware that
+// its rows must agree on, rows of sums, the program's own rows and hidden
+// rows set aside; then each site with its plan, and the project total. Plain
+// C++: a refusal is a code with what its message names, and each front end
+// words it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "headers.h"
+#include "merges.h"
+#include "project.h"
+#include "sizing.h"
+#include "sumrows.h"
+#include "workbookwriter.h"
+
+namespace planning {
+
+// Why a row has no numbers, as a code.
+struct RowIssue {
+    enum Kind {
+        LabelNotSum,    // text: a sum's label on a row that adds up nothing
+        ExtraFields,    // first: the fields given, second: the header's
+        ChannelsMerged, // first to second: the rows one channels cell is merged over
+        Values,         // the group's values, every problem that planGroup finds in them
+        Plan,           // problem: the hardware's on a group row, the plan's on a site row
+        Disagrees,      // column: text on line first disagrees with other on line second
+        GroupRefused,   // first: the line of the site's first refused group
+        SitesRefused,   // first: how many
+        TotalTooLarge,
+    };
+    explicit RowIssue(Kind kind, std::uint64_t first = 0, std::uint64_t second = 0)
+        : kind(kind), first(first), second(second)
+    {
+    }
+    explicit RowIssue(Problem problem) : kind(Plan), problem(problem) {}
+
+    Kind kind = Values;
+    Problem problem;
+    std::uint64_t first = 0, second = 0;
+    Column column = Column::Site;
+    std::string text, other;
+};
+
+// One row of the answer, valid while the sink that receives it runs. A
+// count or capacity the row does not have is empty.
+struct BatchRow {
+    enum Kind { Group, Site, Total };
+    std::uint64_t line = 0; // where the group's record, or the site's first, starts
+    Kind kind = Group;
+    std::string_view siteName, group; // UTF-8
+    std::string_view capacityTB;      // four decimals, as the window shows it
+    std::optional<std::uint64_t> capacityWhole, disks, arrays, heads, shelves;
+    // Why the row has no numbers, and those reasons as the front end words
+    // them (UTF-8); both empty when it has them.
+    std::vector<RowIssue> issues;
+    std::string error;
+    // Group rows: the input cells by column (trimmed, empty when not given),
+    // and the carried cells in the order of carriedColumns().
+    std::array<std::string_view, columnCount> inputs{};
+    std::vector<std::string_view> carried;
+    // What the carried cells were in a workbook, by the same index; none
+    // (or fewer) for text.
+    std::vector<CellType> carriedTypes;
+    // Site rows: the hardware as the site's rows give it; the total row: the
+    // disks of each size as sold, in GB.
+    std::array<std::string_view, columnCount> hardware{};
+    const std::map<std::uint64_t, std::uint64_t> *disksByGB = nullptr;
+    // The plans behind a site row (the site with its sums) and the total
+    // row, for a report.
+    const SitePlan *plan = nullptr;
+    const PlanSite *site = nullptr;
+    const ProjectTotal *total = nullptr;
+
+    bool refused() const { return !issues.empty(); }
+    // The text a row's message gives for a field: a group row's cell, a site
+    // row's hardware (the shelves a head takes when none are given).
+    std::string valueOf(Field field) const;
+    // A group row's values, as planGroup takes them.
+    GroupText values() const;
+};
+
+// A site row's results from its plan, which has no problem; the capacity's
+// text is kept in shown while the row is.
+void fillSiteResults(BatchRow &row, const SitePlan &plan, std::string &shown);
+// The total row of the project: its numbers, or why there are none.
+BatchRow totalRow(const ProjectTotal &total, std::size_t carriedColumns, std::string &shown);
+
+// The file as a whole is refused, with what its message names.
+struct ReadRefusal {
+    enum Kind {
+        NoHeader,    // no row among the first names the columns
+        Header,      // problem of the header on line (cell, column)
+        MapUnused,   // text: a map's header that names no column
+        NulInName,   // on line
+        LongName,    // on line
+        LongCarried, // on line, in the carried column text
+    };
+    explicit ReadRefusal(Kind kind = NoHeader, std::uint64_t line = 0) : kind(kind), line(line) {}
+
+    Kind kind = NoHeader;
+    std::uint64_t line = 0;
+    HeaderMatch::Problem problem = HeaderMatch::Problem::None;
+    Column column = Column::Site;
+    std::string text;
+};
+
+// A note of how a row or a column was read, as it is read.
+struct ReadNote {
+    enum Kind { ByUnit, SumRow, Hidden };
+    ReadNote(Kind kind, std::uint64_t line, std::string_view text = {},
+             Column column = Column::Site)
+        : kind(kind), line(line), text(text), column(column)
+    {
+    }
+
+    Kind kind = SumRow;
+    std::uint64_t line = 0;
+    std::string_view text; // the header or the label
+    Column column = Column::Site;
+    const ReadingPlan::RowNote *rows = nullptr; // Hidden: the rows
+};
+
+class RowReader {
+public:
+    // A row ready for the front end's words; the issues are set.
+    using Sink = std::function<void(BatchRow &)>;
+    // Called once the header is found, with the names of the carried columns.
+    using HeaderSink = std::function<void(const std::vector<std::string> &carried)>;
+    using NoteSink = std::function<void(const ReadNote &)>;
+
+    // The rows among which the header must be.
+    static constexpr int headerRows = 10;
+
+    RowReader(Sink sink, HeaderSink header = {}, NoteSink note = {});
+
+    void setColumnMaps(std::vector<ColumnMap> columnMaps) { maps = std::move(columnMaps); }
+    // Whether the rows a workbook hides are left out or planned (noted).
+    void setSkipHidden(bool skip) { skipHidden = skip; }
+    // The rows are a workbook's, whose merged ranges these are: its cells
+    // carry no formula guard, and messages name them as D7.
+    void setWorkbook(std::vector<XlsxMerge> merges);
+
+    // The cells of a row (a workbook's laid out to the header's width once
+    // it is found, merged ranges filling them, set listing those given, the
+    // cells they came from in sources), up to the last that holds more than
+    // blanks. Throws ReadRefusal.
+    void take(std::uint64_t line, std::vector<std::string_view> &cells, std::size_t used,
+              std::vector<std::uint32_t> *set = nullptr,
+              const std::vector<const XlsxCell *> *sources = nullptr, bool hidden = false);
+    // The end of the rows: every site, then the total. Throws ReadRefusal
+    // when no header was found.
+    void finish();
+
+    bool haveHeader() const { return headerFound; }
+    std::size_t headerWidth() const { return headerCells; }
+    const HeaderMatch &header() const { return match; }
+    bool workbook() const { return fromWorkbook; }
+    // The header's cell that a field of a row is read from, when the field
+    // is its column's own; messages name it with its cell.
+    std::optional<std::size_t> cellOf(Field field) const;
+
+    struct Counts {
+        std::uint64_t groups = 0, refusedGroups = 0, sites = 0, refusedSites = 0;
+    };
+    const Counts &counts() const { return tally; }
+    const ReadingPlan &readingPlan() const { return reading; }
+
+private:
+    struct Site {
+        std::uint64_t firstLine = 0;
+        std::optional<RowIssue> issue; // the first reason the site is refused
+        std::array<std::uint64_t, columnCount> hardwareLine{};
+    };
+
+    std::string_view cellText(std::string_view cell) const;
+    void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
+    void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used,
+                   const std::vector<const XlsxCell *> *sources);
+    void checkMaps(std::uint64_t line, const std::vector<std::string> &row) const;
+    [[noreturn]] void refuseHeader(const HeaderMatch &match, std::uint64_t line,
+                                   const std::vector<std::string> &cells) const;
+    bool takeHidden(std::uint64_t line, bool hidden);
+    void closeHidden();
+    void writeSite(std::size_t site);
+
+    Sink sink;
+    HeaderSink headerSink;
+    NoteSink noteSink;
+    std::vector<ColumnMap> maps;
+    bool skipHidden = false;
+    bool fromWorkbook = false;
+    std::vector<XlsxMerge> sheetMerges;
+    MergedCells merges;
+    std::optional<std::size_t> hiddenNote; // the note of the hidden rows just read
+
+    ReadingPlan reading;
+    HeaderMatch match;
+    std::array<std::string, columnCount> withUnits; // cells given the header's unit
+    std::size_t headerCells = 0;
+    bool headerFound = false;
+    int rowsBeforeHeader = 0;
+    std::optional<HeaderMatch> bestCandidate; // the row nearest to a header
+    std::uint64_t bestLine = 0;
+    std::vector<std::string> bestCells;
+    std::string lastSite; // for merged site cells
+    SumRows sums;
+    std::vector<std::string_view> leftOfSite;
+    std::string shownCapacity;
+
+    SiteBook book;
+    std::vector<Site> sites; // beside the book's, by the same index
+    Counts tally;
+};
+
+} // namespace planning
