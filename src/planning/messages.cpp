@@ -2,6 +2,7 @@
 
 #include "headers.h"
 #include "planmodel.h"
+#include "plansheets.h"
 
 #include <QCoreApplication>
 
@@ -291,6 +292,8 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
             .arg(target, refusal.systemError
                              ? QString::fromLocal8Bit(std::strerror(refusal.systemError))
                              : QString::fromStdString(refusal.reason));
+    case XlsxWriteRefusal::TooManyGroups:
+        return tr("a workbook holds at most %1 camera groups").arg(sheetGroups);
     case XlsxWriteRefusal::Library:
         break;
     }

@@ -40,35 +40,6 @@ std::string exactJson(const QList<JsonMember> &members)
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void appendCsvField(std::string &out, QByteArrayView field, char delimiter)
-{
-    const bool plain = std::none_of(field.begin(), field.end(), [delimiter](char c) {
-        return c == delimiter || c == '"' || c == '\n' || c == '\r';
-    });
-    if (plain) {
-        out.append(field.data(), std::size_t(field.size()));
-        return;
-    }
-    out += '"';
-    for (char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void appendCsvText(std::string &out, QByteArrayView text, char delimiter)
-{
-    if (!needsFormulaGuard(std::string_view(text.data(), std::size_t(text.size())))) {
-        appendCsvField(out, text, delimiter);
-        return;
-    }
-    std::string guarded = "'";
-    guarded.append(text.data(), std::size_t(text.size()));
-    appendCsvField(out, guarded, delimiter);
-}
-
 std::string batchCsvHeader(const std::vector<std::string> &carried)
 {
     std::string header = resultName(Result::Line);
@@ -78,7 +49,7 @@ std::string batchCsvHeader(const std::vector<std::string> &carried)
         header.append(",").append(resultName(r));
     for (const std::string &name : carried) {
         header += ',';
-        appendCsvText(header, QByteArrayView(name.data(), qsizetype(name.size())));
+        appendCsvText(header, name);
     }
     return header + '\n';
 }
@@ -129,7 +100,7 @@ void appendCsv(std::string &out, const BatchRow &row)
     appendCsvText(out, row.error);
     for (const std::string_view cell : row.carried) {
         out += ',';
-        appendCsvText(out, QByteArrayView(cell.data(), qsizetype(cell.size())));
+        appendCsvText(out, cell);
     }
     out += '\n';
 }

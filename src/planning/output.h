@@ -32,13 +32,6 @@ struct JsonMember {
 // a capacity as the JSON number its four decimals write, text exactly.
 std::string exactJson(const QList<JsonMember> &members);
 
-// Appends the field as RFC 4180 wants it: quoted, with its quotes doubled,
-// when it holds the delimiter, a quote or a line break.
-void appendCsvField(std::string &out, QByteArrayView field, char delimiter = ',');
-
-// A text cell: the field with its formula guard (see needsFormulaGuard).
-void appendCsvText(std::string &out, QByteArrayView text, char delimiter = ',');
-
 // The header line and the rows of a batch answer, as CSV or as JSON lines,
 // with the user's carried columns after the planner's own.
 std::string batchCsvHeader(const std::vector<std::string> &carried = {});

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "messages.h"
-#include "output.h"
 #include "presets.h"
+#include "values.h"
 
 namespace planning {
 
@@ -18,8 +17,6 @@ std::vector<Column> inputColumns()
         columns.push_back(column);
     return columns;
 }
-
-QByteArrayView bytes(std::string_view text) { return {text.data(), qsizetype(text.size())}; }
 
 // The hours column only when some group gives hours, so that readers that
 // do not know it still read the rest.
@@ -38,7 +35,7 @@ std::string header(const PlanModel &plan, bool hours, bool chinese, char delimit
     const auto cell = [&out, delimiter](std::string_view text) {
         if (!out.empty())
             out += delimiter;
-        appendCsvText(out, bytes(text), delimiter);
+        appendCsvText(out, text, delimiter);
     };
     const auto name = [chinese](Column column) {
         return chinese ? chineseColumnName(column) : columnName(column);
@@ -64,7 +61,7 @@ void appendRecord(std::string &out, const PlanGroup &group, const Texts *hardwar
         if (!first)
             out += delimiter;
         first = false;
-        appendCsvText(out, bytes(text), delimiter);
+        appendCsvText(out, text, delimiter);
     };
     for (Column column : inputColumns())
         if (column != Column::Hours || hours)

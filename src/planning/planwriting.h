@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "batch.h"
 #include "planmodel.h"
+#include "rowreader.h"
 
 namespace planning {
 

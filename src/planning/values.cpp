@@ -1,5 +1,6 @@
 #include "values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -492,6 +493,35 @@ std::string shortestDecimal(double value)
         fixed += digits.substr(0, std::size_t(exponent + 1)) + '.' +
                  digits.substr(std::size_t(exponent + 1));
     return fixed.size() <= scientific.size() ? fixed : scientific;
+}
+
+void appendCsvField(std::string &out, std::string_view field, char delimiter)
+{
+    const bool plain = std::none_of(field.begin(), field.end(), [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\n' || c == '\r';
+    });
+    if (plain) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendCsvText(std::string &out, std::string_view text, char delimiter)
+{
+    if (!needsFormulaGuard(text)) {
+        appendCsvField(out, text, delimiter);
+        return;
+    }
+    std::string guarded = "'";
+    guarded += text;
+    appendCsvField(out, guarded, delimiter);
 }
 
 } // namespace planning

@@ -142,4 +142,11 @@ std::string_view nameText(std::string_view utf8);
 // rewritten into the buffer.
 std::string_view plainText(std::string_view text, std::string &buffer);
 
+// Appends the field as RFC 4180 wants it: quoted, with its quotes doubled,
+// when it holds the delimiter, a quote or a line break.
+void appendCsvField(std::string &out, std::string_view field, char delimiter = ',');
+
+// A text cell: the field with its formula guard (see needsFormulaGuard).
+void appendCsvText(std::string &out, std::string_view text, char delimiter = ',');
+
 } // namespace planning

@@ -48,11 +48,12 @@ std::string workbookText(std::string_view text);
 // Why a workbook was not written.
 struct XlsxWriteRefusal {
     enum Code {
-        TextTooLong,  // row, column: a text longer than cellCharacterLimit
-        TooManyRows,  // a row past the sheet's last, 1048576
-        CannotCreate, // the workbook could not be begun
-        CannotWrite,  // systemError, or else reason
-        Library,      // reason: what libxlsxwriter says
+        TextTooLong,   // row, column: a text longer than cellCharacterLimit
+        TooManyRows,   // a row past the sheet's last, 1048576
+        CannotCreate,  // the workbook could not be begun
+        CannotWrite,   // systemError, or else reason
+        Library,       // reason: what libxlsxwriter says
+        TooManyGroups, // more camera groups than a sheet holds below its header
     };
     explicit XlsxWriteRefusal(Code code, int systemError = 0, std::string reason = {})
         : code(code), systemError(systemError), reason(std::move(reason))

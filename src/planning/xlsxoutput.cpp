@@ -6,20 +6,6 @@
 
 namespace planning {
 
-namespace {
-
-// Runs a step of the writer, its refusal worded as a failure.
-template <typename Step> void wording(const SafeOutput &output, Step &&step)
-{
-    try {
-        step();
-    } catch (const XlsxWriteRefusal &refusal) {
-        throw XlsxFailure{xlsxWriteMessage(refusal, output.target())};
-    }
-}
-
-} // namespace
-
 // The zip writer seeks back, so the output is opened as a regular file.
 // libxlsxwriter takes only a file name: it is given the temporary's; and
 // its own temporaries go beside the target, not into a RAM-backed /tmp.
@@ -27,7 +13,7 @@ XlsxWriter::XlsxWriter(SafeOutput &output) : output(output)
 {
     if (!output.open(true))
         throw XlsxFailure{output.errorString()};
-    wording(output, [&] {
+    wording([&] {
         writer =
             std::make_unique<WorkbookWriter>(QFile::encodeName(output.fileName()).toStdString(),
                                              QFile::encodeName(output.directory()).toStdString());
@@ -36,19 +22,24 @@ XlsxWriter::XlsxWriter(SafeOutput &output) : output(output)
 
 XlsxWriter::~XlsxWriter() = default;
 
+QString XlsxWriter::wordedRefusal(const XlsxWriteRefusal &refusal) const
+{
+    return xlsxWriteMessage(refusal, output.target());
+}
+
 void XlsxWriter::addSheet(const QString &name, const std::vector<std::string> &header)
 {
-    wording(output, [&] { writer->addSheet(name.toStdString(), header); });
+    wording([&] { writer->addSheet(name.toStdString(), header); });
 }
 
 void XlsxWriter::addRow(const std::vector<SheetCell> &cells)
 {
-    wording(output, [&] { writer->addRow(cells); });
+    wording([&] { writer->addRow(cells); });
 }
 
 void XlsxWriter::finish()
 {
-    wording(output, [&] { writer->finish(); });
+    wording([&] { writer->finish(); });
 }
 
 } // namespace planning

@@ -34,8 +34,22 @@ public:
     // caller then commits the output.
     void finish();
     void setProjectInfo(const ProjectInfo &info) { writer->setProjectInfo(info); }
+    // The workbook being written, for writers of their own sheets, whose
+    // steps then run through wording.
+    WorkbookWriter &workbook() { return *writer; }
+    // Runs a step of the workbook's writer, its refusal worded as a failure.
+    template <typename Step> void wording(Step &&step)
+    {
+        try {
+            step();
+        } catch (const XlsxWriteRefusal &refusal) {
+            throw XlsxFailure{wordedRefusal(refusal)};
+        }
+    }
 
 private:
+    QString wordedRefusal(const XlsxWriteRefusal &refusal) const;
+
     SafeOutput &output;
     std::unique_ptr<WorkbookWriter> writer;
 };
