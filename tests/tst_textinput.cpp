@@ -204,7 +204,7 @@ void TextInputTest::delimiter()
 {
     QFETCH(QByteArray, line);
     QFETCH(char, delimiter);
-    QCOMPARE(findDelimiter(line), delimiter);
+    QCOMPARE(findDelimiter(line.toStdString()), delimiter);
 }
 
 // The encoding is chosen without Qt; its UTF-8 check must say what Qt's

@@ -142,23 +142,7 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
     PlanContents contents;
     planning::BatchPlanner reader(
         QString(),
-        [&contents](const planning::BatchRow &row) {
-            if (row.kind == planning::BatchRow::Site) {
-                planning::Texts hardware;
-                for (Column column : hardwareColumns())
-                    hardware[std::size_t(column)] = row.hardware[std::size_t(column)];
-                contents.hardware.emplace_back(
-                    std::string(row.siteName.data(), std::size_t(row.siteName.size())),
-                    std::move(hardware));
-            }
-            if (row.kind != planning::BatchRow::Group)
-                return;
-            planning::GroupInput &group = contents.groups.emplace_back();
-            for (Column column : groupColumns())
-                group.text[std::size_t(column)] = row.inputs[std::size_t(column)];
-            group.carried.assign(row.carried.begin(), row.carried.end());
-            group.carriedTypes = row.carriedTypes;
-        },
+        [&contents](const planning::BatchRow &row) { planning::addReadRow(contents, row); },
         [&contents](const std::vector<std::string> &carried) { contents.carriedNames = carried; });
     reader.setSkipHidden(skipHidden);
     reader.setColumnMaps(maps);

@@ -124,33 +124,11 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
                 reader.setWorkbook(std::move(layout.merges));
                 merged = true;
             }
-            std::size_t used = 0;
-            for (auto cell = present.rbegin(); cell != present.rend() && used == 0; ++cell)
-                if (!nameText(cell->text).empty())
-                    used = cell->column + 1;
-            if (used == 0)
-                return;
-            // A row costs what it holds, not how far its last cell is: the
-            // cells are laid out only as far as the header reaches, and
-            // only the ones the last row set are cleared.
-            const std::size_t width = reader.haveHeader() ? reader.headerWidth() : used;
-            if (cells.size() != width || cellSources.size() != width) {
-                cells.assign(width, {});
-                cellSources.assign(width, nullptr);
-            } else {
-                for (std::uint32_t c : cellsSet)
-                    cells[c] = {}, cellSources[c] = nullptr;
+            try {
+                reader.takeWorkbookRow(row, present, sheets.date1904, layout.hidden);
+            } catch (const ReadRefusal &refusal) {
+                throw BatchFailure{readMessage(refusal)};
             }
-            cellsSet.clear();
-            shownDates.resize(width);
-            for (const XlsxCell &cell : present) {
-                if (cell.column >= width)
-                    break;
-                cells[cell.column] = shownText(cell, sheets.date1904, shownDates[cell.column]);
-                cellSources[cell.column] = &cell;
-                cellsSet.push_back(cell.column);
-            }
-            takeRow(row, used, layout.hidden);
         });
     } catch (const XlsxRefusal &refusal) {
         throw BatchFailure{xlsxMessage(refusal)};
@@ -158,13 +136,10 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
     finishRows();
 }
 
-void BatchPlanner::takeRow(std::uint64_t line, std::size_t used, bool hidden)
+void BatchPlanner::takeRow(std::uint64_t line, std::size_t used)
 {
     try {
-        if (cellSources.empty())
-            reader.take(line, cells, used);
-        else
-            reader.take(line, cells, used, &cellsSet, &cellSources, hidden);
+        reader.take(line, cells, used);
     } catch (const ReadRefusal &refusal) {
         throw BatchFailure{readMessage(refusal)};
     }
@@ -257,7 +232,7 @@ void BatchPlanner::takeLine(QByteArrayView line)
         waiting.push_back(line.toByteArray());
         if (!shows && waiting.size() < std::size_t(RowReader::headerRows))
             return;
-        csv_set_delim(parser.get(), findDelimiter(line));
+        csv_set_delim(parser.get(), findDelimiter(asText(line)));
         delimiterFound = true;
         for (const QByteArray &held : std::exchange(waiting, {}))
             takeLine(held);

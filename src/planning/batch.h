@@ -88,7 +88,7 @@ private:
     void takeText(QByteArrayView text);
     void takeLine(QByteArrayView line);
     bool takePlainLine(std::string_view line);
-    void takeRow(std::uint64_t line, std::size_t used, bool hidden = false);
+    void takeRow(std::uint64_t line, std::size_t used);
     void finishRows();
     void readRows(const std::function<void(const XlsxRowSink &)> &read);
     // The row's issues in the user's language; its fields named by their
@@ -110,13 +110,10 @@ private:
     std::uint64_t recordLine = 0;        // 0: no record begun
     std::uint64_t lastFieldLine = 0;     // where the record's last field ended
     std::exception_ptr failure;          // thrown in a parser callback, rethrown after it
-    std::vector<std::string> shownDates; // a row's dates, as it shows them, by column
 
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
     std::vector<std::string_view> cells;
-    std::vector<std::uint32_t> cellsSet;       // a workbook row's cells set in cells
-    std::vector<const XlsxCell *> cellSources; // those cells, while the row is taken
     XlsxSheets sheets;                         // the workbook's, and the one read
     XlsxLayout layout;                         // its merged ranges, and whether a row is hidden
 };

@@ -161,6 +161,19 @@ const char *fieldName(Field field)
 
 const char *chineseColumnName(Column column) { return columnInfo(column).chinese; }
 
+std::string acceptedColumns()
+{
+    std::string names;
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (columnInfo(Column(c)).part != ColumnInfo::Output)
+            names.append(names.empty() ? "" : ", ")
+                .append(columnName(Column(c)))
+                .append(" (")
+                .append(chineseColumnName(Column(c)))
+                .append(")");
+    return names;
+}
+
 std::string headerKey(std::string_view header)
 {
     std::string buffer;

@@ -24,6 +24,9 @@ constexpr Column requiredColumns[] = {Column::Site, Column::Rate, Column::Channe
 // The English name (site, rate, ...) and the Chinese one (站点, 码流, ...).
 const char *columnName(Column column);
 const char *chineseColumnName(Column column);
+// The columns a planning file may have, as a message lists them:
+// "site (站点), group (分组), ...".
+std::string acceptedColumns();
 
 // The header text as it is compared: without blanks (U+3000 too), a trailing
 // colon or bracketed unit, full-width letters as ASCII, in lower case.

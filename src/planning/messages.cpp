@@ -44,15 +44,7 @@ QString text(std::string_view cell)
     return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
 }
 
-QString acceptedColumns()
-{
-    QStringList names;
-    for (std::size_t c = 0; c < columnCount; ++c)
-        if (columnInfo(Column(c)).part != ColumnInfo::Output)
-            names << QStringLiteral("%1 (%2)").arg(QLatin1String(columnName(Column(c))),
-                                                   QString::fromUtf8(chineseColumnName(Column(c))));
-    return names.join(QLatin1String(", "));
-}
+QString columnList() { return QString::fromStdString(planning::acceptedColumns()); }
 
 } // namespace
 
@@ -370,7 +362,7 @@ QString readMessage(const ReadRefusal &refusal)
     const QString chinese = QString::fromUtf8(chineseColumnName(refusal.column));
     switch (refusal.kind) {
     case ReadRefusal::NoHeader:
-        return tr("no header row; the columns are %1").arg(acceptedColumns());
+        return tr("no header row; the columns are %1").arg(columnList());
     case ReadRefusal::MapUnused:
         return tr("line %1: --map names no column '%2'").arg(refusal.line).arg(cell);
     case ReadRefusal::NulInName:
@@ -413,7 +405,7 @@ QString readMessage(const ReadRefusal &refusal)
     default:
         return tr("line %1: the column '%2' is missing; the columns are %3")
             .arg(refusal.line)
-            .arg(column, acceptedColumns());
+            .arg(column, columnList());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datecells.h"
 #include "presets.h"
 #include "values.h"
 #include "xlsxreader.h"
@@ -115,6 +116,60 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
     if (takeHidden(line, hidden))
         return;
     takeGroup(line, cells, used, sources);
+}
+
+void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &present,
+                                bool date1904, bool hidden)
+{
+    std::size_t used = 0;
+    for (auto cell = present.rbegin(); cell != present.rend() && used == 0; ++cell)
+        if (!nameText(cell->text).empty())
+            used = cell->column + 1;
+    if (used == 0)
+        return;
+    // A row costs what it holds, not how far its last cell is: the cells
+    // are laid out only as far as the header reaches, and only the ones the
+    // last row set are cleared.
+    const std::size_t width = headerFound ? headerCells : used;
+    if (cells.size() != width || cellSources.size() != width) {
+        cells.assign(width, {});
+        cellSources.assign(width, nullptr);
+    } else {
+        for (std::uint32_t c : cellsSet)
+            cells[c] = {}, cellSources[c] = nullptr;
+    }
+    cellsSet.clear();
+    shownDates.resize(width);
+    for (const XlsxCell &cell : present) {
+        if (cell.column >= width)
+            break;
+        cells[cell.column] = shownText(cell, date1904, shownDates[cell.column]);
+        cellSources[cell.column] = &cell;
+        cellsSet.push_back(cell.column);
+    }
+    take(row, cells, used, &cellsSet, &cellSources, hidden);
+}
+
+void addReadRow(PlanModel::Contents &contents, const BatchRow &row)
+{
+    if (row.kind == BatchRow::Site) {
+        Texts hardware;
+        for (Column column : hardwareColumns)
+            hardware[std::size_t(column)] = row.hardware[std::size_t(column)];
+        contents.hardware.emplace_back(std::string(row.siteName), std::move(hardware));
+    }
+    if (row.kind != BatchRow::Group)
+        return;
+    GroupInput &group = contents.groups.emplace_back();
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (columnInfo(Column(c)).part == ColumnInfo::Name ||
+            columnInfo(Column(c)).part == ColumnInfo::Group)
+            group.text[c] = row.inputs[c];
+    for (const RowIssue &issue : row.issues)
+        if (issue.kind == RowIssue::ChannelsMerged && row.line > issue.first)
+            group.text[std::size_t(Column::Channels)].clear();
+    group.carried.assign(row.carried.begin(), row.carried.end());
+    group.carriedTypes = row.carriedTypes;
 }
 
 // Notes a row below the header that the sheet hides, joined to the hidden

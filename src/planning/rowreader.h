@@ -21,6 +21,7 @@
 #include "project.h"
 #include "sizing.h"
 #include "sumrows.h"
+#include "planmodel.h"
 #include "workbookwriter.h"
 
 namespace planning {
@@ -95,6 +96,13 @@ void fillSiteResults(BatchRow &row, const SitePlan &plan, std::string &shown);
 // The total row of the project: its numbers, or why there are none.
 BatchRow totalRow(const ProjectTotal &total, std::size_t carriedColumns, std::string &shown);
 
+// Adds a row the reader answers with to a plan's contents, as the planner
+// and the page open a file: a group with its cells, or a site with its
+// hardware as its rows give it. A channels cell merged over rows gives its
+// count to its first row only, so that the rows below are refused until
+// each has its own rather than counting the cameras again.
+void addReadRow(PlanModel::Contents &contents, const BatchRow &row);
+
 // The file as a whole is refused, with what its message names.
 struct ReadRefusal {
     enum Kind {
@@ -157,6 +165,11 @@ public:
     void take(std::uint64_t line, std::vector<std::string_view> &cells, std::size_t used,
               std::vector<std::uint32_t> *set = nullptr,
               const std::vector<const XlsxCell *> *sources = nullptr, bool hidden = false);
+    // A row of a workbook's sheet, its cells as the reader gives them (dates
+    // as they show in a workbook of the 1904 system or not); a row the sheet
+    // hides when hidden.
+    void takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &present, bool date1904,
+                         bool hidden);
     // The end of the rows: every site, then the total. Throws ReadRefusal
     // when no header was found.
     void finish();
@@ -216,6 +229,12 @@ private:
     SumRows sums;
     std::vector<std::string_view> leftOfSite;
     std::string shownCapacity;
+    // A workbook row's cells: all of them, those the last row set, where
+    // they came from, and its dates as shown.
+    std::vector<std::string_view> cells;
+    std::vector<std::uint32_t> cellsSet;
+    std::vector<const XlsxCell *> cellSources;
+    std::vector<std::string> shownDates;
 
     SiteBook book;
     std::vector<Site> sites; // beside the book's, by the same index

@@ -1,5 +1,7 @@
 #include "textencoding.h"
 
+#include <algorithm>
+
 namespace planning {
 
 namespace {
@@ -96,6 +98,21 @@ bool holdsEncryptionInfo(std::string_view bytes)
     // A directory entry's name, in UTF-16LE.
     static constexpr char name[] = "E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0";
     return bytes.find(std::string_view(name, sizeof name - 1)) != std::string_view::npos;
+}
+
+char findDelimiter(std::string_view line)
+{
+    int counts[3] = {0, 0, 0};
+    static const char delimiters[] = {',', '\t', ';'};
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        for (int d = 0; d < 3 && !quoted; ++d)
+            counts[d] += c == delimiters[d];
+    }
+    const int *most = std::max_element(counts, counts + 3);
+    return *most == 0 ? ',' : delimiters[most - counts];
 }
 
 } // namespace planning

@@ -42,4 +42,8 @@ bool isValidUtf8(std::string_view bytes);
 bool beginsAsCompoundFile(std::string_view start);
 bool holdsEncryptionInfo(std::string_view bytes);
 
+// Comma, tab or semicolon: the one the line holds most of outside quotes
+// (comma when none).
+char findDelimiter(std::string_view line);
+
 } // namespace planning

@@ -149,19 +149,4 @@ void TextDecoder::refuse(QByteArrayView utf8Before)
     throw TextFailure{message};
 }
 
-char findDelimiter(QByteArrayView line)
-{
-    int counts[3] = {0, 0, 0};
-    static const char delimiters[] = {',', '\t', ';'};
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"')
-            quoted = !quoted;
-        for (int d = 0; d < 3 && !quoted; ++d)
-            counts[d] += c == delimiters[d];
-    }
-    const int *most = std::max_element(counts, counts + 3);
-    return *most == 0 ? ',' : delimiters[most - counts];
-}
-
 } // namespace planning

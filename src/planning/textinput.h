@@ -56,8 +56,4 @@ private:
     bool chosen = false;
 };
 
-// Comma, tab or semicolon: the one the line holds most of outside quotes
-// (comma when none).
-char findDelimiter(QByteArrayView line);
-
 } // namespace planning

@@ -146,7 +146,7 @@ char delimiterOf(const QByteArray &text)
         const QByteArrayView line = QByteArrayView(text).sliced(start).first(
             end < 0 ? text.size() - start : end + 1 - start);
         if (n == 9 || line.contains(',') || line.contains('\t') || line.contains(';'))
-            return planning::findDelimiter(line);
+            return planning::findDelimiter(std::string_view(line.data(), std::size_t(line.size())));
         start = end < 0 ? text.size() : end + 1;
     }
     return ',';
