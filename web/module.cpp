@@ -16,12 +16,13 @@
 
 #include "datecells.h"
 #include "headers.h"
-#include "merges.h"
 #include "planmodel.h"
+#include "plansheets.h"
+#include "planwriting.h"
 #include "project.h"
 #include "projectinfo.h"
+#include "rowreader.h"
 #include "sizing.h"
-#include "sumrows.h"
 #include "textencoding.h"
 #include "values.h"
 #include "workbookwriter.h"
@@ -257,13 +258,6 @@ void edited(Step undo)
     session.modified = true;
 }
 
-// A row of a file as read: its line, whether the sheet hides it, its cells.
-struct FileRow {
-    std::uint64_t line = 0;
-    bool hidden = false;
-    std::vector<std::string> cells;
-};
-
 // The columns the user chose to read otherwise, as the page sends them: a
 // line each of a column's letters, a tab, and the field's key, or nothing to
 // carry the column as the user's own.
@@ -305,187 +299,120 @@ std::string readingJson(const ReadingPlan &reading)
     return out + "]}";
 }
 
-// A file's rows into a plan: the header found among the first rows, read
-// with the user's maps, each row's cells under it (plain numbers taking the
-// header's unit, merged ranges filling their cells), the hardware of each
-// site from the first row that gives it; rows of sums, the program's own
-// site and total rows, and hidden rows when asked, left out. Answers how
-// the file was read.
-std::string openRows(const std::vector<FileRow> &rows, const std::vector<XlsxMerge> &merges,
-                     const std::vector<ColumnMap> &maps, bool skipHidden, ProjectInfo project = {})
+// Why a file was not read, as the page words it.
+std::string refusalJson(const ReadRefusal &refusal)
 {
-    const auto blank = [](const FileRow &row) {
-        return std::all_of(row.cells.begin(), row.cells.end(),
-                           [](const std::string &cell) { return trimmed(cell).empty(); });
-    };
-    // The header: the first of the first ten rows that hold something to
-    // name the required columns.
-    std::size_t at = 0, tried = 0;
-    HeaderMatch match;
-    std::vector<std::uint64_t> above;
-    for (; at < rows.size() && tried < 10; ++at) {
-        if (blank(rows[at]))
-            continue;
-        ++tried;
-        const std::vector<std::string_view> cells(rows[at].cells.begin(), rows[at].cells.end());
-        match = matchHeader(cells, maps);
-        if (match.namesRequired())
-            break;
-        above.push_back(rows[at].line);
-    }
-    if (at == rows.size() || !match.namesRequired() || match.problem != HeaderMatch::Problem::None)
-        return "{\"error\":\"header\",\"problem\":" + std::to_string(int(match.problem)) +
-               ",\"column\":" + std::to_string(int(match.column)) + "}";
-    const std::vector<std::string> &head = rows[at].cells;
-    ReadingPlan reading;
-    reading.headerLine = rows[at].line;
-    reading.linesAbove = std::move(above);
-    std::vector<std::string> headers;
-    std::vector<bool> read;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        headers.emplace_back(nameText(head[i]));
-        read.push_back(match.how[i] != HeaderMatch::How::Result &&
-                       match.how[i] != HeaderMatch::How::Empty);
-    }
-    reading.columns = columnNotes(match, std::move(headers));
-    MergedCells merged(merges, reading.headerLine, read);
-    PlanModel::Contents contents;
-    contents.project = std::move(project);
-    for (const std::size_t cell : match.carried)
-        contents.carriedNames.push_back(head[cell]);
-    std::vector<std::string> sitesSeen;
-    std::string site, buffer;
-    std::vector<std::string_view> cells, leftOfSite;
-    std::vector<std::uint32_t> set;
-    SumRows sums;
-    bool inHidden = false;
-    for (std::size_t i = at + 1; i < rows.size(); ++i) {
-        const FileRow &row = rows[i];
-        if (blank(row))
-            continue;
-        cells.assign(head.size(), {});
-        for (std::size_t c = 0; c < head.size() && c < row.cells.size(); ++c)
-            cells[c] = row.cells[c];
-        merged.fill(row.line, cells, set);
-        // Hidden rows next to each other make one note.
-        if (row.hidden && inHidden)
-            reading.rows.back().lastLine = row.line;
-        else if (row.hidden)
-            reading.rows.push_back(
-                {row.line,
-                 skipHidden ? ReadingPlan::RowNote::HiddenSkipped : ReadingPlan::RowNote::Hidden,
-                 {}});
-        inHidden = row.hidden;
-        if (row.hidden && skipHidden)
-            continue;
-        GroupInput group;
-        for (std::size_t c = 0; c < columnCount; ++c)
-            if (match.columnOf[c] >= 0)
-                group.text[c] =
-                    withUnit(trimmed(cells[std::size_t(match.columnOf[c])]), match.unit[c], buffer);
-        // The program's own site and total rows, and rows of sums, are not
-        // groups; a row labelled as a sum that is none is, in the site above,
-        // as the desktop planner reads it.
-        const std::string &kind = group.text[std::size_t(Column::Kind)];
-        std::string &siteCell = group.text[std::size_t(Column::Site)];
-        if (kind == "site" || kind == "total") {
-            reading.rows.push_back({row.line, ReadingPlan::RowNote::OwnRow, {}});
-            inHidden = false;
-            continue;
-        }
-        leftOfSite.clear();
-        for (int c = 0; c < match.columnOf[std::size_t(Column::Site)]; ++c)
-            leftOfSite.push_back(nameText(cells[std::size_t(c)]));
-        const std::string label(
-            SumRows::label(siteCell, group.text[std::size_t(Column::Group)], leftOfSite));
-        if (!label.empty() && (label == siteCell || nameText(siteCell).empty()))
-            siteCell = site;
-        if (!label.empty() &&
-            sums.isSum(nameText(siteCell), group.text[std::size_t(Column::Rate)],
-                       group.text[std::size_t(Column::Days)],
-                       group.text[std::size_t(Column::Channels)])) {
-            reading.rows.push_back({row.line, ReadingPlan::RowNote::SumRow, label});
-            inHidden = false;
-            continue;
-        }
-        sums.add(nameText(siteCell).empty() ? std::string_view(site) : nameText(siteCell),
-                 group.text[std::size_t(Column::Channels)]);
-        group.text[std::size_t(Column::Kind)].clear();
-        for (const std::size_t cell : match.carried)
-            group.carried.emplace_back(trimmed(cells[cell]));
-        if (!nameText(siteCell).empty())
-            site = nameText(siteCell);
-        Texts hardware;
-        bool given = false;
-        for (const Column column : columnsOf(ColumnInfo::Hardware)) {
-            hardware[std::size_t(column)] = group.text[std::size_t(column)];
-            given = given || !group.text[std::size_t(column)].empty();
-        }
-        if (given && std::find(sitesSeen.begin(), sitesSeen.end(), site) == sitesSeen.end()) {
-            sitesSeen.push_back(site);
-            contents.hardware.emplace_back(site, hardware);
-        }
-        contents.groups.push_back(std::move(group));
-    }
-    reading.merged = merged.began();
-    session.model.reset(std::move(contents));
-    refilter();
-    session.undone.clear();
-    session.redone.clear();
-    session.modified = false;
-    return "{\"reading\":" + readingJson(reading) + "}";
+    return "{\"error\":\"read\",\"kind\":" + count(refusal.kind) +
+           ",\"line\":" + count(refusal.line) + ",\"problem\":" + count(int(refusal.problem)) +
+           ",\"column\":" + jsonText(columnInfo(refusal.column).key) +
+           ",\"chinese\":" + jsonText(columnInfo(refusal.column).chinese) +
+           ",\"columns\":" + jsonText(acceptedColumns()) + ",\"text\":" + jsonText(refusal.text) +
+           "}";
 }
+
+// A file's rows read by the planning library's reader, as storage-plan
+// batch and the planner read them, into a new plan: the header found among
+// the first rows and read with the user's maps, plain numbers taking the
+// header's unit, merged ranges filling their cells, rows of sums, the
+// program's own rows and, when asked, hidden rows left out.
+struct Opening {
+    PlanModel::Contents contents;
+    RowReader reader;
+
+    Opening(const std::string &maps, bool skipHidden)
+        : reader(
+              [this](BatchRow &row) { addReadRow(contents, row); },
+              [this](const std::vector<std::string> &carried) { contents.carriedNames = carried; })
+    {
+        reader.setColumnMaps(columnMaps(maps));
+        reader.setSkipHidden(skipHidden);
+    }
+
+    // The plan read, and how the file was read.
+    std::string finish(ProjectInfo project)
+    {
+        reader.finish();
+        contents.project = std::move(project);
+        session.model.reset(std::move(contents));
+        refilter();
+        session.undone.clear();
+        session.redone.clear();
+        session.modified = false;
+        return "{\"reading\":" + readingJson(reader.readingPlan()) + "}";
+    }
+};
 
 std::string openWorkbook(std::string bytes, std::string maps, bool skipHidden)
 {
-    std::vector<FileRow> rows;
+    Opening opening(maps, skipHidden);
     XlsxLayout layout;
     XlsxSheets sheets;
-    std::string shown;
+    bool begun = false;
     try {
         readXlsx(
             bytes, {},
             [&](std::uint64_t line, const std::vector<XlsxCell> &cells) {
-                FileRow &row = rows.emplace_back();
-                row.line = line;
-                row.hidden = layout.hidden;
-                for (const XlsxCell &cell : cells) {
-                    row.cells.resize(std::max<std::size_t>(row.cells.size(), cell.column + 1));
-                    row.cells[cell.column] = shownText(cell, sheets.date1904, shown);
-                }
+                if (!std::exchange(begun, true))
+                    opening.reader.setWorkbook(std::move(layout.merges));
+                opening.reader.takeWorkbookRow(line, cells, sheets.date1904, layout.hidden);
             },
             {}, &sheets, &layout);
+        return opening.finish(projectInfo(sheets.properties));
     } catch (const XlsxRefusal &refusal) {
         return "{\"error\":\"workbook\",\"code\":" + std::to_string(int(refusal.code)) +
-               ",\"part\":" + jsonText(refusal.part) + "}";
+               ",\"part\":" + jsonText(refusal.part) + ",\"row\":" + count(refusal.row) +
+               ",\"limit\":" + count(refusal.limit) + "}";
+    } catch (const ReadRefusal &refusal) {
+        return refusalJson(refusal);
     }
-    return openRows(rows, layout.merges, columnMaps(maps), skipHidden,
-                    projectInfo(sheets.properties));
 }
 
-// Text already decoded to UTF-8: tab-separated when its first line holds a
-// tab, else comma- or semicolon-separated, whichever the first line has more of.
+// Why an Excel 97-2003 or WPS workbook is not read, as a workbook's refusal;
+// empty for any other file.
+std::string compoundFile(std::string bytes)
+{
+    if (!beginsAsCompoundFile(bytes))
+        return {};
+    const auto code =
+        holdsEncryptionInfo(bytes) ? XlsxRefusal::Encrypted : XlsxRefusal::CompoundFile;
+    return "{\"error\":\"workbook\",\"code\":" + count(code) +
+           ",\"part\":\"\",\"row\":0,\"limit\":0}";
+}
+
+// Text already decoded to UTF-8, its delimiter the one the first line that
+// shows one holds most of, as storage-plan finds it. Each record's line
+// counts blank lines and line breaks in quoted cells, a CR LF pair as one.
 std::string openText(std::string text, std::string maps)
 {
-    const std::string first = text.substr(0, text.find('\n'));
-    const auto tally = [&](char c) { return std::count(first.begin(), first.end(), c); };
-    unsigned char delimiter = tally('\t') ? '\t' : tally(';') > tally(',') ? ';' : ',';
-    // Each record's line: blank lines and line breaks in quoted cells
-    // counted, a CR LF pair as one.
+    unsigned char delimiter = ',';
+    for (std::size_t start = 0, lines = 0; start < text.size() && lines < RowReader::headerRows;
+         ++lines) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line(text.data() + start, end - start);
+        if (line.find_first_of(",\t;") != std::string_view::npos ||
+            lines + 1 == RowReader::headerRows) {
+            delimiter = static_cast<unsigned char>(findDelimiter(line));
+            break;
+        }
+        start = end + 1;
+    }
+    struct Record {
+        std::uint64_t line = 1;
+        std::vector<std::string> cells;
+    };
     struct Reading {
-        std::vector<FileRow> rows{1};
+        std::vector<Record> rows{1};
         std::uint64_t breaks = 0; // in the record's cells
         bool afterCr = false;
     } reading;
-    reading.rows.back().line = 1;
     csv_parser parser;
     csv_init(&parser, CSV_APPEND_NULL | CSV_REPALL_NL);
     csv_set_delim(&parser, delimiter);
     const auto field = [](void *data, std::size_t size, void *self) {
         auto &r = *static_cast<Reading *>(self);
-        const char *text = static_cast<char *>(data);
-        r.breaks += std::uint64_t(std::count(text, text + size, '\n'));
-        r.rows.back().cells.emplace_back(text, size);
+        const char *cell = static_cast<char *>(data);
+        r.breaks += std::uint64_t(std::count(cell, cell + size, '\n'));
+        r.rows.back().cells.emplace_back(cell, size);
     };
     const auto record = [](int end, void *self) {
         auto &r = *static_cast<Reading *>(self);
@@ -499,10 +426,20 @@ std::string openText(std::string text, std::string maps)
     csv_parse(&parser, text.data(), text.size(), field, record, &reading);
     csv_fini(&parser, field, record, &reading);
     csv_free(&parser);
-    for (auto &row : reading.rows)
-        for (auto &cell : row.cells)
-            cell = std::string(withoutFormulaGuard(cell));
-    return openRows(reading.rows, {}, columnMaps(maps), false);
+    Opening opening(maps, false);
+    try {
+        std::vector<std::string_view> cells;
+        for (const Record &row : reading.rows) {
+            cells.assign(row.cells.begin(), row.cells.end());
+            std::size_t used = cells.size();
+            while (used > 0 && nameText(cells[used - 1]).empty())
+                --used;
+            opening.reader.take(row.line, cells, used);
+        }
+        return opening.finish({});
+    } catch (const ReadRefusal &refusal) {
+        return refusalJson(refusal);
+    }
 }
 
 std::string siteJson(const PlanSite &site)
@@ -737,43 +674,6 @@ std::string undoRedo(bool undo)
 std::string undoEdit() { return undoRedo(true); }
 std::string redoEdit() { return undoRedo(false); }
 
-// The plan as a planning file has it: the group columns, each site's
-// hardware on its first row, then the carried columns.
-std::vector<std::string> header(bool chinese)
-{
-    std::vector<std::string> names;
-    const PlanModel &model = session.model;
-    const auto name = [&](Column column) {
-        names.emplace_back(chinese ? columnInfo(column).chinese : columnInfo(column).key);
-    };
-    for (const PlanModel::Slot &slot : model.columns())
-        if (slot.field)
-            name(*slot.field);
-    for (const Column column : columnsOf(ColumnInfo::Hardware))
-        name(column);
-    for (const std::string &carried : model.carriedNames())
-        names.push_back(carried);
-    return names;
-}
-
-std::vector<std::string> fileRow(std::size_t row, std::vector<bool> &siteWritten)
-{
-    const PlanModel &model = session.model;
-    std::vector<std::string> cells;
-    for (std::size_t column = 0; column < model.columns().size(); ++column)
-        if (model.columns()[column].field)
-            cells.emplace_back(model.cell(row, column));
-    const std::size_t site = model.groups()[row].site;
-    const bool first = !siteWritten[site];
-    siteWritten[site] = true;
-    for (const Column column : columnsOf(ColumnInfo::Hardware))
-        cells.push_back(first ? model.sites()[site].hardware[std::size_t(column)] : std::string());
-    for (std::size_t column = 0; column < model.columns().size(); ++column)
-        if (!model.columns()[column].field)
-            cells.emplace_back(model.cell(row, column));
-    return cells;
-}
-
 // The bytes last saved, which the page copies out.
 std::string saved;
 
@@ -784,51 +684,63 @@ emscripten::val savedBytes()
         saved.size(), reinterpret_cast<unsigned char *>(saved.data())));
 }
 
-// The plan as a planning file: CSV, UTF-8 with a byte-order mark so that
-// Excel reads it so.
+// The plan as a planning file, as the planner writes it: CSV, UTF-8 with a
+// byte-order mark so that Excel reads it so.
 emscripten::val saveCsv(bool chinese)
 {
-    const PlanModel &model = session.model;
-    std::string out = "\xEF\xBB\xBF";
-    const auto line = [&](const std::vector<std::string> &cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            std::string cell = needsFormulaGuard(cells[i]) ? "'" + cells[i] : cells[i];
-            if (cell.find_first_of(",\"\n\r") != std::string::npos) {
-                std::string q = "\"";
-                for (const char c : cell)
-                    q += c == '"' ? std::string("\"\"") : std::string(1, c);
-                cell = q + "\"";
-            }
-            out += (i ? "," : "") + cell;
-        }
-        out += "\r\n";
-    };
-    line(header(chinese));
-    std::vector<bool> siteWritten(model.sites().size());
-    for (std::size_t row = 0; row < model.groups().size(); ++row)
-        line(fileRow(row, siteWritten));
-    saved = std::move(out);
+    saved = "\xEF\xBB\xBF";
+    eachPlanningFileRecord(session.model, chinese, ',',
+                           [](std::string_view record) { saved += record; });
     return savedBytes();
 }
 
-// The plan as a planning workbook, written in the module's memory.
-emscripten::val saveWorkbook(bool chinese)
+// A refused row's issues for the page to word: each problem with the
+// texts its message gives for the fields.
+std::string issuesJson(const BatchRow &row)
+{
+    std::string out = "{\"issues\":[";
+    const auto problem = [&](const char *kind, const Problem &p) {
+        out += std::string("{\"kind\":\"") + kind + "\",\"problem\":" + problemJson(p) + "},";
+    };
+    for (const RowIssue &issue : row.issues) {
+        if (issue.kind == RowIssue::Values)
+            for (const Problem &p : groupProblems(row.values()))
+                problem("plan", p);
+        else if (issue.kind == RowIssue::Plan)
+            problem("plan", issue.problem);
+        else
+            out += "{\"kind\":\"" +
+                   std::string(issue.kind == RowIssue::GroupRefused   ? "groupRefused"
+                               : issue.kind == RowIssue::SitesRefused ? "sitesRefused"
+                                                                      : "totalTooLarge") +
+                   "\",\"first\":" + count(issue.first) + "},";
+    }
+    out.back() = ']';
+    out += ",\"values\":[";
+    for (int field = 0; field <= int(Field::Hours); ++field)
+        out += jsonText(row.valueOf(Field(field))) + ",";
+    out.back() = ']';
+    return out + "}";
+}
+
+// The plan as the planning workbook the planner saves: the groups with
+// their results, the sites sheet and the total, refused rows worded by
+// the page's words.
+emscripten::val saveWorkbook(bool chinese, emscripten::val words)
 {
     const PlanModel &model = session.model;
     const char *path = "/tmp/plan.xlsx";
     try {
         WorkbookWriter writer(path, "/tmp");
         writer.setProjectInfo(model.projectInfo());
-        writer.addSheet(chinese ? "摄像机分组" : "groups", header(chinese));
-        std::vector<bool> siteWritten(model.sites().size());
-        for (std::size_t row = 0; row < model.groups().size(); ++row) {
-            std::vector<SheetCell> cells;
-            for (std::string &text : fileRow(row, siteWritten))
-                cells.push_back(SheetCell::ofText(std::move(text)));
-            writer.addRow(cells);
-        }
-        writer.finish();
+        PlanSheets sheets(writer, chinese);
+        sheets.start(model.carriedNames());
+        eachBatchRow(
+            model, [&](const BatchRow &row) { return words(issuesJson(row)).as<std::string>(); },
+            [&](const BatchRow &row) { sheets.add(row); });
+        sheets.finish();
     } catch (const XlsxWriteRefusal &refusal) {
+        std::remove(path);
         return emscripten::val(int(refusal.code));
     }
     std::ifstream file(path, std::ios::binary);
@@ -850,6 +762,7 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("kbpsAround", &around);
     function("openWorkbook", &openWorkbook);
     function("openText", &openText);
+    function("compoundFile", &compoundFile);
     function("summary", &summary);
     function("rows", &rows);
     function("sites", &siteRows);

@@ -494,6 +494,71 @@ equal('the project kept in the saved workbook',
     plan('columns', join(folder, 'titled-saved.xlsx')).stdout.split('\n').slice(0, 2).join('; '),
     'project: 二期; customer: 市轨道交通');
 
+// A file the page cannot read says why, in the words storage-plan batch
+// uses for it.
+const refusedFiles = [
+    ['no-days.csv', 'site,group,rate,channels\nA,g,4M,10\n'],
+    ['near-miss.csv', 'site,group,rate,chanels,days\nA,g,4M,10,30\n'],
+    ['twice.csv', 'site,group,rate,channels,days,路数\nA,g,4M,10,30,1\n'],
+    ['old.xls', Buffer.concat([Buffer.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1]),
+        Buffer.alloc(1024)])],
+    ['broken.xlsx', Buffer.from('PK\x03\x04 not a zip archive at all')],
+];
+for (const [name, bytes] of refusedFiles) {
+    const file = join(folder, name);
+    writeFileSync(file, bytes);
+    await page.setInputFiles('#open-file', file);
+    await page.waitForFunction((n) => document.querySelector('#file-note').textContent.includes(n), name);
+    const note = await page.locator('#file-note').innerText();
+    const want = plan('batch', file).stderr.trim().replace(/^storage-plan: /, '')
+        .replace(`${file}: `, '');
+    check(`${name}: the page says why, as storage-plan does`, note.endsWith(`: ${want}`),
+        `: page ${JSON.stringify(note)}, storage-plan ${JSON.stringify(want)}`);
+}
+await page.screenshot({ path: join(screens, 'refused-file.png') });
+
+// The workbook the page saves is the one the desktop programs write for the
+// same plan: every sheet cell by cell, in either language. storage-plan
+// batch names the cell of a refused value in the file it reads; the plan's
+// words, the page's and the planner's, name none.
+const sheetsOf = (file) => JSON.parse(execFileSync('/usr/bin/python3', ['-c', `
+import sys, json, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+print(json.dumps([[ws.title, [[str(c) if c is not None else None for c in row]
+    for row in ws.iter_rows(values_only=True)]] for ws in book.worksheets], ensure_ascii=False))
+`, file]).toString());
+const mixed = join(folder, 'mixed.csv');
+writeFileSync(mixed, 'site,group,rate,channels,days,disk,bays,raid,head,shelves,编号\n' +
+    '东区,大门,4M,36,30,8T,16,raid5,ipsan,2,007\n东区,车库,2x,10,30,,,,,,008\n' +
+    '西区,办公,1M,120,90,4T,24,,,,009\n北区,机房,4M,8,30,8T,16,raid6,server,,010\n');
+for (const lang of ['en', 'zh']) {
+    if ((await page.evaluate(() => document.documentElement.lang)).startsWith('zh') !== (lang === 'zh'))
+        await page.click('#language');
+    await page.setInputFiles('#open-file', mixed);
+    await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'mixed.csv');
+    const saves = {};
+    for (const [button, file] of [['#save-xlsx', `page-${lang}.xlsx`], ['#save-csv', `page-${lang}.csv`]]) {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+        await download.saveAs(saves[button] = join(folder, file));
+    }
+    const desktop = join(folder, `desktop-${lang}.xlsx`);
+    spawnSync(storagePlan, ['batch', saves['#save-csv'], '--output', desktop, '--lang', lang]);
+    const [have, wanted] = [sheetsOf(saves['#save-xlsx']), sheetsOf(desktop)];
+    const cellless = (text) => text?.replace(
+        / ?[(（][^()（）]*(?:line \d+, column \d+|第 \d+ 行第 \d+ 列|\b[A-Z]{1,3}\d+)[)）]/g, '') ?? text;
+    for (const [, rows] of wanted)
+        for (const row of rows) row[row.length - 1] = cellless(row[row.length - 1]);
+    equal(`the saved workbook's sheets, ${lang}`, JSON.stringify(have.map(([title]) => title)),
+        JSON.stringify(wanted.map(([title]) => title)));
+    for (let sheet = 0; sheet < wanted.length; ++sheet)
+        equal(`the saved workbook's ${wanted[sheet][0]}, ${lang}`, JSON.stringify(have[sheet]?.[1]),
+            JSON.stringify(wanted[sheet][1]));
+    check(`a refused row is worded in the saved workbook, ${lang}`,
+        JSON.stringify(have).includes(lang === 'zh' ? '码流' : "rate '2x'"), JSON.stringify(have));
+}
+if (await page.evaluate(() => document.documentElement.lang.startsWith('zh')))
+    await page.click('#language');
+
 check('no script errors', errors.length === 0, errors.join('; '));
 check('no network request', requests.length === 0, requests.join(' '));
 await browser.close();

@@ -155,7 +155,7 @@ void addReadRow(PlanModel::Contents &contents, const BatchRow &row)
     if (row.kind == BatchRow::Site) {
         Texts hardware;
         for (Column column : hardwareColumns)
-            hardware[std::size_t(column)] = row.hardware[std::size_t(column)];
+            hardware[std::size_t(column)] = row.givenHardware[std::size_t(column)];
         contents.hardware.emplace_back(std::string(row.siteName), std::move(hardware));
     }
     if (row.kind != BatchRow::Group)
@@ -372,6 +372,10 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         refuseLongText(line, out.carried[i], &reading.columns[match.carried[i]].header);
     }
 
+    for (Column c : hardwareColumns)
+        if (site.given[std::size_t(c)].empty())
+            site.given[std::size_t(c)] = cell(c);
+
     // Cells beyond the header's that hold something.
     if (used > headerCells)
         out.issues.emplace_back(RowIssue::ExtraFields, used, headerCells);
@@ -448,8 +452,10 @@ void RowReader::writeSite(std::size_t index)
     row.line = site.firstLine;
     row.carried.resize(match.carried.size());
     row.siteName = booked.name;
-    for (Column c : hardwareColumns)
+    for (Column c : hardwareColumns) {
         row.hardware[std::size_t(c)] = booked.hardware[std::size_t(c)];
+        row.givenHardware[std::size_t(c)] = site.given[std::size_t(c)];
+    }
     row.hardware[std::size_t(Column::Site)] = booked.name;
     if (site.issue)
         row.issues.push_back(*site.issue);

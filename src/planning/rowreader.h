@@ -18,10 +18,10 @@
 
 #include "headers.h"
 #include "merges.h"
+#include "planmodel.h"
 #include "project.h"
 #include "sizing.h"
 #include "sumrows.h"
-#include "planmodel.h"
 #include "workbookwriter.h"
 
 namespace planning {
@@ -75,6 +75,9 @@ struct BatchRow {
     // Site rows: the hardware as the site's rows give it; the total row: the
     // disks of each size as sold, in GB.
     std::array<std::string_view, columnCount> hardware{};
+    // Site rows: each hardware cell as the site's first row to give it has
+    // it, refused or not: the hardware a plan opened from the file shows.
+    std::array<std::string_view, columnCount> givenHardware{};
     const std::map<std::uint64_t, std::uint64_t> *disksByGB = nullptr;
     // The plans behind a site row (the site with its sums) and the total
     // row, for a report.
@@ -193,6 +196,7 @@ private:
         std::uint64_t firstLine = 0;
         std::optional<RowIssue> issue; // the first reason the site is refused
         std::array<std::uint64_t, columnCount> hardwareLine{};
+        std::array<std::string, columnCount> given;
     };
 
     std::string_view cellText(std::string_view cell) const;

@@ -196,3 +196,19 @@ TEST_CASE("a file refused as a whole says why as a code")
     }
     CHECK(refusalOf({}).kind == ReadRefusal::NoHeader);
 }
+
+TEST_CASE("hardware a plan cannot use is opened as given, so that the plan refuses it too")
+{
+    const Answer answer =
+        read({header, "A,g1,4M,10,30,,16,raid5", "A,g2,4M,10,30,4T,,", "B,g3,4M,10,30,4T,1x,raid5"});
+    REQUIRE(answer.contents.hardware.size() == 2);
+    // Batch books no hardware from a refused row, and no site is planned
+    // from it; the plan shows each site's cells as its rows first give them.
+    CHECK(answer.contents.hardware[0].second[std::size_t(Column::Disk)] == "4T");
+    CHECK(answer.contents.hardware[0].second[std::size_t(Column::Bays)] == "16");
+    CHECK(answer.contents.hardware[1].second[std::size_t(Column::Bays)] == "1x");
+    PlanModel plan;
+    plan.reset(answer.contents);
+    CHECK(plan.sites()[1].plan.problem.kind == Problem::Misread);
+    CHECK(plan.total().refusedSites == 1);
+}

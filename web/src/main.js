@@ -1,8 +1,9 @@
 // The page: the calculator's form and the planner's tables over the planning
 // module. Every number and every reading and writing of a file is the
 // module's; this only shows and forwards, one module call per user action.
-import { Field, fieldTitle, isChinese, misreadMessage, problemMessage, refusalMessage,
-    setChinese, setKbpsAround, sitesRefused, translate } from './messages.js';
+import { Field, fieldTitle, isChinese, misreadMessage, problemMessage, readRefusalMessage,
+    refusalMessage, rowMessage, setChinese, setKbpsAround, sitesRefused, translate,
+    workbookRefusalMessage, writeRefusalMessage } from './messages.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
 const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
@@ -569,37 +570,53 @@ async function openFile(file) {
         'The plan has changes that are not saved. Save them?') + '\n' + t('Open anyway?')))
         return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    opened = { name: file.name, maps: {}, skipHidden: false };
+    const compound = planner.compoundFile(bytes);
+    if (compound) {
+        showFileNote(t('Cannot open %1', file.name) + colon() +
+            workbookRefusalMessage(JSON.parse(compound)), true);
+        return;
+    }
+    const reading = { name: file.name, maps: {}, skipHidden: false };
     if (bytes[0] === 0x50 && bytes[1] === 0x4b) {
-        opened.bytes = bytes;
+        reading.bytes = bytes;
     } else {
         const encoding = planner.encodingOf(bytes.subarray(0, 65536), bytes.length <= 65536);
         try {
-            opened.text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
+            reading.text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
         } catch {
-            opened = null;
             showFileNote(t('Cannot open %1', file.name), true);
             return;
         }
     }
-    shownFile = file.name.replace(/\.[^.]*$/, '');
-    readOpened();
+    // A file that is not read leaves the plan, and the file in hand, as they were.
+    const previous = opened;
+    opened = reading;
+    if (readOpened())
+        shownFile = file.name.replace(/\.[^.]*$/, '');
+    else
+        opened = previous;
 }
+
+// The colon between a note and its reason, full width in Chinese.
+const colon = () => isChinese() ? '：' : ': ';
 
 function showFileNote(text, refused) {
     $('file-note').textContent = text;
     $('file-note').className = refused ? 'refusal' : '';
+    measureTables();
 }
 
-// Reads the file in hand with the columns chosen so far; a reading the
-// header refuses keeps the plan as it was.
+// Reads the file in hand with the columns chosen so far, and says whether
+// it was read; a reading that is refused keeps the plan as it was.
 function readOpened() {
     const maps = Object.entries(opened.maps).map(([letters, key]) => `${letters}\t${key}\n`).join('');
     const answer = JSON.parse(opened.bytes ? planner.openWorkbook(opened.bytes, maps, opened.skipHidden)
         : planner.openText(opened.text, maps));
     if (answer.error) {
-        showFileNote(t('Cannot open %1', opened.name), true);
-        return;
+        const why = answer.error === 'read' ? readRefusalMessage(answer)
+            : workbookRefusalMessage(answer);
+        showFileNote(t('Cannot open %1', opened.name) + colon() + why, true);
+        return false;
     }
     showFileNote(opened.name, false);
     showReading(answer.reading);
@@ -608,6 +625,7 @@ function readOpened() {
     anchor = null;
     groupTable.scrollTo(0);
     apply(planner.summary());
+    return true;
 }
 
 // ---- how the file was read
@@ -687,9 +705,12 @@ function showReading(reading) {
 }
 
 function save(workbook) {
-    const bytes = workbook ? planner.saveWorkbook(isChinese()) : planner.saveCsv(isChinese());
+    const bytes = workbook
+        ? planner.saveWorkbook(isChinese(), (issues) => rowMessage(JSON.parse(issues)))
+        : planner.saveCsv(isChinese());
     if (typeof bytes === 'number') {
-        showFileNote(t('Cannot save'), true);
+        const why = writeRefusalMessage(bytes);
+        showFileNote(why ? t('Cannot save') + colon() + why : t('Cannot save'), true);
         return;
     }
     const blob = new Blob([bytes.slice()], {

@@ -97,3 +97,93 @@ export function problemMessage(problem, valueOf) {
 
 export const sitesRefused = (count) =>
     count === 1 ? tr('1 site refused') : tr('%1 sites refused', count);
+
+// Why a file was not read as a plan: the reader's refusal of its rows.
+export function readRefusalMessage(r) {
+    const limit = 32767;
+    switch (r.kind) {
+    case 0: return tr('no header row; the columns are %1', r.columns);
+    case 2: return tr("line %1: --map names no column '%2'", r.line, r.text);
+    case 3:
+        return tr('line %1: a name holds a NUL character, which no workbook or report can hold', r.line);
+    case 4:
+        return tr('line %1: a name holds more than %2 characters, the most a spreadsheet cell holds',
+            r.line, limit);
+    case 5:
+        return tr("line %1, column '%2': a text holds more than %3 characters, the most a " +
+                  'spreadsheet cell holds', r.line, r.text, limit);
+    }
+    switch (r.problem) {
+    case 2: return tr("line %1: column '%2' appears twice", r.line, r.text);
+    case 3: return tr("line %1: unknown column '%2'; did you mean %3 (%4)?", r.line, r.text, r.column,
+        r.chinese);
+    case 4:
+        return tr("line %1: column '%2' may mean %3 (%4); if it does, give --map " +
+                  "'%2=%3', or --map '%2=-' to carry it as your own", r.line, r.text, r.column, r.chinese);
+    case 5:
+        return tr("line %1: column '%2' names %3 (%4) with a unit of another column", r.line, r.text,
+            r.column, r.chinese);
+    case 6:
+        return tr("line %1: column '%2' gives a rate in bytes; write Mbps or M for megabits", r.line,
+            r.text);
+    }
+    return tr("line %1: the column '%2' is missing; the columns are %3", r.line, r.column, r.columns);
+}
+
+// Why a workbook was not read.
+export function workbookRefusalMessage(r) {
+    const damaged = (what) => tr('the workbook is damaged: %1 in %2', tr(what), r.part);
+    switch (r.code) {
+    case 1: return tr('an OpenDocument spreadsheet (.ods) is not read here; save it as an Excel ' +
+                      'workbook (.xlsx)');
+    case 2: return tr('an Excel binary workbook (.xlsb) is not read here; save it as an Excel ' +
+                      'workbook (.xlsx)');
+    case 3: return tr('an Excel 97-2003 or WPS workbook (.xls, .et) is not read here; save it as an ' +
+                      'Excel workbook (.xlsx)');
+    case 4: return tr('the workbook is saved with a password; save it without one and try again');
+    case 5: return tr('the workbook is damaged: its part %1 cannot be read', r.part);
+    case 6: return tr('the workbook inflates to more than %1 MiB; the largest is %1 MiB',
+        Math.floor(r.limit / 1048576));
+    case 7: return tr('the workbook holds no worksheet');
+    case 9: return damaged('a tag longer than 1 MiB');
+    case 10: return damaged('a row, cell or value where a sheet cannot have one');
+    case 11: return damaged('a row number that is no number');
+    case 12: return damaged('a row number that is 0 or out of order');
+    case 13: return damaged('a cell reference not written as A1');
+    case 14: return damaged('a cell reference out of range');
+    case 15: return damaged('a cell out of order');
+    case 16: return damaged('a shared string that is not there');
+    case 17: return tr('the sheet holds more than %1 rows', r.limit);
+    case 18: return tr('the workbook holds a text of more than %1 characters, the most a ' +
+                       'spreadsheet cell holds', r.limit);
+    case 19: return tr('line %1: a cell holds more than %2 characters, the most a spreadsheet cell ' +
+                       'holds', r.row, r.limit);
+    case 20: return tr('line %1 holds more than %2 MiB of text', r.row, Math.floor(r.limit / 1048576));
+    case 21: return tr('the sheet merges more than %1 ranges of cells', r.limit);
+    }
+    return tr('not an Excel workbook (.xlsx)');
+}
+
+// Why a workbook was not written, by the writer's code.
+export function writeRefusalMessage(code) {
+    switch (code) {
+    case 0: return tr('a text holds more than %1 characters, the most a spreadsheet cell holds', 32767);
+    case 1: return tr('a sheet holds at most 1048576 rows');
+    case 5: return tr('a workbook holds at most %1 camera groups', 1048575);
+    }
+    return '';
+}
+
+// A refused row of a saved workbook, in the words of the desktop's: its
+// problems, the line of a site's first refused group, the sites refused.
+export function rowMessage(row) {
+    const valueOf = (field) => row.values[field];
+    return row.issues.map((issue) => {
+        switch (issue.kind) {
+        case 'plan': return problemMessage(issue.problem, valueOf);
+        case 'groupRefused': return tr('the group on line %1 is refused', issue.first);
+        case 'sitesRefused': return sitesRefused(issue.first);
+        }
+        return tr('the total capacity is too large to compute');
+    }).join(tr('; '));
+}
