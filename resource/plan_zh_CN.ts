@@ -714,6 +714,14 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>date: %1</source>
         <translation>日期：%1</translation>
     </message>
+    <message>
+        <source>line %1: %2 fields where the header has %3</source>
+        <translation>第 %1 行：有 %2 个字段，表头只有 %3 个</translation>
+    </message>
+    <message>
+        <source>lines %1–%2: %3 fields where the header has %4</source>
+        <translation>第 %1–%2 行：有 %3 个字段，表头只有 %4 个</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

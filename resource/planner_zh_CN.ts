@@ -862,6 +862,18 @@ Plans the storage of camera groups and sites.</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>%1: %2 '%3' disagrees with '%4' on line %5; the site takes '%4'</source>
+        <translation>%1：%2 '%3' 与第 %5 行的 '%4' 不一致；站点采用 '%4'</translation>
+    </message>
+    <message>
+        <source>%1: one channels cell merged over the rows; the first row keeps the count, write each other row's own</source>
+        <translation>%1：一个路数单元格跨这些行合并；第一行保留该路数，请为其余各行写明各自的路数</translation>
+    </message>
+    <message>
+        <source>%1: %2 fields where the header has %3; the cells past the header are left out</source>
+        <translation>%1：有 %2 个字段，表头只有 %3 个；表头以外的单元格未读取</translation>
+    </message>
 </context>
 <context>
     <name>ProjectInfoDialog</name>

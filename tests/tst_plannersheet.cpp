@@ -547,6 +547,35 @@ private slots:
         QVERIFY(!reading->isVisibleTo(window.get()));
     }
 
+    // Rows that storage-plan refuses as it reads them open in the planner
+    // with what the plan took, and the reading says so: a site's hardware
+    // given twice differently keeps the first, cells past the header are
+    // left out.
+    void readingNamesWhatThePlanTookOtherwise()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("site,group,rate,channels,days,disk,bays,raid\n"
+                   "A,g1,4M,36,30,4T,16,raid5\nA,g2,4M,10,30,,,,note\nA,g3,4M,5,30,4T,24,raid5\n");
+        file.close();
+        window->setWindowModified(false);
+        QVERIFY(window->openFile(path));
+        auto *reading = window->findChild<ReadingView *>();
+        QVERIFY(reading && reading->isVisibleTo(window.get()));
+        auto *notes = reading->findChild<QListWidget *>();
+        QStringList shown;
+        for (int i = 0; i < notes->count(); ++i)
+            shown.append(notes->item(i)->text());
+        QCOMPARE(shown, QStringList({"line 3: 9 fields where the header has 8; the cells past the "
+                                     "header are left out",
+                                     "line 4: Bays '24' disagrees with '16' on line 2; the site "
+                                     "takes '16'"}));
+        QCOMPARE(siteHardware(QStringLiteral("A")).value(1), QStringLiteral("16")); // bays
+        QCOMPARE(table()->rowCount(), 3);
+    }
+
     void shelvesOnlyForHeadsWithShelves()
     {
         auto *sites = window->findChild<QTableView *>(QStringLiteral("siteView"));

@@ -185,6 +185,23 @@ void SheetLayoutTest::refusedAndNoted_data()
                        "D3\nC4:C5: merged, each cell read as C4\n",
                        "lines 4–5: hidden in the sheet, planned; --skip-hidden leaves them out"}
         << QStringList{"A1:D1"};
+    QTest::newRow("columns: rows that batch refuses as it reads them")
+        << QStringList{"1:site|rate|channels|days|disk|bays|raid",
+                       "2:A|4M|36|30|4T|16|raid5",
+                       "3:A|4M||30|4T|24|raid5",
+                       "4:B|4M|1|1||||x",
+                       "5:B|4M|1|1||||y",
+                       "6:C|4M|1|1||||z|w"}
+        << QStringList{"C2:C3"} << columns << english << 0
+        << QStringList{"channels merged over rows 2–3: write the channels of each row\n",
+                       "lines 4–5: 8 fields where the header has 7\nline 6: 9 fields where the "
+                       "header has 7\n"}
+        << QStringList{"disagrees"};
+    QTest::newRow("columns: a site's hardware that disagrees")
+        << QStringList{"1:site|rate|channels|days|disk|bays|raid", "2:A|4M|6|30|4T|16|raid5",
+                       "3:A|4M|5|30|4000G|24|raid5"}
+        << QStringList() << columns << chinese << 0
+        << QStringList{"第 3 行的 bays“24”与第 2 行的“16”不一致\n"} << QStringList();
     QTest::newRow("columns --skip-hidden")
         << QStringList{"1:site|rate|channels|days", "2:A|4M|1|1", "3h:B|4M|1|1"} << QStringList()
         << columns + skip << english << 0 << QStringList{"line 3: hidden in the sheet, skipped\n"}

@@ -287,7 +287,11 @@ std::string readingJson(const ReadingPlan &reading)
     out += "],\"rows\":[";
     for (const ReadingPlan::RowNote &note : reading.rows)
         out += "{\"line\":" + count(note.line) + ",\"last\":" + count(note.lastLine) +
-               ",\"why\":" + count(note.why) + ",\"text\":" + jsonText(note.text) + "},";
+               ",\"why\":" + count(note.why) + ",\"text\":" + jsonText(note.text) +
+               ",\"other\":" + jsonText(note.other) + ",\"otherLine\":" + count(note.otherLine) +
+               ",\"column\":" + jsonText(columnInfo(note.column).key) +
+               ",\"fields\":" + count(note.fields) +
+               ",\"headerFields\":" + count(note.headerFields) + "},";
     if (out.back() == ',')
         out.pop_back();
     out += "],\"merged\":[";

@@ -517,6 +517,17 @@ for (const [name, bytes] of refusedFiles) {
 }
 await page.screenshot({ path: join(screens, 'refused-file.png') });
 
+// Rows that storage-plan refuses as it reads them open with what the plan
+// took, and the reading says so, as the planner's does.
+const disagreeing = join(folder, 'disagreeing.csv');
+writeFileSync(disagreeing, 'site,group,rate,channels,days,disk,bays,raid\n' +
+    'A,g1,4M,36,30,4T,16,raid5\nA,g2,4M,10,30,,,,note\nA,g3,4M,5,30,4T,24,raid5\n');
+await page.setInputFiles('#open-file', disagreeing);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'disagreeing.csv');
+equal('the reading names what the plan took otherwise', await page.locator('#reading-notes').innerText(),
+    "line 3: 9 fields where the header has 8; the cells past the header are left out\n" +
+    "line 4: Bays '24' disagrees with '16' on line 2; the site takes '16'");
+
 // The workbook the page saves is the one the desktop programs write for the
 // same plan: every sheet cell by cell, in either language. storage-plan
 // batch names the cell of a refused value in the file it reads; the plan's

@@ -698,6 +698,43 @@ QString columnReading(const ReadingPlan::ColumnNote &note)
     return text;
 }
 
+// A row the reading set aside, or one that batch refuses as it reads it.
+QString rowNote(const ReadingPlan::RowNote &row)
+{
+    using Note = ReadingPlan::RowNote;
+    switch (row.why) {
+    case Note::SumRow:
+        return tr("line %1: skipped '%2', a row of sums")
+            .arg(row.line)
+            .arg(QString::fromStdString(row.text));
+    case Note::OwnRow:
+        return tr("line %1: skipped, a site or total row of this program").arg(row.line);
+    case Note::Hidden:
+    case Note::HiddenSkipped:
+        break;
+    case Note::Disagrees:
+        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
+            .arg(QLatin1String(columnName(row.column)), QString::fromStdString(row.text))
+            .arg(row.line)
+            .arg(QString::fromStdString(row.other))
+            .arg(row.otherLine);
+    case Note::ChannelsMerged:
+        return channelsMerged(row.line, row.lastLine);
+    case Note::ExtraFields:
+        if (row.lastLine > row.line)
+            return tr("lines %1–%2: %3 fields where the header has %4")
+                .arg(row.line)
+                .arg(row.lastLine)
+                .arg(row.fields)
+                .arg(row.headerFields);
+        return tr("line %1: %2 fields where the header has %3")
+            .arg(row.line)
+            .arg(row.fields)
+            .arg(row.headerFields);
+    }
+    return hiddenRowsNote(row);
+}
+
 Status runColumns(const Call &call)
 {
     const QCommandLineParser &parser = call.parser;
@@ -746,13 +783,7 @@ Status runColumns(const Call &call)
     for (const XlsxMerge &range : plan.merged)
         out << mergedNote(range) << '\n';
     for (const ReadingPlan::RowNote &row : plan.rows)
-        out << (row.why == ReadingPlan::RowNote::SumRow ? tr("line %1: skipped '%2', a row of sums")
-                                                              .arg(row.line)
-                                                              .arg(QString::fromStdString(row.text))
-                : row.why == ReadingPlan::RowNote::OwnRow
-                    ? tr("line %1: skipped, a site or total row of this program").arg(row.line)
-                    : hiddenRowsNote(row))
-            << '\n';
+        out << rowNote(row) << '\n';
     return Answered;
 }
 

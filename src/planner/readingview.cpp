@@ -92,6 +92,26 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
         case RowNote::HiddenSkipped:
             notes.append(ReadingView::tr("%1: hidden in the sheet, left out").arg(lines(note)));
             break;
+        case RowNote::Disagrees:
+            notes.append(ReadingView::tr("%1: %2 '%3' disagrees with '%4' on line %5; the site "
+                                         "takes '%4'")
+                             .arg(lines(note), fieldTitle(note.column),
+                                  QString::fromStdString(note.text),
+                                  QString::fromStdString(note.other))
+                             .arg(note.otherLine));
+            break;
+        case RowNote::ChannelsMerged:
+            notes.append(ReadingView::tr("%1: one channels cell merged over the rows; the first "
+                                         "row keeps the count, write each other row's own")
+                             .arg(lines(note)));
+            break;
+        case RowNote::ExtraFields:
+            notes.append(ReadingView::tr("%1: %2 fields where the header has %3; the cells past "
+                                         "the header are left out")
+                             .arg(lines(note))
+                             .arg(note.fields)
+                             .arg(note.headerFields));
+            break;
         }
     }
     for (const planning::XlsxMerge &range : reading.merged)

@@ -112,13 +112,26 @@ struct ReadingPlan {
         std::string_view unit; // what plain numbers take after them
     };
     // A row set aside, or rows hidden in the sheet (planned, or skipped
-    // when asked), from line to lastLine.
+    // when asked), from line to lastLine. And rows that storage-plan refuses
+    // where a plan opened from the file takes what it can: a site's
+    // hardware cell that disagrees with the one its site took (text, and
+    // other on otherLine, in column); one channels cell merged over the
+    // rows; more fields than the header's (fields, and the header's).
     struct RowNote {
-        enum Why { SumRow, OwnRow, Hidden, HiddenSkipped };
+        enum Why { SumRow, OwnRow, Hidden, HiddenSkipped, Disagrees, ChannelsMerged, ExtraFields };
+        RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
+            : line(line), why(why), text(std::move(text)), lastLine(line)
+        {
+        }
+
         std::uint64_t line = 0;
         Why why = SumRow;
         std::string text; // the label of a sum row
         std::uint64_t lastLine = line;
+        std::string other;
+        std::uint64_t otherLine = 0;
+        Column column = Column::Site;
+        std::uint64_t fields = 0, headerFields = 0;
     };
     std::uint64_t headerLine = 0;
     std::vector<std::uint64_t> linesAbove; // rows above the header that held something

@@ -376,14 +376,39 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         if (site.given[std::size_t(c)].empty())
             site.given[std::size_t(c)] = cell(c);
 
-    // Cells beyond the header's that hold something.
-    if (used > headerCells)
+    using Note = ReadingPlan::RowNote;
+    // Cells beyond the header's that hold something; rows next to each
+    // other with as many make one note.
+    if (used > headerCells) {
         out.issues.emplace_back(RowIssue::ExtraFields, used, headerCells);
+        Note *last = reading.rows.empty() ? nullptr : &reading.rows.back();
+        if (last && last->why == Note::ExtraFields && last->fields == used &&
+            last->lastLine == previousLine) {
+            last->lastLine = line;
+        } else {
+            Note &note = reading.rows.emplace_back();
+            note.line = note.lastLine = line;
+            note.why = Note::ExtraFields;
+            note.fields = used;
+            note.headerFields = headerCells;
+        }
+    }
+    previousLine = line;
     // One count of cameras merged over rows would count them on each.
     const int channelsAt = match.columnOf[std::size_t(Column::Channels)];
     if (const XlsxMerge *merged = channelsAt < 0 ? nullptr : merges.over(std::uint32_t(channelsAt));
-        merged && merged->lastRow > merged->firstRow)
+        merged && merged->lastRow > merged->firstRow) {
         out.issues.emplace_back(RowIssue::ChannelsMerged, merged->firstRow, merged->lastRow);
+        if (std::none_of(reading.rows.begin(), reading.rows.end(), [&](const Note &note) {
+                return note.why == Note::ChannelsMerged && note.line == merged->firstRow;
+            })) {
+            Note &note = reading.rows.emplace_back();
+            note.line = merged->firstRow;
+            note.lastLine = merged->lastRow;
+            note.why = Note::ChannelsMerged;
+            note.column = Column::Channels;
+        }
+    }
 
     // The site's hardware, which any of its rows may give and all must agree
     // on. Cells that are the very texts the site took from rows already read
@@ -406,11 +431,23 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             if (first.empty()) {
                 first = std::string(given);
                 site.hardwareLine[std::size_t(c)] = line;
-            } else if (!sameValue(c, first, given) && !site.issue) {
-                site.issue = RowIssue(RowIssue::Disagrees, line, site.hardwareLine[std::size_t(c)]);
-                site.issue->column = c;
-                site.issue->text = given;
-                site.issue->other = first;
+            } else if (!sameValue(c, first, given)) {
+                if (!site.issue) {
+                    site.issue =
+                        RowIssue(RowIssue::Disagrees, line, site.hardwareLine[std::size_t(c)]);
+                    site.issue->column = c;
+                    site.issue->text = given;
+                    site.issue->other = first;
+                }
+                // The reading notes a column's first disagreement in a site.
+                if (!site.disagreed[std::size_t(c)]) {
+                    site.disagreed[std::size_t(c)] = true;
+                    Note &note =
+                        reading.rows.emplace_back(line, Note::Disagrees, std::string(given));
+                    note.column = c;
+                    note.other = first;
+                    note.otherLine = site.hardwareLine[std::size_t(c)];
+                }
             }
         }
     }

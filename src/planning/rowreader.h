@@ -197,6 +197,7 @@ private:
         std::optional<RowIssue> issue; // the first reason the site is refused
         std::array<std::uint64_t, columnCount> hardwareLine{};
         std::array<std::string, columnCount> given;
+        std::array<bool, columnCount> disagreed{};
     };
 
     std::string_view cellText(std::string_view cell) const;
@@ -229,7 +230,8 @@ private:
     std::optional<HeaderMatch> bestCandidate; // the row nearest to a header
     std::uint64_t bestLine = 0;
     std::vector<std::string> bestCells;
-    std::string lastSite; // for merged site cells
+    std::string lastSite;           // for merged site cells
+    std::uint64_t previousLine = 0; // of the last group row
     SumRows sums;
     std::vector<std::string_view> leftOfSite;
     std::string shownCapacity;

@@ -646,10 +646,22 @@ let shownReading = null;
 function readingNotes(reading) {
     const lines = (note) => note.last > note.line ? readingText('lines %1–%2', note.line, note.last)
         : readingText('line %1', note.line);
-    const notes = reading.rows.map((note) => readingText([
-        "%1: a row of sums ('%2'), left out", '%1: a site or total row of this program, left out',
-        '%1: hidden in the sheet, planned', '%1: hidden in the sheet, left out'][note.why],
-    lines(note), note.text));
+    const notes = reading.rows.map((note) => {
+        switch (note.why) {
+        case 4:
+            return readingText("%1: %2 '%3' disagrees with '%4' on line %5; the site takes '%4'",
+                lines(note), fieldName(note.column), note.text, note.other, note.otherLine);
+        case 5:
+            return readingText("%1: one channels cell merged over the rows; the first row keeps " +
+                "the count, write each other row's own", lines(note));
+        case 6:
+            return readingText('%1: %2 fields where the header has %3; the cells past the header ' +
+                'are left out', lines(note), note.fields, note.headerFields);
+        }
+        return readingText(["%1: a row of sums ('%2'), left out",
+            '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',
+            '%1: hidden in the sheet, left out'][note.why], lines(note), note.text);
+    });
     for (const [firstRow, lastRow, firstColumn, lastColumn] of reading.merged)
         notes.push(translate('storage-plan', '%1:%2: merged, each cell read as %1',
             letters(firstColumn) + firstRow, letters(lastColumn) + lastRow));
