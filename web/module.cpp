@@ -141,6 +141,12 @@ std::string encodingOf(std::string start, bool atEnd)
     return encodingName(chooseEncoding(start, atEnd).encoding);
 }
 
+// Why that encoding was chosen, by its code.
+int encodingReasonOf(std::string start, bool atEnd)
+{
+    return int(chooseEncoding(start, atEnd).reason);
+}
+
 // One change of the plan, as undo takes it back: cells set, rows put in,
 // copied or taken out, or a site's hardware set.
 struct Change {
@@ -763,6 +769,7 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("shortestDecimal", &shortest);
     function("numberText", &numberText);
     function("encodingOf", &encodingOf);
+    function("encodingReasonOf", &encodingReasonOf);
     function("kbpsAround", &around);
     function("openWorkbook", &openWorkbook);
     function("openText", &openText);

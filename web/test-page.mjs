@@ -503,6 +503,10 @@ const refusedFiles = [
     ['old.xls', Buffer.concat([Buffer.from([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1]),
         Buffer.alloc(1024)])],
     ['broken.xlsx', Buffer.from('PK\x03\x04 not a zip archive at all')],
+    ['bad-bytes.csv', Buffer.concat([Buffer.from('站点,分组,码流,路数,天数\r\n甲,东门,4M,1,1\r\r\n', 'utf8'),
+        Buffer.from([0xe4, 0xb9]), Buffer.from(',4M,1,1\n')])],
+    ['gb18030.csv', Buffer.from([...Buffer.from('site,group,rate,channels,days\nA,'), 0xb6, 0xab,
+        0x81, 0x0a, ...Buffer.from(',4M,1,1\n')])],
 ];
 for (const [name, bytes] of refusedFiles) {
     const file = join(folder, name);
@@ -511,7 +515,7 @@ for (const [name, bytes] of refusedFiles) {
     await page.waitForFunction((n) => document.querySelector('#file-note').textContent.includes(n), name);
     const note = await page.locator('#file-note').innerText();
     const want = plan('batch', file).stderr.trim().replace(/^storage-plan: /, '')
-        .replace(`${file}: `, '');
+        .replace(`${file}: `, '').replace("; name the file's encoding with --encoding", '');
     check(`${name}: the page says why, as storage-plan does`, note.endsWith(`: ${want}`),
         `: page ${JSON.stringify(note)}, storage-plan ${JSON.stringify(want)}`);
 }

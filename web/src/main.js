@@ -3,7 +3,7 @@
 // module's; this only shows and forwards, one module call per user action.
 import { Field, fieldTitle, isChinese, misreadMessage, problemMessage, readRefusalMessage,
     refusalMessage, rowMessage, setChinese, setKbpsAround, sitesRefused, translate,
-    workbookRefusalMessage, writeRefusalMessage } from './messages.js';
+    undecodableMessage, workbookRefusalMessage, writeRefusalMessage } from './messages.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
 const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
@@ -580,11 +580,13 @@ async function openFile(file) {
     if (bytes[0] === 0x50 && bytes[1] === 0x4b) {
         reading.bytes = bytes;
     } else {
-        const encoding = planner.encodingOf(bytes.subarray(0, 65536), bytes.length <= 65536);
+        const start = bytes.subarray(0, 65536), atEnd = bytes.length <= 65536;
+        const encoding = planner.encodingOf(start, atEnd);
         try {
             reading.text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
         } catch {
-            showFileNote(t('Cannot open %1', file.name), true);
+            showFileNote(t('Cannot open %1', file.name) + colon() +
+                undecodableMessage(bytes, encoding, planner.encodingReasonOf(start, atEnd)), true);
             return;
         }
     }

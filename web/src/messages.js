@@ -187,3 +187,29 @@ export function rowMessage(row) {
         return tr('the total capacity is too large to compute');
     }).join(tr('; '));
 }
+
+// Why a text file is not read in the encoding chosen for it: the line of
+// its first bytes that are not text in it, counting LF, CR and CR LF as
+// storage-plan does, and why the encoding was chosen.
+export function undecodableMessage(bytes, encoding, reason) {
+    const unit = encoding.startsWith('UTF-16') ? 2 : 1;
+    const little = encoding === 'UTF-16LE';
+    const at = (i) => unit === 1 ? bytes[i]
+        : little ? bytes[i] | bytes[i + 1] << 8 : bytes[i] << 8 | bytes[i + 1];
+    const decoder = new TextDecoder(encoding.toLowerCase(), { fatal: true });
+    let line = 1, start = 0;
+    for (let i = 0; i + unit <= bytes.length; i += unit) {
+        const c = at(i);
+        if (c !== 0x0a && c !== 0x0d) continue;
+        try {
+            decoder.decode(bytes.subarray(start, i));
+        } catch {
+            break;
+        }
+        if (!(c === 0x0d && i + 2 * unit <= bytes.length && at(i + unit) === 0x0a)) ++line;
+        start = i + unit;
+    }
+    const why = [tr('it begins with a byte-order mark'), tr('its first 64 KiB are valid UTF-8'),
+        tr('its first 64 KiB are not valid UTF-8')][reason];
+    return tr('line %1 is not valid %2 text (%3)', line, encoding, why);
+}
