@@ -119,5 +119,9 @@
         <source>How the file was read</source>
         <translation>文件的读取方式</translation>
     </message>
+    <message>
+        <source> (in the sheet '%1'; the workbook's other sheets are %2)</source>
+        <translation>（读取的是工作表“%1”；工作簿的其他工作表：%2）</translation>
+    </message>
 </context>
 </TS>

@@ -309,10 +309,17 @@ std::string readingJson(const ReadingPlan &reading)
     return out + "]}";
 }
 
-// Why a file was not read, as the page words it.
-std::string refusalJson(const ReadRefusal &refusal)
+// Why a file was not read, as the page words it; for a header not found in
+// a workbook, the sheet read and the others it has.
+std::string refusalJson(const ReadRefusal &refusal, const XlsxSheets *sheets = nullptr)
 {
-    return "{\"error\":\"read\",\"kind\":" + count(refusal.kind) +
+    std::string others;
+    for (const std::string &name : sheets ? sheets->all : std::vector<std::string>())
+        if (name != sheets->read)
+            others += (others.empty() ? "" : ", ") + name;
+    if (!others.empty())
+        others = ",\"sheet\":" + jsonText(sheets->read) + ",\"others\":" + jsonText(others);
+    return "{\"error\":\"read\",\"kind\":" + count(refusal.kind) + others +
            ",\"line\":" + count(refusal.line) + ",\"problem\":" + count(int(refusal.problem)) +
            ",\"column\":" + jsonText(columnInfo(refusal.column).key) +
            ",\"chinese\":" + jsonText(columnInfo(refusal.column).chinese) +
@@ -373,9 +380,12 @@ std::string openWorkbook(std::string bytes, std::string maps, bool skipHidden)
                ",\"part\":" + jsonText(refusal.part) + ",\"row\":" + count(refusal.row) +
                ",\"limit\":" + count(refusal.limit) + "}";
     } catch (const ReadRefusal &refusal) {
-        return refusalJson(refusal);
+        return refusalJson(refusal, opening.reader.haveHeader() ? nullptr : &sheets);
     }
 }
+
+// Whether a file is read as a workbook, by its name and first bytes.
+bool isWorkbook(std::string name, std::string start) { return isWorkbookFile(name, start); }
 
 // Why an Excel 97-2003 or WPS workbook is not read, as a workbook's refusal;
 // empty for any other file.
@@ -412,7 +422,8 @@ std::string openText(std::string text, std::string maps)
     };
     struct Reading {
         std::vector<Record> rows{1};
-        std::uint64_t breaks = 0; // in the record's cells
+        std::uint64_t breaks = 0;        // in the record's cells
+        std::uint64_t lastFieldLine = 0; // where the record's last field ended
         bool afterCr = false;
     } reading;
     csv_parser parser;
@@ -423,6 +434,7 @@ std::string openText(std::string text, std::string maps)
         const char *cell = static_cast<char *>(data);
         r.breaks += std::uint64_t(std::count(cell, cell + size, '\n'));
         r.rows.back().cells.emplace_back(cell, size);
+        r.lastFieldLine = r.rows.back().line + r.breaks;
     };
     const auto record = [](int end, void *self) {
         auto &r = *static_cast<Reading *>(self);
@@ -434,8 +446,15 @@ std::string openText(std::string text, std::string maps)
         r.rows.emplace_back().line = next;
     };
     csv_parse(&parser, text.data(), text.size(), field, record, &reading);
-    csv_fini(&parser, field, record, &reading);
+    // Strict only at the end, as storage-plan reads: a quoted field still
+    // open there refuses the file.
+    csv_set_opts(&parser, CSV_APPEND_NULL | CSV_REPALL_NL | CSV_STRICT | CSV_STRICT_FINI);
+    const bool open = csv_fini(&parser, field, record, &reading) != 0;
     csv_free(&parser);
+    if (open)
+        return refusalJson(ReadRefusal(ReadRefusal::UnclosedQuote, reading.rows.back().cells.empty()
+                                                                       ? reading.rows.back().line
+                                                                       : reading.lastFieldLine));
     Opening opening(maps, false);
     try {
         std::vector<std::string_view> cells;
@@ -774,6 +793,7 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("openWorkbook", &openWorkbook);
     function("openText", &openText);
     function("compoundFile", &compoundFile);
+    function("isWorkbook", &isWorkbook);
     function("summary", &summary);
     function("rows", &rows);
     function("sites", &siteRows);

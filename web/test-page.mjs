@@ -505,6 +505,10 @@ const refusedFiles = [
     ['broken.xlsx', Buffer.from('PK\x03\x04 not a zip archive at all')],
     ['bad-bytes.csv', Buffer.concat([Buffer.from('站点,分组,码流,路数,天数\r\n甲,东门,4M,1,1\r\r\n', 'utf8'),
         Buffer.from([0xe4, 0xb9]), Buffer.from(',4M,1,1\n')])],
+    ['unclosed.csv', 'site,group,rate,channels,days\nA,g,4M,1,1\n"\n'],
+    ['unclosed-mid.csv', 'site;group;rate;channels;days\nA;g;4M;1;1\nB;x;4;10;"30\nC;y;4M;1;1\n'],
+    ['unclosed-header.csv', '站点,"分组,码流,路数,天数\nA,g,4M,1,1\n'],
+    ['text-named.xlsx', 'site,group,rate,channels,days\nA,g,4M,1,1\n'],
     ['gb18030.csv', Buffer.from([...Buffer.from('site,group,rate,channels,days\nA,'), 0xb6, 0xab,
         0x81, 0x0a, ...Buffer.from(',4M,1,1\n')])],
 ];
@@ -520,6 +524,20 @@ for (const [name, bytes] of refusedFiles) {
         `: page ${JSON.stringify(note)}, storage-plan ${JSON.stringify(want)}`);
 }
 await page.screenshot({ path: join(screens, 'refused-file.png') });
+// A workbook whose first sheet has no header names the sheets it has.
+const sheets = join(folder, 'sheets.xlsx');
+execFileSync('/usr/bin/python3', ['-c', `
+import sys, openpyxl
+book = openpyxl.Workbook()
+book.active.title = "空白"
+book.create_sheet("规划").append(["site", "rate", "channels", "days"])
+book.save(sys.argv[1])
+`, sheets]);
+await page.setInputFiles('#open-file', sheets);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent.includes('sheets.xlsx'));
+check('a workbook refused names its other sheets', (await page.locator('#file-note').innerText())
+    .endsWith(" (in the sheet '空白'; the workbook's other sheets are 规划)"),
+await page.locator('#file-note').innerText());
 
 // Rows that storage-plan refuses as it reads them open with what the plan
 // took, and the reading says so, as the planner's does.

@@ -91,8 +91,8 @@ void BatchPlanner::finish()
     // Strict only now: a quoted field that is still open is an error.
     csv_set_opts(parser.get(), CSV_STRICT | CSV_STRICT_FINI);
     if (csv_fini(parser.get(), fieldEnded, recordEnded, this) != 0)
-        throw BatchFailure{tr("line %1: a quoted field begins here and is not closed")
-                               .arg(fieldEnds.empty() ? recordLine : lastFieldLine)};
+        throw BatchFailure{readMessage(ReadRefusal(
+            ReadRefusal::UnclosedQuote, fieldEnds.empty() ? recordLine : lastFieldLine))};
     if (failure)
         std::rethrow_exception(failure);
     finishRows();

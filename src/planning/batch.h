@@ -104,18 +104,18 @@ private:
     std::vector<QByteArray> waiting; // lines read before the delimiter is known
     QByteArray pending;              // text after the last line break
     std::uint64_t lineNumber = 0;
-    bool started = false;                // the first bytes came
-    bool compound = false;               // an OLE compound file, not text
-    std::string compoundBytes;           // its first bytes
-    std::uint64_t recordLine = 0;        // 0: no record begun
-    std::uint64_t lastFieldLine = 0;     // where the record's last field ended
-    std::exception_ptr failure;          // thrown in a parser callback, rethrown after it
+    bool started = false;            // the first bytes came
+    bool compound = false;           // an OLE compound file, not text
+    std::string compoundBytes;       // its first bytes
+    std::uint64_t recordLine = 0;    // 0: no record begun
+    std::uint64_t lastFieldLine = 0; // where the record's last field ended
+    std::exception_ptr failure;      // thrown in a parser callback, rethrown after it
 
     std::string recordBytes;            // the record's fields so far, one after another
     std::vector<std::size_t> fieldEnds; // where each of them ends
     std::vector<std::string_view> cells;
-    XlsxSheets sheets;                         // the workbook's, and the one read
-    XlsxLayout layout;                         // its merged ranges, and whether a row is hidden
+    XlsxSheets sheets; // the workbook's, and the one read
+    XlsxLayout layout; // its merged ranges, and whether a row is hidden
 };
 
 } // namespace planning

@@ -379,6 +379,8 @@ QString readMessage(const ReadRefusal &refusal)
             .arg(refusal.line)
             .arg(cell)
             .arg(cellCharacterLimit);
+    case ReadRefusal::UnclosedQuote:
+        return tr("line %1: a quoted field begins here and is not closed").arg(refusal.line);
     case ReadRefusal::Header:
         break;
     }

@@ -165,8 +165,10 @@ void addReadRow(PlanModel::Contents &contents, const BatchRow &row)
         if (columnInfo(Column(c)).part == ColumnInfo::Name ||
             columnInfo(Column(c)).part == ColumnInfo::Group)
             group.text[c] = row.inputs[c];
+    // A range that begins in another column gives no row a count.
     for (const RowIssue &issue : row.issues)
-        if (issue.kind == RowIssue::ChannelsMerged && row.line > issue.first)
+        if (issue.kind == RowIssue::ChannelsMerged &&
+            (row.line > issue.first || issue.column != Column::Channels))
             group.text[std::size_t(Column::Channels)].clear();
     group.carried.assign(row.carried.begin(), row.carried.end());
     group.carriedTypes = row.carriedTypes;
@@ -398,7 +400,9 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     const int channelsAt = match.columnOf[std::size_t(Column::Channels)];
     if (const XlsxMerge *merged = channelsAt < 0 ? nullptr : merges.over(std::uint32_t(channelsAt));
         merged && merged->lastRow > merged->firstRow) {
-        out.issues.emplace_back(RowIssue::ChannelsMerged, merged->firstRow, merged->lastRow);
+        out.issues.emplace_back(RowIssue::ChannelsMerged, merged->firstRow, merged->lastRow)
+            .column =
+            merged->firstColumn == std::uint32_t(channelsAt) ? Column::Channels : Column::Site;
         if (std::none_of(reading.rows.begin(), reading.rows.end(), [&](const Note &note) {
                 return note.why == Note::ChannelsMerged && note.line == merged->firstRow;
             })) {

@@ -31,7 +31,8 @@ struct RowIssue {
     enum Kind {
         LabelNotSum,    // text: a sum's label on a row that adds up nothing
         ExtraFields,    // first: the fields given, second: the header's
-        ChannelsMerged, // first to second: the rows one channels cell is merged over
+        ChannelsMerged, // first to second: the rows one channels cell is merged over;
+                        // column: Channels when the range begins in that column
         Values,         // the group's values, every problem that planGroup finds in them
         Plan,           // problem: the hardware's on a group row, the plan's on a site row
         Disagrees,      // column: text on line first disagrees with other on line second
@@ -103,18 +104,20 @@ BatchRow totalRow(const ProjectTotal &total, std::size_t carriedColumns, std::st
 // and the page open a file: a group with its cells, or a site with its
 // hardware as its rows give it. A channels cell merged over rows gives its
 // count to its first row only, so that the rows below are refused until
-// each has its own rather than counting the cameras again.
+// each has its own rather than counting the cameras again; a range over
+// rows that begins left of the channels gives none.
 void addReadRow(PlanModel::Contents &contents, const BatchRow &row);
 
 // The file as a whole is refused, with what its message names.
 struct ReadRefusal {
     enum Kind {
-        NoHeader,    // no row among the first names the columns
-        Header,      // problem of the header on line (cell, column)
-        MapUnused,   // text: a map's header that names no column
-        NulInName,   // on line
-        LongName,    // on line
-        LongCarried, // on line, in the carried column text
+        NoHeader,      // no row among the first names the columns
+        Header,        // problem of the header on line (cell, column)
+        MapUnused,     // text: a map's header that names no column
+        NulInName,     // on line
+        LongName,      // on line
+        LongCarried,   // on line, in the carried column text
+        UnclosedQuote, // a text file's quoted field that begins on line and is not closed
     };
     explicit ReadRefusal(Kind kind = NoHeader, std::uint64_t line = 0) : kind(kind), line(line) {}
 

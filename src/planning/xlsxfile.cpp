@@ -34,8 +34,9 @@ void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &
 
 bool isWorkbook(const QString &fileName, QByteArrayView start)
 {
-    return beginsAsZip(std::string_view(start.data(), std::size_t(start.size()))) ||
-           QFileInfo(fileName).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+    const QByteArray name = QFileInfo(fileName).fileName().toUtf8();
+    return isWorkbookFile(std::string_view(name.constData(), std::size_t(name.size())),
+                          std::string_view(start.data(), std::size_t(start.size())));
 }
 
 } // namespace planning

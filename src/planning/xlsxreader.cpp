@@ -901,4 +901,14 @@ bool refusalComplete(const XlsxRefusal &refusal)
 
 bool beginsAsZip(std::string_view start) { return start.substr(0, 4) == "PK\x03\x04"; }
 
+bool isWorkbookFile(std::string_view fileName, std::string_view start)
+{
+    const std::string_view suffix = ".xlsx";
+    return beginsAsZip(start) ||
+           (fileName.size() > suffix.size() &&
+            std::equal(
+                suffix.begin(), suffix.end(), fileName.end() - suffix.size(),
+                [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); }));
+}
+
 } // namespace planning

@@ -178,5 +178,8 @@ const char *xlsxAttribute(const char **attributes, std::string_view name);
 
 // Whether the bytes begin as a zip archive does, as every .xlsx does.
 bool beginsAsZip(std::string_view start);
+// Whether a file is read as a workbook: it begins as a zip archive, or its
+// name says it is one (and a file that is not is refused as none).
+bool isWorkbookFile(std::string_view fileName, std::string_view start);
 
 } // namespace planning

@@ -148,7 +148,8 @@ TEST_CASE("channels merged over rows refuse those rows, and a plan counts them o
 
 TEST_CASE("the hardware a plan opens with is each site's as its rows give it")
 {
-    const Answer answer = read({header + ",own", "A,g1,4M,10,30,,,,x", "A,g2,4M,10,30,6T,12,raid6,y"});
+    const Answer answer =
+        read({header + ",own", "A,g1,4M,10,30,,,,x", "A,g2,4M,10,30,6T,12,raid6,y"});
     REQUIRE(answer.contents.hardware.size() == 1);
     CHECK(answer.contents.hardware[0].first == "A");
     CHECK(answer.contents.hardware[0].second[std::size_t(Column::Disk)] == "6T");
@@ -199,8 +200,8 @@ TEST_CASE("a file refused as a whole says why as a code")
 
 TEST_CASE("hardware a plan cannot use is opened as given, so that the plan refuses it too")
 {
-    const Answer answer =
-        read({header, "A,g1,4M,10,30,,16,raid5", "A,g2,4M,10,30,4T,,", "B,g3,4M,10,30,4T,1x,raid5"});
+    const Answer answer = read(
+        {header, "A,g1,4M,10,30,,16,raid5", "A,g2,4M,10,30,4T,,", "B,g3,4M,10,30,4T,1x,raid5"});
     REQUIRE(answer.contents.hardware.size() == 2);
     // Batch books no hardware from a refused row, and no site is planned
     // from it; the plan shows each site's cells as its rows first give them.
@@ -211,4 +212,18 @@ TEST_CASE("hardware a plan cannot use is opened as given, so that the plan refus
     plan.reset(answer.contents);
     CHECK(plan.sites()[1].plan.problem.kind == Problem::Misread);
     CHECK(plan.total().refusedSites == 1);
+}
+
+TEST_CASE("a block merged over rows from left of the channels gives no row a count")
+{
+    // C2:E3 over rate, channels and days: every cell reads as the rate's 4.
+    const Answer answer =
+        read({header, "A,g1,4,,,4T,16,raid5", "A,g2,,,,4T,16,raid5"}, {{2, 3, 2, 4}}, true);
+    REQUIRE(answer.groups.size() == 2);
+    for (const BatchRow &group : answer.groups) {
+        REQUIRE(!group.issues.empty());
+        CHECK(group.issues[0].kind == RowIssue::ChannelsMerged);
+    }
+    for (const GroupInput &group : answer.contents.groups)
+        CHECK(group.text[std::size_t(Column::Channels)].empty());
 }

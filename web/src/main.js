@@ -577,7 +577,7 @@ async function openFile(file) {
         return;
     }
     const reading = { name: file.name, maps: {}, skipHidden: false };
-    if (bytes[0] === 0x50 && bytes[1] === 0x4b) {
+    if (planner.isWorkbook(file.name, bytes.subarray(0, 4))) {
         reading.bytes = bytes;
     } else {
         const start = bytes.subarray(0, 65536), atEnd = bytes.length <= 65536;
@@ -615,8 +615,11 @@ function readOpened() {
     const answer = JSON.parse(opened.bytes ? planner.openWorkbook(opened.bytes, maps, opened.skipHidden)
         : planner.openText(opened.text, maps));
     if (answer.error) {
-        const why = answer.error === 'read' ? readRefusalMessage(answer)
+        let why = answer.error === 'read' ? readRefusalMessage(answer)
             : workbookRefusalMessage(answer);
+        if (answer.others)
+            why += t(" (in the sheet '%1'; the workbook's other sheets are %2)", answer.sheet,
+                answer.others);
         showFileNote(t('Cannot open %1', opened.name) + colon() + why, true);
         return false;
     }

@@ -112,6 +112,7 @@ export function readRefusalMessage(r) {
     case 5:
         return tr("line %1, column '%2': a text holds more than %3 characters, the most a " +
                   'spreadsheet cell holds', r.line, r.text, limit);
+    case 6: return tr('line %1: a quoted field begins here and is not closed', r.line);
     }
     switch (r.problem) {
     case 2: return tr("line %1: column '%2' appears twice", r.line, r.text);
