@@ -723,26 +723,26 @@ emscripten::val saveCsv(bool chinese)
     return savedBytes();
 }
 
-// A refused row's issues for the page to word: each problem with the
+// A refused row's reasons for the page to word: each problem with the
 // texts its message gives for the fields.
-std::string issuesJson(const BatchRow &row)
+std::string reasonsJson(const BatchRow &row)
 {
-    std::string out = "{\"issues\":[";
+    std::string out = "{\"reasons\":[";
     const auto problem = [&](const char *kind, const Problem &p) {
         out += std::string("{\"kind\":\"") + kind + "\",\"problem\":" + problemJson(p) + "},";
     };
-    for (const RowIssue &issue : row.issues) {
-        if (issue.kind == RowIssue::Values)
+    for (const RowReason &reason : row.reasons) {
+        if (reason.kind == RowReason::Values)
             for (const Problem &p : groupProblems(row.values()))
                 problem("plan", p);
-        else if (issue.kind == RowIssue::Plan)
-            problem("plan", issue.problem);
+        else if (reason.kind == RowReason::Plan)
+            problem("plan", reason.problem);
         else
             out += "{\"kind\":\"" +
-                   std::string(issue.kind == RowIssue::GroupRefused   ? "groupRefused"
-                               : issue.kind == RowIssue::SitesRefused ? "sitesRefused"
-                                                                      : "totalTooLarge") +
-                   "\",\"first\":" + count(issue.first) + "},";
+                   std::string(reason.kind == RowReason::GroupRefused   ? "groupRefused"
+                               : reason.kind == RowReason::SitesRefused ? "sitesRefused"
+                                                                        : "totalTooLarge") +
+                   "\",\"first\":" + count(reason.first) + "},";
     }
     out.back() = ']';
     out += ",\"values\":[";
@@ -765,7 +765,7 @@ emscripten::val saveWorkbook(bool chinese, emscripten::val words)
         PlanSheets sheets(writer, chinese);
         sheets.start(model.carriedNames());
         eachBatchRow(
-            model, [&](const BatchRow &row) { return words(issuesJson(row)).as<std::string>(); },
+            model, [&](const BatchRow &row) { return words(reasonsJson(row)).as<std::string>(); },
             [&](const BatchRow &row) { sheets.add(row); });
         sheets.finish();
     } catch (const XlsxWriteRefusal &refusal) {

@@ -91,7 +91,7 @@ private:
     void takeRow(std::uint64_t line, std::size_t used);
     void finishRows();
     void readRows(const std::function<void(const XlsxRowSink &)> &read);
-    // The row's issues in the user's language; its fields named by their
+    // The row's reasons in the user's language; its fields named by their
     // cells.
     void word(BatchRow &row) const;
 

@@ -317,31 +317,31 @@ QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
     return problems.join(tr("; "));
 }
 
-QString issueMessage(const RowIssue &issue, const BatchRow &row, const FieldNames &names)
+QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldNames &names)
 {
     const auto valueOf = [&row](Field f) { return QString::fromStdString(row.valueOf(f)); };
-    switch (issue.kind) {
-    case RowIssue::LabelNotSum:
-        return tr("a row labelled '%1' that is no sum of the rows above it").arg(text(issue.text));
-    case RowIssue::ExtraFields:
-        return tr("%1 fields where the header has %2").arg(issue.first).arg(issue.second);
-    case RowIssue::ChannelsMerged:
-        return channelsMerged(issue.first, issue.second);
-    case RowIssue::Values:
+    switch (reason.kind) {
+    case RowReason::LabelNotSum:
+        return tr("a row labelled '%1' that is no sum of the rows above it").arg(text(reason.text));
+    case RowReason::ExtraFields:
+        return tr("%1 fields where the header has %2").arg(reason.first).arg(reason.second);
+    case RowReason::ChannelsMerged:
+        return channelsMerged(reason.first, reason.second);
+    case RowReason::Values:
         return rowError(row.values(), {}, valueOf, names);
-    case RowIssue::Plan:
-        return problemMessage(issue.problem, Naming::Column, valueOf, names);
-    case RowIssue::Disagrees:
+    case RowReason::Plan:
+        return problemMessage(reason.problem, Naming::Column, valueOf, names);
+    case RowReason::Disagrees:
         return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
-            .arg(QLatin1String(columnName(issue.column)), text(issue.text))
-            .arg(issue.first)
-            .arg(text(issue.other))
-            .arg(issue.second);
-    case RowIssue::GroupRefused:
-        return tr("the group on line %1 is refused").arg(issue.first);
-    case RowIssue::SitesRefused:
-        return sitesRefused(issue.first);
-    case RowIssue::TotalTooLarge:
+            .arg(QLatin1String(columnName(reason.column)), text(reason.text))
+            .arg(reason.first)
+            .arg(text(reason.other))
+            .arg(reason.second);
+    case RowReason::GroupRefused:
+        return tr("the group on line %1 is refused").arg(reason.first);
+    case RowReason::SitesRefused:
+        return sitesRefused(reason.first);
+    case RowReason::TotalTooLarge:
         return totalTooLarge();
     }
     return QString();
@@ -350,8 +350,8 @@ QString issueMessage(const RowIssue &issue, const BatchRow &row, const FieldName
 QString rowMessage(const BatchRow &row, const FieldNames &names)
 {
     QStringList problems;
-    for (const RowIssue &issue : row.issues)
-        problems << issueMessage(issue, row, names);
+    for (const RowReason &reason : row.reasons)
+        problems << reasonMessage(reason, row, names);
     return problems.join(tr("; "));
 }
 

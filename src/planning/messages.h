@@ -79,7 +79,7 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
 // Why a text file was taken to be in the encoding found.
 QString encodingReason(EncodingReason reason);
 
-// Why a row of the answer has no numbers, every issue in one message;
+// Why a row of the answer has no numbers, every reason in one message;
 // names, when given, name the row's fields by their cells.
 QString rowMessage(const BatchRow &row, const FieldNames &names = {});
 

@@ -161,9 +161,9 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
             site.hardwareRefused = bool(hardwareProblem);
         }
         if (group.plan.problem)
-            row.issues.emplace_back(RowIssue::Values);
+            row.reasons.emplace_back(RowReason::Values);
         if (hardwareProblem)
-            row.issues.emplace_back(hardwareProblem);
+            row.reasons.emplace_back(hardwareProblem);
         if (!row.refused()) {
             shown = sizing::fourDecimals(group.plan.capacity.terabytes);
             row.capacityTB = shown;
@@ -191,9 +191,9 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
             row.hardware[std::size_t(column)] = hardware[std::size_t(column)];
         row.hardware[std::size_t(Column::Site)] = site.name;
         if (lines[s].refused != 0)
-            row.issues.emplace_back(RowIssue::GroupRefused, lines[s].refused);
+            row.reasons.emplace_back(RowReason::GroupRefused, lines[s].refused);
         else if (site.plan.problem)
-            row.issues.emplace_back(site.plan.problem);
+            row.reasons.emplace_back(site.plan.problem);
         if (row.refused())
             row.error = words(row);
         else

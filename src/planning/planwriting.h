@@ -21,7 +21,7 @@ namespace planning {
 void eachPlanningFileRecord(const PlanModel &plan, bool chinese, char delimiter,
                             const std::function<void(std::string_view record)> &sink);
 
-// A refused row's issues as the front end words them, UTF-8.
+// A refused row's reasons as the front end words them, UTF-8.
 using RowWords = std::function<std::string(const BatchRow &)>;
 
 // The rows storage-plan batch writes for the plan's planning file, in its

@@ -166,9 +166,9 @@ void addReadRow(PlanModel::Contents &contents, const BatchRow &row)
             columnInfo(Column(c)).part == ColumnInfo::Group)
             group.text[c] = row.inputs[c];
     // A range that begins in another column gives no row a count.
-    for (const RowIssue &issue : row.issues)
-        if (issue.kind == RowIssue::ChannelsMerged &&
-            (row.line > issue.first || issue.column != Column::Channels))
+    for (const RowReason &reason : row.reasons)
+        if (reason.kind == RowReason::ChannelsMerged &&
+            (row.line > reason.first || reason.column != Column::Channels))
             group.text[std::size_t(Column::Channels)].clear();
     group.carried.assign(row.carried.begin(), row.carried.end());
     group.carriedTypes = row.carriedTypes;
@@ -339,9 +339,9 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
                 noteSink(ReadNote(ReadNote::SumRow, line, label));
             return;
         }
-        RowIssue issue(RowIssue::LabelNotSum);
-        issue.text = label;
-        out.issues.push_back(std::move(issue));
+        RowReason reason(RowReason::LabelNotSum);
+        reason.text = label;
+        out.reasons.push_back(std::move(reason));
     }
     if (!known) {
         known = book.site(cell(Column::Site)).first;
@@ -382,7 +382,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     // Cells beyond the header's that hold something; rows next to each
     // other with as many make one note.
     if (used > headerCells) {
-        out.issues.emplace_back(RowIssue::ExtraFields, used, headerCells);
+        out.reasons.emplace_back(RowReason::ExtraFields, used, headerCells);
         Note *last = reading.rows.empty() ? nullptr : &reading.rows.back();
         if (last && last->why == Note::ExtraFields && last->fields == used &&
             last->lastLine == previousLine) {
@@ -400,7 +400,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     const int channelsAt = match.columnOf[std::size_t(Column::Channels)];
     if (const XlsxMerge *merged = channelsAt < 0 ? nullptr : merges.over(std::uint32_t(channelsAt));
         merged && merged->lastRow > merged->firstRow) {
-        out.issues.emplace_back(RowIssue::ChannelsMerged, merged->firstRow, merged->lastRow)
+        out.reasons.emplace_back(RowReason::ChannelsMerged, merged->firstRow, merged->lastRow)
             .column =
             merged->firstColumn == std::uint32_t(channelsAt) ? Column::Channels : Column::Site;
         if (std::none_of(reading.rows.begin(), reading.rows.end(), [&](const Note &note) {
@@ -426,7 +426,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
                                  cell(Column::Head), cell(Column::Shelves)});
     const bool hardwareRefused =
         hardware.problem && hardware.problem.kind != Problem::HeadWithoutArray;
-    if (out.issues.empty() && !hardwareRefused && !repeated) {
+    if (out.reasons.empty() && !hardwareRefused && !repeated) {
         for (Column c : hardwareColumns) {
             const std::string_view given = cell(c);
             std::string &first = booked.hardware[std::size_t(c)];
@@ -436,12 +436,12 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
                 first = std::string(given);
                 site.hardwareLine[std::size_t(c)] = line;
             } else if (!sameValue(c, first, given)) {
-                if (!site.issue) {
-                    site.issue =
-                        RowIssue(RowIssue::Disagrees, line, site.hardwareLine[std::size_t(c)]);
-                    site.issue->column = c;
-                    site.issue->text = given;
-                    site.issue->other = first;
+                if (!site.reason) {
+                    site.reason =
+                        RowReason(RowReason::Disagrees, line, site.hardwareLine[std::size_t(c)]);
+                    site.reason->column = c;
+                    site.reason->text = given;
+                    site.reason->other = first;
                 }
                 // The reading notes a column's first disagreement in a site.
                 if (!site.disagreed[std::size_t(c)]) {
@@ -458,13 +458,13 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
 
     const GroupPlan plan = planGroup(out.values());
     if (plan.problem)
-        out.issues.emplace_back(RowIssue::Values);
+        out.reasons.emplace_back(RowReason::Values);
     if (hardwareRefused)
-        out.issues.emplace_back(hardware.problem);
+        out.reasons.emplace_back(hardware.problem);
     // The channels a sum row below may add up.
     sums.add(cell(Column::Site), cell(Column::Channels));
     ++tally.groups;
-    if (out.issues.empty()) {
+    if (out.reasons.empty()) {
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);
         out.capacityTB = shownCapacity;
         out.capacityWhole = plan.capacity.wholeTerabytes;
@@ -474,8 +474,8 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         GroupPlan refusedPlan;
         refusedPlan.problem.kind = Problem::Refused;
         booked.sum.add(refusedPlan);
-        if (!site.issue)
-            site.issue = RowIssue(RowIssue::GroupRefused, line);
+        if (!site.reason)
+            site.reason = RowReason(RowReason::GroupRefused, line);
     }
     sink(out);
 }
@@ -485,7 +485,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
 void RowReader::writeSite(std::size_t index)
 {
     const Site &site = sites[index];
-    book.plan(index, site.issue.has_value());
+    book.plan(index, site.reason.has_value());
     PlanSite &booked = book[index];
     SitePlan &plan = booked.plan;
     BatchRow row;
@@ -498,11 +498,11 @@ void RowReader::writeSite(std::size_t index)
         row.givenHardware[std::size_t(c)] = site.given[std::size_t(c)];
     }
     row.hardware[std::size_t(Column::Site)] = booked.name;
-    if (site.issue)
-        row.issues.push_back(*site.issue);
+    if (site.reason)
+        row.reasons.push_back(*site.reason);
     else if (plan.problem)
-        row.issues.emplace_back(plan.problem);
-    if (row.issues.empty())
+        row.reasons.emplace_back(plan.problem);
+    if (row.reasons.empty())
         fillSiteResults(row, plan, shownCapacity);
     ++tally.sites;
     if (row.refused()) {
@@ -540,9 +540,9 @@ BatchRow totalRow(const ProjectTotal &total, std::size_t carried, std::string &s
     row.carried.resize(carried);
     row.total = &total;
     if (total.refusedSites != 0) {
-        row.issues.emplace_back(RowIssue::SitesRefused, total.refusedSites);
+        row.reasons.emplace_back(RowReason::SitesRefused, total.refusedSites);
     } else if (total.tooLarge) {
-        row.issues.emplace_back(RowIssue::TotalTooLarge);
+        row.reasons.emplace_back(RowReason::TotalTooLarge);
     } else {
         shown = sizing::fourDecimals(total.capacity.terabytes);
         row.capacityTB = shown;

@@ -27,7 +27,7 @@
 namespace planning {
 
 // Why a row has no numbers, as a code.
-struct RowIssue {
+struct RowReason {
     enum Kind {
         LabelNotSum,    // text: a sum's label on a row that adds up nothing
         ExtraFields,    // first: the fields given, second: the header's
@@ -40,11 +40,11 @@ struct RowIssue {
         SitesRefused,   // first: how many
         TotalTooLarge,
     };
-    explicit RowIssue(Kind kind, std::uint64_t first = 0, std::uint64_t second = 0)
+    explicit RowReason(Kind kind, std::uint64_t first = 0, std::uint64_t second = 0)
         : kind(kind), first(first), second(second)
     {
     }
-    explicit RowIssue(Problem problem) : kind(Plan), problem(problem) {}
+    explicit RowReason(Problem problem) : kind(Plan), problem(problem) {}
 
     Kind kind = Values;
     Problem problem;
@@ -64,7 +64,7 @@ struct BatchRow {
     std::optional<std::uint64_t> capacityWhole, disks, arrays, heads, shelves;
     // Why the row has no numbers, and those reasons as the front end words
     // them (UTF-8); both empty when it has them.
-    std::vector<RowIssue> issues;
+    std::vector<RowReason> reasons;
     std::string error;
     // Group rows: the input cells by column (trimmed, empty when not given),
     // and the carried cells in the order of carriedColumns().
@@ -86,7 +86,7 @@ struct BatchRow {
     const PlanSite *site = nullptr;
     const ProjectTotal *total = nullptr;
 
-    bool refused() const { return !issues.empty(); }
+    bool refused() const { return !reasons.empty(); }
     // The text a row's message gives for a field: a group row's cell, a site
     // row's hardware (the shelves a head takes when none are given).
     std::string valueOf(Field field) const;
@@ -146,7 +146,7 @@ struct ReadNote {
 
 class RowReader {
 public:
-    // A row ready for the front end's words; the issues are set.
+    // A row ready for the front end's words; the reasons are set.
     using Sink = std::function<void(BatchRow &)>;
     // Called once the header is found, with the names of the carried columns.
     using HeaderSink = std::function<void(const std::vector<std::string> &carried)>;
@@ -197,7 +197,7 @@ public:
 private:
     struct Site {
         std::uint64_t firstLine = 0;
-        std::optional<RowIssue> issue; // the first reason the site is refused
+        std::optional<RowReason> reason; // the first reason the site is refused
         std::array<std::uint64_t, columnCount> hardwareLine{};
         std::array<std::string, columnCount> given;
         std::array<bool, columnCount> disagreed{};

@@ -18,7 +18,7 @@ struct Answer {
     // are kept beside them.
     std::vector<BatchRow> groups, sites;
     std::vector<std::string> capacities;
-    std::vector<RowIssue> total;
+    std::vector<RowReason> total;
     PlanModel::Contents contents;
     std::vector<std::string> texts; // keeps what the rows view
 };
@@ -34,7 +34,7 @@ Answer read(const std::vector<std::string> &lines, std::vector<XlsxMerge> merges
         [&](BatchRow &row) {
             addReadRow(answer.contents, row);
             if (row.kind == BatchRow::Total)
-                answer.total = row.issues;
+                answer.total = row.reasons;
             else
                 (row.kind == BatchRow::Group ? answer.groups : answer.sites).push_back(row);
             if (row.kind == BatchRow::Group)
@@ -90,17 +90,17 @@ TEST_CASE("a site's rows that give its hardware differently refuse the site, nam
     const Answer answer = read({header, "A,g1,4M,10,30,4T,16,raid5", "A,g2,4M,10,30,4000G,16,raid5",
                                 "A,g3,4M,10,30,4T,24,raid5"});
     REQUIRE(answer.sites.size() == 1);
-    REQUIRE(answer.sites[0].issues.size() == 1);
-    const RowIssue &issue = answer.sites[0].issues[0];
-    CHECK(issue.kind == RowIssue::Disagrees);
-    CHECK(issue.column == Column::Bays);
-    CHECK(issue.text == "24");
-    CHECK(issue.first == 4);
-    CHECK(issue.other == "16");
-    CHECK(issue.second == 2);
+    REQUIRE(answer.sites[0].reasons.size() == 1);
+    const RowReason &reason = answer.sites[0].reasons[0];
+    CHECK(reason.kind == RowReason::Disagrees);
+    CHECK(reason.column == Column::Bays);
+    CHECK(reason.text == "24");
+    CHECK(reason.first == 4);
+    CHECK(reason.other == "16");
+    CHECK(reason.second == 2);
     CHECK(!answer.sites[0].capacityWhole);
     REQUIRE(answer.total.size() == 1);
-    CHECK(answer.total[0].kind == RowIssue::SitesRefused);
+    CHECK(answer.total[0].kind == RowReason::SitesRefused);
     // The groups themselves are planned; 4T and 4000G are one size.
     CHECK(answer.capacities == std::vector<std::string>(3, "12.3596"));
 }
@@ -109,17 +109,17 @@ TEST_CASE("a group's refusals are codes, every one of the row")
 {
     const Answer answer = read({header, "A,g1,4M,ten,30,4T,16,raid5,extra", "A,g2,4M,10,30"});
     REQUIRE(answer.groups.size() == 2);
-    const std::vector<RowIssue> &issues = answer.groups[0].issues;
-    REQUIRE(issues.size() == 2);
-    CHECK(issues[0].kind == RowIssue::ExtraFields);
-    CHECK(issues[0].first == 9);
-    CHECK(issues[0].second == 8);
-    CHECK(issues[1].kind == RowIssue::Values);
-    CHECK(answer.groups[1].issues.empty());
+    const std::vector<RowReason> &reasons = answer.groups[0].reasons;
+    REQUIRE(reasons.size() == 2);
+    CHECK(reasons[0].kind == RowReason::ExtraFields);
+    CHECK(reasons[0].first == 9);
+    CHECK(reasons[0].second == 8);
+    CHECK(reasons[1].kind == RowReason::Values);
+    CHECK(answer.groups[1].reasons.empty());
     REQUIRE(answer.sites.size() == 1);
-    REQUIRE(answer.sites[0].issues.size() == 1);
-    CHECK(answer.sites[0].issues[0].kind == RowIssue::GroupRefused);
-    CHECK(answer.sites[0].issues[0].first == 2);
+    REQUIRE(answer.sites[0].reasons.size() == 1);
+    CHECK(answer.sites[0].reasons[0].kind == RowReason::GroupRefused);
+    CHECK(answer.sites[0].reasons[0].first == 2);
 }
 
 TEST_CASE("channels merged over rows refuse those rows, and a plan counts them once")
@@ -128,12 +128,12 @@ TEST_CASE("channels merged over rows refuse those rows, and a plan counts them o
         read({header, "A,g1,4M,36,30", "A,g2,4M,,30", "B,g3,4M,8,30"}, {{2, 3, 3, 3}}, true);
     REQUIRE(answer.groups.size() == 3);
     for (int row : {0, 1}) {
-        REQUIRE(answer.groups[std::size_t(row)].issues.size() == 1);
-        CHECK(answer.groups[std::size_t(row)].issues[0].kind == RowIssue::ChannelsMerged);
-        CHECK(answer.groups[std::size_t(row)].issues[0].first == 2);
-        CHECK(answer.groups[std::size_t(row)].issues[0].second == 3);
+        REQUIRE(answer.groups[std::size_t(row)].reasons.size() == 1);
+        CHECK(answer.groups[std::size_t(row)].reasons[0].kind == RowReason::ChannelsMerged);
+        CHECK(answer.groups[std::size_t(row)].reasons[0].first == 2);
+        CHECK(answer.groups[std::size_t(row)].reasons[0].second == 3);
     }
-    CHECK(answer.groups[2].issues.empty());
+    CHECK(answer.groups[2].reasons.empty());
     // The planner's and the page's plan: the count stays on the first row;
     // the row below waits for its own, and the site has no numbers till then.
     const auto &groups = answer.contents.groups;
@@ -221,8 +221,8 @@ TEST_CASE("a block merged over rows from left of the channels gives no row a cou
         read({header, "A,g1,4,,,4T,16,raid5", "A,g2,,,,4T,16,raid5"}, {{2, 3, 2, 4}}, true);
     REQUIRE(answer.groups.size() == 2);
     for (const BatchRow &group : answer.groups) {
-        REQUIRE(!group.issues.empty());
-        CHECK(group.issues[0].kind == RowIssue::ChannelsMerged);
+        REQUIRE(!group.reasons.empty());
+        CHECK(group.reasons[0].kind == RowReason::ChannelsMerged);
     }
     for (const GroupInput &group : answer.contents.groups)
         CHECK(group.text[std::size_t(Column::Channels)].empty());

@@ -723,7 +723,7 @@ function showReading(reading) {
 
 function save(workbook) {
     const bytes = workbook
-        ? planner.saveWorkbook(isChinese(), (issues) => rowMessage(JSON.parse(issues)))
+        ? planner.saveWorkbook(isChinese(), (reasons) => rowMessage(JSON.parse(reasons)))
         : planner.saveCsv(isChinese());
     if (typeof bytes === 'number') {
         const why = writeRefusalMessage(bytes);

@@ -179,11 +179,11 @@ export function writeRefusalMessage(code) {
 // problems, the line of a site's first refused group, the sites refused.
 export function rowMessage(row) {
     const valueOf = (field) => row.values[field];
-    return row.issues.map((issue) => {
-        switch (issue.kind) {
-        case 'plan': return problemMessage(issue.problem, valueOf);
-        case 'groupRefused': return tr('the group on line %1 is refused', issue.first);
-        case 'sitesRefused': return sitesRefused(issue.first);
+    return row.reasons.map((reason) => {
+        switch (reason.kind) {
+        case 'plan': return problemMessage(reason.problem, valueOf);
+        case 'groupRefused': return tr('the group on line %1 is refused', reason.first);
+        case 'sitesRefused': return sitesRefused(reason.first);
         }
         return tr('the total capacity is too large to compute');
     }).join(tr('; '));
