@@ -309,14 +309,19 @@ std::string readingJson(const ReadingPlan &reading)
     return out + "]}";
 }
 
+// Why a workbook was not read, as the page words it.
+std::string workbookRefusalJson(const XlsxRefusal &refusal)
+{
+    return "{\"error\":\"workbook\",\"code\":" + count(refusal.code) +
+           ",\"part\":" + jsonText(refusal.part) + ",\"row\":" + count(refusal.row) +
+           ",\"limit\":" + count(refusal.limit) + "}";
+}
+
 // Why a file was not read, as the page words it; for a header not found in
 // a workbook, the sheet read and the others it has.
 std::string refusalJson(const ReadRefusal &refusal, const XlsxSheets *sheets = nullptr)
 {
-    std::string others;
-    for (const std::string &name : sheets ? sheets->all : std::vector<std::string>())
-        if (name != sheets->read)
-            others += (others.empty() ? "" : ", ") + name;
+    std::string others = sheets ? otherSheets(*sheets) : std::string();
     if (!others.empty())
         others = ",\"sheet\":" + jsonText(sheets->read) + ",\"others\":" + jsonText(others);
     return "{\"error\":\"read\",\"kind\":" + count(refusal.kind) + others +
@@ -376,9 +381,7 @@ std::string openWorkbook(std::string bytes, std::string maps, bool skipHidden)
             {}, &sheets, &layout);
         return opening.finish(projectInfo(sheets.properties));
     } catch (const XlsxRefusal &refusal) {
-        return "{\"error\":\"workbook\",\"code\":" + std::to_string(int(refusal.code)) +
-               ",\"part\":" + jsonText(refusal.part) + ",\"row\":" + count(refusal.row) +
-               ",\"limit\":" + count(refusal.limit) + "}";
+        return workbookRefusalJson(refusal);
     } catch (const ReadRefusal &refusal) {
         return refusalJson(refusal, opening.reader.haveHeader() ? nullptr : &sheets);
     }
@@ -393,10 +396,8 @@ std::string compoundFile(std::string bytes)
 {
     if (!beginsAsCompoundFile(bytes))
         return {};
-    const auto code =
-        holdsEncryptionInfo(bytes) ? XlsxRefusal::Encrypted : XlsxRefusal::CompoundFile;
-    return "{\"error\":\"workbook\",\"code\":" + count(code) +
-           ",\"part\":\"\",\"row\":0,\"limit\":0}";
+    return workbookRefusalJson(XlsxRefusal(holdsEncryptionInfo(bytes) ? XlsxRefusal::Encrypted
+                                                                      : XlsxRefusal::CompoundFile));
 }
 
 // Text already decoded to UTF-8, its delimiter the one the first line that
@@ -414,7 +415,7 @@ std::string openText(std::string text, std::string maps)
             delimiter = static_cast<unsigned char>(findDelimiter(line));
             break;
         }
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     struct Record {
         std::uint64_t line = 1;

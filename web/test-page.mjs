@@ -550,6 +550,17 @@ equal('the reading names what the plan took otherwise', await page.locator('#rea
     "line 3: 9 fields where the header has 8; the cells past the header are left out\n" +
     "line 4: Bays '24' disagrees with '16' on line 2; the site takes '16'");
 
+// Title lines with CR LF ends above a header of semicolons: the delimiter is
+// the header's, as storage-plan finds it within the first ten lines.
+const titled5 = join(folder, 'titles.csv');
+writeFileSync(titled5, '一期\r\n东区\r\n2025\r\n设计\r\n说明\r\n' +
+    'site;group;rate;channels;days\r\nA;g;4M;10;30\r\n');
+await page.setInputFiles('#open-file', titled5);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent.includes('titles.csv'));
+equal('titles above a header of semicolons: read', await page.locator('#file-note').innerText(), 'titles.csv');
+equal('titles above a header of semicolons: capacity', Number(await page.locator('#total-tb').innerText()),
+    batchTotal(titled5).capacity_tb);
+
 // The workbook the page saves is the one the desktop programs write for the
 // same plan: every sheet cell by cell, in either language. storage-plan
 // batch names the cell of a refused value in the file it reads; the plan's

@@ -152,16 +152,11 @@ void BatchPlanner::finishRows()
     } catch (const ReadRefusal &refusal) {
         BatchFailure failure{readMessage(refusal)};
         // The header may be on another sheet of the workbook.
-        if (!reader.haveHeader() && sheets.all.size() > 1) {
-            QStringList others;
-            for (const std::string &name : sheets.all)
-                if (name != sheets.read)
-                    others << QString::fromStdString(name);
+        if (const std::string others = otherSheets(sheets); !reader.haveHeader() && !others.empty())
             failure.message +=
                 tr(" (in the sheet '%1'; the workbook's other sheets are %2: "
                    "name one with --sheet)")
-                    .arg(QString::fromStdString(sheets.read), others.join(QLatin1String(", ")));
-        }
+                    .arg(QString::fromStdString(sheets.read), QString::fromStdString(others));
         throw failure;
     }
 }

@@ -388,9 +388,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             last->lastLine == previousLine) {
             last->lastLine = line;
         } else {
-            Note &note = reading.rows.emplace_back();
-            note.line = note.lastLine = line;
-            note.why = Note::ExtraFields;
+            Note &note = reading.rows.emplace_back(line, Note::ExtraFields);
             note.fields = used;
             note.headerFields = headerCells;
         }
@@ -403,13 +401,12 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.reasons.emplace_back(RowReason::ChannelsMerged, merged->firstRow, merged->lastRow)
             .column =
             merged->firstColumn == std::uint32_t(channelsAt) ? Column::Channels : Column::Site;
-        if (std::none_of(reading.rows.begin(), reading.rows.end(), [&](const Note &note) {
-                return note.why == Note::ChannelsMerged && note.line == merged->firstRow;
-            })) {
-            Note &note = reading.rows.emplace_back();
-            note.line = merged->firstRow;
+        // Ranges over the channels come row by row: a range not yet noted
+        // begins after the last one noted.
+        if (merged->firstRow > channelsMergeNoted) {
+            channelsMergeNoted = merged->firstRow;
+            Note &note = reading.rows.emplace_back(merged->firstRow, Note::ChannelsMerged);
             note.lastLine = merged->lastRow;
-            note.why = Note::ChannelsMerged;
             note.column = Column::Channels;
         }
     }

@@ -182,7 +182,6 @@ public:
 
     bool haveHeader() const { return headerFound; }
     std::size_t headerWidth() const { return headerCells; }
-    const HeaderMatch &header() const { return match; }
     bool workbook() const { return fromWorkbook; }
     // The header's cell that a field of a row is read from, when the field
     // is its column's own; messages name it with its cell.
@@ -233,8 +232,9 @@ private:
     std::optional<HeaderMatch> bestCandidate; // the row nearest to a header
     std::uint64_t bestLine = 0;
     std::vector<std::string> bestCells;
-    std::string lastSite;           // for merged site cells
-    std::uint64_t previousLine = 0; // of the last group row
+    std::string lastSite;                 // for merged site cells
+    std::uint64_t previousLine = 0;       // of the last group row
+    std::uint64_t channelsMergeNoted = 0; // the first row of the last range noted
     SumRows sums;
     std::vector<std::string_view> leftOfSite;
     std::string shownCapacity;

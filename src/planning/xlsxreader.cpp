@@ -899,6 +899,15 @@ bool refusalComplete(const XlsxRefusal &refusal)
     return false;
 }
 
+std::string otherSheets(const XlsxSheets &sheets)
+{
+    std::string others;
+    for (const std::string &name : sheets.all)
+        if (name != sheets.read)
+            others.append(others.empty() ? "" : ", ").append(name);
+    return others;
+}
+
 bool beginsAsZip(std::string_view start) { return start.substr(0, 4) == "PK\x03\x04"; }
 
 bool isWorkbookFile(std::string_view fileName, std::string_view start)

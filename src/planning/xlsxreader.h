@@ -111,6 +111,9 @@ struct XlsxSheets {
     std::vector<std::pair<std::string, std::string>> properties;
 };
 
+// The workbook's sheets but the one read, joined with ", ".
+std::string otherSheets(const XlsxSheets &sheets);
+
 // A merged range of a sheet: rows from 1, columns from 0 (A), first <= last.
 struct XlsxMerge {
     std::uint32_t firstRow, lastRow, firstColumn, lastColumn;
