@@ -722,6 +722,38 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>lines %1–%2: %3 fields where the header has %4</source>
         <translation>第 %1–%2 行：有 %3 个字段，表头只有 %4 个</translation>
     </message>
+    <message>
+        <source>a row of sums &apos;%1&apos; with %2 channels, where the rows it closes have %3</source>
+        <translation>合计行“%1”为 %2 路，而它所合计的各行共 %3 路</translation>
+    </message>
+    <message>
+        <source>refused as the file gives the row; edit the row to plan it</source>
+        <translation>按文件中的原样被拒绝；编辑此行即可计算</translation>
+    </message>
+    <message>
+        <source>line %1: the hardware on the row of sums &apos;%2&apos; is taken as that of the site &apos;%3&apos;</source>
+        <translation>第 %1 行：合计行“%2”上的硬件作为站点“%3”的硬件</translation>
+    </message>
+    <message>
+        <source>line %1: the hardware on the row of sums &apos;%2&apos; is left out: it is no one site&apos;s</source>
+        <translation>第 %1 行：合计行“%2”上的硬件不属于某一个站点，已略去</translation>
+    </message>
+    <message>
+        <source>lines %1–%2: cells right of the header, under no column name, are left out</source>
+        <translation>第 %1–%2 行：表头右侧无列名的单元格已略去</translation>
+    </message>
+    <message>
+        <source>line %1: cells right of the header, under no column name, are left out</source>
+        <translation>第 %1 行：表头右侧无列名的单元格已略去</translation>
+    </message>
+    <message>
+        <source>plain numbers in %1, %2 days each</source>
+        <translation>纯数字按 %1 计，每 %1 为 %2 天</translation>
+    </message>
+    <message>
+        <source>; %1 days each</source>
+        <translation>；每单位 %1 天</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -863,16 +863,16 @@ Plans the storage of camera groups and sites.</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <source>%1: %2 '%3' disagrees with '%4' on line %5; the site takes '%4'</source>
-        <translation>%1：%2 '%3' 与第 %5 行的 '%4' 不一致；站点采用 '%4'</translation>
+        <source>%1: %2 &apos;%3&apos; disagrees with &apos;%4&apos; on line %5; the site shows &apos;%4&apos;, refused until you set it</source>
+        <translation>%1：%2 '%3' 与第 %5 行的 '%4' 不一致；站点显示 '%4'，在您设定硬件之前不予计算</translation>
     </message>
     <message>
         <source>%1: one channels cell merged over the rows; the first row keeps the count, write each other row's own</source>
         <translation>%1：一个路数单元格跨这些行合并；第一行保留该路数，请为其余各行写明各自的路数</translation>
     </message>
     <message>
-        <source>%1: %2 fields where the header has %3; the cells past the header are left out</source>
-        <translation>%1：有 %2 个字段，表头只有 %3 个；表头以外的单元格未读取</translation>
+        <source>%1: %2 fields where the header has %3; the row is refused until you edit it</source>
+        <translation>%1：有 %2 个字段，表头只有 %3 个；在您编辑此行之前不予计算</translation>
     </message>
 </context>
 <context>

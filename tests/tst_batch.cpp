@@ -132,7 +132,8 @@ void BatchTest::batch_data()
     row("a labelled row that is no sum", "batch",
         "site,group,rate,channels,days\nA,g1,4M,10,30\nA,Total,4M,11,30\n", 1,
         "2,group,A,g1,12.3596,13,,,,,\n"
-        "3,group,A,Total,,,,,,,a row labelled 'Total' that is no sum of the rows above it\n"
+        "3,group,A,Total,,,,,,,\"a row of sums 'Total' with 11 channels, where the rows it closes "
+        "have 10\"\n"
         "2,site,A,,,,,,,,the group on line 3 is refused\n,total,,,,,,,,,1 site refused\n",
         "1 of 2 camera groups and 1 of 1 sites were refused; see the error column");
 

@@ -568,12 +568,29 @@ private slots:
         QStringList shown;
         for (int i = 0; i < notes->count(); ++i)
             shown.append(notes->item(i)->text());
-        QCOMPARE(shown, QStringList({"line 3: 9 fields where the header has 8; the cells past the "
-                                     "header are left out",
+        QCOMPARE(shown, QStringList({"line 3: 9 fields where the header has 8; the row is "
+                                     "refused until you edit it",
                                      "line 4: Bays '24' disagrees with '16' on line 2; the site "
-                                     "takes '16'"}));
+                                     "shows '16', refused until you set it"}));
         QCOMPARE(siteHardware(QStringLiteral("A")).value(1), QStringLiteral("16")); // bays
         QCOMPARE(table()->rowCount(), 3);
+        // Refused as storage-plan refuses them, until the user answers.
+        QAbstractItemModel *groups = table();
+        const int capacity = groups->columnCount() - 1;
+        QCOMPARE(groups->index(1, capacity).data().toString(), QStringLiteral("refused"));
+        QVERIFY(groups->index(1, capacity)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("9 fields where the header has 8")));
+        QVERIFY(groups->setData(groups->index(1, 1), QStringLiteral("g2 (note)")));
+        QCOMPARE(groups->index(1, capacity).data().toString(), QStringLiteral("12.3596"));
+        auto *sites = window->findChild<QTableView *>(QStringLiteral("siteView"));
+        const QModelIndex note = sites->model()->index(0, SiteTable::Note);
+        QVERIFY2(note.data().toString().contains(QStringLiteral("disagrees")),
+                 qPrintable(note.data().toString()));
+        QVERIFY(sites->model()->setData(sites->model()->index(0, SiteTable::BaysColumn),
+                                        QStringLiteral("24")));
+        QCOMPARE(sites->model()->index(0, SiteTable::Note).data().toString(), QString());
     }
 
     void shelvesOnlyForHeadsWithShelves()

@@ -6,50 +6,7 @@
 #include <QTest>
 
 #include "plandriver.h"
-#include "zipparts.h"
-
-namespace {
-
-// Rows as a spreadsheet program writes them: "3:a|b||d" is row 3 with its
-// cells from column A, empty ones left out; "3h:..." is a hidden row.
-QByteArray sheetRows(const QStringList &rows)
-{
-    QByteArray xml;
-    for (const QString &row : rows) {
-        const qsizetype colon = row.indexOf(QLatin1Char(':'));
-        QString number = row.left(colon);
-        const bool hidden = number.endsWith(QLatin1Char('h'));
-        number.remove(QLatin1Char('h'));
-        xml += "<row r=\"" + number.toUtf8() + "\"" + (hidden ? " hidden=\"1\"" : "") + ">";
-        const QStringList cells = row.mid(colon + 1).split(QLatin1Char('|'));
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            if (!cells[c].isEmpty())
-                xml += "<c r=\"" + QByteArray(1, char('A' + c)) + number.toUtf8() +
-                       "\" t=\"inlineStr\"><is><t>" + cells[c].toUtf8() + "</t></is></c>";
-        xml += "</row>";
-    }
-    return xml;
-}
-
-QByteArray mergeCells(const QStringList &ranges)
-{
-    QByteArray xml = "<mergeCells count=\"" + QByteArray::number(ranges.size()) + "\">";
-    for (const QString &range : ranges)
-        xml += "<mergeCell ref=\"" + range.toUtf8() + "\"/>";
-    return xml + "</mergeCells>";
-}
-
-QString writeWorkbook(const QTemporaryDir &dir, const QStringList &rows, const QStringList &merges)
-{
-    const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(sheetWorkbook(sheetRows(rows), {}, mergeCells(merges))) < 0)
-        qFatal("cannot write the workbook");
-    return path;
-}
-
-} // namespace
+#include "sheetrows.h"
 
 class SheetLayoutTest : public QObject {
     Q_OBJECT
@@ -194,8 +151,8 @@ void SheetLayoutTest::refusedAndNoted_data()
                        "6:C|4M|1|1||||z|w"}
         << QStringList{"C2:C3"} << columns << english << 0
         << QStringList{"channels merged over rows 2–3: write the channels of each row\n",
-                       "lines 4–5: 8 fields where the header has 7\nline 6: 9 fields where the "
-                       "header has 7\n"}
+                       "lines 4–6: cells right of the header, under no column name, are left "
+                       "out\n"}
         << QStringList{"disagrees"};
     QTest::newRow("columns: a site's hardware that disagrees")
         << QStringList{"1:site|rate|channels|days|disk|bays|raid", "2:A|4M|6|30|4T|16|raid5",

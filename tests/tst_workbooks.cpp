@@ -127,7 +127,7 @@ void WorkbooksTest::hostile_data()
                                    "<c r=\"C2\"><v>36</v></c>"
                                    "<c r=\"D2\"><v>30</v></c>" +
                                    inlineCell("XFD2", "x")))
-        << 1 << "16384 fields where the header has 4";
+        << 0 << "line 2: cells right of the header, under no column name, are left out";
     QTest::newRow("hexadecimal channels")
         << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>0x24</v></c>"
                                                             "<c r=\"D2\"><v>30</v></c>"))

@@ -287,7 +287,7 @@ std::string readingJson(const ReadingPlan &reading)
     for (const ReadingPlan::ColumnNote &note : reading.columns)
         out += "{\"header\":" + jsonText(note.header) + ",\"how\":" + count(int(note.how)) +
                ",\"column\":" + (note.column ? jsonText(columnInfo(*note.column).key) : "null") +
-               ",\"unit\":" + jsonText(note.unit) + "},";
+               ",\"unit\":" + jsonText(note.unit) + ",\"daysEach\":" + count(note.daysEach) + "},";
     if (out.back() == ',')
         out.pop_back();
     out += "],\"rows\":[";
@@ -472,6 +472,33 @@ std::string openText(std::string text, std::string maps)
     }
 }
 
+// A reason of the reading's own, as the page words it.
+std::string readingReasonJson(const RowReason &reason)
+{
+    const char *kind = reason.kind == RowReason::LabelNotSum    ? "labelNotSum"
+                       : reason.kind == RowReason::SumDisagrees ? "sumDisagrees"
+                       : reason.kind == RowReason::Disagrees    ? "disagrees"
+                                                                : "extraFields";
+    return std::string("{\"kind\":\"") + kind + "\",\"first\":" + count(reason.first) +
+           ",\"second\":" + count(reason.second) + ",\"text\":" + jsonText(reason.text) +
+           ",\"other\":" + jsonText(reason.other) +
+           ",\"column\":" + jsonText(columnInfo(reason.column).key) + "}";
+}
+
+// A group's problem; a row the reading refused says why.
+std::string groupProblemJson(const PlanGroup &group)
+{
+    std::string out = problemJson(group.plan.problem);
+    if (group.input.held.empty())
+        return out;
+    out.pop_back();
+    out += ",\"held\":[";
+    for (const RowReason &reason : group.input.held)
+        out += readingReasonJson(reason) + ",";
+    out.back() = ']';
+    return out + "}";
+}
+
 std::string siteJson(const PlanSite &site)
 {
     std::string out = "{\"name\":" + jsonText(site.name) + ",\"hw\":[";
@@ -489,7 +516,12 @@ std::string siteJson(const PlanSite &site)
     out += ",\"refused\":" + count(site.sum.refusedGroups());
     if (!site.plan.problem)
         out += ",\"capacity\":" + capacityJson(site.plan.total);
-    return out + ",\"plan\":" + hardwareJson(site.plan) + "}";
+    std::string plan = hardwareJson(site.plan);
+    if (const RowReason *held = session.model.heldSite(site.name)) {
+        const std::size_t end = plan.find('}'); // the problem's object
+        plan.insert(end, ",\"held\":[" + readingReasonJson(*held) + "]");
+    }
+    return out + ",\"plan\":" + plan + "}";
 }
 
 // The project as the page shows it: the columns, the counts and the total.
@@ -541,7 +573,7 @@ std::string rows(std::size_t from, std::size_t count)
         for (std::size_t column = 0; column < model.columns().size(); ++column)
             out += jsonText(model.cell(row, column)) + ",";
         out.back() = ']';
-        out += ",\"problem\":" + problemJson(group.plan.problem);
+        out += ",\"problem\":" + groupProblemJson(group);
         if (!group.plan.problem)
             out += ",\"tb\":" + jsonText(sizing::fourDecimals(group.plan.capacity.terabytes));
         out += "},";
@@ -738,6 +770,8 @@ std::string reasonsJson(const BatchRow &row)
                 problem("plan", p);
         else if (reason.kind == RowReason::Plan)
             problem("plan", reason.problem);
+        else if (readingReason(reason))
+            out += readingReasonJson(reason) + ",";
         else
             out += "{\"kind\":\"" +
                    std::string(reason.kind == RowReason::GroupRefused   ? "groupRefused"

@@ -547,8 +547,8 @@ writeFileSync(disagreeing, 'site,group,rate,channels,days,disk,bays,raid\n' +
 await page.setInputFiles('#open-file', disagreeing);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'disagreeing.csv');
 equal('the reading names what the plan took otherwise', await page.locator('#reading-notes').innerText(),
-    "line 3: 9 fields where the header has 8; the cells past the header are left out\n" +
-    "line 4: Bays '24' disagrees with '16' on line 2; the site takes '16'");
+    "line 3: 9 fields where the header has 8; the row is refused until you edit it\n" +
+    "line 4: Bays '24' disagrees with '16' on line 2; the site shows '16', refused until you set it");
 
 // Title lines with CR LF ends above a header of semicolons: the delimiter is
 // the header's, as storage-plan finds it within the first ten lines.

@@ -691,48 +691,13 @@ QString columnReading(const ReadingPlan::ColumnNote &note)
     case How::Empty:
         return tr("ignored: no header");
     }
-    if (!note.unit.empty())
+    const QString unit = QString::fromUtf8(note.unit.data(), qsizetype(note.unit.size()));
+    if (note.daysEach > 1)
         text += QLatin1String("; ") +
-                tr("plain numbers in %1")
-                    .arg(QString::fromUtf8(note.unit.data(), qsizetype(note.unit.size())));
+                tr("plain numbers in %1, %2 days each").arg(unit).arg(note.daysEach);
+    else if (!note.unit.empty())
+        text += QLatin1String("; ") + tr("plain numbers in %1").arg(unit);
     return text;
-}
-
-// A row the reading set aside, or one that batch refuses as it reads it.
-QString rowNote(const ReadingPlan::RowNote &row)
-{
-    using Note = ReadingPlan::RowNote;
-    switch (row.why) {
-    case Note::SumRow:
-        return tr("line %1: skipped '%2', a row of sums")
-            .arg(row.line)
-            .arg(QString::fromStdString(row.text));
-    case Note::OwnRow:
-        return tr("line %1: skipped, a site or total row of this program").arg(row.line);
-    case Note::Hidden:
-    case Note::HiddenSkipped:
-        break;
-    case Note::Disagrees:
-        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
-            .arg(QLatin1String(columnName(row.column)), QString::fromStdString(row.text))
-            .arg(row.line)
-            .arg(QString::fromStdString(row.other))
-            .arg(row.otherLine);
-    case Note::ChannelsMerged:
-        return channelsMerged(row.line, row.lastLine);
-    case Note::ExtraFields:
-        if (row.lastLine > row.line)
-            return tr("lines %1–%2: %3 fields where the header has %4")
-                .arg(row.line)
-                .arg(row.lastLine)
-                .arg(row.fields)
-                .arg(row.headerFields);
-        return tr("line %1: %2 fields where the header has %3")
-            .arg(row.line)
-            .arg(row.fields)
-            .arg(row.headerFields);
-    }
-    return hiddenRowsNote(row);
 }
 
 Status runColumns(const Call &call)
@@ -783,7 +748,7 @@ Status runColumns(const Call &call)
     for (const XlsxMerge &range : plan.merged)
         out << mergedNote(range) << '\n';
     for (const ReadingPlan::RowNote &row : plan.rows)
-        out << rowNote(row) << '\n';
+        out << rowNoteMessage(row) << '\n';
     return Answered;
 }
 

@@ -39,6 +39,23 @@ QString message(const Problem &problem, const planning::Texts &texts)
     });
 }
 
+// Why a group is refused: what the file's reader found, or its problem.
+QString message(const planning::PlanGroup &group)
+{
+    if (group.plan.problem.kind == Problem::Held)
+        return planning::heldMessage(group.input.held);
+    return message(group.plan.problem, group.input.text);
+}
+
+// Why a site is refused: the hardware the file gave it twice, or its problem.
+QString siteMessage(const planning::PlanModel &model, const planning::PlanSite &site)
+{
+    if (site.plan.problem.kind == Problem::Held)
+        if (const planning::RowReason *reason = model.heldSite(site.name))
+            return planning::heldMessage({*reason});
+    return message(site.plan.problem, site.hardware);
+}
+
 const QColor refusedColour(255, 214, 214);
 // A site cell left empty: the site above goes on, as in a merged cell.
 const QColor continuedColour(140, 140, 140);
@@ -344,7 +361,7 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
         return group.plan.problem ? tr("refused") : terabytes(group.plan.capacity.terabytes);
     case Qt::ToolTipRole:
         if (column == capacityColumn() && group.plan.problem)
-            return message(group.plan.problem, group.input.text);
+            return message(group);
         if (const auto problem = problemHere())
             return message(*problem, group.input.text);
         if (continued)
@@ -770,7 +787,7 @@ QVariant SiteTable::data(const QModelIndex &index, int role) const
             return fromUtf8(text);
         }
         if (plan.problem)
-            return column == Note ? message(plan.problem, site.hardware) : QVariant();
+            return column == Note ? siteMessage(groups->model, site) : QVariant();
         const auto count = [](std::uint64_t value) { return QString::number(value); };
         const sizing::Hardware *h = plan.hardware ? &*plan.hardware : nullptr;
         const bool servers = h && h->head == sizing::Head::StorageServer;
@@ -803,7 +820,7 @@ QVariant SiteTable::data(const QModelIndex &index, int role) const
         if (column == ShelvesColumn && !takesShelves(site))
             return tr("Only a head with expansion shelves takes shelves.");
         if (plan.problem && (column == refused() || column == Note))
-            return message(plan.problem, site.hardware);
+            return siteMessage(groups->model, site);
         break;
     case Qt::BackgroundRole:
         if (plan.problem && column == refused())
@@ -895,7 +912,7 @@ report::Project GroupTable::report(const QString &title) const
         site.head = given(Column::Head);
         site.shelvesPerHead = given(Column::Shelves);
         if (row.plan.problem)
-            site.error = message(row.plan.problem, row.hardware);
+            site.error = siteMessage(model, row);
         if (const auto cameras = row.sum.cameraCount())
             site.cameras = QString::number(*cameras);
         report::fillResults(site, row.plan);
@@ -915,8 +932,7 @@ report::Project GroupTable::report(const QString &title) const
             report::groupRow(fromUtf8(group.input.text[std::size_t(Column::Group)]),
                              planning::groupText(group.input.text),
                              refused ? QString() : terabytes(group.plan.capacity.terabytes),
-                             refused ? message(group.plan.problem, group.input.text) : QString(),
-                             carried, ++line),
+                             refused ? message(group) : QString(), carried, ++line),
             group.plan);
     }
     report::fillTotal(project, model.total());

@@ -94,7 +94,7 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
             break;
         case RowNote::Disagrees:
             notes.append(ReadingView::tr("%1: %2 '%3' disagrees with '%4' on line %5; the site "
-                                         "takes '%4'")
+                                         "shows '%4', refused until you set it")
                              .arg(lines(note), fieldTitle(note.column),
                                   QString::fromStdString(note.text),
                                   QString::fromStdString(note.other))
@@ -105,9 +105,14 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
                                          "row keeps the count, write each other row's own")
                              .arg(lines(note)));
             break;
+        case RowNote::SumHardware:
+        case RowNote::SumHardwareIgnored:
+        case RowNote::Unnamed:
+            notes.append(planning::rowNoteMessage(note));
+            break;
         case RowNote::ExtraFields:
-            notes.append(ReadingView::tr("%1: %2 fields where the header has %3; the cells past "
-                                         "the header are left out")
+            notes.append(ReadingView::tr("%1: %2 fields where the header has %3; the row is "
+                                         "refused until you edit it")
                              .arg(lines(note))
                              .arg(note.fields)
                              .arg(note.headerFields));
@@ -175,7 +180,10 @@ void ReadingView::setReading(const planning::ReadingPlan &reading, const QString
         chooser->setEnabled(note.how != How::Result && note.how != How::Empty);
         connect(chooser, &QComboBox::currentIndexChanged, this, &ReadingView::update);
         table->setCellWidget(row, 1, chooser);
-        table->setItem(row, 2, new QTableWidgetItem(howText(note.how, note.unit)));
+        QString how = howText(note.how, note.unit);
+        if (note.daysEach > 1)
+            how += planning::tr("; %1 days each").arg(note.daysEach);
+        table->setItem(row, 2, new QTableWidgetItem(how));
         choosers.push_back(chooser);
         chosen.push_back(chooser->currentIndex());
     }

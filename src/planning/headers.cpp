@@ -347,9 +347,6 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
     return match;
 }
 
-// The label of a row that a spreadsheet added up: 合计, 总计, 小计, Total,
-// Subtotal or Sum, with any white space (合　计 too) and a trailing colon, in
-// any case.
 std::vector<ReadingPlan::ColumnNote> columnNotes(const HeaderMatch &match,
                                                  std::vector<std::string> headers)
 {
@@ -360,29 +357,81 @@ std::vector<ReadingPlan::ColumnNote> columnNotes(const HeaderMatch &match,
             if (match.columnOf[c] == int(i)) {
                 note.column = Column(c);
                 note.unit = match.unit[c];
+                if (Column(c) == Column::Days && !note.unit.empty())
+                    note.daysEach = daysPerUnit(note.unit).value_or(0);
             }
         notes.push_back(std::move(note));
     }
     return notes;
 }
 
-bool isSumLabel(std::string_view cell)
+SumKind sumLabel(std::string_view cell)
 {
     cell = trimmed(cell);
-    // Most cells, names and numbers, cannot be one: their first byte says so.
-    if (cell.empty() || cell.size() > 40 ||
-        std::string_view("TtSs\xE5\xE6\xE3\xEF\xC2").find(cell.front()) == std::string_view::npos)
-        return false;
+    // Most cells, names and numbers, hold no label: 计, 汇总, or the letters
+    // of total and sum tell the few that may.
+    if (cell.empty() || cell.size() > 80)
+        return SumKind::None;
+    const auto holds = [cell](std::string_view part) { return cell.find(part) != cell.npos; };
+    const bool latin = std::any_of(cell.begin(), cell.end(), [](char c) {
+        return std::string_view("tTsS\xEF").find(c) != std::string_view::npos; // full-width too
+    });
+    if (!holds("计") && !holds("汇总") && !latin)
+        return SumKind::None;
+    // The cell folded: full-width forms as ASCII, runs of blanks as one
+    // space, in lower case, without a trailing colon.
     std::string buffer, label;
-    for (char c : plainText(cell, buffer))
-        if (c != ' ' && c != '\t')
-            label += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    if (!label.empty() && label.back() == ':')
+    for (char c : plainText(cell, buffer)) {
+        const bool blank = c == ' ' || (c >= '\t' && c <= '\r');
+        if (blank && (label.empty() || label.back() == ' '))
+            continue;
+        label += blank ? ' ' : c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
         label.pop_back();
-    for (std::string_view sum : {"合计", "总计", "小计", "total", "subtotal", "sum"})
-        if (label == sum)
-            return true;
-    return false;
+    std::string compact;
+    for (char c : label)
+        if (c != ' ')
+            compact += c;
+    // What may follow a label that begins the cell: a bracket, a colon or a
+    // dash before the name it sums (小计（B区）, Total: A).
+    const auto opens = [](std::string_view rest) {
+        rest = trimmed(rest);
+        for (std::string_view mark : {"(", "[", "【", "<", "《", ":", "-", "—", "_", "/"})
+            if (rest.substr(0, mark.size()) == mark)
+                return true;
+        return false;
+    };
+    struct Label {
+        std::string_view text;
+        SumKind kind;
+    };
+    // A Han label ends the cell beside its name (A区小计, C区 合计) or
+    // begins it before a bracket; inside a word (综合计划部, 总计量室) it is
+    // no label.
+    for (const Label &han : {Label{"合计", SumKind::Total}, Label{"总计", SumKind::Total},
+                             Label{"小计", SumKind::Sub}, Label{"汇总", SumKind::Sub}}) {
+        if (compact == han.text || endsWith(compact, han.text))
+            return han.kind;
+        if (compact.compare(0, han.text.size(), han.text) == 0 &&
+            opens(std::string_view(compact).substr(han.text.size())))
+            return han.kind;
+    }
+    // A Latin label is a word of its own: A Total, Total (A), but not
+    // Checksum.
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    for (const Label &word : {Label{"grand total", SumKind::Total}, Label{"subtotal", SumKind::Sub},
+                              Label{"sub total", SumKind::Sub}, Label{"total", SumKind::Total},
+                              Label{"sum", SumKind::Sub}}) {
+        if (label == word.text)
+            return word.kind;
+        if (endsWith(label, word.text) && !letter(label[label.size() - word.text.size() - 1]))
+            return word.kind;
+        if (label.compare(0, word.text.size(), word.text) == 0 &&
+            opens(std::string_view(label).substr(word.text.size())))
+            return word.kind;
+    }
+    return SumKind::None;
 }
 
 } // namespace planning

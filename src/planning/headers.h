@@ -109,7 +109,8 @@ struct ReadingPlan {
         std::string header;
         HeaderMatch::How how = HeaderMatch::How::Carried;
         std::optional<Column> column;
-        std::string_view unit; // what plain numbers take after them
+        std::string_view unit;      // what plain numbers take after them
+        std::uint64_t daysEach = 0; // the days that unit counts, for weeks, months and years
     };
     // A row set aside, or rows hidden in the sheet (planned, or skipped
     // when asked), from line to lastLine. And rows that storage-plan refuses
@@ -118,7 +119,18 @@ struct ReadingPlan {
     // other on otherLine, in column); one channels cell merged over the
     // rows; more fields than the header's (fields, and the header's).
     struct RowNote {
-        enum Why { SumRow, OwnRow, Hidden, HiddenSkipped, Disagrees, ChannelsMerged, ExtraFields };
+        enum Why {
+            SumRow,
+            OwnRow,
+            Hidden,
+            HiddenSkipped,
+            Disagrees,
+            ChannelsMerged,
+            ExtraFields,
+            SumHardware,        // the site (other) takes the hardware of the sum (text)
+            SumHardwareIgnored, // the hardware of a total or a sum of several sites (text)
+            Unnamed,            // cells past the header, where no column is named
+        };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)
         {
@@ -146,9 +158,14 @@ struct ReadingPlan {
 std::vector<ReadingPlan::ColumnNote> columnNotes(const HeaderMatch &match,
                                                  std::vector<std::string> headers);
 
-// The label of a row that a spreadsheet added up: 合计, 总计, 小计, Total,
-// Subtotal or Sum, with any white space (合　计 too) and a trailing colon, in
-// any case.
-bool isSumLabel(std::string_view cell);
+// The label of a row that a spreadsheet added up: 合计, 总计, 小计, 汇总,
+// Total, Grand Total, Subtotal or Sum, standing alone or beside the name of
+// what it sums (A区小计, 小计（B区）, C区 合计, A Total), with any white space
+// (合　计 too), full-width forms and a trailing colon, in any case; inside a
+// word (综合计划部, 总计量室) it is none. A total (合计, 总计, Total) sums
+// the whole table or a part of it; the others a site or a region.
+enum class SumKind { None, Sub, Total };
+SumKind sumLabel(std::string_view cell);
+inline bool isSumLabel(std::string_view cell) { return sumLabel(cell) != SumKind::None; }
 
 } // namespace planning

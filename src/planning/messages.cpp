@@ -155,6 +155,8 @@ QString problemMessage(const Problem &problem, Naming naming,
         return tr("a camera group of the site is refused");
     case Problem::TotalTooLarge:
         return totalTooLarge();
+    case Problem::Held:
+        return tr("refused as the file gives the row; edit the row to plan it");
     }
     return QString();
 }
@@ -323,6 +325,11 @@ QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldN
     switch (reason.kind) {
     case RowReason::LabelNotSum:
         return tr("a row labelled '%1' that is no sum of the rows above it").arg(text(reason.text));
+    case RowReason::SumDisagrees:
+        return tr("a row of sums '%1' with %2 channels, where the rows it closes have %3")
+            .arg(text(reason.text))
+            .arg(reason.first)
+            .arg(reason.second);
     case RowReason::ExtraFields:
         return tr("%1 fields where the header has %2").arg(reason.first).arg(reason.second);
     case RowReason::ChannelsMerged:
@@ -345,6 +352,15 @@ QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldN
         return totalTooLarge();
     }
     return QString();
+}
+
+QString heldMessage(const std::vector<RowReason> &held)
+{
+    QStringList problems;
+    const BatchRow none;
+    for (const RowReason &reason : held)
+        problems << reasonMessage(reason, none, {});
+    return problems.join(tr("; "));
 }
 
 QString rowMessage(const BatchRow &row, const FieldNames &names)
@@ -411,6 +427,60 @@ QString readMessage(const ReadRefusal &refusal)
     }
 }
 
+// A row the reading set aside, or one that batch refuses as it reads it.
+QString rowNoteMessage(const ReadingPlan::RowNote &row)
+{
+    using Note = ReadingPlan::RowNote;
+    switch (row.why) {
+    case Note::SumRow:
+        return tr("line %1: skipped '%2', a row of sums")
+            .arg(row.line)
+            .arg(QString::fromStdString(row.text));
+    case Note::OwnRow:
+        return tr("line %1: skipped, a site or total row of this program").arg(row.line);
+    case Note::Hidden:
+    case Note::HiddenSkipped:
+        break;
+    case Note::Disagrees:
+        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
+            .arg(QLatin1String(columnName(row.column)), QString::fromStdString(row.text))
+            .arg(row.line)
+            .arg(QString::fromStdString(row.other))
+            .arg(row.otherLine);
+    case Note::ChannelsMerged:
+        return channelsMerged(row.line, row.lastLine);
+    case Note::SumHardware:
+        return tr("line %1: the hardware on the row of sums '%2' is taken as that of the site "
+                  "'%3'")
+            .arg(row.line)
+            .arg(QString::fromStdString(row.text), QString::fromStdString(row.other));
+    case Note::SumHardwareIgnored:
+        return tr("line %1: the hardware on the row of sums '%2' is left out: it is no one "
+                  "site's")
+            .arg(row.line)
+            .arg(QString::fromStdString(row.text));
+    case Note::Unnamed:
+        if (row.lastLine > row.line)
+            return tr("lines %1–%2: cells right of the header, under no column name, are left out")
+                .arg(row.line)
+                .arg(row.lastLine);
+        return tr("line %1: cells right of the header, under no column name, are left out")
+            .arg(row.line);
+    case Note::ExtraFields:
+        if (row.lastLine > row.line)
+            return tr("lines %1–%2: %3 fields where the header has %4")
+                .arg(row.line)
+                .arg(row.lastLine)
+                .arg(row.fields)
+                .arg(row.headerFields);
+        return tr("line %1: %2 fields where the header has %3")
+            .arg(row.line)
+            .arg(row.fields)
+            .arg(row.headerFields);
+    }
+    return hiddenRowsNote(row);
+}
+
 QString noteMessage(const ReadNote &note)
 {
     switch (note.kind) {
@@ -421,6 +491,8 @@ QString noteMessage(const ReadNote &note)
                  QString::fromUtf8(chineseColumnName(note.column)));
     case ReadNote::SumRow:
         return tr("line %1: skipped '%2', a row of sums").arg(note.line).arg(text(note.text));
+    case ReadNote::Row:
+        return rowNoteMessage(*note.rows);
     case ReadNote::Hidden:
         break;
     }

@@ -60,9 +60,17 @@ QString problemMessage(const Problem &problem, Naming naming,
 QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
                  const std::function<QString(Field)> &valueOf, const FieldNames &names = {});
 
+// Why the file's reader refused rows of a plan opened from it
+// (GroupInput::held).
+QString heldMessage(const std::vector<RowReason> &held);
+
 // Why a row is refused whose channels are one cell merged over rows first
 // to last: copied to each, they would count the cameras once a row.
 QString channelsMerged(std::uint64_t first, std::uint64_t last);
+
+// A row the reading set aside or read in a way of its own, or one that
+// batch refuses as it reads it.
+QString rowNoteMessage(const ReadingPlan::RowNote &row);
 
 // Rows the sheet hides, planned or skipped: "lines 5–7: hidden ...".
 QString hiddenRowsNote(const ReadingPlan::RowNote &note);

@@ -122,6 +122,9 @@ void PlanModel::reset(Contents contents)
     book.clear();
     firstNew = 0;
     remembered.clear();
+    heldSites.clear();
+    for (auto &[site, reason] : contents.heldSites)
+        heldSites.emplace(name(site), std::move(reason));
     // A site the file gives no hardware for asks for none.
     for (auto &[site, hardware] : contents.hardware)
         remembered.emplace(name(site), std::move(hardware));
@@ -174,6 +177,10 @@ void PlanModel::plan(PlanGroup &group)
         if (const auto kept = nameText(cell); kept.size() != cell.size())
             cell = std::string(kept);
     group.plan = planGroup(groupText(text));
+    if (!group.input.held.empty()) {
+        group.plan = {};
+        group.plan.problem.kind = Problem::Held;
+    }
 }
 
 void PlanModel::detach(PlanGroup &group)
@@ -274,8 +281,11 @@ PlanModel::Change PlanModel::settle()
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     if (!touched.empty() && touched.back() == detached)
         touched.pop_back();
-    for (std::size_t s : touched)
+    for (std::size_t s : touched) {
         book.plan(s);
+        if (heldSites.count(book[s].name) != 0)
+            book[s].plan.problem.kind = Problem::Held;
+    }
     change.sites = std::move(touched);
     touched.clear();
     projectTotal = book.total();
@@ -292,6 +302,13 @@ PlanModel::Change PlanModel::setCells(const std::vector<CellEdit> &edits,
         const Slot &slot = order[edit.column];
         if (undo)
             undo->push_back({edit.row, edit.column, std::string(cell(edit.row, edit.column))});
+        // An edit is the user's answer to why the file's row was refused.
+        if (!group.input.held.empty()) {
+            detach(group);
+            group.input.held.clear();
+            plan(group);
+            book[group.site].sum.add(group.plan);
+        }
         if (!slot.field) {
             group.input.carried[slot.carried] = name(edit.text);
             continue;
@@ -421,8 +438,15 @@ PlanModel::Change PlanModel::setHardware(std::string_view site, Column field, st
         return {};
     }
     book[*index].hardware[at(field)] = std::move(text);
+    heldSites.erase(book[*index].name); // the user's answer to the file's two
     touched.push_back(*index);
     return settle();
+}
+
+const RowReason *PlanModel::heldSite(std::string_view site) const
+{
+    const auto found = heldSites.find(std::string(site));
+    return found == heldSites.end() ? nullptr : &found->second;
 }
 
 } // namespace planning

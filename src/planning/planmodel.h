@@ -19,6 +19,7 @@
 #include "columns.h"
 #include "project.h"
 #include "projectinfo.h"
+#include "rowreason.h"
 
 namespace planning {
 
@@ -34,6 +35,10 @@ struct GroupInput {
     // (or fewer) for text. Kept through edits: a cell is written as its
     // type only while its text still reads as one.
     std::vector<CellType> carriedTypes;
+    // Why the file's reader refused the row as it stands in the file (a
+    // sum's label on it, more fields than the header): it stays refused for
+    // that until one of its cells is edited.
+    std::vector<RowReason> held;
 };
 
 // A new group of the site with the presets: 4M, 36 channels, 30 days.
@@ -76,6 +81,9 @@ public:
         // Each site's hardware by name; a site not named here takes the
         // default hardware.
         std::vector<std::pair<std::string, Texts>> hardware;
+        // Sites the file's reader refused for their hardware (rows that give
+        // it differently): refused until their hardware is set.
+        std::vector<std::pair<std::string, RowReason>> heldSites;
         ProjectInfo project;
     };
     // What an edit changed: the sites whose numbers changed, by their index
@@ -140,6 +148,9 @@ public:
     Change renameSite(std::size_t site, std::string_view name,
                       std::vector<CellEdit> *undo = nullptr);
     Change setHardware(std::string_view site, Column field, std::string text);
+    // Why the file's reader refused a site that is refused for it
+    // (Problem::Held), or null.
+    const RowReason *heldSite(std::string_view site) const;
 
 private:
     static constexpr std::size_t detached = std::size_t(-1);
@@ -159,6 +170,7 @@ private:
     std::deque<PlanGroup> rows;
     SiteBook book;
     std::unordered_map<std::string, Texts> remembered; // of sites that lost their groups
+    std::unordered_map<std::string, RowReason> heldSites;
     Texts defaults;
     ProjectInfo project;
     ProjectTotal projectTotal;

@@ -160,7 +160,8 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
                 hardwareProblem = {};
             site.hardwareRefused = bool(hardwareProblem);
         }
-        if (group.plan.problem)
+        row.reasons = group.input.held;
+        if (group.plan.problem && !groupProblems(group.input.text).empty())
             row.reasons.emplace_back(RowReason::Values);
         if (hardwareProblem)
             row.reasons.emplace_back(hardwareProblem);
@@ -192,6 +193,9 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
         row.hardware[std::size_t(Column::Site)] = site.name;
         if (lines[s].refused != 0)
             row.reasons.emplace_back(RowReason::GroupRefused, lines[s].refused);
+        else if (const RowReason *held = plan.heldSite(site.name);
+                 held && site.plan.problem.kind == Problem::Held)
+            row.reasons.push_back(*held);
         else if (site.plan.problem)
             row.reasons.emplace_back(site.plan.problem);
         if (row.refused())

@@ -31,6 +31,7 @@ struct Problem {
         HeadWithoutArray, // a head given without disk, bays and raid
         GroupRefused,     // a group of the site is refused
         TotalTooLarge,    // the site's or project's sum passes 2^64 - 1
+        Held,             // the group's row is refused as the file gave it (GroupInput::held)
     };
     Kind kind = None;
     Field field = Field::Rate;

@@ -157,6 +157,9 @@ void addReadRow(PlanModel::Contents &contents, const BatchRow &row)
         for (Column column : hardwareColumns)
             hardware[std::size_t(column)] = row.givenHardware[std::size_t(column)];
         contents.hardware.emplace_back(std::string(row.siteName), std::move(hardware));
+        for (const RowReason &reason : row.reasons)
+            if (reason.kind == RowReason::Disagrees)
+                contents.heldSites.emplace_back(std::string(row.siteName), reason);
     }
     if (row.kind != BatchRow::Group)
         return;
@@ -172,6 +175,9 @@ void addReadRow(PlanModel::Contents &contents, const BatchRow &row)
             group.text[std::size_t(Column::Channels)].clear();
     group.carried.assign(row.carried.begin(), row.carried.end());
     group.carriedTypes = row.carriedTypes;
+    for (const RowReason &reason : row.reasons)
+        if (readingReason(reason))
+            group.held.push_back(reason);
 }
 
 // Notes a row below the header that the sheet hides, joined to the hidden
@@ -315,32 +321,36 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         return;
     }
     // A row labelled as a sum (in its site or group cell, or left of the site
-    // column) belongs to the site above; it is skipped when it is one: its
-    // rate or days left empty, or its channels those of the site's rows since
-    // the site began or since its last sum row.
+    // column) belongs to the site above; it is skipped when it is one, and
+    // refused when its channels sum something else.
     leftOfSite.clear();
     for (int i = 0; i < match.columnOf[std::size_t(Column::Site)]; ++i)
         if (std::size_t(i) < row.size())
             leftOfSite.push_back(cellText(row[std::size_t(i)]));
-    const std::string_view label =
+    const SumRows::Label label =
         SumRows::label(cell(Column::Site), cell(Column::Group), leftOfSite);
-    if (!label.empty() && (label == cell(Column::Site) || cell(Column::Site).empty()))
+    if (!label.text.empty() && (label.text == cell(Column::Site) || cell(Column::Site).empty()))
         out.inputs[std::size_t(Column::Site)] = lastSite;
     else if (cell(Column::Site).empty())
         out.inputs[std::size_t(Column::Site)] = lastSite; // the merged cell above
     else
         lastSite.assign(cell(Column::Site));
     auto known = book.find(cell(Column::Site));
-    if (!label.empty()) {
-        if (sums.isSum(cell(Column::Site), cell(Column::Rate), cell(Column::Days),
-                       cell(Column::Channels))) {
-            reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label)});
+    if (!label.text.empty()) {
+        const SumRows::Verdict verdict =
+            sums.check(label.kind, cell(Column::Site), cell(Column::Rate), cell(Column::Days),
+                       cell(Column::Channels));
+        if (verdict.what == SumRows::Verdict::Sum) {
+            reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label.text)});
             if (noteSink)
-                noteSink(ReadNote(ReadNote::SumRow, line, label));
+                noteSink(ReadNote(ReadNote::SumRow, line, label.text));
+            takeSumHardware(line, out, label, verdict.oneSite ? known : std::nullopt);
             return;
         }
-        RowReason reason(RowReason::LabelNotSum);
-        reason.text = label;
+        RowReason reason(verdict.what == SumRows::Verdict::Disagrees ? RowReason::SumDisagrees
+                                                                     : RowReason::LabelNotSum,
+                         verdict.given, verdict.expected);
+        reason.text = label.text;
         out.reasons.push_back(std::move(reason));
     }
     if (!known) {
@@ -381,14 +391,21 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     using Note = ReadingPlan::RowNote;
     // Cells beyond the header's that hold something; rows next to each
     // other with as many make one note.
+    // In a text file they may be a name's comma that split it; in a
+    // workbook, where nothing can shift a cell, they are cells of a column
+    // with no name in the header, left out as every such column is.
     if (used > headerCells) {
-        out.reasons.emplace_back(RowReason::ExtraFields, used, headerCells);
+        const Note::Why why = fromWorkbook ? Note::Unnamed : Note::ExtraFields;
+        if (!fromWorkbook)
+            out.reasons.emplace_back(RowReason::ExtraFields, used, headerCells);
         Note *last = reading.rows.empty() ? nullptr : &reading.rows.back();
-        if (last && last->why == Note::ExtraFields && last->fields == used &&
+        if (last && last->why == why && (fromWorkbook || last->fields == used) &&
             last->lastLine == previousLine) {
             last->lastLine = line;
         } else {
-            Note &note = reading.rows.emplace_back(line, Note::ExtraFields);
+            // Said once on the way: the reading lists every run.
+            const bool first = fromWorkbook && !std::exchange(unnamedNoted, true);
+            Note &note = first ? noteRow(Note(line, why)) : reading.rows.emplace_back(line, why);
             note.fields = used;
             note.headerFields = headerCells;
         }
@@ -423,43 +440,17 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
                                  cell(Column::Head), cell(Column::Shelves)});
     const bool hardwareRefused =
         hardware.problem && hardware.problem.kind != Problem::HeadWithoutArray;
-    if (out.reasons.empty() && !hardwareRefused && !repeated) {
-        for (Column c : hardwareColumns) {
-            const std::string_view given = cell(c);
-            std::string &first = booked.hardware[std::size_t(c)];
-            if (given.empty() || given == first)
-                continue;
-            if (first.empty()) {
-                first = std::string(given);
-                site.hardwareLine[std::size_t(c)] = line;
-            } else if (!sameValue(c, first, given)) {
-                if (!site.reason) {
-                    site.reason =
-                        RowReason(RowReason::Disagrees, line, site.hardwareLine[std::size_t(c)]);
-                    site.reason->column = c;
-                    site.reason->text = given;
-                    site.reason->other = first;
-                }
-                // The reading notes a column's first disagreement in a site.
-                if (!site.disagreed[std::size_t(c)]) {
-                    site.disagreed[std::size_t(c)] = true;
-                    Note &note =
-                        reading.rows.emplace_back(line, Note::Disagrees, std::string(given));
-                    note.column = c;
-                    note.other = first;
-                    note.otherLine = site.hardwareLine[std::size_t(c)];
-                }
-            }
-        }
-    }
+    if (out.reasons.empty() && !hardwareRefused && !repeated)
+        takeHardware(*known, line, out);
 
     const GroupPlan plan = planGroup(out.values());
     if (plan.problem)
         out.reasons.emplace_back(RowReason::Values);
     if (hardwareRefused)
         out.reasons.emplace_back(hardware.problem);
-    // The channels a sum row below may add up.
-    sums.add(cell(Column::Site), cell(Column::Channels));
+    // The channels a sum row below may add up: a group's, not another sum's.
+    if (label.text.empty())
+        sums.add(cell(Column::Site), cell(Column::Channels));
     ++tally.groups;
     if (out.reasons.empty()) {
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);
@@ -475,6 +466,90 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             site.reason = RowReason(RowReason::GroupRefused, line);
     }
     sink(out);
+}
+
+// The hardware written on a row of sums. On the sum of one site it is the
+// site's: taken where the site gives none, and refusing the site where it
+// gives other; on a total, or a sum of several sites, it is no site's (bays
+// added up, as often as not) and is left out. Either way the reading says so.
+void RowReader::takeSumHardware(std::uint64_t line, const BatchRow &row,
+                                const SumRows::Label &label, std::optional<std::size_t> site)
+{
+    const auto cell = [&row](Column c) { return row.inputs[std::size_t(c)]; };
+    if (std::all_of(hardwareColumns.begin(), hardwareColumns.end(),
+                    [&](Column c) { return cell(c).empty(); }))
+        return;
+    using Note = ReadingPlan::RowNote;
+    if (!site) {
+        noteRow(Note(line, Note::SumHardwareIgnored, std::string(label.text)));
+        return;
+    }
+    if (takeHardware(*site, line, row)) {
+        Note note(line, Note::SumHardware, std::string(label.text));
+        note.other = book[*site].name;
+        noteRow(std::move(note));
+    }
+}
+
+// The hardware cells of a row for its site: taken where the site has none
+// yet, a disagreement where it has another value; whether any was taken.
+bool RowReader::takeHardware(std::size_t index, std::uint64_t line, const BatchRow &row)
+{
+    Site &site = sites[index];
+    PlanSite &booked = book[index];
+    bool taken = false;
+    for (Column c : hardwareColumns) {
+        const std::string_view given = row.inputs[std::size_t(c)];
+        std::string &first = booked.hardware[std::size_t(c)];
+        if (given.empty() || given == first)
+            continue;
+        if (first.empty()) {
+            first = std::string(given);
+            site.hardwareLine[std::size_t(c)] = line;
+            if (site.given[std::size_t(c)].empty())
+                site.given[std::size_t(c)] = std::string(given);
+            taken = true;
+        } else if (!sameValue(c, first, given)) {
+            disagree(site, c, line, given, first);
+        }
+    }
+    return taken;
+}
+
+ReadingPlan::RowNote &RowReader::noteRow(ReadingPlan::RowNote note)
+{
+    ReadingPlan::RowNote &kept = reading.rows.emplace_back(std::move(note));
+    if (noteSink) {
+        ReadNote out(ReadNote::Row, kept.line);
+        out.rows = &kept;
+        noteSink(out);
+    }
+    return kept;
+}
+
+// A hardware cell of the site that disagrees with the one it took first:
+// the site is refused, and the reading notes a column's first
+// disagreement in a site.
+void RowReader::disagree(Site &site, Column c, std::uint64_t line, std::string_view given,
+                         const std::string &first)
+{
+    if (!site.disagreement) {
+        site.disagreement =
+            RowReason(RowReason::Disagrees, line, site.hardwareLine[std::size_t(c)]);
+        site.disagreement->column = c;
+        site.disagreement->text = given;
+        site.disagreement->other = first;
+        if (!site.reason)
+            site.reason = site.disagreement;
+    }
+    if (site.disagreed[std::size_t(c)])
+        return;
+    site.disagreed[std::size_t(c)] = true;
+    ReadingPlan::RowNote &note =
+        reading.rows.emplace_back(line, ReadingPlan::RowNote::Disagrees, std::string(given));
+    note.column = c;
+    note.other = first;
+    note.otherLine = site.hardwareLine[std::size_t(c)];
 }
 
 // The site's hardware, or why it cannot be computed; empty when the site
@@ -497,7 +572,10 @@ void RowReader::writeSite(std::size_t index)
     row.hardware[std::size_t(Column::Site)] = booked.name;
     if (site.reason)
         row.reasons.push_back(*site.reason);
-    else if (plan.problem)
+    // A plan opened from the file keeps the site refused for it.
+    if (site.disagreement && site.reason->kind != RowReason::Disagrees)
+        row.reasons.push_back(*site.disagreement);
+    if (row.reasons.empty() && plan.problem)
         row.reasons.emplace_back(plan.problem);
     if (row.reasons.empty())
         fillSiteResults(row, plan, shownCapacity);

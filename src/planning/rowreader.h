@@ -20,38 +20,12 @@
 #include "merges.h"
 #include "planmodel.h"
 #include "project.h"
+#include "rowreason.h"
 #include "sizing.h"
 #include "sumrows.h"
 #include "workbookwriter.h"
 
 namespace planning {
-
-// Why a row has no numbers, as a code.
-struct RowReason {
-    enum Kind {
-        LabelNotSum,    // text: a sum's label on a row that adds up nothing
-        ExtraFields,    // first: the fields given, second: the header's
-        ChannelsMerged, // first to second: the rows one channels cell is merged over;
-                        // column: Channels when the range begins in that column
-        Values,         // the group's values, every problem that planGroup finds in them
-        Plan,           // problem: the hardware's on a group row, the plan's on a site row
-        Disagrees,      // column: text on line first disagrees with other on line second
-        GroupRefused,   // first: the line of the site's first refused group
-        SitesRefused,   // first: how many
-        TotalTooLarge,
-    };
-    explicit RowReason(Kind kind, std::uint64_t first = 0, std::uint64_t second = 0)
-        : kind(kind), first(first), second(second)
-    {
-    }
-    explicit RowReason(Problem problem) : kind(Plan), problem(problem) {}
-
-    Kind kind = Values;
-    Problem problem;
-    std::uint64_t first = 0, second = 0;
-    Column column = Column::Site;
-    std::string text, other;
-};
 
 // One row of the answer, valid while the sink that receives it runs. A
 // count or capacity the row does not have is empty.
@@ -130,7 +104,7 @@ struct ReadRefusal {
 
 // A note of how a row or a column was read, as it is read.
 struct ReadNote {
-    enum Kind { ByUnit, SumRow, Hidden };
+    enum Kind { ByUnit, SumRow, Hidden, Row };
     ReadNote(Kind kind, std::uint64_t line, std::string_view text = {},
              Column column = Column::Site)
         : kind(kind), line(line), text(text), column(column)
@@ -141,7 +115,7 @@ struct ReadNote {
     std::uint64_t line = 0;
     std::string_view text; // the header or the label
     Column column = Column::Site;
-    const ReadingPlan::RowNote *rows = nullptr; // Hidden: the rows
+    const ReadingPlan::RowNote *rows = nullptr; // Hidden: the rows; Row: the note
 };
 
 class RowReader {
@@ -196,13 +170,16 @@ public:
 private:
     struct Site {
         std::uint64_t firstLine = 0;
-        std::optional<RowReason> reason; // the first reason the site is refused
+        std::optional<RowReason> reason;       // the first reason the site is refused
+        std::optional<RowReason> disagreement; // the first hardware cell that disagrees
         std::array<std::uint64_t, columnCount> hardwareLine{};
         std::array<std::string, columnCount> given;
         std::array<bool, columnCount> disagreed{};
     };
 
     std::string_view cellText(std::string_view cell) const;
+    void disagree(Site &site, Column c, std::uint64_t line, std::string_view given,
+                  const std::string &first);
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used,
                    const std::vector<const XlsxCell *> *sources);
@@ -212,6 +189,11 @@ private:
     bool takeHidden(std::uint64_t line, bool hidden);
     void closeHidden();
     void writeSite(std::size_t site);
+    // Adds a note of a row to the reading, and hands it to the note sink.
+    ReadingPlan::RowNote &noteRow(ReadingPlan::RowNote note);
+    bool takeHardware(std::size_t site, std::uint64_t line, const BatchRow &row);
+    void takeSumHardware(std::uint64_t line, const BatchRow &row, const SumRows::Label &label,
+                         std::optional<std::size_t> site);
 
     Sink sink;
     HeaderSink headerSink;
@@ -235,6 +217,7 @@ private:
     std::string lastSite;                 // for merged site cells
     std::uint64_t previousLine = 0;       // of the last group row
     std::uint64_t channelsMergeNoted = 0; // the first row of the last range noted
+    bool unnamedNoted = false;            // cells past a workbook's header
     SumRows sums;
     std::vector<std::string_view> leftOfSite;
     std::string shownCapacity;

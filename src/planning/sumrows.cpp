@@ -2,50 +2,79 @@
 
 #include <variant>
 
-#include "headers.h"
 #include "values.h"
 
 namespace planning {
 
-std::string_view SumRows::label(std::string_view site, std::string_view group,
-                                const std::vector<std::string_view> &leftOfSite)
+namespace {
+
+void addCount(std::uint64_t &sum, std::uint64_t n)
 {
-    if (isSumLabel(site))
-        return site;
-    if (isSumLabel(group))
-        return group;
+    if (__builtin_add_overflow(sum, n, &sum))
+        sum = UINT64_MAX;
+}
+
+} // namespace
+
+SumRows::Label SumRows::label(std::string_view site, std::string_view group,
+                              const std::vector<std::string_view> &leftOfSite)
+{
+    for (std::string_view cell : {site, group})
+        if (const SumKind kind = sumLabel(cell); kind != SumKind::None)
+            return {cell, kind};
     for (std::string_view cell : leftOfSite)
-        if (isSumLabel(cell))
-            return cell;
+        if (const SumKind kind = sumLabel(cell); kind != SumKind::None)
+            return {cell, kind};
     return {};
 }
 
-bool SumRows::isSum(std::string_view site, std::string_view rate, std::string_view days,
-                    std::string_view channels)
+SumRows::Verdict SumRows::check(SumKind kind, std::string_view site, std::string_view rate,
+                                std::string_view days, std::string_view channels)
 {
+    Verdict verdict;
+    const auto found = bySite.find(std::string(site));
+    const std::uint64_t ofSite = found != bySite.end() ? found->second : 0;
+    const bool noCount = trimmed(channels).empty();
     const auto read = readChannels(channels);
     const auto *n = std::get_if<std::uint64_t>(&read);
-    const auto found = sinceSum.find(std::string(site));
-    const bool ofSite = n && found != sinceSum.end() && *n == found->second;
-    const bool ofAll = n && *n == sinceTotal;
-    if (!trimmed(rate).empty() && !trimmed(days).empty() && !ofSite && !ofAll)
-        return false;
-    if (found != sinceSum.end())
+    const bool summed =
+        n && (*n == ofSite || *n == sinceSum || *n == sinceRegion || *n == sinceTotal || *n == all);
+    if (!trimmed(rate).empty() && !trimmed(days).empty() && !noCount && !summed) {
+        if (!n) {
+            verdict.what = Verdict::NoCount;
+            return verdict;
+        }
+        verdict.what = Verdict::Disagrees;
+        verdict.given = *n;
+        verdict.expected = kind == SumKind::Total ? sinceTotal : sinceSum;
+        return verdict;
+    }
+    verdict.oneSite =
+        kind == SumKind::Sub && rowsSinceSum && !severalSinceSum && siteSinceSum == site;
+    if (found != bySite.end())
         found->second = 0;
-    if (ofAll && !ofSite)
-        sinceTotal = 0;
-    return true;
+    if (!verdict.oneSite)
+        sinceRegion = 0;
+    if (kind == SumKind::Total || (n && *n == sinceTotal && *n != ofSite))
+        sinceTotal = sinceRegion = 0;
+    sinceSum = 0;
+    rowsSinceSum = severalSinceSum = false;
+    return verdict;
 }
 
 void SumRows::add(std::string_view site, std::string_view channels)
 {
-    std::uint64_t &since = sinceSum[std::string(site)];
+    if (!rowsSinceSum) {
+        siteSinceSum.assign(site);
+        rowsSinceSum = true;
+    } else if (!severalSinceSum && siteSinceSum != site) {
+        severalSinceSum = true;
+    }
+    std::uint64_t &since = bySite[std::string(site)];
     const auto read = readChannels(channels);
     if (const auto *n = std::get_if<std::uint64_t>(&read)) {
-        if (__builtin_add_overflow(since, *n, &since))
-            since = UINT64_MAX;
-        if (__builtin_add_overflow(sinceTotal, *n, &sinceTotal))
-            sinceTotal = UINT64_MAX;
+        for (std::uint64_t *sum : {&since, &sinceSum, &sinceRegion, &sinceTotal, &all})
+            addCount(*sum, *n);
     }
 }
 

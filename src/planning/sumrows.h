@@ -1,6 +1,7 @@
 // Rows of sums in a planning file: a row labelled 合计, 小计, Total and the
-// like is skipped when it adds up the rows above it, and is a row like any
-// other when it does not. One rule for every reader of planning files.
+// like is skipped when it adds up the rows above it, and refused when its
+// count of channels says it adds up something else. One rule for every
+// reader of planning files.
 #pragma once
 
 #include <cstdint>
@@ -9,27 +10,49 @@
 #include <unordered_map>
 #include <vector>
 
+#include "headers.h"
+
 namespace planning {
 
 class SumRows {
 public:
+    struct Label {
+        std::string_view text; // the cell that holds it; empty for none
+        SumKind kind = SumKind::None;
+    };
     // The label of a row of sums: in its site or group cell, or in a cell
-    // left of the site column (leftOfSite); empty when it has none.
-    static std::string_view label(std::string_view site, std::string_view group,
-                                  const std::vector<std::string_view> &leftOfSite);
+    // left of the site column (leftOfSite).
+    static Label label(std::string_view site, std::string_view group,
+                       const std::vector<std::string_view> &leftOfSite);
 
-    // Whether a labelled row of the site is a sum, which is then skipped:
-    // its rate or days left empty, or its channels those of the site's rows
-    // since the site began or since its last sum row, or those of every row
-    // since the last sum of them all. Counts start again after it.
-    bool isSum(std::string_view site, std::string_view rate, std::string_view days,
-               std::string_view channels);
-    // A row that is planned: its channels count towards the sums below it.
+    // What a labelled row of the site above is.
+    struct Verdict {
+        enum What {
+            Sum,       // a row of sums, skipped
+            Disagrees, // its channels (given) are not the sum of the rows it closes (expected)
+            NoCount,   // its channels are no count, so it sums nothing
+        };
+        What what = Sum;
+        std::uint64_t given = 0, expected = 0;
+        // A sum of the site above alone, whose hardware is the site's.
+        bool oneSite = false;
+    };
+    // A labelled row is a sum when its rate or days are empty, or its
+    // channels are empty or those of the rows it closes: the site's rows
+    // since the site began or since its last sum, the rows since the last
+    // sum of any kind, since the last sum of several sites, since the last
+    // total, or every row above. Counts start again after it.
+    Verdict check(SumKind kind, std::string_view site, std::string_view rate, std::string_view days,
+                  std::string_view channels);
+    // A row that is read as cameras, planned or refused, hidden or not: its
+    // channels count towards the sums below it.
     void add(std::string_view site, std::string_view channels);
 
 private:
-    std::unordered_map<std::string, std::uint64_t> sinceSum; // by site
-    std::uint64_t sinceTotal = 0;
+    std::unordered_map<std::string, std::uint64_t> bySite; // since its last sum
+    std::uint64_t sinceSum = 0, sinceRegion = 0, sinceTotal = 0, all = 0;
+    std::string siteSinceSum; // the site of the rows since the last sum
+    bool severalSinceSum = false, rowsSinceSum = false;
 };
 
 } // namespace planning

@@ -237,10 +237,43 @@ Reading<std::uint64_t> readChannels(std::string_view text)
     return countWith(text, units);
 }
 
+namespace {
+
+struct TimeUnit {
+    std::string_view name;
+    std::uint64_t days;
+};
+// Days and the longer units of time a plan is kept for; a month counts 30
+// days and a year 365, as storage is planned.
+constexpr TimeUnit timeUnits[] = {
+    {"", 1},        {"天", 1},    {"d", 1},    {"日", 1},     {"周", 7},      {"星期", 7},
+    {"week", 7},    {"weeks", 7}, {"wk", 7},   {"月", 30},    {"个月", 30},   {"month", 30},
+    {"months", 30}, {"mo", 30},   {"年", 365}, {"year", 365}, {"years", 365}, {"yr", 365},
+};
+
+} // namespace
+
+std::optional<std::uint64_t> daysPerUnit(std::string_view unit)
+{
+    for (const TimeUnit &u : timeUnits)
+        if (is(unit, u.name))
+            return u.days;
+    return std::nullopt;
+}
+
 Reading<std::uint64_t> readDays(std::string_view text)
 {
-    static constexpr std::string_view units[] = {"", "天", "d"};
-    return countWith(text, units);
+    std::string buffer;
+    const auto number = scan(plainText(text, buffer));
+    if (!number || !number->fraction.empty())
+        return Misread::NotOfForm;
+    const auto each = daysPerUnit(number->unit);
+    if (!each)
+        return Misread::NotOfForm;
+    std::uint64_t days = 0;
+    if (number->tooLarge || __builtin_mul_overflow(number->whole, *each, &days))
+        return Misread::TooLarge;
+    return days;
 }
 
 Reading<std::uint64_t> readCbr(std::string_view text)

@@ -78,7 +78,12 @@ Reading<std::uint64_t> readCount(std::string_view text);
 // The same with the units people write after them: channels (36路, 36个,
 // 36台) and days (30天, 30d).
 Reading<std::uint64_t> readChannels(std::string_view text);
+// Days take longer units too: 4周 (weeks), 1个月 or 1月 (a month counts 30
+// days), 1年 (a year, 365 days), in English too (4 weeks, 1 month).
 Reading<std::uint64_t> readDays(std::string_view text);
+// The days one of those units counts, as headerUnit gives it; empty for
+// any other.
+std::optional<std::uint64_t> daysPerUnit(std::string_view unit);
 
 // The CBR redundancy in percent: a count, with or without a % sign; refused
 // from 1 to 99, which would plan less than the stream itself. 0 is left to

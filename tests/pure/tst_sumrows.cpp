@@ -1,5 +1,6 @@
-// Rows of sums: which labelled rows add up the rows above them, by site and
-// over the whole file, and which are rows like any other.
+// Rows of sums: which cells label one, which labelled rows add up the rows
+// above them (by site, by region, over the whole file), and which say they
+// do but add up something else.
 #include <doctest/doctest.h>
 
 #include <string>
@@ -11,36 +12,97 @@ using namespace planning;
 
 TEST_CASE("the label of a row of sums, where spreadsheet users put it")
 {
-    CHECK(SumRows::label("合计", "", {}) == "合计");
-    CHECK(SumRows::label("东区", "小 计：", {}) == "小 计：");
-    CHECK(SumRows::label("", "", {"1", "Total"}) == "Total");
-    CHECK(SumRows::label("东区", "大门", {"合计栏"}).empty());
+    CHECK(SumRows::label("合计", "", {}).text == "合计");
+    CHECK(SumRows::label("东区", "小 计：", {}).text == "小 计：");
+    CHECK(SumRows::label("", "", {"1", "Total"}).text == "Total");
+    CHECK(SumRows::label("东区", "大门", {"合计栏"}).text.empty());
+    CHECK(SumRows::label("A区小计", "", {}).kind == SumKind::Sub);
+    CHECK(SumRows::label("东区", "合计", {}).kind == SumKind::Total);
 }
 
-TEST_CASE("a labelled row is a sum only when it adds up the rows above it")
+TEST_CASE("a sum's label alone or beside a name, and not inside a word")
 {
+    struct Case {
+        const char *cell;
+        SumKind kind;
+    };
+    const Case cases[] = {
+        {"合计", SumKind::Total},        {"合　计：", SumKind::Total},
+        {"A区小计", SumKind::Sub},       {"小计（B区）", SumKind::Sub},
+        {"小计 (B区)", SumKind::Sub},    {"C区 合计", SumKind::Total},
+        {"A Total", SumKind::Total},     {"Total: A", SumKind::Total},
+        {"ＴＯＴＡＬ", SumKind::Total},  {"Grand Total", SumKind::Total},
+        {"Subtotal", SumKind::Sub},      {"sum", SumKind::Sub},
+        {"A 汇总", SumKind::Sub},        {"总计", SumKind::Total},
+        {"综合计划部", SumKind::None},   {"总计量室", SumKind::None},
+        {"数据汇总中心", SumKind::None}, {"Checksum", SumKind::None},
+        {"Totally", SumKind::None},      {"会计室", SumKind::None},
+        {"东区", SumKind::None},         {"", SumKind::None},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(std::string(c.cell));
+        CHECK(sumLabel(c.cell) == c.kind);
+    }
+}
+
+TEST_CASE("a labelled row is a sum when it adds up the rows it closes, refused otherwise")
+{
+    using V = SumRows::Verdict;
     struct Row {
         const char *site, *rate, *days, *channels;
-        bool labelled, sum;
+        SumKind label;
+        V::What what;
+        std::uint64_t expected; // for a row refused
+        bool oneSite;
     };
+    const SumKind none = SumKind::None, sub = SumKind::Sub, total = SumKind::Total;
     const std::vector<Row> rows = {
-        {"东区", "4M", "30", "10", false, false},
-        {"东区", "4M", "30", "99", true, false}, // adds up nothing: a group
-        {"东区", "2M", "30", "20", false, false},
-        {"东区", "4M", "30", "129", true, true}, // the site's rows so far
-        {"西区", "4M", "30", "5", false, false},
-        {"西区", "", "", "1", true, true}, // no rate or days: a sum whatever it says
-        {"西区", "4M", "30", "7", false, false},
-        {"西区", "4M", "30", "12", true, false}, // 西区 counts again from its last sum
-        {"西区", "4M", "30", "153", true, true}, // every row since the start, 12 too
-        {"南区", "4M", "30", "x", true, false},  // no count: no sum
+        {"东区", "4M", "30", "10", none, V::Sum, 0, false},
+        {"东区", "2M", "30", "20", none, V::Sum, 0, false},
+        {"东区", "4M", "30", "99", sub, V::Disagrees, 30, false}, // adds up nothing
+        {"东区", "4M", "30", "30", sub, V::Sum, 0, true},         // the site's rows
+        {"西区", "4M", "30", "5", none, V::Sum, 0, false},
+        {"西区", "", "", "1", sub, V::Sum, 0, true}, // no rate or days: a sum whatever it says
+        {"西区", "4M", "30", "7", none, V::Sum, 0, false},
+        {"西区", "4M", "30", "", sub, V::Sum, 0, true}, // no channels: a sum
+        {"南区", "4M", "30", "3", none, V::Sum, 0, false},
+        {"北区", "4M", "30", "4", none, V::Sum, 0, false},
+        {"北区", "4M", "30", "7", sub, V::Sum, 0, false}, // a region: since the last sum
+        {"北区", "4M", "30", "x", sub, V::NoCount, 0, false},
+        {"北区", "4M", "30", "40", total, V::Disagrees, 49, false},
+        {"北区", "4M", "30", "49", total, V::Sum, 0, false}, // every row above, 99 not
     };
     SumRows sums;
     for (const Row &row : rows) {
         CAPTURE(std::string(row.channels));
-        const bool sum = row.labelled && sums.isSum(row.site, row.rate, row.days, row.channels);
-        CHECK(sum == row.sum);
-        if (!sum)
+        if (row.label == SumKind::None) {
             sums.add(row.site, row.channels);
+            continue;
+        }
+        const V verdict = sums.check(row.label, row.site, row.rate, row.days, row.channels);
+        CHECK(verdict.what == row.what);
+        if (verdict.what == V::Disagrees)
+            CHECK(verdict.expected == row.expected);
+        if (verdict.what == V::Sum)
+            CHECK(verdict.oneSite == row.oneSite);
     }
+}
+
+TEST_CASE("a region's sum after the sums of its sites")
+{
+    SumRows sums;
+    const auto sum = [&](const char *site, const char *channels) {
+        return sums.check(SumKind::Sub, site, "4M", "30", channels).what == SumRows::Verdict::Sum;
+    };
+    sums.add("A1", "10");
+    CHECK(sum("A1", "10"));
+    sums.add("A2", "5");
+    CHECK(sum("A2", "5"));
+    CHECK(sum("A2", "15")); // A区小计: both sites
+    sums.add("B1", "2");
+    CHECK(sum("B1", "2"));
+    sums.add("B2", "3");
+    CHECK(sum("B2", "3"));
+    CHECK(sum("B2", "5")); // B区小计: since A's
+    CHECK(sums.check(SumKind::Total, "B2", "4M", "30", "20").what == SumRows::Verdict::Sum);
 }

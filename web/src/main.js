@@ -654,14 +654,27 @@ function readingNotes(reading) {
     const notes = reading.rows.map((note) => {
         switch (note.why) {
         case 4:
-            return readingText("%1: %2 '%3' disagrees with '%4' on line %5; the site takes '%4'",
+            return readingText("%1: %2 '%3' disagrees with '%4' on line %5; the site shows '%4', " +
+                "refused until you set it",
                 lines(note), fieldName(note.column), note.text, note.other, note.otherLine);
         case 5:
             return readingText("%1: one channels cell merged over the rows; the first row keeps " +
                 "the count, write each other row's own", lines(note));
         case 6:
-            return readingText('%1: %2 fields where the header has %3; the cells past the header ' +
-                'are left out', lines(note), note.fields, note.headerFields);
+            return readingText('%1: %2 fields where the header has %3; the row is refused until ' +
+                'you edit it', lines(note), note.fields, note.headerFields);
+        case 7:
+            return translate('storage-plan', "line %1: the hardware on the row of sums '%2' is " +
+                "taken as that of the site '%3'", note.line, note.text, note.other);
+        case 8:
+            return translate('storage-plan', "line %1: the hardware on the row of sums '%2' is " +
+                "left out: it is no one site's", note.line, note.text);
+        case 9:
+            return note.last > note.line
+                ? translate('storage-plan', 'lines %1–%2: cells right of the header, under no ' +
+                    'column name, are left out', note.line, note.last)
+                : translate('storage-plan', 'line %1: cells right of the header, under no column ' +
+                    'name, are left out', note.line);
         }
         return readingText(["%1: a row of sums ('%2'), left out",
             '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',
@@ -680,7 +693,8 @@ function showReading(reading) {
     if (!reading) return;
     const how = (note) => readingText(['its name', 'another name for it',
         'the unit in its header; plain numbers in %1', 'your choice', 'your own column',
-        'a result of this program, left out', 'no header, left out'][note.how], note.unit);
+        'a result of this program, left out', 'no header, left out'][note.how], note.unit) +
+        (note.daysEach > 1 ? translate('storage-plan', '; %1 days each', note.daysEach) : '');
     const rows = reading.columns.map((note, index) => {
         const chooser = el('select', { dataset: { letters: letters(index) } },
             el('option', { value: '', textContent: readingText('(your own column)') }),
@@ -694,7 +708,7 @@ function showReading(reading) {
         return el('tr', {}, el('td', { textContent: `${letters(index)}  ${note.header}` }),
             el('td', {}, chooser), el('td', { textContent: how(note) }));
     });
-    const hidden = reading.rows.some((note) => note.why >= 2);
+    const hidden = reading.rows.some((note) => note.why === 2 || note.why === 3);
     const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: opened.skipHidden,
         disabled: !hidden && !opened.skipHidden });
     leave.addEventListener('change', () => {

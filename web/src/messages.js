@@ -91,6 +91,8 @@ export function problemMessage(problem, valueOf) {
     case 4: return tr('head and shelves need disk, bays and raid');
     case 5: return tr('a camera group of the site is refused');
     case 6: return tr('the total capacity is too large to compute');
+    case 7: return problem.held ? problem.held.map(readingReasonMessage).join(tr('; '))
+        : tr('refused as the file gives the row; edit the row to plan it');
     }
     return '';
 }
@@ -177,6 +179,21 @@ export function writeRefusalMessage(code) {
 
 // A refused row of a saved workbook, in the words of the desktop's: its
 // problems, the line of a site's first refused group, the sites refused.
+// Why the reader refused a row as the file gives it.
+function readingReasonMessage(reason) {
+    switch (reason.kind) {
+    case 'labelNotSum':
+        return tr("a row labelled '%1' that is no sum of the rows above it", reason.text);
+    case 'disagrees':
+        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5", reason.column, reason.text,
+            reason.first, reason.other, reason.second);
+    case 'sumDisagrees':
+        return tr("a row of sums '%1' with %2 channels, where the rows it closes have %3",
+                  reason.text, reason.first, reason.second);
+    }
+    return tr('%1 fields where the header has %2', reason.first, reason.second);
+}
+
 export function rowMessage(row) {
     const valueOf = (field) => row.values[field];
     return row.reasons.map((reason) => {
@@ -184,6 +201,8 @@ export function rowMessage(row) {
         case 'plan': return problemMessage(reason.problem, valueOf);
         case 'groupRefused': return tr('the group on line %1 is refused', reason.first);
         case 'sitesRefused': return sitesRefused(reason.first);
+        case 'labelNotSum': case 'sumDisagrees': case 'extraFields':
+            return readingReasonMessage(reason);
         }
         return tr('the total capacity is too large to compute');
     }).join(tr('; '));

@@ -1,0 +1,48 @@
+// Workbooks written as a spreadsheet program writes them, from rows given
+// as text: "3:a|b||d" is row 3 with its cells from column A, empty ones
+// left out; "3h:..." is a hidden row.
+#pragma once
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "zipparts.h"
+
+inline QByteArray sheetRows(const QStringList &rows)
+{
+    QByteArray xml;
+    for (const QString &row : rows) {
+        const qsizetype colon = row.indexOf(QLatin1Char(':'));
+        QString number = row.left(colon);
+        const bool hidden = number.endsWith(QLatin1Char('h'));
+        number.remove(QLatin1Char('h'));
+        xml += "<row r=\"" + number.toUtf8() + "\"" + (hidden ? " hidden=\"1\"" : "") + ">";
+        const QStringList cells = row.mid(colon + 1).split(QLatin1Char('|'));
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty())
+                xml += "<c r=\"" + QByteArray(1, char('A' + c)) + number.toUtf8() +
+                       "\" t=\"inlineStr\"><is><t>" + cells[c].toUtf8() + "</t></is></c>";
+        xml += "</row>";
+    }
+    return xml;
+}
+
+inline QByteArray mergeCells(const QStringList &ranges)
+{
+    QByteArray xml = "<mergeCells count=\"" + QByteArray::number(ranges.size()) + "\">";
+    for (const QString &range : ranges)
+        xml += "<mergeCell ref=\"" + range.toUtf8() + "\"/>";
+    return xml + "</mergeCells>";
+}
+
+inline QString writeWorkbook(const QTemporaryDir &dir, const QStringList &rows,
+                             const QStringList &merges)
+{
+    const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(sheetWorkbook(sheetRows(rows), {}, mergeCells(merges))) < 0)
+        qFatal("cannot write the workbook");
+    return path;
+}

@@ -1,0 +1,232 @@
+// Workbooks and text files as designers keep them: rows of sums named after
+// their site, hardware on a subtotal row, units of time in headers and
+// cells, notes in a column with no header. Each is read through the real
+// storage-plan and through the plan model the planner and the page open
+// files with; both must give the sites and the total that the same cameras
+// give written plainly, or both refuse.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "batch.h"
+#include "plandriver.h"
+#include "planmodel.h"
+#include "sheetrows.h"
+
+namespace {
+
+// A plan's sites and total as one text: "A 12.3596 5; B refused; total
+// refused", the disks where a site has them.
+struct Answer {
+    QString text;
+    bool operator==(const Answer &other) const { return text == other.text; }
+};
+
+QString siteText(const QString &name, const QJsonValue &tb, const QJsonValue &disks)
+{
+    QString text =
+        name + QLatin1Char(' ') +
+        (tb.isNull() ? QStringLiteral("refused") : QString::number(tb.toDouble(), 'f', 4));
+    if (!disks.isNull())
+        text += QLatin1Char(' ') + QString::number(disks.toInteger());
+    return text;
+}
+
+// What storage-plan batch answers for the file.
+Answer batchAnswer(const QString &path, const QStringList &options, QString *messages = nullptr)
+{
+    const PlanRun run = runPlan(QStringList{QStringLiteral("batch"), QStringLiteral("--format"),
+                                            QStringLiteral("jsonl"), path} +
+                                options);
+    if (messages)
+        *messages = run.err;
+    QStringList parts;
+    for (const QString &line : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QJsonObject row = QJsonDocument::fromJson(line.toUtf8()).object();
+        const QString kind = row.value(QStringLiteral("kind")).toString();
+        if (kind == QLatin1String("site") || kind == QLatin1String("total"))
+            parts << siteText(
+                kind == QLatin1String("total") ? QStringLiteral("total")
+                                               : row.value(QStringLiteral("site")).toString(),
+                row.value(QStringLiteral("capacity_tb")), row.value(QStringLiteral("disks")));
+    }
+    return {parts.join(QStringLiteral("; "))};
+}
+
+// What a plan opened from the file holds, as the planner and the page open
+// it.
+Answer modelAnswer(const QString &path, const QStringList &options)
+{
+    planning::PlanModel::Contents contents;
+    planning::BatchPlanner reader(
+        QString(), [&](const planning::BatchRow &row) { planning::addReadRow(contents, row); },
+        [&](const std::vector<std::string> &carried) { contents.carriedNames = carried; });
+    std::vector<planning::ColumnMap> maps;
+    for (qsizetype i = 0; i + 1 < options.size(); ++i)
+        if (options[i] == QLatin1String("--map")) {
+            const QStringList map = options[i + 1].split(QLatin1Char('='));
+            maps.push_back({map[0].toStdString(), planning::columnNamed(map[1].toStdString())});
+        }
+    reader.setColumnMaps(maps);
+    if (path.endsWith(QLatin1String(".xlsx"))) {
+        reader.readWorkbook(path, QString());
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the file");
+        const QByteArray bytes = file.readAll();
+        reader.feed(bytes.constData(), std::size_t(bytes.size()));
+        reader.finish();
+    }
+    planning::PlanModel model;
+    model.reset(std::move(contents));
+    QStringList parts;
+    const auto tb = [](const planning::Problem &problem, double terabytes) {
+        return problem ? QJsonValue() : QJsonValue(terabytes);
+    };
+    for (const planning::PlanSite &site : model.sites())
+        parts << siteText(
+            QString::fromStdString(site.name), tb(site.plan.problem, site.plan.total.terabytes),
+            site.plan.hardware && !site.plan.problem ? QJsonValue(qint64(site.plan.hardware->disks))
+                                                     : QJsonValue());
+    const planning::ProjectTotal &total = model.total();
+    parts << siteText(QStringLiteral("total"),
+                      total.complete() ? QJsonValue(total.capacity.terabytes) : QJsonValue(),
+                      total.complete() && total.disks != 0 ? QJsonValue(qint64(total.disks))
+                                                           : QJsonValue());
+    return {parts.join(QStringLiteral("; "))};
+}
+
+} // namespace
+
+class DesignerFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readAsMeant_data();
+    void readAsMeant();
+};
+
+void DesignerFilesTest::readAsMeant_data()
+{
+    QTest::addColumn<QStringList>("rows"); // a workbook's; "csv:" and the text of a text file
+    QTest::addColumn<QStringList>("merges");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("plain"); // the same cameras written plainly; empty: refused
+    QTest::addColumn<QStringList>("said"); // on standard error, or in the refusal
+
+    const QByteArray threeSites = "site,rate,channels,days\nA区,4M,10,30\nA区,4M,6,30\n"
+                                  "B区,4M,5,30\nC区,4M,3,30\n";
+    QTest::newRow("sums named after their site, rate and days merged down the table")
+        << QStringList{"1:站点|码流|路数|天数",
+                       "2:A区|4M|10|30",
+                       "3:A区||6|",
+                       "4:A区小计||16|",
+                       "5:B区||5|",
+                       "6:小计（B区）||5|",
+                       "7:C区||3|",
+                       "8:C区 合计||3|"}
+        << QStringList{"B2:B8", "D2:D8"} << QStringList() << threeSites
+        << QStringList{"line 4: skipped 'A区小计', a row of sums",
+                       "line 6: skipped '小计（B区）', a row of sums",
+                       "line 8: skipped 'C区 合计', a row of sums"};
+    QTest::newRow("a total that is not the sum of the rows above is refused")
+        << QStringList{"1:站点|码流|路数|天数", "2:A区|4M|10|30", "3:B区|4M|5|30",
+                       "4:合计|4M|25|30"}
+        << QStringList() << QStringList() << QByteArray()
+        << QStringList{"a row of sums '合计' with 25 channels, where the rows it closes have 15"};
+    QTest::newRow("names with a sum's word inside are sites")
+        << QStringList{"1:站点|码流|路数|天数", "2:综合计划部|4M|10|30", "3:总计量室|4M|5|30"}
+        << QStringList() << QStringList()
+        << QByteArray("site,rate,channels,days\n综合计划部,4M,10,30\n总计量室,4M,5,30\n")
+        << QStringList();
+    QTest::newRow("hardware on each site's subtotal row is the site's")
+        << QStringList{"1:站点|码流|路数|天数|硬盘|盘位|RAID级别",
+                       "2:A|4M|10|30",
+                       "3:A|4M|6|30",
+                       "4:A小计||16||4T|16|raid5",
+                       "5:B|4M|5|30",
+                       "6:B小计||5||2T|8|raid6"}
+        << QStringList() << QStringList()
+        << QByteArray("site,rate,channels,days,disk,bays,raid\nA,4M,10,30,4T,16,raid5\n"
+                      "A,4M,6,30\nB,4M,5,30,2T,8,raid6\n")
+        << QStringList{"line 4: the hardware on the row of sums 'A小计' is taken as that of the "
+                       "site 'A'"};
+    QTest::newRow("hardware on a subtotal row that disagrees with the site's refuses it")
+        << QStringList{"1:站点|码流|路数|天数|硬盘|盘位|RAID级别", "2:A|4M|10|30|4T|16|raid5",
+                       "3:A小计||10||4T|24|raid5"}
+        << QStringList() << QStringList() << QByteArray()
+        << QStringList{"bays '24' on line 3 disagrees with '16' on line 2"};
+    QTest::newRow("hardware on the grand total is no site's")
+        << QStringList{"1:站点|码流|路数|天数|硬盘|盘位|RAID级别", "2:A|4M|10|30", "3:B|4M|5|30",
+                       "4:合计||15||4T|32|raid5"}
+        << QStringList() << QStringList()
+        << QByteArray("site,rate,channels,days\nA,4M,10,30\nB,4M,5,30\n")
+        << QStringList{"line 4: the hardware on the row of sums '合计' is left out"};
+    QTest::newRow("months in the header")
+        << QStringList{"1:站点|码流|路数|存储时间(月)", "2:A|4M|10|1", "3:B|4M|5|3"}
+        << QStringList() << QStringList()
+        << QByteArray("site,rate,channels,days\nA,4M,10,30\nB,4M,5,90\n") << QStringList();
+    QTest::newRow("weeks in a header that --map names")
+        << QStringList{"1:站点|码流|路数|保存时间(周)", "2:A|4M|10|4"} << QStringList()
+        << QStringList{QStringLiteral("--map"), QStringLiteral("保存时间(周)=days")}
+        << QByteArray("site,rate,channels,days\nA,4M,10,28\n") << QStringList();
+    QTest::newRow("units of time in the cells")
+        << QStringList{"1:站点|码流|路数|天数", "2:A|4M|10|4周", "3:B|4M|5|1个月", "4:C|4M|1|1年"}
+        << QStringList() << QStringList()
+        << QByteArray("site,rate,channels,days\nA,4M,10,28\nB,4M,5,30\nC,4M,1,365\n")
+        << QStringList();
+    QTest::newRow("a column of notes with no header")
+        << QStringList{"1:站点|码流|路数|天数", "2:A|4M|10|30||机房在3楼", "3:B|4M|5|30|||备用"}
+        << QStringList() << QStringList()
+        << QByteArray("site,rate,channels,days\nA,4M,10,30\nB,4M,5,30\n")
+        << QStringList{"line 2: cells right of the header, under no column name, are left out"};
+    QTest::newRow("more fields than the header in a text file")
+        << QStringList{"csv:site,rate,channels,days\nA,4M,10,30\nB,4M,5,30,x\n"} << QStringList()
+        << QStringList() << QByteArray() << QStringList{"5 fields where the header has 4"};
+    QTest::newRow("a labelled row in a text file that sums nothing")
+        << QStringList{"csv:site,rate,channels,days\nA,4M,10,30\nA,4M,6,30\nA 小计,4M,99,30\n"}
+        << QStringList() << QStringList() << QByteArray()
+        << QStringList{"a row of sums 'A 小计' with 99 channels, where the rows it closes have 16"};
+}
+
+void DesignerFilesTest::readAsMeant()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, merges);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, plain);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    QString path;
+    if (rows.size() == 1 && rows[0].startsWith(QLatin1String("csv:"))) {
+        path = dir.filePath(QStringLiteral("plan.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rows[0].mid(4).toUtf8()) < 0)
+            qFatal("cannot write the file");
+    } else {
+        path = writeWorkbook(dir, rows, merges);
+    }
+    QString messages;
+    const Answer batch = batchAnswer(path, options, &messages);
+    const Answer model = modelAnswer(path, options);
+    QCOMPARE(model.text, batch.text);
+    if (plain.isEmpty()) {
+        QVERIFY2(batch.text.endsWith(QLatin1String("total refused")), qPrintable(batch.text));
+    } else {
+        const QString plainPath = dir.filePath(QStringLiteral("plain.csv"));
+        QFile file(plainPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(plain) < 0)
+            qFatal("cannot write the file");
+        file.close();
+        QCOMPARE(batch.text, batchAnswer(plainPath, {}).text);
+    }
+    const QString all =
+        messages + runPlan(QStringList{QStringLiteral("batch"), path} + options).out;
+    for (const QString &text : said)
+        QVERIFY2(all.contains(text), qPrintable(all));
+}
+
+QTEST_GUILESS_MAIN(DesignerFilesTest)
+#include "tst_designerfiles.moc"
