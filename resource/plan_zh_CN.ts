@@ -754,6 +754,26 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>; %1 days each</source>
         <translation>；每单位 %1 天</translation>
     </message>
+    <message>
+        <source>%1: not accepted; expected %2, or an empty cell for 100 (no redundancy)</source>
+        <translation>%1：无法识别，应为%2，或留空表示 100（无冗余）</translation>
+    </message>
+    <message>
+        <source>%1: not accepted; expected %2, or an empty cell for 24 hours</source>
+        <translation>%1：无法识别，应为%2，或留空表示 24 小时</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; read as an empty cell</source>
+        <translation>%1“%2”按空单元格读取</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>lines %1–%2: %3</source>
+        <translation>第 %1–%2 行：%3</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

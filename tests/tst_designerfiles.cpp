@@ -69,6 +69,7 @@ Answer modelAnswer(const QString &path, const QStringList &options)
             maps.push_back({map[0].toStdString(), planning::columnNamed(map[1].toStdString())});
         }
     reader.setColumnMaps(maps);
+    reader.setSkipHidden(options.contains(QStringLiteral("--skip-hidden")));
     if (path.endsWith(QLatin1String(".xlsx"))) {
         reader.readWorkbook(path, QString());
     } else {
@@ -182,6 +183,21 @@ void DesignerFilesTest::readAsMeant_data()
         << QStringList() << QStringList()
         << QByteArray("site,rate,channels,days\nA,4M,10,30\nB,4M,5,30\n")
         << QStringList{"line 2: cells right of the header, under no column name, are left out"};
+    QTest::newRow("a subtotal counts the rows the sheet hides and the reading leaves out")
+        << QStringList{"1:站点|码流|路数|天数", "2:A|4M|10|30", "3h:A|4M|6|30", "4:A小计|4M|16|30"}
+        << QStringList() << QStringList{QStringLiteral("--skip-hidden")}
+        << QByteArray("site,rate,channels,days\nA,4M,10,30\n") << QStringList();
+    QTest::newRow("none written in optional cells")
+        << QStringList{"1:站点|码流|路数|天数|冗余|小时|硬盘|盘位|RAID级别",
+                       "2:A|4M|10|30|/|无|N/A|—|-", "3:A|4M|5|30|/|24"}
+        << QStringList() << QStringList()
+        << QByteArray("site,rate,channels,days\nA,4M,10,30\nA,4M,5,30\n")
+        << QStringList{"line 2: cbr '/' read as an empty cell",
+                       "line 2: bays '—' read as an empty cell"};
+    QTest::newRow("a value refused in an optional cell says what empty means")
+        << QStringList{"1:站点|码流|路数|天数|冗余|小时", "2:A|4M|10|30|多|", "3:B|4M|10|30||全天"}
+        << QStringList() << QStringList() << QByteArray()
+        << QStringList{"or an empty cell for 100 (no redundancy)", "or an empty cell for 24 hours"};
     QTest::newRow("more fields than the header in a text file")
         << QStringList{"csv:site,rate,channels,days\nA,4M,10,30\nB,4M,5,30,x\n"} << QStringList()
         << QStringList() << QByteArray() << QStringList{"5 fields where the header has 4"};

@@ -108,6 +108,7 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
         case RowNote::SumHardware:
         case RowNote::SumHardwareIgnored:
         case RowNote::Unnamed:
+        case RowNote::Placeholder:
             notes.append(planning::rowNoteMessage(note));
             break;
         case RowNote::ExtraFields:

@@ -130,6 +130,7 @@ struct ReadingPlan {
             SumHardware,        // the site (other) takes the hardware of the sum (text)
             SumHardwareIgnored, // the hardware of a total or a sum of several sites (text)
             Unnamed,            // cells past the header, where no column is named
+            Placeholder,        // text (/, 无, N/A) in column read as an empty cell
         };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)

@@ -92,6 +92,13 @@ QString misreadMessage(Field field, const QString &text, Misread why, Naming nam
                 .arg(around->first)
                 .arg(around->second);
     }
+    // A file's optional cell: what leaving it empty would mean.
+    if (naming == Naming::Column && field == Field::Cbr)
+        return tr("%1: not accepted; expected %2, or an empty cell for 100 (no redundancy)")
+            .arg(given, accepted(field));
+    if (naming == Naming::Column && field == Field::Hours)
+        return tr("%1: not accepted; expected %2, or an empty cell for 24 hours")
+            .arg(given, accepted(field));
     return tr("%1: not accepted; expected %2").arg(given, accepted(field));
 }
 
@@ -466,6 +473,14 @@ QString rowNoteMessage(const ReadingPlan::RowNote &row)
                 .arg(row.lastLine);
         return tr("line %1: cells right of the header, under no column name, are left out")
             .arg(row.line);
+    case Note::Placeholder: {
+        const QString what =
+            tr("%1 '%2' read as an empty cell")
+                .arg(QLatin1String(columnName(row.column)), QString::fromStdString(row.text));
+        if (row.lastLine > row.line)
+            return tr("lines %1–%2: %3").arg(row.line).arg(row.lastLine).arg(what);
+        return tr("line %1: %2").arg(row.line).arg(what);
+    }
     case Note::ExtraFields:
         if (row.lastLine > row.line)
             return tr("lines %1–%2: %3 fields where the header has %4")

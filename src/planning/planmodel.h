@@ -81,10 +81,10 @@ public:
         // Each site's hardware by name; a site not named here takes the
         // default hardware.
         std::vector<std::pair<std::string, Texts>> hardware;
+        ProjectInfo project;
         // Sites the file's reader refused for their hardware (rows that give
         // it differently): refused until their hardware is set.
-        std::vector<std::pair<std::string, RowReason>> heldSites;
-        ProjectInfo project;
+        std::vector<std::pair<std::string, RowReason>> heldSites = {};
     };
     // What an edit changed: the sites whose numbers changed, by their index
     // after it; siteList when sites came, went or changed order, so that

@@ -113,8 +113,18 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
         return takeHeader(line, cells);
     if (set)
         merges.fill(line, cells, *set);
-    if (takeHidden(line, hidden))
+    if (takeHidden(line, hidden)) {
+        // Left out, but the sums the sheet shows below still add it up.
+        const auto at = [&](Column c) {
+            const int i = match.columnOf[std::size_t(c)];
+            return i >= 0 && std::size_t(i) < cells.size() ? cellText(cells[std::size_t(i)])
+                                                           : std::string_view();
+        };
+        if (!isSumLabel(at(Column::Site)) && !isSumLabel(at(Column::Group)))
+            sums.add(at(Column::Site).empty() ? std::string_view(lastSite) : at(Column::Site),
+                     at(Column::Channels));
         return;
+    }
     takeGroup(line, cells, used, sources);
 }
 
@@ -312,6 +322,14 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             out.inputs[c] = match.unit[c].empty() ? cellText(row[std::size_t(at)])
                                                   : withUnit(cellText(row[std::size_t(at)]),
                                                              match.unit[c], withUnits[c]);
+    }
+    // "None" written in a cell that may be empty is an empty cell.
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        const ColumnInfo &info = columnInfo(Column(c));
+        if (!info.optional || !info.check || !isPlaceholder(out.inputs[c]))
+            continue;
+        notePlaceholder(line, Column(c), out.inputs[c]);
+        out.inputs[c] = {};
     }
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.
@@ -514,6 +532,26 @@ bool RowReader::takeHardware(std::size_t index, std::uint64_t line, const BatchR
         }
     }
     return taken;
+}
+
+// A placeholder read as an empty cell; rows next to each other with the
+// same one in the same column make one note, said once on the way.
+void RowReader::notePlaceholder(std::uint64_t line, Column column, std::string_view text)
+{
+    using Note = ReadingPlan::RowNote;
+    std::optional<std::size_t> &last = placeholderNote[std::size_t(column)];
+    if (last && reading.rows[*last].text == text && reading.rows[*last].lastLine + 1 >= line) {
+        reading.rows[*last].lastLine = line;
+        return;
+    }
+    Note note(line, Note::Placeholder, std::string(text));
+    note.column = column;
+    if (last) {
+        reading.rows.push_back(std::move(note));
+    } else {
+        noteRow(std::move(note));
+    }
+    last = reading.rows.size() - 1;
 }
 
 ReadingPlan::RowNote &RowReader::noteRow(ReadingPlan::RowNote note)

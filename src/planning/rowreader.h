@@ -191,6 +191,7 @@ private:
     void writeSite(std::size_t site);
     // Adds a note of a row to the reading, and hands it to the note sink.
     ReadingPlan::RowNote &noteRow(ReadingPlan::RowNote note);
+    void notePlaceholder(std::uint64_t line, Column column, std::string_view text);
     bool takeHardware(std::size_t site, std::uint64_t line, const BatchRow &row);
     void takeSumHardware(std::uint64_t line, const BatchRow &row, const SumRows::Label &label,
                          std::optional<std::size_t> site);
@@ -218,6 +219,8 @@ private:
     std::uint64_t previousLine = 0;       // of the last group row
     std::uint64_t channelsMergeNoted = 0; // the first row of the last range noted
     bool unnamedNoted = false;            // cells past a workbook's header
+    // By column, the note of the placeholders last read as empty cells.
+    std::array<std::optional<std::size_t>, columnCount> placeholderNote{};
     SumRows sums;
     std::vector<std::string_view> leftOfSite;
     std::string shownCapacity;

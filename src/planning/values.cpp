@@ -253,6 +253,17 @@ constexpr TimeUnit timeUnits[] = {
 
 } // namespace
 
+bool isPlaceholder(std::string_view text)
+{
+    if (text.size() > 8)
+        return false;
+    const std::string folded = compact(text);
+    for (std::string_view none : {"/", "-", "--", "—", "–", "无", "n/a", "na", "空"})
+        if (folded == none)
+            return true;
+    return false;
+}
+
 std::optional<std::uint64_t> daysPerUnit(std::string_view unit)
 {
     for (const TimeUnit &u : timeUnits)

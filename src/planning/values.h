@@ -124,6 +124,10 @@ inline std::string_view withoutFormulaGuard(std::string_view cell)
     return cell;
 }
 
+// What spreadsheet users write for "none" in a cell: /, -, —, 无, N/A, NA,
+// 空 (full-width forms too). In an optional cell it means the cell is empty.
+bool isPlaceholder(std::string_view text);
+
 // The text without blanks (space, tab, line breaks, vertical tab, form feed)
 // around it.
 inline std::string_view trimmed(std::string_view text)

@@ -669,6 +669,13 @@ function readingNotes(reading) {
         case 8:
             return translate('storage-plan', "line %1: the hardware on the row of sums '%2' is " +
                 "left out: it is no one site's", note.line, note.text);
+        case 10: {
+            const what = translate('storage-plan', "%1 '%2' read as an empty cell", note.column,
+                note.text);
+            return note.last > note.line
+                ? translate('storage-plan', 'lines %1–%2: %3', note.line, note.last, what)
+                : translate('storage-plan', 'line %1: %2', note.line, what);
+        }
         case 9:
             return note.last > note.line
                 ? translate('storage-plan', 'lines %1–%2: cells right of the header, under no ' +

@@ -61,6 +61,12 @@ export function misreadMessage(field, text, why) {
             return tr('%1: not a whole number of Kbit/s; did you mean %2K or %3K?', given, around[0],
                       around[1]);
     }
+    if (field === Field.cbr)
+        return tr('%1: not accepted; expected %2, or an empty cell for 100 (no redundancy)', given,
+            accepted(field));
+    if (field === Field.hours)
+        return tr('%1: not accepted; expected %2, or an empty cell for 24 hours', given,
+            accepted(field));
     return tr('%1: not accepted; expected %2', given, accepted(field));
 }
 
