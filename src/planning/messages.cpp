@@ -301,6 +301,21 @@ QString encodingReason(EncodingReason reason)
         return tr("its first 64 KiB are valid UTF-8");
     case EncodingReason::NotValidUtf8:
         return tr("its first 64 KiB are not valid UTF-8");
+    case EncodingReason::HeaderAsUtf8:
+        return tr("its first 64 KiB are valid GB18030 too, but its header names more known "
+                  "columns as UTF-8");
+    case EncodingReason::HeaderAsGb18030:
+        return tr("its first 64 KiB are valid UTF-8 too, but its header names more known "
+                  "columns as GB18030");
+    case EncodingReason::ForeignLetters:
+        return tr("its first 64 KiB are valid UTF-8 too, but as UTF-8 they hold letters a plan "
+                  "does not use (Cyrillic, Greek, Arabic, ...) where GB18030 reads Chinese");
+    case EncodingReason::ChineseAsUtf8:
+        return tr("its first 64 KiB are valid GB18030 too, but as UTF-8 they read as Chinese, "
+                  "with no letters of other scripts");
+    case EncodingReason::NeitherTells:
+        return tr("its first 64 KiB are valid GB18030 too, but neither the header nor the "
+                  "letters tell for GB18030");
     }
     return tr("it begins with a byte-order mark");
 }
