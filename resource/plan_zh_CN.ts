@@ -398,6 +398,14 @@ site, rate, channels and days are required; the header may follow up to nine row
         <translation>文件前 64 KiB 也是有效的 GB18030，但表头和文字都不表明是 GB18030</translation>
     </message>
     <message>
+        <source>encoding: %1 (%2)</source>
+        <translation>编码：%1（%2）</translation>
+    </message>
+    <message>
+        <source>read as %1 (%2)</source>
+        <translation>按 %1 读取（%2）</translation>
+    </message>
+    <message>
         <source>line %1 is not valid %2 text (%3)</source>
         <translation>第 %1 行不是有效的 %2 文本（%3）</translation>
     </message>

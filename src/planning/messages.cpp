@@ -292,9 +292,11 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
     return QString::fromStdString(refusal.reason);
 }
 
-QString encodingReason(EncodingReason reason)
+QString encodingReason(std::optional<EncodingReason> reason)
 {
-    switch (reason) {
+    if (!reason)
+        return tr("named with --encoding");
+    switch (*reason) {
     case EncodingReason::ByteOrderMark:
         break;
     case EncodingReason::ValidUtf8:
@@ -318,6 +320,14 @@ QString encodingReason(EncodingReason reason)
                   "letters tell for GB18030");
     }
     return tr("it begins with a byte-order mark");
+}
+
+QString encodingNote(const ReadingPlan &reading)
+{
+    if (reading.encoding.empty())
+        return {};
+    return tr("encoding: %1 (%2)")
+        .arg(QString::fromStdString(reading.encoding), encodingReason(reading.encodingReason));
 }
 
 QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
