@@ -378,6 +378,34 @@ site, rate, channels and days are required; the header may follow up to nine row
         <translation>文件前 64 KiB 不是有效的 UTF-8</translation>
     </message>
     <message>
+        <source>its first 64 KiB are valid GB18030 too, but its header names more known columns as UTF-8</source>
+        <translation>文件前 64 KiB 也是有效的 GB18030，但按 UTF-8 读出的表头认出的列更多</translation>
+    </message>
+    <message>
+        <source>its first 64 KiB are valid UTF-8 too, but its header names more known columns as GB18030</source>
+        <translation>文件前 64 KiB 也是有效的 UTF-8，但按 GB18030 读出的表头认出的列更多</translation>
+    </message>
+    <message>
+        <source>its first 64 KiB are valid UTF-8 too, but as UTF-8 they hold letters a plan does not use (Cyrillic, Greek, Arabic, ...) where GB18030 reads Chinese</source>
+        <translation>文件前 64 KiB 也是有效的 UTF-8，但按 UTF-8 读出的是规划中不用的字母（西里尔、希腊、阿拉伯字母等），按 GB18030 读出的是中文</translation>
+    </message>
+    <message>
+        <source>its first 64 KiB are valid GB18030 too, but as UTF-8 they read as Chinese, with no letters of other scripts</source>
+        <translation>文件前 64 KiB 也是有效的 GB18030，但按 UTF-8 读出的是中文，没有其他文字的字母</translation>
+    </message>
+    <message>
+        <source>its first 64 KiB are valid GB18030 too, but neither the header nor the letters tell for GB18030</source>
+        <translation>文件前 64 KiB 也是有效的 GB18030，但表头和文字都不表明是 GB18030</translation>
+    </message>
+    <message>
+        <source>encoding: %1 (%2)</source>
+        <translation>编码：%1（%2）</translation>
+    </message>
+    <message>
+        <source>read as %1 (%2)</source>
+        <translation>按 %1 读取（%2）</translation>
+    </message>
+    <message>
         <source>line %1 is not valid %2 text (%3)</source>
         <translation>第 %1 行不是有效的 %2 文本（%3）</translation>
     </message>

@@ -27,6 +27,8 @@ private slots:
     void outputFile();
     void encodings_data();
     void encodings();
+    void encodingOfTwoReadings_data();
+    void encodingOfTwoReadings();
     void workbook();
     void workbookReadBack_data();
     void workbookReadBack();
@@ -296,6 +298,7 @@ void BatchTest::batch_data()
         "\"line\":null,\"shelves\":null,\"site\":null}\n");
 
     // A byte-order mark before a name is no part of it; one inside is kept.
+    // Its bytes are valid GB18030 too, where nothing tells for either.
     row("JSON lines keep a byte-order mark inside a name", "batch --format jsonl",
         "site,group,rate,channels,days\nA,\xEF\xBB\xBFg\xEF\xBB\xBFh,4M,36,30\n", 0,
         "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
@@ -306,7 +309,9 @@ void BatchTest::batch_data()
         "\"shelves\":null,\"site\":\"A\"}\n"
         "{\"arrays\":null,\"capacity_tb\":44.4946,\"capacity_tb_whole\":45,\"disks\":null,"
         "\"error\":null,\"group\":null,\"heads\":null,\"kind\":\"total\",\"line\":null,"
-        "\"shelves\":null,\"site\":null}\n");
+        "\"shelves\":null,\"site\":null}\n",
+        "read as UTF-8 (its first 64 KiB are valid GB18030 too, but neither the header nor the "
+        "letters tell for GB18030)");
 
     // Each row error, next to good rows that still compute.
     row("every kind of error among good rows", "batch",
@@ -1090,6 +1095,98 @@ void BatchTest::workbookThroughPipe()
     QCOMPARE(piped.err, file.err);
     QCOMPARE(piped.bytes, file.bytes);
     QCOMPARE(piped.status, 0);
+}
+
+// Bytes that are valid UTF-8 and GB18030 alike: the site comes out as the
+// file meant it, batch says on standard error that the other encoding was
+// possible too, and columns says which encoding it read and why.
+void BatchTest::encodingOfTwoReadings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("writtenIn");
+    QTest::addColumn<QString>("options"); // given to batch and columns
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("site");     // as batch writes it
+    QTest::addColumn<QString>("encoding"); // the line of columns
+    QTest::addColumn<QString>("note");     // of batch, on standard error
+    const QString hospital = QStringLiteral("site,rate,channels,days\n医院,4M,36,30\n");
+    const QString utf8Too = QStringLiteral(
+        "its first 64 KiB are valid UTF-8 too, but as UTF-8 they hold letters a plan does not "
+        "use (Cyrillic, Greek, Arabic, ...) where GB18030 reads Chinese");
+    QTest::newRow("GB18030 that UTF-8 reads as Cyrillic and Armenian")
+        << hospital << "GB18030" << QString() << "C"
+        << "医院" << QStringLiteral("encoding: GB18030 (%1)").arg(utf8Too)
+        << QStringLiteral("read as GB18030 (%1)").arg(utf8Too);
+    QTest::newRow("in Chinese")
+        << hospital << "GB18030" << QString() << "zh_CN.UTF-8"
+        << "医院"
+        << "编码：GB18030（文件前 64 KiB 也是有效的 UTF-8，但按 UTF-8 读出的是规划中不用的字母"
+           "（西里尔、希腊、阿拉伯字母等），按 GB18030 读出的是中文）"
+        << "按 GB18030 读取（文件前 64 KiB 也是有效的 UTF-8，但按 UTF-8 读出的是规划中不用的字母"
+           "（西里尔、希腊、阿拉伯字母等），按 GB18030 读出的是中文）";
+    // 小时 in GB18030 is Сʱ as UTF-8, which names no column.
+    QTest::newRow("a GB18030 header that names a column only so")
+        << "site,rate,channels,days,小时\n学校,4M,36,30,12\n"
+        << "GB18030" << QString() << "C"
+        << "学校"
+        << "encoding: GB18030 (its first 64 KiB are valid UTF-8 too, but its header names more "
+           "known columns as GB18030)"
+        << "read as GB18030 (its first 64 KiB are valid UTF-8 too, but its header names more "
+           "known columns as GB18030)";
+    const QString punctuation =
+        QStringLiteral("site,rate,channels,days\n“East”Gate—North…Hall ·°×2,4M,36,30\n");
+    const QString gb18030Too =
+        QStringLiteral("its first 64 KiB are valid GB18030 too, but neither the header nor the "
+                       "letters tell for GB18030");
+    QTest::newRow("UTF-8 punctuation and symbols")
+        << punctuation << "UTF-8" << QString() << "C"
+        << "“East”Gate—North…Hall ·°×2" << QStringLiteral("encoding: UTF-8 (%1)").arg(gb18030Too)
+        << QStringLiteral("read as UTF-8 (%1)").arg(gb18030Too);
+    QTest::newRow("--encoding decides") << hospital << "GB18030"
+                                        << "--encoding utf-8"
+                                        << "C"
+                                        << "ҽԺ"
+                                        << "encoding: UTF-8 (named with --encoding)" << QString();
+    // Two Chinese characters make six bytes, as often valid GB18030 as not.
+    QTest::newRow("UTF-8 Chinese that is valid GB18030 too")
+        << "site,rate,channels,days\n东门,4M,36,30\n"
+        << "UTF-8" << QString() << "C"
+        << "东门"
+        << "encoding: UTF-8 (its first 64 KiB are valid GB18030 too, but as UTF-8 they read as "
+           "Chinese, with no letters of other scripts)"
+        << QString();
+    QTest::newRow("plain UTF-8 Chinese")
+        << "站点,码流,路数,天数\n北京站,4M,36,30\n"
+        << "UTF-8" << QString() << "C"
+        << "北京站"
+        << "encoding: UTF-8 (its first 64 KiB are valid UTF-8)" << QString();
+}
+
+void BatchTest::encodingOfTwoReadings()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, writtenIn);
+    QFETCH(QString, options);
+    QFETCH(QString, language);
+    QFETCH(QString, site);
+    QFETCH(QString, encoding);
+    QFETCH(QString, note);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.csv"));
+    QStringEncoder encoder(qPrintable(writtenIn));
+    writeFile(path, encoder(text));
+    const QStringList given = options.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+
+    const PlanRun batch = runPlan(QStringList{QStringLiteral("batch"), path} + given, language);
+    QCOMPARE(batch.err,
+             note.isEmpty() ? QString() : QStringLiteral("storage-plan: ") + note + '\n');
+    QCOMPARE(batch.status, 0);
+    QCOMPARE(batch.out.split(QLatin1Char('\n')).value(1).section(QLatin1Char(','), 0, 2),
+             QStringLiteral("2,group,") + site);
+
+    const PlanRun columns = runPlan(QStringList{QStringLiteral("columns"), path} + given, language);
+    QCOMPARE(columns.out.section(QLatin1Char('\n'), 0, 0), encoding);
+    QCOMPARE(columns.status, 0);
 }
 
 QTEST_APPLESS_MAIN(BatchTest)

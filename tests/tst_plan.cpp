@@ -343,7 +343,8 @@ void PlanTest::columns_data()
         "硬盘(TB)\nA,4,36,30,12,x,,,4\n合计,,36,,,,,,\n";
     QTest::newRow("a designer's file")
         << "columns -" << designer << "C" << 0
-        << "header: line 3\n"
+        << "encoding: UTF-8 (its first 64 KiB are valid UTF-8)\n"
+           "header: line 3\n"
            "line 1: above the header, skipped\n"
            "A\t站点\tsite (站点), by its name\n"
            "B\t码流(Mbps)\trate (码流), by its name; plain numbers in M\n"
@@ -358,7 +359,8 @@ void PlanTest::columns_data()
         << "";
     QTest::newRow("in Chinese")
         << "columns -" << QByteArray("站点,码流,路数,天数\n合计,,1,\n") << "zh_CN.UTF-8" << 0
-        << "表头：第 1 行\nA\t站点\tsite (站点)，按列名\n"
+        << "编码：UTF-8（文件前 64 KiB 也是有效的 GB18030，但按 UTF-8 读出的表头认出的列更多）\n"
+           "表头：第 1 行\nA\t站点\tsite (站点)，按列名\n"
            "B\t码流\trate (码流)，按列名\nC\t路数\tchannels (路数)，按列名\n"
            "D\t天数\tdays (天数)，按列名\n第 2 行：跳过合计行“合计”\n"
         << "";
@@ -369,7 +371,10 @@ void PlanTest::columns_data()
            "give --map '时长=hours', or --map '时长=-' to carry it "
            "as your own";
     QTest::newRow("settled by --map") << "columns - --map 时长=hours" << keyword << "C" << 0
-                                      << "header: line 1\nA\t站点\tsite (站点), by its name\n"
+                                      << "encoding: UTF-8 (its first 64 KiB are valid GB18030 "
+                                         "too, but its header names more known columns as "
+                                         "UTF-8)\n"
+                                         "header: line 1\nA\t站点\tsite (站点), by its name\n"
                                          "B\t码流\trate (码流), by its name\n"
                                          "C\t路数\tchannels (路数), by its name\n"
                                          "D\t天数\tdays (天数), by its name\n"

@@ -538,9 +538,11 @@ private slots:
         QCOMPARE(table()->rowCount(), 1);
         QCOMPARE(cell(0, table()->capacityColumn()), capacity);
         auto *notes = reading->findChild<QListWidget *>();
-        QCOMPARE(notes->count(), 1);
-        QVERIFY(notes->item(0)->text().contains(QStringLiteral("合计")));
-        QVERIFY(window->planReport().notes.contains(notes->item(0)->text()));
+        QCOMPARE(notes->count(), 2);
+        QCOMPARE(notes->item(0)->text(),
+                 QStringLiteral("encoding: UTF-8 (its first 64 KiB are valid UTF-8)"));
+        QVERIFY(notes->item(1)->text().contains(QStringLiteral("合计")));
+        QVERIFY(window->planReport().notes.contains(notes->item(1)->text()));
         // A plan from a file read by its names alone shows no reading.
         window->setWindowModified(false);
         QVERIFY(window->openFile(QStringLiteral(EXAMPLE_SITES)));
@@ -568,7 +570,8 @@ private slots:
         QStringList shown;
         for (int i = 0; i < notes->count(); ++i)
             shown.append(notes->item(i)->text());
-        QCOMPARE(shown, QStringList({"line 3: 9 fields where the header has 8; the row is "
+        QCOMPARE(shown, QStringList({"encoding: UTF-8 (its first 64 KiB are valid UTF-8)",
+                                     "line 3: 9 fields where the header has 8; the row is "
                                      "refused until you edit it",
                                      "line 4: Bays '24' disagrees with '16' on line 2; the site "
                                      "shows '16', refused until you set it"}));
@@ -591,6 +594,29 @@ private slots:
         QVERIFY(sites->model()->setData(sites->model()->index(0, SiteTable::BaysColumn),
                                         QStringLiteral("24")));
         QCOMPARE(sites->model()->index(0, SiteTable::Note).data().toString(), QString());
+    }
+
+    // A GB18030 file whose bytes are valid UTF-8 too opens as GB18030, and
+    // the reading shows to say so, though the header names every column.
+    void readingNamesAnEncodingOfTwo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("site,rate,channels,days\n\xD2\xBD\xD4\xBA,4M,36,30\n"); // 医院
+        file.close();
+        window->setWindowModified(false);
+        QVERIFY(window->openFile(path));
+        QCOMPARE(table()->siteNames(), QStringList({QStringLiteral("医院")}));
+        auto *reading = window->findChild<ReadingView *>();
+        QVERIFY(reading && reading->isVisibleTo(window.get()));
+        auto *notes = reading->findChild<QListWidget *>();
+        QCOMPARE(notes->count(), 1);
+        QCOMPARE(notes->item(0)->text(),
+                 QStringLiteral("encoding: GB18030 (its first 64 KiB are valid UTF-8 too, but as "
+                                "UTF-8 they hold letters a plan does not use (Cyrillic, Greek, "
+                                "Arabic, ...) where GB18030 reads Chinese)"));
     }
 
     void shelvesOnlyForHeadsWithShelves()

@@ -136,15 +136,28 @@ std::string around(std::string rate)
     return pair ? "[" + count(pair->first) + "," + count(pair->second) + "]" : "null";
 }
 
-std::string encodingOf(std::string start, bool atEnd)
+// An encoding chosen, as the page takes it: its name, its reason's code
+// and whether the start may be GB18030 too.
+std::string choiceJson(const EncodingChoice &choice)
 {
-    return encodingName(chooseEncoding(start, atEnd).encoding);
+    return "{\"encoding\":" + jsonText(encodingName(choice.encoding)) +
+           ",\"reason\":" + std::to_string(int(choice.reason)) +
+           ",\"gb18030Too\":" + (choice.gb18030Too ? "true" : "false") + "}";
 }
 
-// Why that encoding was chosen, by its code.
-int encodingReasonOf(std::string start, bool atEnd)
+// The encoding of a text file from its start, why, by the reason's code,
+// and whether the page should decode the start as GB18030 too and ask
+// readingChoice.
+std::string encodingOf(std::string start, bool atEnd)
 {
-    return int(chooseEncoding(start, atEnd).reason);
+    return choiceJson(chooseEncoding(start, atEnd));
+}
+
+// The choice between a start's readings as UTF-8 (its bytes) and as
+// GB18030 (the text the browser decoded).
+std::string readingChoice(std::string start, std::string asGb18030)
+{
+    return choiceJson(chooseReading(start, asGb18030));
 }
 
 // One change of the plan, as undo takes it back: cells set, rows put in,
@@ -823,7 +836,7 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("shortestDecimal", &shortest);
     function("numberText", &numberText);
     function("encodingOf", &encodingOf);
-    function("encodingReasonOf", &encodingReasonOf);
+    function("readingChoice", &readingChoice);
     function("kbpsAround", &around);
     function("openWorkbook", &openWorkbook);
     function("openText", &openText);

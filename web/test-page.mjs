@@ -306,6 +306,27 @@ check('the sum of all rows is skipped', notSumsReading.includes("line 5: a row o
 equal('the labelled row planned in the site above', JSON.stringify((await page.evaluate(() =>
     [...document.querySelectorAll('#groups tr[data-row]')].map((tr) => tr.textContent))).length), '3');
 
+// Bytes that are valid UTF-8 and GB18030 alike are read as storage-plan
+// reads them, and the reading names the encoding and why in its words.
+const twoWays = [
+    ['hospital.csv', Buffer.from([...Buffer.from('site,rate,channels,days\n'), 0xd2, 0xbd, 0xd4, 0xba,
+        ...Buffer.from(',4M,36,30\n')]), '医院'],
+    ['hours.csv', Buffer.from([...Buffer.from('site,rate,channels,days,'), 0xd0, 0xa1, 0xca, 0xb1,
+        ...Buffer.from('\nA,4M,36,30,12\n')]), 'A'],
+    ['gate.csv', 'site,rate,channels,days\n“East”Gate—North…Hall ·°×2,4M,36,30\n', '“East”Gate—North…Hall ·°×2'],
+    ['east.csv', 'site,rate,channels,days\n东门,4M,36,30\n', '东门'],
+];
+for (const [name, bytes, site] of twoWays) {
+    const file = join(folder, name);
+    writeFileSync(file, bytes);
+    await page.setInputFiles('#open-file', file);
+    await page.waitForFunction((n) => document.querySelector('#file-note').textContent === n, name);
+    equal(`${name}: the encoding and why`, (await page.locator('#reading-notes').innerText()).split('\n')[0],
+        plan('columns', file).stdout.split('\n')[0]);
+    check(`${name}: the site as the file meant it`, (await page.locator('#groups tr[data-row="0"]').innerText())
+        .includes(site), await page.locator('#groups tr[data-row="0"]').innerText());
+}
+
 // Editing as in a spreadsheet, on a plan of six groups in three sites with
 // a column of the user's own.
 const six = join(folder, 'six.csv');
@@ -547,6 +568,7 @@ writeFileSync(disagreeing, 'site,group,rate,channels,days,disk,bays,raid\n' +
 await page.setInputFiles('#open-file', disagreeing);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'disagreeing.csv');
 equal('the reading names what the plan took otherwise', await page.locator('#reading-notes').innerText(),
+    'encoding: UTF-8 (its first 64 KiB are valid UTF-8)\n' +
     "line 3: 9 fields where the header has 8; the row is refused until you edit it\n" +
     "line 4: Bays '24' disagrees with '16' on line 2; the site shows '16', refused until you set it");
 

@@ -737,6 +737,8 @@ Status runColumns(const Call &call)
     for (const auto &[label, text] : kept)
         if (!text->empty())
             out << tr(label).arg(QString::fromStdString(*text)) << '\n';
+    if (const QString encoding = encodingNote(plan); !encoding.isEmpty())
+        out << encoding << '\n';
     out << tr("header: line %1").arg(plan.headerLine) << '\n';
     for (std::uint64_t line : plan.linesAbove)
         out << tr("line %1: above the header, skipped").arg(line) << '\n';

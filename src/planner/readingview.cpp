@@ -69,6 +69,7 @@ bool hidden(const RowNote &note)
 bool worthShowing(const planning::ReadingPlan &reading)
 {
     return !reading.rows.empty() || !reading.merged.empty() ||
+           (reading.encodingReason && planning::worthNoting(*reading.encodingReason)) ||
            std::any_of(reading.columns.begin(), reading.columns.end(),
                        [](const auto &note) { return note.how == How::Unit; });
 }
@@ -190,6 +191,8 @@ void ReadingView::setReading(const planning::ReadingPlan &reading, const QString
     }
     table->resizeColumnsToContents();
     notes->clear();
+    if (const QString encoding = planning::encodingNote(reading); !encoding.isEmpty())
+        notes->addItem(encoding);
     notes->addItems(readingNotes(reading));
     notes->setVisible(notes->count() > 0);
     hiddenSkipped = skipHidden;

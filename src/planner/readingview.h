@@ -21,14 +21,16 @@ class QTableWidget;
 namespace planner {
 
 // Whether a reading has more to it than a header of the program's own
-// names: a column read by the unit in its header, rows set aside, hidden rows
-// or merged cells filled.
+// names: a text file that reads as both UTF-8 and GB18030 where the choice
+// is worth a word, a column read by the unit in its header, rows set aside,
+// hidden rows or merged cells filled.
 bool worthShowing(const planning::ReadingPlan &reading);
 // The notes of a reading in the window's words, one per line.
 QStringList readingNotes(const planning::ReadingPlan &reading);
 
 // A panel below the tables: the file's columns with a chooser each, the
-// notes, whether to leave hidden rows out, and a button to read again.
+// notes (a text file's encoding first), whether to leave hidden rows out,
+// and a button to read again.
 class ReadingView : public QFrame {
     Q_OBJECT
 

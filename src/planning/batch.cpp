@@ -62,7 +62,9 @@ void BatchPlanner::feed(const char *data, std::size_t size)
         return;
     }
     try {
-        takeText(decoder.feed(QByteArrayView(data, qsizetype(size))));
+        const QByteArray text = decoder.feed(QByteArrayView(data, qsizetype(size)));
+        noteEncoding();
+        takeText(text);
     } catch (const TextFailure &failure) {
         throw BatchFailure{failure.message};
     }
@@ -77,7 +79,9 @@ void BatchPlanner::finish()
                                : tr("an Excel 97-2003 or WPS workbook (.xls, .et) is not read "
                                     "here; save it as an Excel workbook (.xlsx)")};
     try {
-        takeText(decoder.finish());
+        const QByteArray text = decoder.finish();
+        noteEncoding();
+        takeText(text);
     } catch (const TextFailure &failure) {
         throw BatchFailure{failure.message};
     }
@@ -96,6 +100,19 @@ void BatchPlanner::finish()
     if (failure)
         std::rethrow_exception(failure);
     finishRows();
+}
+
+// The encoding, once chosen, for the reading; and a note when the file
+// reads as both UTF-8 and GB18030 and the choice is worth a word, ahead of
+// any about its rows.
+void BatchPlanner::noteEncoding()
+{
+    if (encodingNoted || decoder.encoding().isEmpty())
+        return;
+    encodingNoted = true;
+    reader.setEncoding(decoder.encoding().toStdString(), decoder.reasonCode());
+    if (noteSink && decoder.reasonCode() && worthNoting(*decoder.reasonCode()))
+        noteSink(tr("read as %1 (%2)").arg(decoder.encoding(), decoder.reason()));
 }
 
 void BatchPlanner::readWorkbook(const QString &path, const QString &sheet)

@@ -85,6 +85,7 @@ public:
 private:
     static void fieldEnded(void *data, std::size_t size, void *self);
     static void recordEnded(int terminator, void *self);
+    void noteEncoding();
     void takeText(QByteArrayView text);
     void takeLine(QByteArrayView line);
     bool takePlainLine(std::string_view line);
@@ -100,6 +101,7 @@ private:
     RowReader reader;
     TextDecoder decoder;
     std::unique_ptr<csv_parser> parser;
+    bool encodingNoted = false;
     bool delimiterFound = false;
     std::vector<QByteArray> waiting; // lines read before the delimiter is known
     QByteArray pending;              // text after the last line break

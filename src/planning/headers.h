@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "columns.h"
+#include "textencoding.h"
 #include "values.h"
 #include "xlsxreader.h"
 
@@ -101,9 +102,9 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
 // 4M), in the buffer; any other cell, its own unit with it, as it is.
 std::string_view withUnit(std::string_view cell, std::string_view unit, std::string &buffer);
 
-// How a file was read, to show before anything is planned from it: the
-// header row and the rows above it, how each column of the header was read,
-// and the rows set aside.
+// How a file was read, to show before anything is planned from it: a text
+// file's encoding, the header row and the rows above it, how each column of
+// the header was read, and the rows set aside.
 struct ReadingPlan {
     struct ColumnNote {
         std::string header;
@@ -146,6 +147,10 @@ struct ReadingPlan {
         Column column = Column::Site;
         std::uint64_t fields = 0, headerFields = 0;
     };
+    // A text file's encoding as a decoder names it (empty for a workbook),
+    // and why it was chosen (none when the user named it).
+    std::string encoding;
+    std::optional<EncodingReason> encodingReason;
     std::uint64_t headerLine = 0;
     std::vector<std::uint64_t> linesAbove; // rows above the header that held something
     std::vector<ColumnNote> columns;

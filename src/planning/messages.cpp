@@ -301,17 +301,42 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
     return QString::fromStdString(refusal.reason);
 }
 
-QString encodingReason(EncodingReason reason)
+QString encodingReason(std::optional<EncodingReason> reason)
 {
-    switch (reason) {
+    if (!reason)
+        return tr("named with --encoding");
+    switch (*reason) {
     case EncodingReason::ByteOrderMark:
         break;
     case EncodingReason::ValidUtf8:
         return tr("its first 64 KiB are valid UTF-8");
     case EncodingReason::NotValidUtf8:
         return tr("its first 64 KiB are not valid UTF-8");
+    case EncodingReason::HeaderAsUtf8:
+        return tr("its first 64 KiB are valid GB18030 too, but its header names more known "
+                  "columns as UTF-8");
+    case EncodingReason::HeaderAsGb18030:
+        return tr("its first 64 KiB are valid UTF-8 too, but its header names more known "
+                  "columns as GB18030");
+    case EncodingReason::ForeignLetters:
+        return tr("its first 64 KiB are valid UTF-8 too, but as UTF-8 they hold letters a plan "
+                  "does not use (Cyrillic, Greek, Arabic, ...) where GB18030 reads Chinese");
+    case EncodingReason::ChineseAsUtf8:
+        return tr("its first 64 KiB are valid GB18030 too, but as UTF-8 they read as Chinese, "
+                  "with no letters of other scripts");
+    case EncodingReason::NeitherTells:
+        return tr("its first 64 KiB are valid GB18030 too, but neither the header nor the "
+                  "letters tell for GB18030");
     }
     return tr("it begins with a byte-order mark");
+}
+
+QString encodingNote(const ReadingPlan &reading)
+{
+    if (reading.encoding.empty())
+        return {};
+    return tr("encoding: %1 (%2)")
+        .arg(QString::fromStdString(reading.encoding), encodingReason(reading.encodingReason));
 }
 
 QString rowError(const std::optional<GroupText> &group, const Problem &hardware,

@@ -84,8 +84,12 @@ QString xlsxMessage(const XlsxRefusal &refusal);
 // Why the workbook for target (as the user named it) was not written.
 QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target);
 
-// Why a text file was taken to be in the encoding found.
-QString encodingReason(EncodingReason reason);
+// Why a text file was taken to be in the encoding found; none: the user
+// named it.
+QString encodingReason(std::optional<EncodingReason> reason);
+// A text file's encoding as read, and why: "encoding: GB18030 (...)";
+// empty for a workbook.
+QString encodingNote(const ReadingPlan &reading);
 
 // Why a row of the answer has no numbers, every reason in one message;
 // names, when given, name the row's fields by their cells.

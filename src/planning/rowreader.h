@@ -166,6 +166,12 @@ public:
     };
     const Counts &counts() const { return tally; }
     const ReadingPlan &readingPlan() const { return reading; }
+    // A text file's encoding and why it was chosen, for the reading to tell.
+    void setEncoding(std::string name, std::optional<EncodingReason> reason)
+    {
+        reading.encoding = std::move(name);
+        reading.encodingReason = reason;
+    }
 
 private:
     struct Site {

@@ -62,12 +62,23 @@ void TextDecoder::choose(bool atEnd)
         // Made in place: a decoder through ICU that is moved reports no errors.
         decoder.emplace(qPrintable(forced));
         name = QString::fromLatin1(decoder->name());
-        why = tr("named with --encoding");
+        why = encodingReason(std::nullopt);
         if (name == QLatin1String("UTF-8"))
             decoder.reset();
     } else {
-        const EncodingChoice choice = chooseEncoding(
-            std::string_view(pending.constData(), std::size_t(pending.size())), atEnd);
+        const std::string_view start(pending.constData(),
+                                     std::size_t(std::min(pending.size(), window)));
+        EncodingChoice choice = chooseEncoding(start, atEnd);
+        if (choice.gb18030Too) {
+            // At the end, a sequence cut short is an error, not bytes to wait for.
+            QStringDecoder gb18030("GB18030", atEnd ? QStringDecoder::Flag::Stateless
+                                                    : QStringDecoder::Flag::Default);
+            const QString decoded = gb18030(QByteArrayView(start.data(), qsizetype(start.size())));
+            const QByteArray text = decoded.toUtf8();
+            if (!gb18030.hasError())
+                choice = chooseReading(
+                    start, std::string_view(text.constData(), std::size_t(text.size())));
+        }
         if (choice.encoding == Encoding::Utf16LE)
             decoder.emplace(QStringConverter::Utf16LE);
         else if (choice.encoding == Encoding::Utf16BE)
@@ -76,6 +87,7 @@ void TextDecoder::choose(bool atEnd)
             decoder.emplace("GB18030");
         name = QString::fromLatin1(encodingName(choice.encoding));
         why = encodingReason(choice.reason);
+        code = choice.reason;
     }
     if (!decoder && pending.startsWith(utf8Bom))
         pending.remove(0, utf8Bom.size());

@@ -1,6 +1,7 @@
 // Text files as spreadsheet programs save them: the encoding found from a
-// byte-order mark or the first 64 KiB (as chooseEncoding finds it) and the
-// delimiter from the header line. Decodes as it goes, so that standard input
+// byte-order mark or the first 64 KiB (as chooseEncoding finds it, and
+// chooseReading when they read as GB18030 too) and the delimiter from the
+// header line. Decodes as it goes, so that standard input
 // still streams.
 #pragma once
 
@@ -35,9 +36,11 @@ public:
     // Takes the end of the file and returns the rest of the text.
     QByteArray finish();
 
-    // The encoding chosen and why, once chosen.
+    // The encoding chosen and why, once chosen; no reason code for an
+    // encoding the user named.
     QString encoding() const { return name; }
     QString reason() const { return why; }
+    std::optional<EncodingReason> reasonCode() const { return code; }
 
 private:
     void choose(bool atEnd);
@@ -47,6 +50,7 @@ private:
 
     QString forced;
     QString name, why;
+    std::optional<EncodingReason> code;
     std::optional<QStringDecoder> decoder; // empty for UTF-8, which is checked only
     QByteArray pending;                    // bytes not yet decoded
     qsizetype searched = 0;                // of pending, the bytes searched for a line break

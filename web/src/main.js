@@ -1,8 +1,8 @@
 // The page: the calculator's form and the planner's tables over the planning
 // module. Every number and every reading and writing of a file is the
 // module's; this only shows and forwards, one module call per user action.
-import { Field, fieldTitle, isChinese, misreadMessage, problemMessage, readRefusalMessage,
-    refusalMessage, rowMessage, setChinese, setKbpsAround, sitesRefused, translate,
+import { encodingNote, Field, fieldTitle, isChinese, misreadMessage, problemMessage,
+    readRefusalMessage, refusalMessage, rowMessage, setChinese, setKbpsAround, sitesRefused, translate,
     undecodableMessage, workbookRefusalMessage, writeRefusalMessage } from './messages.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
@@ -580,15 +580,16 @@ async function openFile(file) {
     if (planner.isWorkbook(file.name, bytes.subarray(0, 4))) {
         reading.bytes = bytes;
     } else {
-        const start = bytes.subarray(0, 65536), atEnd = bytes.length <= 65536;
-        const encoding = planner.encodingOf(start, atEnd);
+        const { encoding, reason } = textEncoding(bytes);
         try {
             reading.text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
         } catch {
             showFileNote(t('Cannot open %1', file.name) + colon() +
-                undecodableMessage(bytes, encoding, planner.encodingReasonOf(start, atEnd)), true);
+                undecodableMessage(bytes, encoding, reason), true);
             return;
         }
+        reading.encoding = encoding;
+        reading.encodingReason = reason;
     }
     // A file that is not read leaves the plan, and the file in hand, as they were.
     const previous = opened;
@@ -597,6 +598,23 @@ async function openFile(file) {
         shownFile = file.name.replace(/\.[^.]*$/, '');
     else
         opened = previous;
+}
+
+// The encoding of a text file and why, as storage-plan chooses it: from its
+// first 64 KiB, and when those read as GB18030 too, from both readings.
+function textEncoding(bytes) {
+    const start = bytes.subarray(0, 65536), atEnd = bytes.length <= 65536;
+    const choice = JSON.parse(planner.encodingOf(start, atEnd));
+    if (choice.gb18030Too) {
+        try {
+            const asGb18030 = new TextDecoder('gb18030', { fatal: true })
+                .decode(start, { stream: !atEnd });
+            return JSON.parse(planner.readingChoice(start, asGb18030));
+        } catch {
+            // Not GB18030 after all: UTF-8 alone.
+        }
+    }
+    return choice;
 }
 
 // The colon between a note and its reason, full width in Chinese.
@@ -690,6 +708,8 @@ function readingNotes(reading) {
     for (const [firstRow, lastRow, firstColumn, lastColumn] of reading.merged)
         notes.push(translate('storage-plan', '%1:%2: merged, each cell read as %1',
             letters(firstColumn) + firstRow, letters(lastColumn) + lastRow));
+    if (opened.encoding)
+        notes.unshift(encodingNote(opened.encoding, opened.encodingReason));
     return notes;
 }
 

@@ -235,7 +235,23 @@ export function undecodableMessage(bytes, encoding, reason) {
         if (!(c === 0x0d && i + 2 * unit <= bytes.length && at(i + unit) === 0x0a)) ++line;
         start = i + unit;
     }
-    const why = [tr('it begins with a byte-order mark'), tr('its first 64 KiB are valid UTF-8'),
-        tr('its first 64 KiB are not valid UTF-8')][reason];
-    return tr('line %1 is not valid %2 text (%3)', line, encoding, why);
+    return tr('line %1 is not valid %2 text (%3)', line, encoding, encodingReason(reason));
 }
+
+// Why a text file's encoding was chosen, by the reason's code.
+function encodingReason(reason) {
+    return [tr('it begins with a byte-order mark'), tr('its first 64 KiB are valid UTF-8'),
+        tr('its first 64 KiB are not valid UTF-8'),
+        tr('its first 64 KiB are valid GB18030 too, but its header names more known columns as UTF-8'),
+        tr('its first 64 KiB are valid UTF-8 too, but its header names more known columns as GB18030'),
+        tr('its first 64 KiB are valid UTF-8 too, but as UTF-8 they hold letters a plan does not use ' +
+            '(Cyrillic, Greek, Arabic, ...) where GB18030 reads Chinese'),
+        tr('its first 64 KiB are valid GB18030 too, but as UTF-8 they read as Chinese, ' +
+            'with no letters of other scripts'),
+        tr('its first 64 KiB are valid GB18030 too, but neither the header nor the letters tell for GB18030'),
+    ][reason];
+}
+
+// A text file's encoding as read, and why, as a line of the reading.
+export const encodingNote = (encoding, reason) =>
+    tr('encoding: %1 (%2)', encoding, encodingReason(reason));
