@@ -720,6 +720,8 @@ QString rowNote(const ReadingPlan::RowNote &row)
             .arg(row.otherLine);
     case Note::ChannelsMerged:
         return channelsMerged(row.line, row.lastLine);
+    case Note::SiteSpelling:
+        return siteSpellingNote(row);
     case Note::ExtraFields:
         if (row.lastLine > row.line)
             return tr("lines %1–%2: %3 fields where the header has %4")

@@ -116,9 +116,20 @@ struct ReadingPlan {
     // where a plan opened from the file takes what it can: a site's
     // hardware cell that disagrees with the one its site took (text, and
     // other on otherLine, in column); one channels cell merged over the
-    // rows; more fields than the header's (fields, and the header's).
+    // rows; more fields than the header's (fields, and the header's). And a
+    // site written another way (text, from line to lastLine) that is the site
+    // other of otherLine.
     struct RowNote {
-        enum Why { SumRow, OwnRow, Hidden, HiddenSkipped, Disagrees, ChannelsMerged, ExtraFields };
+        enum Why {
+            SumRow,
+            OwnRow,
+            Hidden,
+            HiddenSkipped,
+            Disagrees,
+            ChannelsMerged,
+            ExtraFields,
+            SiteSpelling,
+        };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)
         {
@@ -126,7 +137,7 @@ struct ReadingPlan {
 
         std::uint64_t line = 0;
         Why why = SumRow;
-        std::string text; // the label of a sum row
+        std::string text; // the label of a sum row, the spelling of a site
         std::uint64_t lastLine = line;
         std::string other;
         std::uint64_t otherLine = 0;

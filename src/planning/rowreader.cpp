@@ -4,6 +4,7 @@
 
 #include "datecells.h"
 #include "presets.h"
+#include "sitekey.h"
 #include "values.h"
 #include "xlsxreader.h"
 
@@ -215,6 +216,13 @@ void RowReader::finish()
             throw ReadRefusal();
         refuseHeader(*bestCandidate, bestLine, bestCells);
     }
+    // The other spellings of sites, each with its lines now that all are read.
+    for (const ReadingPlan::RowNote &spelling : reading.rows)
+        if (spelling.why == ReadingPlan::RowNote::SiteSpelling && noteSink) {
+            ReadNote note(ReadNote::SiteSpelling, spelling.line);
+            note.rows = &spelling;
+            noteSink(note);
+        }
     for (std::size_t site = 0; site < book.size(); ++site)
         writeSite(site);
     const ProjectTotal total = book.total();
@@ -330,9 +338,15 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.inputs[std::size_t(Column::Site)] = lastSite; // the merged cell above
     else
         lastSite.assign(cell(Column::Site));
-    auto known = book.find(cell(Column::Site));
+    // The site as the row writes it: a spelling read before, or by its key.
+    const std::string_view name = cell(Column::Site);
+    const auto spelt = spellings.find(name);
+    if (spelt == spellings.end())
+        rowKey = siteKey(name);
+    std::optional<std::size_t> known =
+        spelt != spellings.end() ? std::optional(spelt->second.site) : book.findKey(rowKey);
     if (!label.empty()) {
-        if (sums.isSum(cell(Column::Site), cell(Column::Rate), cell(Column::Days),
+        if (sums.isSum(known ? book[*known].key : rowKey, cell(Column::Rate), cell(Column::Days),
                        cell(Column::Channels))) {
             reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label)});
             if (noteSink)
@@ -344,9 +358,10 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.reasons.push_back(std::move(reason));
     }
     if (!known) {
-        known = book.site(cell(Column::Site)).first;
+        known = book.site(name, rowKey).first;
         sites.emplace_back().firstLine = line;
     }
+    noteSpelling(spelt, name, *known, line);
     for (std::size_t i : match.carried)
         out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
     // A workbook's carried cells keep what they were in it.
@@ -361,6 +376,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
                                source->formatId, std::string(source->format)};
     }
     out.siteName = cell(Column::Site);
+    out.siteIndex = *known;
     out.group = cell(Column::Group);
     Site &site = sites[*known];
     PlanSite &booked = book[*known];
@@ -383,7 +399,11 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     // other with as many make one note.
     if (used > headerCells) {
         out.reasons.emplace_back(RowReason::ExtraFields, used, headerCells);
-        Note *last = reading.rows.empty() ? nullptr : &reading.rows.back();
+        std::size_t before = reading.rows.size(); // a spelling noted on this row comes between
+        if (before > 0 && reading.rows[before - 1].why == Note::SiteSpelling &&
+            reading.rows[before - 1].line == line)
+            --before;
+        Note *last = before > 0 ? &reading.rows[before - 1] : nullptr;
         if (last && last->why == Note::ExtraFields && last->fields == used &&
             last->lastLine == previousLine) {
             last->lastLine = line;
@@ -459,7 +479,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     if (hardwareRefused)
         out.reasons.emplace_back(hardware.problem);
     // The channels a sum row below may add up.
-    sums.add(cell(Column::Site), cell(Column::Channels));
+    sums.add(booked.key, cell(Column::Channels));
     ++tally.groups;
     if (out.reasons.empty()) {
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);
@@ -477,6 +497,28 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     sink(out);
 }
 
+// Notes the first row of each other spelling of a site (１号楼 in the site
+// 1号楼), and how far its rows go; the later rows of a spelling noted only
+// move its last line.
+void RowReader::noteSpelling(Spellings::iterator spelt, std::string_view name, std::size_t site,
+                             std::uint64_t line)
+{
+    using Note = ReadingPlan::RowNote;
+    if (spelt != spellings.end()) {
+        if (spelt->second.note)
+            reading.rows[*spelt->second.note].lastLine = line;
+        return;
+    }
+    Spelling spelling{site, std::nullopt};
+    if (name != book[site].name) {
+        spelling.note = reading.rows.size();
+        Note &note = reading.rows.emplace_back(line, Note::SiteSpelling, std::string(name));
+        note.other = book[site].name;
+        note.otherLine = sites[site].firstLine;
+    }
+    spellings.emplace(spellingTexts.emplace_back(name), spelling);
+}
+
 // The site's hardware, or why it cannot be computed; empty when the site
 // gives none.
 void RowReader::writeSite(std::size_t index)
@@ -490,6 +532,7 @@ void RowReader::writeSite(std::size_t index)
     row.line = site.firstLine;
     row.carried.resize(match.carried.size());
     row.siteName = booked.name;
+    row.siteIndex = index;
     for (Column c : hardwareColumns) {
         row.hardware[std::size_t(c)] = booked.hardware[std::size_t(c)];
         row.givenHardware[std::size_t(c)] = site.given[std::size_t(c)];

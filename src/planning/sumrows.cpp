@@ -20,12 +20,12 @@ std::string_view SumRows::label(std::string_view site, std::string_view group,
     return {};
 }
 
-bool SumRows::isSum(std::string_view site, std::string_view rate, std::string_view days,
+bool SumRows::isSum(std::string_view siteKey, std::string_view rate, std::string_view days,
                     std::string_view channels)
 {
     const auto read = readChannels(channels);
     const auto *n = std::get_if<std::uint64_t>(&read);
-    const auto found = sinceSum.find(std::string(site));
+    const auto found = sinceSum.find(std::string(siteKey));
     const bool ofSite = n && found != sinceSum.end() && *n == found->second;
     const bool ofAll = n && *n == sinceTotal;
     if (!trimmed(rate).empty() && !trimmed(days).empty() && !ofSite && !ofAll)
@@ -37,9 +37,9 @@ bool SumRows::isSum(std::string_view site, std::string_view rate, std::string_vi
     return true;
 }
 
-void SumRows::add(std::string_view site, std::string_view channels)
+void SumRows::add(std::string_view siteKey, std::string_view channels)
 {
-    std::uint64_t &since = sinceSum[std::string(site)];
+    std::uint64_t &since = sinceSum[std::string(siteKey)];
     const auto read = readChannels(channels);
     if (const auto *n = std::get_if<std::uint64_t>(&read)) {
         if (__builtin_add_overflow(since, *n, &since))

@@ -18,17 +18,18 @@ public:
     static std::string_view label(std::string_view site, std::string_view group,
                                   const std::vector<std::string_view> &leftOfSite);
 
-    // Whether a labelled row of the site is a sum, which is then skipped:
-    // its rate or days left empty, or its channels those of the site's rows
-    // since the site began or since its last sum row, or those of every row
-    // since the last sum of them all. Counts start again after it.
-    bool isSum(std::string_view site, std::string_view rate, std::string_view days,
+    // Whether a labelled row of the site (by its key, siteKey: one site
+    // however it is written) is a sum, which is then skipped: its rate or
+    // days left empty, or its channels those of the site's rows since the
+    // site began or since its last sum row, or those of every row since the
+    // last sum of them all. Counts start again after it.
+    bool isSum(std::string_view siteKey, std::string_view rate, std::string_view days,
                std::string_view channels);
     // A row that is planned: its channels count towards the sums below it.
-    void add(std::string_view site, std::string_view channels);
+    void add(std::string_view siteKey, std::string_view channels);
 
 private:
-    std::unordered_map<std::string, std::uint64_t> sinceSum; // by site
+    std::unordered_map<std::string, std::uint64_t> sinceSum; // by site key
     std::uint64_t sinceTotal = 0;
 };
 
