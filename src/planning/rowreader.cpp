@@ -55,6 +55,15 @@ void refuseLongText(std::uint64_t line, std::string_view text, const std::string
     throw refusal;
 }
 
+// The key of a row's site. A name longer than a cell refuses the file a
+// little later; it is its own key rather than normalized at length.
+std::string keyOf(std::string_view name)
+{
+    if (name.size() > cellCharacterLimit && utf16Length(name) > cellCharacterLimit)
+        return std::string(name);
+    return siteKey(name);
+}
+
 } // namespace
 
 std::string BatchRow::valueOf(Field field) const
@@ -342,7 +351,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     const std::string_view name = cell(Column::Site);
     const auto spelt = spellings.find(name);
     if (spelt == spellings.end())
-        rowKey = siteKey(name);
+        rowKey = keyOf(name);
     std::optional<std::size_t> known =
         spelt != spellings.end() ? std::optional(spelt->second.site) : book.findKey(rowKey);
     if (!label.empty()) {
