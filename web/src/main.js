@@ -662,6 +662,9 @@ function readingNotes(reading) {
         case 6:
             return readingText('%1: %2 fields where the header has %3; the cells past the header ' +
                 'are left out', lines(note), note.fields, note.headerFields);
+        case 7:
+            return readingText("%1: site '%2' is the site '%3' of line %4 written another way; " +
+                'planned as one site', lines(note), note.text, note.other, note.otherLine);
         }
         return readingText(["%1: a row of sums ('%2'), left out",
             '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',
@@ -694,7 +697,7 @@ function showReading(reading) {
         return el('tr', {}, el('td', { textContent: `${letters(index)}  ${note.header}` }),
             el('td', {}, chooser), el('td', { textContent: how(note) }));
     });
-    const hidden = reading.rows.some((note) => note.why >= 2);
+    const hidden = reading.rows.some((note) => note.why === 2 || note.why === 3);
     const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: opened.skipHidden,
         disabled: !hidden && !opened.skipHidden });
     leave.addEventListener('change', () => {
