@@ -55,15 +55,6 @@ void refuseLongText(std::uint64_t line, std::string_view text, const std::string
     throw refusal;
 }
 
-// The key of a row's site. A name longer than a cell refuses the file a
-// little later; it is its own key rather than normalized at length.
-std::string keyOf(std::string_view name)
-{
-    if (name.size() > cellCharacterLimit && utf16Length(name) > cellCharacterLimit)
-        return std::string(name);
-    return siteKey(name);
-}
-
 } // namespace
 
 std::string BatchRow::valueOf(Field field) const
@@ -348,10 +339,13 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     else
         lastSite.assign(cell(Column::Site));
     // The site as the row writes it: a spelling read before, or by its key.
+    // A name no cell could hold refuses the file before it is normalized.
     const std::string_view name = cell(Column::Site);
+    refuseNul(line, name);
+    refuseLongText(line, name);
     const auto spelt = spellings.find(name);
     if (spelt == spellings.end())
-        rowKey = keyOf(name);
+        rowKey = siteKey(name);
     std::optional<std::size_t> known =
         spelt != spellings.end() ? std::optional(spelt->second.site) : book.findKey(rowKey);
     if (!label.empty()) {
@@ -390,8 +384,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     Site &site = sites[*known];
     PlanSite &booked = book[*known];
 
-    for (std::string_view name : {cell(Column::Site), cell(Column::Group)})
-        refuseNul(line, name);
+    refuseNul(line, cell(Column::Group));
     for (std::string_view text : out.inputs)
         refuseLongText(line, text);
     for (std::size_t i = 0; i < out.carried.size(); ++i) {
