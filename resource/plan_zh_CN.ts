@@ -695,6 +695,14 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>第 %1–%2 行：在表格中隐藏，仍已计算；加 --skip-hidden 可跳过</translation>
     </message>
     <message>
+        <source>line %1: site '%2' is the site '%3' of line %4 written another way; planned as one site</source>
+        <translation>第 %1 行：站点“%2”是第 %4 行站点“%3”的另一种写法；按同一站点计算</translation>
+    </message>
+    <message>
+        <source>lines %1–%2: site '%3' is the site '%4' of line %5 written another way; planned as one site</source>
+        <translation>第 %1–%2 行：站点“%3”是第 %5 行站点“%4”的另一种写法；按同一站点计算</translation>
+    </message>
+    <message>
         <source>%1:%2: merged, each cell read as %1</source>
         <translation>%1:%2：合并单元格，每格按 %1 读取</translation>
     </message>

@@ -874,6 +874,10 @@ Plans the storage of camera groups and sites.</source>
         <source>%1: %2 fields where the header has %3; the row is refused until you edit it</source>
         <translation>%1：有 %2 个字段，表头只有 %3 个；在您编辑此行之前不予计算</translation>
     </message>
+    <message>
+        <source>%1: site '%2' is the site '%3' of line %4 written another way; planned as one site</source>
+        <translation>%1：站点“%2”是第 %4 行站点“%3”的另一种写法；按同一站点计算</translation>
+    </message>
 </context>
 <context>
     <name>ProjectInfoDialog</name>

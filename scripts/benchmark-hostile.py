@@ -6,8 +6,9 @@ string of 64 MiB used by 12 cells, a huge text cell, huge element names and
 attributes, a row nested in a cell, a million rows with one cell at column
 XFD (against the same at column F), a million merged ranges over 100,000
 rows (all overlapping in the columns read, or all in columns not read) and
-one range more than a sheet may have, a CSV whose site name is 8 MiB, given
-to --report. Each must be refused or read within 2 s and 300 MiB.
+one range more than a sheet may have, a CSV whose site name is 8 MiB (of
+ASCII, and of text that is not), given to --report. Each must be refused or
+read within 2 s and 300 MiB.
 
 Then the inflate budget: a valid sheet of about 125 MiB of XML, read twice
 (its merged ranges first, as they follow its rows), just under the reader's
@@ -166,14 +167,18 @@ def main():
             failed |= not ok
             print(f"{name:<34}{size:>11.0f}{seconds:>10.2f}{peak:>12.1f}{status:>8}  "
                   f"{message[:70]}{'' if ok else '   <-- over 2 s or 300 MiB'}")
-        site = at("long-site.csv")
-        with open(site, "w", encoding="utf-8") as out:
-            out.write("site,rate,channels,days\n" + "s" * (8 << 20) + ",4M,36,30\n")
-        seconds, peak, status, message = measure(plan + [site, "--report", at("r.pdf")])
-        ok = seconds <= 2 and peak <= 300
-        failed |= not ok
-        print(f"{'--report, 8 MiB site name':<34}{os.path.getsize(site) / 1024:>11.0f}"
-              f"{seconds:>10.2f}{peak:>12.1f}{status:>8}  {message[:70]}")
+        # ASCII, and text that utf8proc would have to normalize to tell the
+        # site by its name.
+        for title, piece in (("", "s"), (", 号é", "号é")):
+            site = at("long-site.csv")
+            with open(site, "w", encoding="utf-8") as out:
+                out.write("site,rate,channels,days\n" + piece * ((8 << 20) // len(piece.encode()))
+                          + ",4M,36,30\n")
+            seconds, peak, status, message = measure(plan + [site, "--report", at("r.pdf")])
+            ok = seconds <= 2 and peak <= 300
+            failed |= not ok
+            print(f"{'--report, 8 MiB site name' + title:<34}{os.path.getsize(site) / 1024:>11.0f}"
+                  f"{seconds:>10.2f}{peak:>12.1f}{status:>8}  {message[:70]}")
 
         if not args.skip_budget:
             path = at("budget.xlsx")

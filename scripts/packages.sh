@@ -1,5 +1,5 @@
 # Debian packages the project needs, sourced by run.sh, test.sh and the scripts.
-build_packages="cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools libgl-dev libcsv-dev nlohmann-json3-dev libzip-dev libexpat1-dev libxlsxwriter-dev doctest-dev fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core qt6-translations-l10n"
+build_packages="cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools libgl-dev libcsv-dev nlohmann-json3-dev libzip-dev libexpat1-dev libxlsxwriter-dev libutf8proc-dev doctest-dev fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core qt6-translations-l10n"
 # Install and package checks: dpkg-shlibdeps, file, the desktop validators,
 # lintian, bash-completion and unzip (with which it lists a workbook's sheets);
 # clang's libFuzzer and sanitizer runtime for scripts/fuzz.sh.

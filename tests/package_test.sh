@@ -109,8 +109,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = storage-calculator ] || fail "Package"
 [ "$(field Maintainer)" = "Quenvar <qv@quenvar.example>" ] || fail "Maintainer"
 [ "$(field Recommends)" = "fonts-noto-cjk, fonts-dejavu-core, fonts-wqy-microhei" ] || fail "Recommends"
-# Dependencies come from dpkg-shlibdeps: the Qt libraries the program links.
-for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
+# Dependencies come from dpkg-shlibdeps: the Qt libraries the program links,
+# and utf8proc, with which the planner tells which site names are one site.
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libutf8proc2; do
     field Depends | tr ',' '\n' | grep -q "^ *$lib " || fail "Depends lacks $lib: $(field Depends)"
 done
 field Description | grep -q "video surveillance" || fail "Description"

@@ -76,6 +76,18 @@ void BatchTest::batch_data()
         ",total,,,44.4946,45,29,,1,1,\n");
     row("no hardware", "batch", "site,rate,channels,days\nS,1.5M,36,30\n", 0,
         "2,group,S,,16.6855,17,,,,,\n2,site,S,,16.6855,17,,,,,\n,total,,,16.6855,17,,,,,\n");
+    // A site written another way is the same site: the hardware of its first
+    // row buys disks for all its cameras (86, not the first group's 29), and
+    // each other way is noted; a group row keeps its own.
+    row("one site written three ways", "batch",
+        columns + "1号楼,g1,4M,36,30,,2T,16,raid6,,\n１号楼,g2,4M,36,30,,,,,,\n"
+                  "1 号楼,g3,4M,36,30,,,,,,\n",
+        0,
+        "2,group,1号楼,g1,44.4946,45,,,,,\n3,group,１号楼,g2,44.4946,45,,,,,\n"
+        "4,group,1 号楼,g3,44.4946,45,,,,,\n2,site,1号楼,,133.4839,134,86,6,,,\n"
+        ",total,,,133.4839,134,86,6,,,\n",
+        "line 3: site '１号楼' is the site '1号楼' of line 2 written another way; planned as one "
+        "site");
 
     // Headers as Chinese designers write them: a unit in the header applies to
     // plain numbers below it, a keyword is read by its unit or refused, and

@@ -918,6 +918,17 @@ void PlannerTest::savedFilesAreWhatBatchWrites_data()
     // site, refusing the site.
     QTest::addColumn<bool>("windowAgrees");
     QTest::newRow("example") << example << QString() << true << true;
+    // Sites written another way on some rows: each row keeps its own way,
+    // the site its first row's name and hardware.
+    const QString spelt = scratch.filePath(QStringLiteral("spelt.csv"));
+    QByteArray text = fileBytes(example);
+    text.replace("北京朝阳园区,办公楼走廊", "北京 朝阳园区,办公楼走廊");
+    text.replace("上海浦东仓库,装卸平台", "上海 浦东仓库,装卸平台");
+    text.replace("广州天河门店,\"店内", "广州 天河门店,\"店内");
+    QVERIFY(text.contains("北京 朝阳园区") && text.contains("上海 浦东仓库") &&
+            text.contains("广州 天河门店"));
+    writeFile(spelt, text);
+    QTest::newRow("sites written another way") << spelt << QString() << true << true;
     QTest::newRow("example workbook")
         << QStringLiteral(EXAMPLE_WORKBOOK) << QString() << false << true;
     const QString awkward = scratch.filePath(QStringLiteral("awkward.csv"));

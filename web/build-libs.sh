@@ -61,3 +61,11 @@ if [ ! -f "$prefix/lib/libcsv.a" ]; then
     emar rcs "$prefix/lib/libcsv.a" "$work/libcsv.o"
     cp "$csv/csv.h" "$prefix/include/"
 fi
+# utf8proc: one C file with its tables; linked statically, as its header wants
+# to be told.
+if [ ! -f "$prefix/lib/libutf8proc.a" ]; then
+    utf8proc=$(ls -d "$src"/utf8proc-*/)
+    emcc -O2 -DUTF8PROC_STATIC -c "$utf8proc/utf8proc.c" -o "$work/utf8proc.o"
+    emar rcs "$prefix/lib/libutf8proc.a" "$work/utf8proc.o"
+    cp "$utf8proc/utf8proc.h" "$prefix/include/"
+fi

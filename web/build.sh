@@ -31,7 +31,7 @@ objects=
 for source in src/core/sizing.cpp $sources web/module.cpp; do
     object=$out/obj/$(basename "$source" .cpp).o
     if [ ! -f "$object" ] || [ -n "$(find "$source" src/planning src/core -newer "$object" -name '*.[ch]*' | head -n 1)" ]; then
-        em++ -std=c++17 -O2 -fexceptions -Wall -Wextra -Wpedantic -Isrc/core -Isrc/planning -isystem "$prefix/include" \
+        em++ -std=c++17 -O2 -fexceptions -Wall -Wextra -Wpedantic -DUTF8PROC_STATIC -Isrc/core -Isrc/planning -isystem "$prefix/include" \
             -c "$source" -o "$object" &
     fi
     objects="$objects $object"
@@ -39,7 +39,7 @@ done
 wait
 # Links at -O2 run the optimiser's JavaScript tools, which need Debian's node modules.
 # shellcheck disable=SC2086
-NODE_PATH=/usr/share/nodejs em++ -O2 -fexceptions --bind $objects -L"$prefix/lib" -lxlsxwriter -lzip -lexpat -lz -lcsv \
+NODE_PATH=/usr/share/nodejs em++ -O2 -fexceptions --bind $objects -L"$prefix/lib" -lxlsxwriter -lzip -lexpat -lz -lcsv -lutf8proc \
     -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=createPlanner -sDYNAMIC_EXECUTION=0 \
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node -o "$out/planner-module.js"
 

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Fetches the Debian source packages of the C libraries the page's module
-# links (zlib, expat, libzip, libxlsxwriter, libcsv) into $1, with a source
-# list of our own: the mirror the system's apt uses, as deb-src, so that
-# nothing under /etc/apt changes.
+# links (zlib, expat, libzip, libxlsxwriter, libcsv, utf8proc) into $1, with
+# a source list of our own: the mirror the system's apt uses, as deb-src, so
+# that nothing under /etc/apt changes.
 set -eu
 dir=$1
 mkdir -p "$dir/apt-lists/partial" "$dir/apt-cache/archives/partial" "$dir/src"
@@ -17,7 +17,7 @@ apt_options="-o Dir::Etc::sourcelist=$dir/sources.list -o Dir::Etc::sourceparts=
 # shellcheck disable=SC2086
 apt-get -qq $apt_options update
 cd "$dir/src"
-for package in zlib expat libzip libxlsxwriter libcsv; do
+for package in zlib expat libzip libxlsxwriter libcsv utf8proc; do
     # shellcheck disable=SC2086
     ls -d "$package"-*/ >/dev/null 2>&1 || apt-get -qq $apt_options source "$package"
 done

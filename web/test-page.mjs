@@ -572,6 +572,24 @@ equal('the reading names what the plan took otherwise', await page.locator('#rea
     "line 3: 9 fields where the header has 8; the row is refused until you edit it\n" +
     "line 4: Bays '24' disagrees with '16' on line 2; the site shows '16', refused until you set it");
 
+// One site written three ways is one site with the hardware of its first
+// row, as storage-plan plans it, and the reading names each other way.
+const spelt = join(folder, 'spelt.csv');
+writeFileSync(spelt, 'site,group,rate,channels,days,disk,bays,raid\n' +
+    '1号楼,g1,4M,36,30,2T,16,raid6\n１号楼,g2,4M,36,30\n1 号楼,g3,4M,36,30\n');
+await page.setInputFiles('#open-file', spelt);
+await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'spelt.csv');
+equal('a site written three ways: the reading names the other two',
+    await page.locator('#reading-notes').innerText(),
+    "line 3: site '１号楼' is the site '1号楼' of line 2 written another way; planned as one site\n" +
+    "line 4: site '1 号楼' is the site '1号楼' of line 2 written another way; planned as one site");
+const speltTotals = await totals(), speltBatch = batchTotal(spelt);
+equal('a site written three ways: one site', await page.locator('#total-sites').innerText(), '1');
+equal('a site written three ways: named as its first row writes it',
+    await page.locator('#sites tr[data-site="0"] [data-field="site"]').inputValue(), '1号楼');
+equal('a site written three ways: the disks of all its cameras', speltTotals.disks, speltBatch.disks);
+equal('a site written three ways: cameras', speltTotals.cameras, '108');
+
 // Title lines with CR LF ends above a header of semicolons: the delimiter is
 // the header's, as storage-plan finds it within the first ten lines.
 const titled5 = join(folder, 'titles.csv');

@@ -34,16 +34,14 @@ void BatchReport::carry(const std::vector<std::string> &names)
         gathered.carried << QString::fromStdString(name);
 }
 
-// Sites come in the order of their first group, as the site rows do.
-std::size_t BatchReport::siteAt(QByteArrayView name)
+// Sites come in the order of their first group, as the site rows do, and
+// are named as their first group writes them: another way of writing the
+// name on a later row is the same site.
+report::Site &BatchReport::siteOf(const BatchRow &row)
 {
-    const QByteArray key = name.toByteArray();
-    auto found = siteIndex.constFind(key);
-    if (found == siteIndex.constEnd()) {
-        found = siteIndex.insert(key, gathered.sites.size());
-        gathered.sites.emplace_back().name = QString::fromUtf8(name);
-    }
-    return *found;
+    if (row.siteIndex >= gathered.sites.size())
+        gathered.sites.emplace_back().name = text(row.siteName);
+    return gathered.sites[row.siteIndex];
 }
 
 void BatchReport::take(const BatchRow &row)
@@ -53,8 +51,7 @@ void BatchReport::take(const BatchRow &row)
             report::fillTotal(gathered, *row.total);
         return;
     }
-    const std::size_t index = siteAt(row.siteName);
-    report::Site &s = gathered.sites[index];
+    report::Site &s = siteOf(row);
     if (row.kind == BatchRow::Group) {
         const planning::GroupText cells{
             row.inputs[std::size_t(Column::Rate)], row.inputs[std::size_t(Column::Channels)],

@@ -3,8 +3,6 @@
 // and its plan, the project total and the notes about the input.
 #pragma once
 
-#include <QHash>
-
 #include <vector>
 
 #include "batch.h"
@@ -30,10 +28,9 @@ public:
     const report::Project &project() const { return gathered; }
 
 private:
-    std::size_t siteAt(QByteArrayView name);
+    report::Site &siteOf(const planning::BatchRow &row);
 
     report::Project gathered;
-    QHash<QByteArray, std::size_t> siteIndex;
 };
 
 } // namespace plan

@@ -119,6 +119,13 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
                              .arg(note.fields)
                              .arg(note.headerFields));
             break;
+        case RowNote::SiteSpelling:
+            notes.append(ReadingView::tr("%1: site '%2' is the site '%3' of line %4 written "
+                                         "another way; planned as one site")
+                             .arg(lines(note), QString::fromStdString(note.text),
+                                  QString::fromStdString(note.other),
+                                  QString::number(note.otherLine)));
+            break;
         }
     }
     for (const planning::XlsxMerge &range : reading.merged)

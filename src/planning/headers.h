@@ -118,7 +118,9 @@ struct ReadingPlan {
     // where a plan opened from the file takes what it can: a site's
     // hardware cell that disagrees with the one its site took (text, and
     // other on otherLine, in column); one channels cell merged over the
-    // rows; more fields than the header's (fields, and the header's).
+    // rows; more fields than the header's (fields, and the header's). And a
+    // site written another way (text, from line to lastLine) that is the site
+    // other of otherLine.
     struct RowNote {
         enum Why {
             SumRow,
@@ -132,6 +134,7 @@ struct ReadingPlan {
             SumHardwareIgnored, // the hardware of a total or a sum of several sites (text)
             Unnamed,            // cells past the header, where no column is named
             Placeholder,        // text (/, 无, N/A) in column read as an empty cell
+            SiteSpelling,       // text: another spelling of the site other, first on otherLine
         };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)
@@ -140,7 +143,7 @@ struct ReadingPlan {
 
         std::uint64_t line = 0;
         Why why = SumRow;
-        std::string text; // the label of a sum row
+        std::string text; // the label of a sum row, the spelling of a site
         std::uint64_t lastLine = line;
         std::string other;
         std::uint64_t otherLine = 0;

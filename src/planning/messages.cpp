@@ -190,6 +190,21 @@ QString hiddenRowsNote(const ReadingPlan::RowNote &note)
         .arg(note.lastLine);
 }
 
+QString siteSpellingNote(const ReadingPlan::RowNote &note)
+{
+    // One arg() for all, so that no name's own %1 is taken for a marker.
+    const QString spelling = QString::fromStdString(note.text),
+                  site = QString::fromStdString(note.other);
+    if (note.lastLine == note.line)
+        return tr("line %1: site '%2' is the site '%3' of line %4 written another way; planned "
+                  "as one site")
+            .arg(QString::number(note.line), spelling, site, QString::number(note.otherLine));
+    return tr("lines %1–%2: site '%3' is the site '%4' of line %5 written another way; planned "
+              "as one site")
+        .arg(QString::number(note.line), QString::number(note.lastLine), spelling, site,
+             QString::number(note.otherLine));
+}
+
 QString mergedNote(const XlsxMerge &range)
 {
     const auto cell = [](std::uint32_t column, std::uint32_t row) {
@@ -481,6 +496,8 @@ QString rowNoteMessage(const ReadingPlan::RowNote &row)
             .arg(row.otherLine);
     case Note::ChannelsMerged:
         return channelsMerged(row.line, row.lastLine);
+    case Note::SiteSpelling:
+        return siteSpellingNote(row);
     case Note::SumHardware:
         return tr("line %1: the hardware on the row of sums '%2' is taken as that of the site "
                   "'%3'")
@@ -535,6 +552,8 @@ QString noteMessage(const ReadNote &note)
         return rowNoteMessage(*note.rows);
     case ReadNote::Hidden:
         break;
+    case ReadNote::SiteSpelling:
+        return siteSpellingNote(*note.rows);
     }
     return hiddenRowsNote(*note.rows);
 }

@@ -75,6 +75,10 @@ QString rowNoteMessage(const ReadingPlan::RowNote &row);
 // Rows the sheet hides, planned or skipped: "lines 5–7: hidden ...".
 QString hiddenRowsNote(const ReadingPlan::RowNote &note);
 
+// A site written another way, planned as the site it is: "line 3: site
+// '１号楼' is the site '1号楼' of line 2 written another way; ...".
+QString siteSpellingNote(const ReadingPlan::RowNote &note);
+
 // A merged range whose cells were read as its top-left one.
 QString mergedNote(const XlsxMerge &range);
 

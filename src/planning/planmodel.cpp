@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "presets.h"
+#include "sitekey.h"
 
 namespace planning {
 
@@ -127,10 +128,12 @@ void PlanModel::reset(Contents contents)
         heldSites.emplace(name(site), std::move(reason));
     // A site the file gives no hardware for asks for none.
     for (auto &[site, hardware] : contents.hardware)
-        remembered.emplace(name(site), std::move(hardware));
+        remembered.emplace(siteKey(nameText(site)), std::move(hardware));
+    std::string_view previous; // rows of a site mostly come together
     for (const GroupInput &group : contents.groups)
-        if (const auto site = nameText(group.text[at(Column::Site)]); !site.empty())
-            remembered.try_emplace(std::string(site));
+        if (const auto site = nameText(group.text[at(Column::Site)]);
+            !site.empty() && site != previous)
+            remembered.try_emplace(siteKey(previous = site));
     if (!contents.groups.empty() && name(contents.groups.front().text[at(Column::Site)]).empty())
         remembered.try_emplace(std::string());
     for (; !contents.groups.empty(); contents.groups.pop_front()) {
@@ -162,7 +165,7 @@ Texts PlanModel::hardware(std::string_view site) const
 {
     if (const auto index = siteIndex(site))
         return book[*index].hardware;
-    const auto found = remembered.find(std::string(site));
+    const auto found = remembered.find(siteKey(site));
     return found == remembered.end() ? defaults : found->second;
 }
 
@@ -191,10 +194,11 @@ void PlanModel::detach(PlanGroup &group)
     touched.push_back(group.site);
 }
 
-// Keeps group.site (the site it left) until it has its new one.
-void PlanModel::attach(PlanGroup &group, std::string_view site)
+// Keeps group.site (the site it left) until it has its new one; site is the
+// index of the one it joins, and whether it was made for it.
+void PlanModel::attach(PlanGroup &group, std::pair<std::size_t, bool> site)
 {
-    const auto [index, made] = book.site(site);
+    const auto [index, made] = site;
     if (made)
         sources.push_back(unset);
     if (index != group.site)
@@ -215,16 +219,26 @@ void PlanModel::resolve(std::size_t from, std::size_t through)
         const std::string &text = group.input.text[at(Column::Site)];
         if (r >= through && !text.empty())
             break;
-        const std::string_view site = !text.empty() ? std::string_view(text)
-                                      : r > 0       ? std::string_view(book[rows[r - 1].site].name)
-                                                    : std::string_view();
-        if (group.site != detached && book[group.site].name == site) {
+        // An empty cell goes on with the site above (on the first row, the
+        // site of no name); a name is its site however it is written.
+        std::size_t site = detached;
+        std::string key;
+        if (text.empty() && r > 0)
+            site = rows[r - 1].site;
+        else if (group.site != detached && text == book[group.site].name)
+            site = group.site;
+        else
+            site = book.findKey(key = siteKey(text)).value_or(detached);
+        if (site != detached && site == group.site) {
+            // Written another way on the row that may be the site's first.
+            respelled = respelled || (!text.empty() && text != book[site].name &&
+                                      (r == 0 || rows[r - 1].site != site));
             if (r >= through)
                 break;
             continue;
         }
         detach(group);
-        attach(group, site);
+        attach(group, site != detached ? std::pair(site, false) : book.site(text, std::move(key)));
     }
 }
 
@@ -236,7 +250,7 @@ PlanModel::Change PlanModel::settle()
     for (std::size_t i = 0; i < sources.size(); ++i) {
         PlanSite &target = book[firstNew + i];
         const std::size_t from = sources[i];
-        const auto kept = remembered.find(target.name);
+        const auto kept = remembered.find(target.key);
         if (from < book.size() && book[from].sum.groups() == 0)
             target.hardware = book[from].hardware;
         else if (kept != remembered.end())
@@ -249,6 +263,8 @@ PlanModel::Change PlanModel::settle()
     Change change;
     change.siteList = !sources.empty();
     sources.clear();
+    const bool renaming = membership || respelled;
+    respelled = false;
     if (membership) {
         membership = false;
         // Sites in the order of their first group; those left with none go.
@@ -261,7 +277,7 @@ PlanModel::Change PlanModel::settle()
             if (first[s] != detached)
                 kept.push_back(s);
             else
-                remembered[book[s].name] = book[s].hardware;
+                remembered[book[s].key] = book[s].hardware;
         }
         std::sort(kept.begin(), kept.end(),
                   [&](std::size_t a, std::size_t b) { return first[a] < first[b]; });
@@ -275,6 +291,20 @@ PlanModel::Change PlanModel::settle()
                 group.site = newIndex[group.site];
             for (std::size_t &s : touched)
                 s = newIndex[s];
+        }
+    }
+    // A site is named as its first row writes it.
+    if (renaming) {
+        std::vector<bool> named(book.size());
+        for (const PlanGroup &group : rows) {
+            if (named[group.site])
+                continue;
+            named[group.site] = true;
+            const std::string &text = group.input.text[at(Column::Site)];
+            if (!text.empty() && text != book[group.site].name) {
+                book.rename(group.site, text);
+                touched.push_back(group.site);
+            }
         }
     }
     std::sort(touched.begin(), touched.end());
@@ -429,11 +459,12 @@ PlanModel::Change PlanModel::renameSite(std::size_t site, std::string_view newNa
 
 PlanModel::Change PlanModel::setHardware(std::string_view site, Column field, std::string text)
 {
-    const auto index = siteIndex(site);
+    std::string key = siteKey(site);
+    const auto index = book.findKey(key);
     if (!index) {
-        auto found = remembered.find(std::string(site));
+        auto found = remembered.find(key);
         if (found == remembered.end())
-            found = remembered.emplace(std::string(site), defaults).first;
+            found = remembered.emplace(std::move(key), defaults).first;
         found->second[at(field)] = std::move(text);
         return {};
     }

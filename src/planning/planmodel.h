@@ -122,7 +122,8 @@ public:
     const std::deque<PlanGroup> &groups() const { return rows; }
     const std::vector<PlanSite> &sites() const { return book.sites(); }
     const ProjectTotal &total() const { return projectTotal; }
-    // The index of a site by name, if it has groups.
+    // The index of a site by name, however it is written (siteKey), if it
+    // has groups. A site is named as its first row writes it.
     std::optional<std::size_t> siteIndex(std::string_view name) const;
     // The hardware a site has, or had when it last had groups.
     Texts hardware(std::string_view site) const;
@@ -157,7 +158,7 @@ private:
 
     void plan(PlanGroup &group);
     void detach(PlanGroup &group);
-    void attach(PlanGroup &group, std::string_view name);
+    void attach(PlanGroup &group, std::pair<std::size_t, bool> site);
     // The sites of rows [from, through) and of the rows below them that
     // continue their site, found again.
     void resolve(std::size_t from, std::size_t through);
@@ -169,7 +170,8 @@ private:
     std::vector<Slot> order;
     std::deque<PlanGroup> rows;
     SiteBook book;
-    std::unordered_map<std::string, Texts> remembered; // of sites that lost their groups
+    // Of sites that lost their groups, by key.
+    std::unordered_map<std::string, Texts> remembered;
     std::unordered_map<std::string, RowReason> heldSites;
     Texts defaults;
     ProjectInfo project;
@@ -183,6 +185,8 @@ private:
     std::size_t firstNew = 0;
     std::vector<std::size_t> sources;
     bool membership = false;
+    // Whether a site's first row may write its name another way now.
+    bool respelled = false;
 };
 
 } // namespace planning

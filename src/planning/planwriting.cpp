@@ -123,6 +123,9 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
     std::uint64_t line = 2; // the header's line is the first
     std::string record, shown;
     Texts cells;
+    // A group's site as the file names it: its own cell, or the last given
+    // above (a site may be written another way on some rows).
+    std::string_view siteCell;
     for (const PlanGroup &group : plan.groups()) {
         SiteLines &site = lines[group.site];
         const bool first = site.first == 0;
@@ -140,7 +143,9 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
                            ? std::string()
                            : std::string(nameText(hardware ? of.hardware[c] : group.input.text[c]));
         }
-        cells[std::size_t(Column::Site)] = of.name;
+        if (const std::string &own = group.input.text[std::size_t(Column::Site)]; !own.empty())
+            siteCell = own;
+        cells[std::size_t(Column::Site)] = siteCell;
         if (!hours)
             cells[std::size_t(Column::Hours)].clear();
         for (std::size_t c = 0; c < columnCount; ++c)
@@ -148,7 +153,8 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
         for (const std::string &cell : group.input.carried)
             row.carried.push_back(nameText(cell));
         row.carriedTypes = group.input.carriedTypes;
-        row.siteName = of.name;
+        row.siteName = cells[std::size_t(Column::Site)];
+        row.siteIndex = group.site;
         row.group = cells[std::size_t(Column::Group)];
         bool given = false;
         for (Column column : columnsOf(ColumnInfo::Hardware))
@@ -183,6 +189,7 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
         row.line = lines[s].first;
         row.carried.resize(plan.carriedNames().size());
         row.siteName = site.name;
+        row.siteIndex = s;
         Texts hardware;
         // Hardware refused where it was given is none the site took.
         if (!lines[s].hardwareRefused)

@@ -1,6 +1,7 @@
 #include "project.h"
 
 #include "presets.h"
+#include "sitekey.h"
 
 namespace planning {
 
@@ -226,22 +227,33 @@ HardwareText hardwareText(const Texts &text)
 
 std::optional<std::size_t> SiteBook::find(std::string_view name) const
 {
-    const auto found = byName.find(name);
-    return found == byName.end() ? std::nullopt : std::optional(found->second);
+    return findKey(siteKey(name));
+}
+
+std::optional<std::size_t> SiteBook::findKey(std::string_view key) const
+{
+    const auto found = byKey.find(key);
+    return found == byKey.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::pair<std::size_t, bool> SiteBook::site(std::string_view name)
 {
-    if (const auto found = byName.find(name); found != byName.end())
+    return site(name, siteKey(name));
+}
+
+std::pair<std::size_t, bool> SiteBook::site(std::string_view name, std::string key)
+{
+    if (const auto found = byKey.find(key); found != byKey.end())
         return {found->second, false};
     const bool moves = book.size() == book.capacity();
     PlanSite made;
     made.name = std::string(name);
+    made.key = std::move(key);
     book.push_back(std::move(made));
     if (moves)
         index();
     else
-        byName.emplace(book.back().name, book.size() - 1);
+        byKey.emplace(book.back().key, book.size() - 1);
     return {book.size() - 1, true};
 }
 
@@ -265,15 +277,15 @@ void SiteBook::keep(const std::vector<std::size_t> &order)
 void SiteBook::clear()
 {
     book.clear();
-    byName.clear();
+    byKey.clear();
 }
 
 void SiteBook::index()
 {
-    byName.clear();
-    byName.max_load_factor(0.25f); // short chains: a lookup for every row
+    byKey.clear();
+    byKey.max_load_factor(0.25f); // short chains: a lookup for every row
     for (std::size_t s = 0; s < book.size(); ++s)
-        byName.emplace(book[s].name, s);
+        byKey.emplace(book[s].key, s);
 }
 
 ProjectTotal SiteBook::total() const

@@ -163,24 +163,33 @@ struct CellType {
 
 HardwareText hardwareText(const Texts &text);
 
-// A site as its groups make it up: its hardware texts, the exact sum of its
+// A site as its groups make it up: its name as its first row writes it, the
+// key its rows share (siteKey), its hardware texts, the exact sum of its
 // groups and its plan.
 struct PlanSite {
     std::string name;
+    std::string key;
     Texts hardware;
     SiteSum sum;
     SitePlan plan;
 };
 
-// The sites of a plan by name, in the order they were made, and the project
-// they add up to: what the command line and the plan model both sum a plan
-// with. A lookup by name costs no copy of it.
+// The sites of a plan by their key, in the order they were made, and the
+// project they add up to: what the command line and the plan model both sum
+// a plan with. 1号楼, １号楼 and 1 号楼 are one site, named as it was first
+// written.
 class SiteBook {
 public:
+    // The site of a name however it is written; by its key, with no copy.
     [[nodiscard]] std::optional<std::size_t> find(std::string_view name) const;
-    // The site of that name, made without hardware when there is none; and
-    // whether it was made.
+    [[nodiscard]] std::optional<std::size_t> findKey(std::string_view key) const;
+    // The site of that name, made with it as its name and without hardware
+    // when there is none; and whether it was made. With its key when the
+    // caller has it.
     std::pair<std::size_t, bool> site(std::string_view name);
+    std::pair<std::size_t, bool> site(std::string_view name, std::string key);
+    // Names the site as another of its rows writes it (the same key).
+    void rename(std::size_t site, std::string_view name) { book[site].name = std::string(name); }
     PlanSite &operator[](std::size_t site) { return book[site]; }
     const PlanSite &operator[](std::size_t site) const { return book[site]; }
     [[nodiscard]] const std::vector<PlanSite> &sites() const { return book; }
@@ -198,8 +207,8 @@ private:
     void index();
 
     std::vector<PlanSite> book;
-    // Views the names in book; built again when book moves them.
-    std::unordered_map<std::string_view, std::size_t> byName;
+    // Views the keys in book; built again when book moves them.
+    std::unordered_map<std::string_view, std::size_t> byKey;
 };
 
 } // namespace planning

@@ -4,6 +4,7 @@
 
 #include "datecells.h"
 #include "presets.h"
+#include "sitekey.h"
 #include "values.h"
 #include "xlsxreader.h"
 
@@ -121,7 +122,8 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
                                                            : std::string_view();
         };
         if (!isSumLabel(at(Column::Site)) && !isSumLabel(at(Column::Group)))
-            sums.add(at(Column::Site).empty() ? std::string_view(lastSite) : at(Column::Site),
+            sums.add(siteKey(at(Column::Site).empty() ? std::string_view(lastSite)
+                                                      : at(Column::Site)),
                      at(Column::Channels));
         return;
     }
@@ -231,6 +233,13 @@ void RowReader::finish()
             throw ReadRefusal();
         refuseHeader(*bestCandidate, bestLine, bestCells);
     }
+    // The other spellings of sites, each with its lines now that all are read.
+    for (const ReadingPlan::RowNote &spelling : reading.rows)
+        if (spelling.why == ReadingPlan::RowNote::SiteSpelling && noteSink) {
+            ReadNote note(ReadNote::SiteSpelling, spelling.line);
+            note.rows = &spelling;
+            noteSink(note);
+        }
     for (std::size_t site = 0; site < book.size(); ++site)
         writeSite(site);
     const ProjectTotal total = book.total();
@@ -353,11 +362,20 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.inputs[std::size_t(Column::Site)] = lastSite; // the merged cell above
     else
         lastSite.assign(cell(Column::Site));
-    auto known = book.find(cell(Column::Site));
+    // The site as the row writes it: a spelling read before, or by its key.
+    // A name no cell could hold refuses the file before it is normalized.
+    const std::string_view name = cell(Column::Site);
+    refuseNul(line, name);
+    refuseLongText(line, name);
+    const auto spelt = spellings.find(name);
+    if (spelt == spellings.end())
+        rowKey = siteKey(name);
+    std::optional<std::size_t> known =
+        spelt != spellings.end() ? std::optional(spelt->second.site) : book.findKey(rowKey);
     if (!label.text.empty()) {
         const SumRows::Verdict verdict =
-            sums.check(label.kind, cell(Column::Site), cell(Column::Rate), cell(Column::Days),
-                       cell(Column::Channels));
+            sums.check(label.kind, known ? book[*known].key : rowKey, cell(Column::Rate),
+                       cell(Column::Days), cell(Column::Channels));
         if (verdict.what == SumRows::Verdict::Sum) {
             reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label.text)});
             if (noteSink)
@@ -372,9 +390,10 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.reasons.push_back(std::move(reason));
     }
     if (!known) {
-        known = book.site(cell(Column::Site)).first;
+        known = book.site(name, rowKey).first;
         sites.emplace_back().firstLine = line;
     }
+    noteSpelling(spelt, name, *known, line);
     for (std::size_t i : match.carried)
         out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
     // A workbook's carried cells keep what they were in it.
@@ -389,12 +408,12 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
                                source->formatId, std::string(source->format)};
     }
     out.siteName = cell(Column::Site);
+    out.siteIndex = *known;
     out.group = cell(Column::Group);
     Site &site = sites[*known];
     PlanSite &booked = book[*known];
 
-    for (std::string_view name : {cell(Column::Site), cell(Column::Group)})
-        refuseNul(line, name);
+    refuseNul(line, cell(Column::Group));
     for (std::string_view text : out.inputs)
         refuseLongText(line, text);
     for (std::size_t i = 0; i < out.carried.size(); ++i) {
@@ -416,7 +435,11 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         const Note::Why why = fromWorkbook ? Note::Unnamed : Note::ExtraFields;
         if (!fromWorkbook)
             out.reasons.emplace_back(RowReason::ExtraFields, used, headerCells);
-        Note *last = reading.rows.empty() ? nullptr : &reading.rows.back();
+        std::size_t before = reading.rows.size(); // a spelling noted on this row comes between
+        if (before > 0 && reading.rows[before - 1].why == Note::SiteSpelling &&
+            reading.rows[before - 1].line == line)
+            --before;
+        Note *last = before > 0 ? &reading.rows[before - 1] : nullptr;
         if (last && last->why == why && (fromWorkbook || last->fields == used) &&
             last->lastLine == previousLine) {
             last->lastLine = line;
@@ -468,7 +491,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.reasons.emplace_back(hardware.problem);
     // The channels a sum row below may add up: a group's, not another sum's.
     if (label.text.empty())
-        sums.add(cell(Column::Site), cell(Column::Channels));
+        sums.add(booked.key, cell(Column::Channels));
     ++tally.groups;
     if (out.reasons.empty()) {
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);
@@ -590,6 +613,28 @@ void RowReader::disagree(Site &site, Column c, std::uint64_t line, std::string_v
     note.otherLine = site.hardwareLine[std::size_t(c)];
 }
 
+// Notes the first row of each other spelling of a site (１号楼 in the site
+// 1号楼), and how far its rows go; the later rows of a spelling noted only
+// move its last line.
+void RowReader::noteSpelling(Spellings::iterator spelt, std::string_view name, std::size_t site,
+                             std::uint64_t line)
+{
+    using Note = ReadingPlan::RowNote;
+    if (spelt != spellings.end()) {
+        if (spelt->second.note)
+            reading.rows[*spelt->second.note].lastLine = line;
+        return;
+    }
+    Spelling spelling{site, std::nullopt};
+    if (name != book[site].name) {
+        spelling.note = reading.rows.size();
+        Note &note = reading.rows.emplace_back(line, Note::SiteSpelling, std::string(name));
+        note.other = book[site].name;
+        note.otherLine = sites[site].firstLine;
+    }
+    spellings.emplace(spellingTexts.emplace_back(name), spelling);
+}
+
 // The site's hardware, or why it cannot be computed; empty when the site
 // gives none.
 void RowReader::writeSite(std::size_t index)
@@ -603,6 +648,7 @@ void RowReader::writeSite(std::size_t index)
     row.line = site.firstLine;
     row.carried.resize(match.carried.size());
     row.siteName = booked.name;
+    row.siteIndex = index;
     for (Column c : hardwareColumns) {
         row.hardware[std::size_t(c)] = booked.hardware[std::size_t(c)];
         row.givenHardware[std::size_t(c)] = site.given[std::size_t(c)];

@@ -9,11 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "headers.h"
@@ -34,7 +36,11 @@ struct BatchRow {
     std::uint64_t line = 0; // where the group's record, or the site's first, starts
     Kind kind = Group;
     std::string_view siteName, group; // UTF-8
-    std::string_view capacityTB;      // four decimals, as the window shows it
+    // Group and site rows: the site's index, the sites counted in the order
+    // of their first rows. A group row's site name is as the row writes it,
+    // which may be another spelling of the site's (１号楼 for 1号楼).
+    std::size_t siteIndex = 0;
+    std::string_view capacityTB; // four decimals, as the window shows it
     std::optional<std::uint64_t> capacityWhole, disks, arrays, heads, shelves;
     // Why the row has no numbers, and those reasons as the front end words
     // them (UTF-8); both empty when it has them.
@@ -104,7 +110,7 @@ struct ReadRefusal {
 
 // A note of how a row or a column was read, as it is read.
 struct ReadNote {
-    enum Kind { ByUnit, SumRow, Hidden, Row };
+    enum Kind { ByUnit, SumRow, Hidden, Row, SiteSpelling };
     ReadNote(Kind kind, std::uint64_t line, std::string_view text = {},
              Column column = Column::Site)
         : kind(kind), line(line), text(text), column(column)
@@ -115,7 +121,7 @@ struct ReadNote {
     std::uint64_t line = 0;
     std::string_view text; // the header or the label
     Column column = Column::Site;
-    const ReadingPlan::RowNote *rows = nullptr; // Hidden: the rows; Row: the note
+    const ReadingPlan::RowNote *rows = nullptr; // Hidden, SiteSpelling: the rows; Row: the note
 };
 
 class RowReader {
@@ -194,6 +200,14 @@ private:
                                    const std::vector<std::string> &cells) const;
     bool takeHidden(std::uint64_t line, bool hidden);
     void closeHidden();
+    // A site's other spellings: one each, with the rows that write them.
+    struct Spelling {
+        std::size_t site = 0;
+        std::optional<std::size_t> note; // in reading.rows; none for the site's own name
+    };
+    using Spellings = std::unordered_map<std::string_view, Spelling>;
+    void noteSpelling(Spellings::iterator spelt, std::string_view name, std::size_t site,
+                      std::uint64_t line);
     void writeSite(std::size_t site);
     // Adds a note of a row to the reading, and hands it to the note sink.
     ReadingPlan::RowNote &noteRow(ReadingPlan::RowNote note);
@@ -239,6 +253,11 @@ private:
 
     SiteBook book;
     std::vector<Site> sites; // beside the book's, by the same index
+    // Each way a site name was written, viewing spellingTexts (a deque: its
+    // texts stay where they are); the key of the row read.
+    Spellings spellings;
+    std::deque<std::string> spellingTexts;
+    std::string rowKey;
     Counts tally;
 };
 

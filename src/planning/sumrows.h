@@ -25,7 +25,8 @@ public:
     static Label label(std::string_view site, std::string_view group,
                        const std::vector<std::string_view> &leftOfSite);
 
-    // What a labelled row of the site above is.
+    // What a labelled row of the site above is. Sites are named by their
+    // key (siteKey): one site however it is written.
     struct Verdict {
         enum What {
             Sum,       // a row of sums, skipped

@@ -3,6 +3,7 @@
 // follow its site through renames and moves.
 #include <doctest/doctest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,83 @@ TEST_CASE("moving and duplicating rows")
     CHECK(model.groups().size() == 6u);
     CHECK(model.sites()[1].sum.groups() == 5u);
     checkFresh(model);
+}
+
+TEST_CASE("one site however its name is written, named as its first row writes it")
+{
+    const auto spelt = [](std::vector<std::string> sites) {
+        PlanModel model;
+        PlanModel::Contents contents{{}, {}, {{"1号楼", ipsan}}, {}};
+        for (const std::string &site : sites)
+            contents.groups.push_back(group(site));
+        model.reset(contents);
+        return model;
+    };
+    const PlanModel reference = spelt({"1号楼", "1号楼", "1号楼", "上海"});
+    const PlanModel opened = spelt({"1号楼", "１号楼", "1 号楼", "上海"});
+    CHECK(siteNames(opened) == std::vector<std::string>{"1号楼", "上海"});
+    CHECK(opened.sites()[0].sum.groups() == 3u);
+    REQUIRE(opened.sites()[0].plan.hardware);
+    CHECK(opened.sites()[0].plan.hardware->disks == reference.sites()[0].plan.hardware->disks);
+    CHECK(opened.total().disks == reference.total().disks);
+    // Each group keeps its cell as written.
+    CHECK(opened.groups()[1].input.text[0] == "１号楼");
+    CHECK(opened.siteIndex("1 号楼") == 0u);
+    CHECK(opened.hardware("１号楼") == ipsan);
+    checkFresh(opened);
+
+    struct Case {
+        const char *name;
+        std::function<void(PlanModel &)> edit;
+        std::vector<std::string> sites;
+        std::uint64_t groups; // of the first site, which keeps its hardware
+        const char *disk = "4T";
+    };
+    const Case cases[] = {
+        {"the first row written another way",
+         [](PlanModel &m) {
+             m.setCells({{0, siteColumn, "1  号楼"}});
+         },
+         {"1  号楼", "上海"},
+         3},
+        {"the first row taken out",
+         [](PlanModel &m) { m.removeGroups(0, 1); },
+         {"１号楼", "上海"},
+         2},
+        {"the first row moved below the others",
+         [](PlanModel &m) { m.moveGroups(0, 1, 3); },
+         {"１号楼", "上海"},
+         3},
+        {"a row put in above, written another way",
+         [](PlanModel &m) { m.insertGroups(0, {group("1 号楼")}); },
+         {"1 号楼", "上海"},
+         4},
+        {"renamed to another spelling",
+         [](PlanModel &m) { m.renameSite(0, "１号楼"); },
+         {"１号楼", "上海"},
+         3},
+        {"another site's row written as this one",
+         [](PlanModel &m) {
+             m.setCells({{3, siteColumn, "１ 号楼"}});
+         },
+         {"1号楼"},
+         4},
+        {"hardware given through another spelling",
+         [](PlanModel &m) { m.setHardware("1 号楼", Column::Disk, "2T"); },
+         {"1号楼", "上海"},
+         3,
+         "2T"},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        PlanModel model = opened;
+        c.edit(model);
+        CHECK(siteNames(model) == c.sites);
+        CHECK(model.sites()[0].sum.groups() == c.groups);
+        CHECK(model.sites()[0].hardware[std::size_t(Column::Disk)] == c.disk);
+        CHECK(model.sites()[0].hardware[std::size_t(Column::Head)] == "ipsan");
+        checkFresh(model);
+    }
 }
 
 TEST_CASE("hardware edits plan the site; a site's shelves and heads as values")

@@ -21,6 +21,9 @@ struct Answer {
     std::vector<RowReason> total;
     PlanModel::Contents contents;
     std::vector<std::string> texts; // keeps what the rows view
+    ReadingPlan reading;
+    // The row notes that come with the answer (for standard error).
+    std::vector<ReadingPlan::RowNote> noted;
 };
 
 // Reads rows of comma-separated cells, line by line from 1; merges make the
@@ -40,7 +43,11 @@ Answer read(const std::vector<std::string> &lines, std::vector<XlsxMerge> merges
             if (row.kind == BatchRow::Group)
                 answer.capacities.emplace_back(row.capacityTB);
         },
-        [&](const std::vector<std::string> &carried) { answer.contents.carriedNames = carried; });
+        [&](const std::vector<std::string> &carried) { answer.contents.carriedNames = carried; },
+        [&](const ReadNote &note) {
+            if (note.rows)
+                answer.noted.push_back(*note.rows);
+        });
     if (workbook)
         reader.setWorkbook(std::move(merges));
     std::uint64_t line = 0;
@@ -67,6 +74,7 @@ Answer read(const std::vector<std::string> &lines, std::vector<XlsxMerge> merges
             reader.take(++line, cells, used);
     }
     reader.finish();
+    answer.reading = reader.readingPlan();
     return answer;
 }
 
@@ -226,4 +234,90 @@ TEST_CASE("a block merged over rows from left of the channels gives no row a cou
     }
     for (const GroupInput &group : answer.contents.groups)
         CHECK(group.text[std::size_t(Column::Channels)].empty());
+}
+
+TEST_CASE("a site written several ways is one site, named and equipped by its first row")
+{
+    struct Spelling {
+        std::string text;
+        std::uint64_t line, lastLine;
+    };
+    struct Case {
+        const char *name;
+        std::vector<std::string> sites; // of lines 2 to 5; the hardware on line 2 only
+        std::vector<Spelling> notes;    // each other way, with its first and last line
+    };
+    const Case cases[] = {
+        {"width and spacing",
+         {"1号楼", "１号楼", "1 号楼", "１号楼"},
+         {{"１号楼", 3, 5}, {"1 号楼", 4, 4}}},
+        {"case and runs of spaces",
+         {"Block A", "BLOCK A", "Block A", "block \t a"},
+         {{"BLOCK A", 3, 3}, {"block \t a", 5, 5}}},
+        {"marks that do not show",
+         {"北京", "北京\u200E", "北\u2060京", "北京"},
+         {{"北京\u200E", 3, 3}, {"北\u2060京", 4, 4}}},
+        {"written one way", {"A", "A", "A", "A"}, {}},
+    };
+    // The same rows under one name: what the site must come to.
+    const auto rows = [](const std::vector<std::string> &sites) {
+        std::vector<std::string> lines{header};
+        for (std::size_t i = 0; i < sites.size(); ++i)
+            lines.push_back(sites[i] + ",g,4M,36,30" + (i == 0 ? ",2T,16,raid6" : ""));
+        lines.emplace_back("1号楼 东,g,4M,8,30"); // another site
+        return lines;
+    };
+    const Answer reference = read(rows({"A", "A", "A", "A"}));
+    REQUIRE(reference.sites.size() == 2);
+    REQUIRE(reference.sites[0].disks);
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        const Answer answer = read(rows(c.sites));
+        REQUIRE(answer.sites.size() == 2);
+        CHECK(answer.sites[0].reasons.empty());
+        CHECK(answer.sites[0].capacityWhole == reference.sites[0].capacityWhole);
+        CHECK(answer.sites[0].disks == reference.sites[0].disks);
+        CHECK(answer.sites[0].arrays == reference.sites[0].arrays);
+        CHECK(answer.total.empty());
+        // The site is named as its first row writes it; each group row keeps
+        // its own spelling.
+        REQUIRE(answer.contents.hardware.size() == 2);
+        CHECK(answer.contents.hardware[0].first == c.sites[0]);
+        for (std::size_t i = 0; i < c.sites.size(); ++i)
+            CHECK(answer.groups[i].siteName == c.sites[i]);
+        std::vector<ReadingPlan::RowNote> notes;
+        for (const ReadingPlan::RowNote &note : answer.reading.rows)
+            if (note.why == ReadingPlan::RowNote::SiteSpelling)
+                notes.push_back(note);
+        REQUIRE(notes.size() == c.notes.size());
+        REQUIRE(answer.noted.size() == c.notes.size());
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            CHECK(notes[i].text == c.notes[i].text);
+            CHECK(notes[i].line == c.notes[i].line);
+            CHECK(notes[i].lastLine == c.notes[i].lastLine);
+            CHECK(notes[i].other == c.sites[0]);
+            CHECK(notes[i].otherLine == 2);
+            CHECK(answer.noted[i].text == notes[i].text);
+            CHECK(answer.noted[i].lastLine == notes[i].lastLine);
+        }
+        // A plan opened from the rows: the one site with its hardware.
+        PlanModel plan;
+        plan.reset(answer.contents);
+        REQUIRE(plan.sites().size() == 2);
+        CHECK(plan.sites()[0].name == c.sites[0]);
+        CHECK(plan.sites()[0].sum.groups() == 4u);
+        REQUIRE(plan.sites()[0].plan.hardware);
+        CHECK(plan.sites()[0].plan.hardware->disks == *reference.sites[0].disks);
+    }
+}
+
+TEST_CASE("a sum row adds up a site's rows however the site is written")
+{
+    // Its channels are those of the site's rows, not those of all rows.
+    const Answer answer = read({header, "B,g0,4M,5,30", "1号楼,g1,4M,10,30", "１号楼,g2,4M,20,30",
+                                "1 号楼,小计,4M,30,30"});
+    CHECK(answer.groups.size() == 3);
+    REQUIRE(!answer.reading.rows.empty());
+    CHECK(answer.reading.rows.back().why == ReadingPlan::RowNote::SumRow);
+    CHECK(answer.reading.rows.back().line == 5);
 }

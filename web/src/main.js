@@ -700,6 +700,9 @@ function readingNotes(reading) {
                     'column name, are left out', note.line, note.last)
                 : translate('storage-plan', 'line %1: cells right of the header, under no column ' +
                     'name, are left out', note.line);
+        case 11:
+            return readingText("%1: site '%2' is the site '%3' of line %4 written another way; " +
+                'planned as one site', lines(note), note.text, note.other, note.otherLine);
         }
         return readingText(["%1: a row of sums ('%2'), left out",
             '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',
