@@ -143,7 +143,8 @@ void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &
     for (const XlsxCell &cell : present) {
         if (cell.column >= width)
             break;
-        cells[cell.column] = shownText(cell, date1904, shownDates[cell.column]);
+        const bool carried = headerFound && match.how[cell.column] == HeaderMatch::How::Carried;
+        cells[cell.column] = shownText(cell, date1904, shownDates[cell.column], carried);
         cellSources[cell.column] = &cell;
         cellsSet.push_back(cell.column);
     }
