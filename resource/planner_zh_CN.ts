@@ -874,6 +874,10 @@ Plans the storage of camera groups and sites.</source>
         <source>%1: %2 fields where the header has %3; the cells past the header are left out</source>
         <translation>%1：有 %2 个字段，表头只有 %3 个；表头以外的单元格未读取</translation>
     </message>
+    <message>
+        <source>%1: formulas without saved results in column %2, read as empty; open the workbook in Excel or WPS and save it again</source>
+        <translation>%1：%2 列的公式没有保存结果，按空白读取；请用 Excel 或 WPS 打开该工作簿并重新保存</translation>
+    </message>
 </context>
 <context>
     <name>ProjectInfoDialog</name>

@@ -733,19 +733,33 @@ std::string reasonsJson(const BatchRow &row)
         out += std::string("{\"kind\":\"") + kind + "\",\"problem\":" + problemJson(p) + "},";
     };
     for (const RowReason &reason : row.reasons) {
-        if (reason.kind == RowReason::Values)
+        if (reason.kind == RowReason::Values) {
             for (const Problem &p : groupProblems(row.values()))
-                problem("plan", p);
-        else if (reason.kind == RowReason::Plan)
-            problem("plan", reason.problem);
-        else
+                if (!row.saidByCell(p))
+                    problem("plan", p);
+        } else if (reason.kind == RowReason::Plan) {
+            if (!row.saidByCell(reason.problem))
+                problem("plan", reason.problem);
+        } else if (reason.kind == RowReason::NoResult) {
+            out += "{\"kind\":\"noResult\",\"text\":" + jsonText(reason.text) + "},";
+        } else if (reason.kind == RowReason::ShownRounded) {
+            const std::optional<Field> field = columnInfo(reason.column).option;
+            out += "{\"kind\":\"shownRounded\",\"field\":" +
+                   (field ? count(std::uint64_t(*field)) : std::string("null")) +
+                   ",\"text\":" + jsonText(reason.text) + ",\"other\":" + jsonText(reason.other) +
+                   "},";
+        } else {
             out += "{\"kind\":\"" +
                    std::string(reason.kind == RowReason::GroupRefused   ? "groupRefused"
                                : reason.kind == RowReason::SitesRefused ? "sitesRefused"
                                                                         : "totalTooLarge") +
                    "\",\"first\":" + count(reason.first) + "},";
+        }
     }
-    out.back() = ']';
+    if (out.back() == ',')
+        out.back() = ']';
+    else
+        out += ']';
     out += ",\"values\":[";
     for (int field = 0; field <= int(Field::Hours); ++field)
         out += jsonText(row.valueOf(Field(field))) + ",";

@@ -712,6 +712,9 @@ QString rowNote(const ReadingPlan::RowNote &row)
     case Note::Hidden:
     case Note::HiddenSkipped:
         break;
+    case Note::NoResult:
+    case Note::NoResultCarried:
+        return noResultNote(row);
     case Note::Disagrees:
         return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
             .arg(QLatin1String(columnName(row.column)), QString::fromStdString(row.text))

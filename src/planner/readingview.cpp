@@ -105,6 +105,15 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
                                          "row keeps the count, write each other row's own")
                              .arg(lines(note)));
             break;
+        case RowNote::NoResult:
+            notes.append(ReadingView::tr("%1: formulas without saved results in column %2, read "
+                                         "as empty; open the workbook in Excel or WPS and save "
+                                         "it again")
+                             .arg(lines(note), QString::fromStdString(note.text)));
+            break;
+        case RowNote::NoResultCarried:
+            notes.append(planning::noResultNote(note));
+            break;
         case RowNote::ExtraFields:
             notes.append(ReadingView::tr("%1: %2 fields where the header has %3; the cells past "
                                          "the header are left out")

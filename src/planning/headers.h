@@ -116,9 +116,23 @@ struct ReadingPlan {
     // where a plan opened from the file takes what it can: a site's
     // hardware cell that disagrees with the one its site took (text, and
     // other on otherLine, in column); one channels cell merged over the
-    // rows; more fields than the header's (fields, and the header's).
+    // rows; more fields than the header's (fields, and the header's); cells
+    // of the columns read that are formulas whose results the workbook does
+    // not hold (the letters of their columns in text), read as empty. And
+    // once for the whole sheet, the carried cells that are such formulas,
+    // carried as empty: the first (as D7) in text, how many in fields.
     struct RowNote {
-        enum Why { SumRow, OwnRow, Hidden, HiddenSkipped, Disagrees, ChannelsMerged, ExtraFields };
+        enum Why {
+            SumRow,
+            OwnRow,
+            Hidden,
+            HiddenSkipped,
+            Disagrees,
+            ChannelsMerged,
+            ExtraFields,
+            NoResult,
+            NoResultCarried
+        };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)
         {

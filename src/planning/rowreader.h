@@ -36,6 +36,10 @@ struct RowReason {
         Values,         // the group's values, every problem that planGroup finds in them
         Plan,           // problem: the hardware's on a group row, the plan's on a site row
         Disagrees,      // column: text on line first disagrees with other on line second
+        NoResult,       // column: its cell, named in text (D7), a formula whose result the
+                        // workbook does not hold
+        ShownRounded,   // column: a whole number's cell holds text, which the sheet shows
+                        // rounded as other (35.6 as 36)
         GroupRefused,   // first: the line of the site's first refused group
         SitesRefused,   // first: how many
         TotalTooLarge,
@@ -87,6 +91,10 @@ struct BatchRow {
     const ProjectTotal *total = nullptr;
 
     bool refused() const { return !reasons.empty(); }
+    // Whether a problem of the row's values is said already by a reason that
+    // names its cell: a value misread where the cell holds a formula without
+    // its result, or a number the sheet shows rounded.
+    bool saidByCell(const Problem &problem) const;
     // The text a row's message gives for a field: a group row's cell, a site
     // row's hardware (the shelves a head takes when none are given).
     std::string valueOf(Field field) const;
@@ -128,9 +136,10 @@ struct ReadRefusal {
     std::string text;
 };
 
-// A note of how a row or a column was read, as it is read.
+// A note of how a row or a column was read, as it is read; the carried
+// cells that are formulas without their results once the rows are read.
 struct ReadNote {
-    enum Kind { ByUnit, SumRow, Hidden };
+    enum Kind { ByUnit, SumRow, Hidden, NoResultCarried };
     ReadNote(Kind kind, std::uint64_t line, std::string_view text = {},
              Column column = Column::Site)
         : kind(kind), line(line), text(text), column(column)
@@ -141,7 +150,7 @@ struct ReadNote {
     std::uint64_t line = 0;
     std::string_view text; // the header or the label
     Column column = Column::Site;
-    const ReadingPlan::RowNote *rows = nullptr; // Hidden: the rows
+    const ReadingPlan::RowNote *rows = nullptr; // Hidden, NoResultCarried: the rows
 };
 
 class RowReader {
@@ -206,6 +215,9 @@ private:
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used,
                    const std::vector<const XlsxCell *> *sources);
+    bool readsCell(std::size_t cell) const;
+    void readSources(BatchRow &out, std::uint64_t line,
+                     const std::vector<const XlsxCell *> &sources);
     void checkMaps(std::uint64_t line, const std::vector<std::string> &row) const;
     [[noreturn]] void refuseHeader(const HeaderMatch &match, std::uint64_t line,
                                    const std::vector<std::string> &cells) const;
@@ -235,6 +247,9 @@ private:
     std::string lastSite;                 // for merged site cells
     std::uint64_t previousLine = 0;       // of the last group row
     std::uint64_t channelsMergeNoted = 0; // the first row of the last range noted
+    // The notes of formulas without results: the last of the columns read,
+    // and the one of the carried columns.
+    std::optional<std::size_t> noResultNote, carriedNoResult;
     SumRows sums;
     std::vector<std::string_view> leftOfSite;
     std::string shownCapacity;

@@ -1,9 +1,9 @@
 // The page: the calculator's form and the planner's tables over the planning
 // module. Every number and every reading and writing of a file is the
 // module's; this only shows and forwards, one module call per user action.
-import { Field, fieldTitle, isChinese, misreadMessage, problemMessage, readRefusalMessage,
-    refusalMessage, rowMessage, setChinese, setKbpsAround, sitesRefused, translate,
-    undecodableMessage, workbookRefusalMessage, writeRefusalMessage } from './messages.js';
+import { carriedNoResultNote, Field, fieldTitle, isChinese, misreadMessage, problemMessage,
+    readRefusalMessage, refusalMessage, rowMessage, setChinese, setKbpsAround, sitesRefused,
+    translate, undecodableMessage, workbookRefusalMessage, writeRefusalMessage } from './messages.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
 const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
@@ -662,6 +662,11 @@ function readingNotes(reading) {
         case 6:
             return readingText('%1: %2 fields where the header has %3; the cells past the header ' +
                 'are left out', lines(note), note.fields, note.headerFields);
+        case 7:
+            return readingText('%1: formulas without saved results in column %2, read as empty; ' +
+                'open the workbook in Excel or WPS and save it again', lines(note), note.text);
+        case 8:
+            return carriedNoResultNote(note);
         }
         return readingText(["%1: a row of sums ('%2'), left out",
             '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',
@@ -694,7 +699,7 @@ function showReading(reading) {
         return el('tr', {}, el('td', { textContent: `${letters(index)}  ${note.header}` }),
             el('td', {}, chooser), el('td', { textContent: how(note) }));
     });
-    const hidden = reading.rows.some((note) => note.why >= 2);
+    const hidden = reading.rows.some((note) => note.why === 2 || note.why === 3);
     const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: opened.skipHidden,
         disabled: !hidden && !opened.skipHidden });
     leave.addEventListener('change', () => {
