@@ -703,6 +703,34 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>第 %1–%2 行：站点“%3”是第 %5 行站点“%4”的另一种写法；按同一站点计算</translation>
     </message>
     <message>
+        <source>%1 is a formula without a saved result: the workbook was saved without the results of its formulas; open it in Excel or WPS and save it again</source>
+        <translation>%1 是没有保存结果的公式：该工作簿保存时未保存公式的计算结果；请用 Excel 或 WPS 打开它并重新保存</translation>
+    </message>
+    <message>
+        <source>%1 are formulas without saved results: the workbook was saved without the results of its formulas; open it in Excel or WPS and save it again</source>
+        <translation>%1 是没有保存结果的公式：该工作簿保存时未保存公式的计算结果；请用 Excel 或 WPS 打开它并重新保存</translation>
+    </message>
+    <message>
+        <source>%1: the cell holds %2, which the sheet shows as %3; write the whole number you mean</source>
+        <translation>%1：单元格中的值为 %2，表格中显示为 %3；请写明您要的整数</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more cells of your own columns: formulas without saved results, carried as empty; open the workbook in Excel or WPS and save it again</source>
+        <translation>%1 及另外 %2 个您自己的列中的单元格：公式没有保存结果，按空白原样保留；请用 Excel 或 WPS 打开该工作簿并重新保存</translation>
+    </message>
+    <message>
+        <source>%1: a formula without a saved result in your own column, carried as empty; open the workbook in Excel or WPS and save it again</source>
+        <translation>%1：您自己的列中的公式没有保存结果，按空白原样保留；请用 Excel 或 WPS 打开该工作簿并重新保存</translation>
+    </message>
+    <message>
+        <source>lines %1–%2: formulas without saved results in column %3: the workbook was saved without the results of its formulas; open it in Excel or WPS and save it again</source>
+        <translation>第 %1–%2 行：%3 列的公式没有保存结果：该工作簿保存时未保存公式的计算结果；请用 Excel 或 WPS 打开它并重新保存</translation>
+    </message>
+    <message>
+        <source>line %1: formulas without saved results in column %2: the workbook was saved without the results of its formulas; open it in Excel or WPS and save it again</source>
+        <translation>第 %1 行：%2 列的公式没有保存结果：该工作簿保存时未保存公式的计算结果；请用 Excel 或 WPS 打开它并重新保存</translation>
+    </message>
+    <message>
         <source>%1:%2: merged, each cell read as %1</source>
         <translation>%1:%2：合并单元格，每格按 %1 读取</translation>
     </message>

@@ -878,6 +878,10 @@ Plans the storage of camera groups and sites.</source>
         <source>%1: site '%2' is the site '%3' of line %4 written another way; planned as one site</source>
         <translation>%1：站点“%2”是第 %4 行站点“%3”的另一种写法；按同一站点计算</translation>
     </message>
+    <message>
+        <source>%1: formulas without saved results in column %2; the rows are refused until you edit them, or open the workbook in Excel or WPS and save it again</source>
+        <translation>%1：%2 列的公式没有保存结果；在您编辑之前这些行不予计算，或用 Excel 或 WPS 打开该工作簿并重新保存</translation>
+    </message>
 </context>
 <context>
     <name>ProjectInfoDialog</name>

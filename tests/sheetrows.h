@@ -1,6 +1,7 @@
 // Workbooks written as a spreadsheet program writes them, from rows given
 // as text: "3:a|b||d" is row 3 with its cells from column A, empty ones
-// left out; "3h:..." is a hidden row.
+// left out; "3h:..." is a hidden row; a cell "=B3*2" is a formula saved
+// without its result.
 #pragma once
 
 #include <QFile>
@@ -19,10 +20,14 @@ inline QByteArray sheetRows(const QStringList &rows)
         number.remove(QLatin1Char('h'));
         xml += "<row r=\"" + number.toUtf8() + "\"" + (hidden ? " hidden=\"1\"" : "") + ">";
         const QStringList cells = row.mid(colon + 1).split(QLatin1Char('|'));
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            if (!cells[c].isEmpty())
-                xml += "<c r=\"" + QByteArray(1, char('A' + c)) + number.toUtf8() +
-                       "\" t=\"inlineStr\"><is><t>" + cells[c].toUtf8() + "</t></is></c>";
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const QByteArray at = QByteArray(1, char('A' + c)) + number.toUtf8();
+            if (cells[c].startsWith(QLatin1Char('='))) // a formula saved without its result
+                xml += "<c r=\"" + at + "\"><f>" + cells[c].mid(1).toUtf8() + "</f></c>";
+            else if (!cells[c].isEmpty())
+                xml += "<c r=\"" + at + "\" t=\"inlineStr\"><is><t>" + cells[c].toUtf8() +
+                       "</t></is></c>";
+        }
         xml += "</row>";
     }
     return xml;

@@ -198,6 +198,10 @@ void DesignerFilesTest::readAsMeant_data()
         << QStringList{"1:站点|码流|路数|天数|冗余|小时", "2:A|4M|10|30|多|", "3:B|4M|10|30||全天"}
         << QStringList() << QStringList() << QByteArray()
         << QStringList{"or an empty cell for 100 (no redundancy)", "or an empty cell for 24 hours"};
+    QTest::newRow("formulas saved without their results in optional cells")
+        << QStringList{"1:站点|码流|路数|天数|冗余|小时", "2:A|4M|10|30|=100+10|=24/2"}
+        << QStringList() << QStringList() << QByteArray()
+        << QStringList{"E2, F2 are formulas without saved results"};
     QTest::newRow("more fields than the header in a text file")
         << QStringList{"csv:site,rate,channels,days\nA,4M,10,30\nB,4M,5,30,x\n"} << QStringList()
         << QStringList() << QByteArray() << QStringList{"5 fields where the header has 4"};

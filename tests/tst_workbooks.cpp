@@ -90,6 +90,8 @@ private slots:
     void headerOnAnotherSheet();
     void datesAsTheSheetShowsThem_data();
     void datesAsTheSheetShowsThem();
+    void cellsBeyondTheirText_data();
+    void cellsBeyondTheirText();
 };
 
 void WorkbooksTest::hostile_data()
@@ -475,6 +477,106 @@ void WorkbooksTest::datesAsTheSheetShowsThem()
                  QStringLiteral("44.4946"));
     else
         QVERIFY2(said.contains(error), qPrintable(said));
+}
+
+void WorkbooksTest::cellsBeyondTheirText_data()
+{
+    QTest::addColumn<QByteArray>("cells"); // of row 2 after its site, A2; style 1 is 0%, 2 is 0
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");   // the group row's, whole
+    QTest::addColumn<QString>("carried"); // 备注, as the CSV gives it
+    QTest::addColumn<QString>("said");    // on standard error, first
+    const QByteArray given = "<c r=\"B2\" t=\"inlineStr\"><is><t>4M</t></is></c>"
+                             "<c r=\"C2\"><v>36</v></c><c r=\"D2\"><v>30</v></c>";
+    const QString again = QStringLiteral(
+        "the workbook was saved without the results of its formulas; open it in Excel or WPS "
+        "and save it again");
+    QTest::newRow("a CBR formula without its result")
+        << given + "<c r=\"F2\"><f>B9*1.1</f></c>"
+        << "C" << 1 << "F2 is a formula without a saved result: " + again << QString() << QString();
+    QTest::newRow("hours and CBR formulas as openpyxl writes them")
+        << given + "<c r=\"E2\"><f>24/2</f><v/></c><c r=\"F2\"><f t=\"shared\" si=\"0\"/></c>"
+        << "C" << 1 << "E2, F2 are formulas without saved results: " + again << QString()
+        << QString();
+    QTest::newRow("channels without a result are not said to be empty")
+        << QByteArray("<c r=\"B2\" t=\"inlineStr\"><is><t>4M</t></is></c><c r=\"C2\"><f>6*6</f>"
+                      "</c><c r=\"D2\"><v>30</v></c>")
+        << "C" << 1 << "C2 is a formula without a saved result: " + again << QString() << QString();
+    QTest::newRow("in Chinese")
+        << given + "<c r=\"F2\"><f>B9*1.1</f></c>"
+        << "zh_CN.UTF-8" << 1
+        << QStringLiteral("F2 是没有保存结果的公式：该工作簿保存时未保存公式的计算结果；请用 "
+                          "Excel 或 WPS 打开它并重新保存")
+        << QString() << QString();
+    QTest::newRow("a formula of the user's own column is carried as empty, and said")
+        << given + "<c r=\"G2\"><f>C2*2</f></c>"
+        << "C" << 0 << QString() << QString()
+        << "storage-plan: G2: a formula without a saved result in your own column, carried as "
+           "empty; open the workbook in Excel or WPS and save it again\n";
+    QTest::newRow("channels the sheet shows rounded")
+        << QByteArray("<c r=\"B2\" t=\"inlineStr\"><is><t>4M</t></is></c><c r=\"C2\" s=\"2\">"
+                      "<v>35.6</v></c><c r=\"D2\"><v>30</v></c>")
+        << "C" << 1
+        << "channels (C2): the cell holds 35.6, which the sheet shows as 36; write the whole "
+           "number you mean"
+        << QString() << QString();
+    QTest::newRow("a CBR the sheet shows rounded")
+        << given + "<c r=\"F2\" s=\"1\"><v>1.096</v></c>"
+        << "C" << 1
+        << "cbr (F2): the cell holds 109.6%, which the sheet shows as 110%; write the whole "
+           "number you mean"
+        << QString() << QString();
+    QTest::newRow("a CBR shown whole, a percentage carried as shown")
+        << given + "<c r=\"F2\" s=\"1\"><v>1.1</v></c><c r=\"G2\" s=\"1\"><v>0.25</v></c>"
+        << "C" << 0 << QString() << "25%" << QString();
+}
+
+// What a workbook's cell holds beyond its text is read as the sheet shows
+// it: a formula whose result the workbook does not hold refuses its row,
+// naming the cell, where its column is planned (an empty CBR or hours
+// would plan the defaults), and is carried as empty, said once, where the
+// column is the user's own; a count the sheet shows rounded is refused
+// naming both; a percentage is carried with its sign.
+void WorkbooksTest::cellsBeyondTheirText()
+{
+    QFETCH(QByteArray, cells);
+    QFETCH(QString, language);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QFETCH(QString, carried);
+    QFETCH(QString, said);
+    QByteArray header = "<row r=\"1\">";
+    const char *const names[] = {"site", "rate", "channels", "days", "hours", "cbr", "备注"};
+    for (int c = 0; c < 7; ++c)
+        header += inlineCell(QByteArray(1, char('A' + c)).append('1').constData(), names[c]);
+    const QByteArray bytes =
+        zipped({{QStringLiteral("xl/workbook.xml"),
+                 "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
+                 "</sheets></workbook>"},
+                {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                 "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                 "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"x/styles\" "
+                 "Target=\"styles.xml\"/></Relationships>"},
+                {QStringLiteral("xl/styles.xml"),
+                 "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/><xf numFmtId=\"1\"/>"
+                 "</cellXfs></styleSheet>"},
+                {QStringLiteral("xl/worksheets/sheet1.xml"),
+                 "<worksheet><sheetData>" + header + "</row><row r=\"2\">" + inlineCell("A2", "S") +
+                     cells + "</row></sheetData></worksheet>"}});
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("formulas.xlsx"));
+    writeFile(input, bytes);
+    const PlanRun run = runPlan({QStringLiteral("batch"), input}, language);
+    QCOMPARE(run.status, status);
+    const QList<QStringList> records = csvRecords(run.out.mid(1));
+    const QStringList names0 = records.value(0), group = records.value(1);
+    QCOMPARE(group.value(names0.indexOf(QStringLiteral("error"))), error);
+    QCOMPARE(group.value(names0.indexOf(QStringLiteral("备注"))), carried);
+    // The note comes once, before the count of rows refused.
+    QVERIFY2(run.err.startsWith(said) &&
+                 run.err.count(QLatin1String("formula")) == said.count(QLatin1String("formula")),
+             qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(WorkbooksTest)

@@ -491,11 +491,15 @@ std::string readingReasonJson(const RowReason &reason)
     const char *kind = reason.kind == RowReason::LabelNotSum    ? "labelNotSum"
                        : reason.kind == RowReason::SumDisagrees ? "sumDisagrees"
                        : reason.kind == RowReason::Disagrees    ? "disagrees"
+                       : reason.kind == RowReason::NoResult     ? "noResult"
+                       : reason.kind == RowReason::ShownRounded ? "shownRounded"
                                                                 : "extraFields";
+    const std::optional<Field> field = columnInfo(reason.column).option;
     return std::string("{\"kind\":\"") + kind + "\",\"first\":" + count(reason.first) +
            ",\"second\":" + count(reason.second) + ",\"text\":" + jsonText(reason.text) +
            ",\"other\":" + jsonText(reason.other) +
-           ",\"column\":" + jsonText(columnInfo(reason.column).key) + "}";
+           ",\"column\":" + jsonText(columnInfo(reason.column).key) +
+           ",\"field\":" + (field ? count(std::uint64_t(*field)) : std::string("null")) + "}";
 }
 
 // A group's problem; a row the reading refused says why.
@@ -778,21 +782,27 @@ std::string reasonsJson(const BatchRow &row)
         out += std::string("{\"kind\":\"") + kind + "\",\"problem\":" + problemJson(p) + "},";
     };
     for (const RowReason &reason : row.reasons) {
-        if (reason.kind == RowReason::Values)
+        if (reason.kind == RowReason::Values) {
             for (const Problem &p : groupProblems(row.values()))
-                problem("plan", p);
-        else if (reason.kind == RowReason::Plan)
-            problem("plan", reason.problem);
-        else if (readingReason(reason))
+                if (!row.saidByCell(p))
+                    problem("plan", p);
+        } else if (reason.kind == RowReason::Plan) {
+            if (!row.saidByCell(reason.problem))
+                problem("plan", reason.problem);
+        } else if (readingReason(reason)) {
             out += readingReasonJson(reason) + ",";
-        else
+        } else {
             out += "{\"kind\":\"" +
                    std::string(reason.kind == RowReason::GroupRefused   ? "groupRefused"
                                : reason.kind == RowReason::SitesRefused ? "sitesRefused"
                                                                         : "totalTooLarge") +
                    "\",\"first\":" + count(reason.first) + "},";
+        }
     }
-    out.back() = ']';
+    if (out.back() == ',')
+        out.back() = ']';
+    else
+        out += ']';
     out += ",\"values\":[";
     for (int field = 0; field <= int(Field::Hours); ++field)
         out += jsonText(row.valueOf(Field(field))) + ",";

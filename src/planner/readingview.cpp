@@ -112,6 +112,15 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
         case RowNote::Placeholder:
             notes.append(planning::rowNoteMessage(note));
             break;
+        case RowNote::NoResult:
+            notes.append(ReadingView::tr("%1: formulas without saved results in column %2; the "
+                                         "rows are refused until you edit them, or open the "
+                                         "workbook in Excel or WPS and save it again")
+                             .arg(lines(note), QString::fromStdString(note.text)));
+            break;
+        case RowNote::NoResultCarried:
+            notes.append(planning::noResultNote(note));
+            break;
         case RowNote::ExtraFields:
             notes.append(ReadingView::tr("%1: %2 fields where the header has %3; the row is "
                                          "refused until you edit it")

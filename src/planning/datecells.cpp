@@ -1,8 +1,10 @@
 #include "datecells.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "values.h"
@@ -154,14 +156,192 @@ std::string shownDate(double serial, DateForm form)
     return text;
 }
 
-std::string_view shownText(const XlsxCell &cell, bool date1904, std::string &shown)
+namespace {
+
+// The text of a number format at i that it writes as it is, appended to out:
+// quoted, escaped with a backslash (a character of UTF-8 whole) or a space;
+// false at anything else.
+bool literal(std::string_view code, std::size_t &i, std::string &out)
 {
-    const DateForm form =
-        cell.kind == XlsxCell::Number ? dateForm(cell.formatId, cell.format) : DateForm::None;
+    if (code[i] == '"') {
+        const std::size_t end = code.find('"', i + 1);
+        if (end == code.npos)
+            return false;
+        out.append(code.substr(i + 1, end - i - 1));
+        i = end + 1;
+        return true;
+    }
+    if (code[i] == '\\' && i + 1 < code.size()) {
+        const auto lead = static_cast<unsigned char>(code[i + 1]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        out.append(code.substr(i + 1, length));
+        i += 1 + length;
+        return true;
+    }
+    if (code[i] == ' ') {
+        out += ' ';
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+bool beginsWithWord(std::string_view text, std::string_view word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(text[k])) != word[k])
+            return false;
+    return true;
+}
+
+std::optional<NumberForm> sectionForm(std::string_view section)
+{
+    NumberForm form;
+    std::size_t i = 0;
+    while (i < section.size() && literal(section, i, form.prefix)) {
+    }
+    const std::string_view rest = section.substr(std::min(i, section.size()));
+    if (beginsWithWord(rest, "general")) {
+        i += 7;
+    } else if (rest.substr(0, std::string_view("G/通用格式").size()) == "G/通用格式") {
+        i += std::string_view("G/通用格式").size();
+    } else {
+        const auto placeholder = [&](std::size_t k) {
+            return k < section.size() &&
+                   (section[k] == '0' || section[k] == '#' || section[k] == '?');
+        };
+        bool digits = false;
+        for (; i < section.size() && (placeholder(i) || section[i] == ','); ++i) {
+            if (section[i] != ',')
+                digits = true;
+            else if (!placeholder(i + 1))
+                return std::nullopt; // a comma that divides by a thousand
+            else
+                form.grouped = digits;
+        }
+        int decimals = 0;
+        if (i < section.size() && section[i] == '.')
+            for (++i; placeholder(i); ++i, digits = true)
+                ++decimals;
+        if (!digits)
+            return std::nullopt;
+        form.decimals = decimals;
+    }
+    if (i < section.size() && section[i] == '%') {
+        form.percent = true;
+        ++i;
+    }
+    while (i < section.size() && literal(section, i, form.suffix)) {
+    }
+    if (i != section.size())
+        return std::nullopt;
+    return form;
+}
+
+// The number's text in fixed notation, without its sign: 1.5e-07 as
+// 0.00000015, 1e+20 as 100000000000000000000.
+std::string fixedNotation(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+    const long exponent =
+        e < text.size() ? std::strtol(std::string(text.substr(e + 1)).c_str(), nullptr, 10) : 0;
+    const std::string_view mantissa = text.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    std::string digits(mantissa.substr(0, point));
+    if (point < mantissa.size())
+        digits.append(mantissa.substr(point + 1));
+    const long at = long(point) + exponent; // where the point goes among the digits
+    std::string fixed;
+    if (at <= 0)
+        fixed = "0." + std::string(std::size_t(-at), '0') + digits;
+    else if (std::size_t(at) >= digits.size())
+        fixed = digits + std::string(std::size_t(at) - digits.size(), '0');
+    else
+        fixed = digits.substr(0, std::size_t(at)) + '.' + digits.substr(std::size_t(at));
+    if (fixed.find('.') != fixed.npos) {
+        while (fixed.back() == '0')
+            fixed.pop_back();
+        if (fixed.back() == '.')
+            fixed.pop_back();
+    }
+    // Zeros before the first digit of the whole part, but one.
+    const std::size_t whole = std::min(fixed.find('.'), fixed.size());
+    fixed.erase(0, std::min(fixed.find_first_not_of('0'), whole - 1));
+    return fixed;
+}
+
+} // namespace
+
+std::optional<NumberForm> numberForm(std::uint32_t formatId, std::string_view code, double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (code.empty()) {
+        NumberForm form;
+        switch (formatId) {
+        case 0:
+            return form;
+        case 1:
+        case 3:
+        case 9:
+            form.decimals = 0;
+            break;
+        case 2:
+        case 4:
+        case 10:
+            form.decimals = 2;
+            break;
+        default:
+            return std::nullopt;
+        }
+        form.grouped = formatId == 3 || formatId == 4;
+        form.percent = formatId == 9 || formatId == 10;
+        return form;
+    }
+    // The sections, split where no quote or escape holds the semicolon.
+    std::size_t end = code.size(), sections = 1;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (code[i] == '"') {
+            i = code.find('"', i + 1);
+            if (i == code.npos)
+                return std::nullopt;
+        } else if (code[i] == '\\') {
+            ++i;
+        } else if (code[i] == ';') {
+            end = std::min(end, i);
+            ++sections;
+        }
+    }
+    // The first section shows numbers above 0, and 0 when no third one does.
+    if (sections > 1 && !(value > 0 || (value == 0 && sections == 2)))
+        return std::nullopt;
+    return sectionForm(code.substr(0, end));
+}
+
+std::string_view shownText(const XlsxCell &cell, bool date1904, std::string &shown,
+                           bool percentSign)
+{
     const std::optional<double> number =
-        form == DateForm::None ? std::nullopt : readDecimal(cell.text);
+        cell.kind == XlsxCell::Number ? readDecimal(cell.text) : std::nullopt;
     if (!number)
         return cell.text;
+    const DateForm form = dateForm(cell.formatId, cell.format);
+    if (form == DateForm::None) {
+        const auto plain = numberForm(cell.formatId, cell.format, *number);
+        const bool percent = plain && plain->percent && percentSign;
+        if (!plain || (plain->prefix.empty() && plain->suffix.empty() && !percent))
+            return cell.text;
+        // A minus sign comes before the format's text, as Excel shows it.
+        const bool negative = cell.text.front() == '-';
+        shown.assign(negative ? "-" : "");
+        shown.append(plain->prefix).append(cell.text.substr(negative ? 1 : 0));
+        shown.append(percent ? "%" : "").append(plain->suffix);
+        return shown;
+    }
     // A time of day alone is no day of either count.
     const double serial =
         *number + (date1904 && (form != DateForm::Time || *number >= 1) ? date1904Offset : 0);
@@ -169,6 +349,71 @@ std::string_view shownText(const XlsxCell &cell, bool date1904, std::string &sho
     if (shown.empty() && serial != *number)
         shown = shortestDecimal(serial);
     return shown.empty() ? cell.text : std::string_view(shown);
+}
+
+std::optional<std::pair<std::string, std::string>> roundedNumber(const XlsxCell &cell)
+{
+    const std::optional<double> number =
+        cell.kind == XlsxCell::Number ? readDecimal(cell.text) : std::nullopt;
+    if (!number || dateForm(cell.formatId, cell.format) != DateForm::None)
+        return std::nullopt;
+    const auto form = numberForm(cell.formatId, cell.format, *number);
+    if (!form || !form->decimals)
+        return std::nullopt;
+    const std::string fixed = fixedNotation(cell.text);
+    const std::size_t point = std::min(fixed.find('.'), fixed.size());
+    const auto decimals = std::size_t(*form->decimals);
+    if (fixed.size() - std::min(point + 1, fixed.size()) <= decimals)
+        return std::nullopt;
+    // Rounded half away from zero, on the decimal digits, as Excel rounds.
+    std::string digits = fixed.substr(0, decimals == 0 ? point : point + 1 + decimals);
+    if (fixed[point + 1 + decimals] >= '5') {
+        std::size_t k = digits.size();
+        for (; k > 0; --k) {
+            char &c = digits[k - 1];
+            if (c == '.')
+                continue;
+            if (c != '9') {
+                ++c;
+                break;
+            }
+            c = '0';
+        }
+        if (k == 0)
+            digits.insert(digits.begin(), '1');
+    }
+    if (form->grouped)
+        for (std::size_t at = std::min(digits.find('.'), digits.size()); at > 3; at -= 3)
+            digits.insert(at - 3, 1, ',');
+    const bool negative = cell.text.front() == '-';
+    const char *percent = form->percent ? "%" : "";
+    return std::make_pair(std::string(cell.text) + percent,
+                          (negative ? "-" : "") + form->prefix + digits + percent + form->suffix);
+}
+
+std::optional<double> shownNumber(std::string_view text, std::uint32_t formatId,
+                                  std::string_view code)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    std::string_view number = text.substr(negative ? 1 : 0);
+    if (const auto form = numberForm(formatId, code, negative ? -1 : 1)) {
+        if (number.substr(0, form->prefix.size()) == form->prefix)
+            number.remove_prefix(form->prefix.size());
+        if (number.size() >= form->suffix.size() &&
+            number.substr(number.size() - form->suffix.size()) == form->suffix)
+            number.remove_suffix(form->suffix.size());
+    }
+    const bool percent = percentFormat(formatId, code);
+    if (percent && !number.empty() && number.back() == '%')
+        number.remove_suffix(1);
+    if (negative && !number.empty() && (number.front() == '-' || number.front() == '+'))
+        return std::nullopt;
+    std::optional<double> value = readDecimal(number);
+    if (value && negative)
+        *value = -*value;
+    if (value && percent)
+        *value /= 100;
+    return value;
 }
 
 std::optional<double> dateSerial(std::string_view text)

@@ -121,6 +121,10 @@ struct ReadingPlan {
     // rows; more fields than the header's (fields, and the header's). And a
     // site written another way (text, from line to lastLine) that is the site
     // other of otherLine.
+    // Cells of the columns read that are formulas whose results the workbook
+    // does not hold (the letters of their columns in text), read as empty. And
+    // once for the whole sheet, the carried cells that are such formulas,
+    // carried as empty: the first (as D7) in text, how many in fields.
     struct RowNote {
         enum Why {
             SumRow,
@@ -135,6 +139,8 @@ struct ReadingPlan {
             Unnamed,            // cells past the header, where no column is named
             Placeholder,        // text (/, 无, N/A) in column read as an empty cell
             SiteSpelling,       // text: another spelling of the site other, first on otherLine
+            NoResult,
+            NoResultCarried,
         };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)

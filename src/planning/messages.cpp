@@ -355,20 +355,63 @@ QString encodingNote(const ReadingPlan &reading)
 }
 
 QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
-                 const std::function<QString(Field)> &valueOf, const FieldNames &names)
+                 const std::function<QString(Field)> &valueOf, const FieldNames &names,
+                 const std::function<bool(const Problem &)> &said)
 {
     QStringList problems;
     if (group)
         for (const Problem &problem : groupProblems(*group))
-            problems << problemMessage(problem, Naming::Column, valueOf, names);
-    if (hardware)
+            if (!said || !said(problem))
+                problems << problemMessage(problem, Naming::Column, valueOf, names);
+    if (hardware && (!said || !said(hardware)))
         problems << problemMessage(hardware, Naming::Column, valueOf, names);
     return problems.join(tr("; "));
+}
+
+namespace {
+
+// Why a row is refused whose cells are formulas without their results.
+QString noResult(const QStringList &cells)
+{
+    return (cells.size() == 1
+                ? tr("%1 is a formula without a saved result: the workbook was saved without the "
+                     "results of its formulas; open it in Excel or WPS and save it again")
+                : tr("%1 are formulas without saved results: the workbook was saved without the "
+                     "results of its formulas; open it in Excel or WPS and save it again"))
+        .arg(cells.join(QLatin1String(", ")));
+}
+
+} // namespace
+
+QString noResultNote(const ReadingPlan::RowNote &note)
+{
+    if (note.why == ReadingPlan::RowNote::NoResultCarried)
+        return note.fields > 1
+                   ? tr("%1 and %2 more cells of your own columns: formulas without saved "
+                        "results, carried as empty; open the workbook in Excel or WPS and save "
+                        "it again")
+                         .arg(text(note.text))
+                         .arg(note.fields - 1)
+                   : tr("%1: a formula without a saved result in your own column, carried as "
+                        "empty; open the workbook in Excel or WPS and save it again")
+                         .arg(text(note.text));
+    if (note.lastLine > note.line)
+        return tr("lines %1–%2: formulas without saved results in column %3: the workbook was "
+                  "saved without the results of its formulas; open it in Excel or WPS and save "
+                  "it again")
+            .arg(note.line)
+            .arg(note.lastLine)
+            .arg(text(note.text));
+    return tr("line %1: formulas without saved results in column %2: the workbook was saved "
+              "without the results of its formulas; open it in Excel or WPS and save it again")
+        .arg(note.line)
+        .arg(text(note.text));
 }
 
 QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldNames &names)
 {
     const auto valueOf = [&row](Field f) { return QString::fromStdString(row.valueOf(f)); };
+    const auto said = [&row](const Problem &problem) { return row.saidByCell(problem); };
     switch (reason.kind) {
     case RowReason::LabelNotSum:
         return tr("a row labelled '%1' that is no sum of the rows above it").arg(text(reason.text));
@@ -382,15 +425,28 @@ QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldN
     case RowReason::ChannelsMerged:
         return channelsMerged(reason.first, reason.second);
     case RowReason::Values:
-        return rowError(row.values(), {}, valueOf, names);
+        return rowError(row.values(), {}, valueOf, names, said);
     case RowReason::Plan:
-        return problemMessage(reason.problem, Naming::Column, valueOf, names);
+        return said(reason.problem)
+                   ? QString()
+                   : problemMessage(reason.problem, Naming::Column, valueOf, names);
     case RowReason::Disagrees:
         return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
             .arg(QLatin1String(columnName(reason.column)), text(reason.text))
             .arg(reason.first)
             .arg(text(reason.other))
             .arg(reason.second);
+    case RowReason::NoResult:
+        return noResult({text(reason.text)});
+    case RowReason::ShownRounded: {
+        const std::optional<Field> field = columnInfo(reason.column).option;
+        const QString name = !field  ? QLatin1String(columnName(reason.column))
+                             : names ? names(*field)
+                                     : nameOf(*field, Naming::Column);
+        return tr("%1: the cell holds %2, which the sheet shows as %3; write the whole number "
+                  "you mean")
+            .arg(name, text(reason.text), text(reason.other));
+    }
     case RowReason::GroupRefused:
         return tr("the group on line %1 is refused").arg(reason.first);
     case RowReason::SitesRefused:
@@ -412,9 +468,22 @@ QString heldMessage(const std::vector<RowReason> &held)
 
 QString rowMessage(const BatchRow &row, const FieldNames &names)
 {
-    QStringList problems;
-    for (const RowReason &reason : row.reasons)
-        problems << reasonMessage(reason, row, names);
+    QStringList problems, formulas;
+    qsizetype formulasAt = 0;
+    for (const RowReason &reason : row.reasons) {
+        // The cells of formulas without results, in one message.
+        if (reason.kind == RowReason::NoResult) {
+            if (formulas.isEmpty())
+                formulasAt = problems.size(), problems << QString();
+            formulas << text(reason.text);
+            continue;
+        }
+        const QString message = reasonMessage(reason, row, names);
+        if (!message.isEmpty())
+            problems << message;
+    }
+    if (!formulas.isEmpty())
+        problems[formulasAt] = noResult(formulas);
     return problems.join(tr("; "));
 }
 
@@ -498,6 +567,9 @@ QString rowNoteMessage(const ReadingPlan::RowNote &row)
         return channelsMerged(row.line, row.lastLine);
     case Note::SiteSpelling:
         return siteSpellingNote(row);
+    case Note::NoResult:
+    case Note::NoResultCarried:
+        return noResultNote(row);
     case Note::SumHardware:
         return tr("line %1: the hardware on the row of sums '%2' is taken as that of the site "
                   "'%3'")
@@ -550,6 +622,8 @@ QString noteMessage(const ReadNote &note)
         return tr("line %1: skipped '%2', a row of sums").arg(note.line).arg(text(note.text));
     case ReadNote::Row:
         return rowNoteMessage(*note.rows);
+    case ReadNote::NoResultCarried:
+        return noResultNote(*note.rows);
     case ReadNote::Hidden:
         break;
     case ReadNote::SiteSpelling:

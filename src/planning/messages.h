@@ -56,9 +56,10 @@ QString problemMessage(const Problem &problem, Naming naming,
 
 // Every problem of a group's row in one message, joined with "; ": those of
 // the group's values (when given) in the order of their columns, then the
-// hardware's; empty when there is none.
+// hardware's, but those said already, when asked; empty when there is none.
 QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
-                 const std::function<QString(Field)> &valueOf, const FieldNames &names = {});
+                 const std::function<QString(Field)> &valueOf, const FieldNames &names = {},
+                 const std::function<bool(const Problem &)> &said = {});
 
 // Why the file's reader refused rows of a plan opened from it
 // (GroupInput::held).
@@ -81,6 +82,11 @@ QString siteSpellingNote(const ReadingPlan::RowNote &note);
 
 // A merged range whose cells were read as its top-left one.
 QString mergedNote(const XlsxMerge &range);
+
+// Cells that are formulas whose results the workbook does not hold: of the
+// columns read on a line or lines (refused there), or of the carried
+// columns, once for the sheet (carried as empty).
+QString noResultNote(const ReadingPlan::RowNote &note);
 
 // Why a workbook was not read.
 QString xlsxMessage(const XlsxRefusal &refusal);

@@ -122,9 +122,9 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
                                                            : std::string_view();
         };
         if (!isSumLabel(at(Column::Site)) && !isSumLabel(at(Column::Group)))
-            sums.add(siteKey(at(Column::Site).empty() ? std::string_view(lastSite)
-                                                      : at(Column::Site)),
-                     at(Column::Channels));
+            sums.add(
+                siteKey(at(Column::Site).empty() ? std::string_view(lastSite) : at(Column::Site)),
+                at(Column::Channels));
         return;
     }
     takeGroup(line, cells, used, sources);
@@ -133,9 +133,11 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
 void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &present,
                                 bool date1904, bool hidden)
 {
+    // A formula without its result holds something where the plan reads it.
     std::size_t used = 0;
     for (auto cell = present.rbegin(); cell != present.rend() && used == 0; ++cell)
-        if (!nameText(cell->text).empty())
+        if (!nameText(cell->text).empty() ||
+            (cell->kind == XlsxCell::FormulaNoValue && readsCell(cell->column)))
             used = cell->column + 1;
     if (used == 0)
         return;
@@ -155,7 +157,8 @@ void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &
     for (const XlsxCell &cell : present) {
         if (cell.column >= width)
             break;
-        cells[cell.column] = shownText(cell, date1904, shownDates[cell.column]);
+        const bool carried = headerFound && match.how[cell.column] == HeaderMatch::How::Carried;
+        cells[cell.column] = shownText(cell, date1904, shownDates[cell.column], carried);
         cellSources[cell.column] = &cell;
         cellsSet.push_back(cell.column);
     }
@@ -227,6 +230,12 @@ void RowReader::closeHidden()
 void RowReader::finish()
 {
     closeHidden();
+    if (carriedNoResult && noteSink) {
+        const ReadingPlan::RowNote &cells = reading.rows[*carriedNoResult];
+        ReadNote note(ReadNote::NoResultCarried, cells.line, cells.text);
+        note.rows = &cells;
+        noteSink(note);
+    }
     reading.merged = merges.began();
     if (!headerFound) {
         if (!bestCandidate)
@@ -468,6 +477,8 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             note.column = Column::Channels;
         }
     }
+    if (sources)
+        readSources(out, line, *sources);
 
     // The site's hardware, which any of its rows may give and all must agree
     // on. Cells that are the very texts the site took from rows already read
@@ -633,6 +644,88 @@ void RowReader::noteSpelling(Spellings::iterator spelt, std::string_view name, s
         note.otherLine = sites[site].firstLine;
     }
     spellings.emplace(spellingTexts.emplace_back(name), spelling);
+}
+
+// Whether the cell of the header is one of a column the plan reads.
+bool RowReader::readsCell(std::size_t cell) const
+{
+    return headerFound && std::find(match.columnOf.begin(), match.columnOf.end(), int(cell)) !=
+                              match.columnOf.end();
+}
+
+// What a workbook's cells hold beyond their text. A formula whose result the
+// workbook does not hold reads as empty: in a column the plan reads, that
+// would be the default (100 % CBR, 24 hours) where the sheet means another
+// value, so that the row is refused naming the cell, and noted for a plan
+// opened from the file; a carried one is carried as empty, noted once for
+// the sheet. A count that the sheet shows rounded refuses its row naming
+// both numbers, as the user sees only the rounded one.
+void RowReader::readSources(BatchRow &out, std::uint64_t line,
+                            const std::vector<const XlsxCell *> &sources)
+{
+    const auto source = [&sources](std::size_t cell) {
+        return cell < sources.size() ? sources[cell] : nullptr;
+    };
+    const auto name = [line](std::size_t cell) {
+        return columnLetters(cell) + std::to_string(line);
+    };
+    std::vector<std::pair<std::size_t, Column>> read; // in the sheet's order
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (match.columnOf[c] >= 0)
+            read.emplace_back(std::size_t(match.columnOf[c]), Column(c));
+    std::sort(read.begin(), read.end());
+    std::string letters;
+    for (const auto &[cell, column] : read) {
+        const XlsxCell *given = source(cell);
+        if (!given)
+            continue;
+        if (given->kind == XlsxCell::FormulaNoValue) {
+            out.reasons.emplace_back(RowReason::NoResult).column = column;
+            out.reasons.back().text = name(cell);
+            letters.append(letters.empty() ? "" : ", ").append(columnLetters(cell));
+            continue;
+        }
+        const bool whole = column == Column::Channels || column == Column::Days ||
+                           column == Column::Hours || column == Column::Cbr ||
+                           column == Column::Bays || column == Column::Shelves;
+        if (const auto rounded = whole ? roundedNumber(*given) : std::nullopt) {
+            RowReason &reason = out.reasons.emplace_back(RowReason::ShownRounded);
+            reason.column = column;
+            reason.text = rounded->first;
+            reason.other = rounded->second;
+        }
+    }
+    using Note = ReadingPlan::RowNote;
+    // Rows next to each other with such cells in the same columns make one note.
+    if (!letters.empty()) {
+        Note *last = noResultNote ? &reading.rows[*noResultNote] : nullptr;
+        if (last && last->text == letters && last->lastLine + 1 == line) {
+            last->lastLine = line;
+        } else {
+            noResultNote = reading.rows.size();
+            reading.rows.emplace_back(line, Note::NoResult, letters);
+        }
+    }
+    for (const std::size_t cell : match.carried) {
+        const XlsxCell *given = source(cell);
+        if (!given || given->kind != XlsxCell::FormulaNoValue)
+            continue;
+        if (!carriedNoResult) {
+            carriedNoResult = reading.rows.size();
+            reading.rows.emplace_back(line, Note::NoResultCarried, name(cell));
+        }
+        ++reading.rows[*carriedNoResult].fields;
+    }
+}
+
+bool BatchRow::saidByCell(const Problem &problem) const
+{
+    if (problem.kind != Problem::Misread)
+        return false;
+    return std::any_of(reasons.begin(), reasons.end(), [&](const RowReason &reason) {
+        return (reason.kind == RowReason::NoResult || reason.kind == RowReason::ShownRounded) &&
+               columnInfo(reason.column).option == problem.field;
+    });
 }
 
 // The site's hardware, or why it cannot be computed; empty when the site

@@ -67,6 +67,10 @@ struct BatchRow {
     const ProjectTotal *total = nullptr;
 
     bool refused() const { return !reasons.empty(); }
+    // Whether a problem of the row's values is said already by a reason that
+    // names its cell: a value misread where the cell holds a formula without
+    // its result, or a number the sheet shows rounded.
+    bool saidByCell(const Problem &problem) const;
     // The text a row's message gives for a field: a group row's cell, a site
     // row's hardware (the shelves a head takes when none are given).
     std::string valueOf(Field field) const;
@@ -108,9 +112,10 @@ struct ReadRefusal {
     std::string text;
 };
 
-// A note of how a row or a column was read, as it is read.
+// A note of how a row or a column was read, as it is read; the carried
+// cells that are formulas without their results once the rows are read.
 struct ReadNote {
-    enum Kind { ByUnit, SumRow, Hidden, Row, SiteSpelling };
+    enum Kind { ByUnit, SumRow, Hidden, Row, SiteSpelling, NoResultCarried };
     ReadNote(Kind kind, std::uint64_t line, std::string_view text = {},
              Column column = Column::Site)
         : kind(kind), line(line), text(text), column(column)
@@ -121,7 +126,8 @@ struct ReadNote {
     std::uint64_t line = 0;
     std::string_view text; // the header or the label
     Column column = Column::Site;
-    const ReadingPlan::RowNote *rows = nullptr; // Hidden, SiteSpelling: the rows; Row: the note
+    // Hidden, SiteSpelling, NoResultCarried: the rows; Row: the note
+    const ReadingPlan::RowNote *rows = nullptr;
 };
 
 class RowReader {
@@ -195,6 +201,9 @@ private:
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used,
                    const std::vector<const XlsxCell *> *sources);
+    bool readsCell(std::size_t cell) const;
+    void readSources(BatchRow &out, std::uint64_t line,
+                     const std::vector<const XlsxCell *> &sources);
     void checkMaps(std::uint64_t line, const std::vector<std::string> &row) const;
     [[noreturn]] void refuseHeader(const HeaderMatch &match, std::uint64_t line,
                                    const std::vector<std::string> &cells) const;
@@ -241,6 +250,9 @@ private:
     bool unnamedNoted = false;            // cells past a workbook's header
     // By column, the note of the placeholders last read as empty cells.
     std::array<std::optional<std::size_t>, columnCount> placeholderNote{};
+    // The notes of formulas without results: the last of the columns read,
+    // and the one of the carried columns.
+    std::optional<std::size_t> noResultNote, carriedNoResult;
     SumRows sums;
     std::vector<std::string_view> leftOfSite;
     std::string shownCapacity;

@@ -22,6 +22,10 @@ struct RowReason {
         Values,         // the group's values, every problem that planGroup finds in them
         Plan,           // problem: the hardware's on a group row, the plan's on a site row
         Disagrees,      // column: text on line first disagrees with other on line second
+        NoResult,       // column: its cell, named in text (D7), a formula whose result the
+                        // workbook does not hold
+        ShownRounded,   // column: a whole number's cell holds text, which the sheet shows
+                        // rounded as other (35.6 as 36)
         GroupRefused,   // first: the line of the site's first refused group
         SitesRefused,   // first: how many
         TotalTooLarge,
@@ -45,7 +49,8 @@ struct RowReason {
 inline bool readingReason(const RowReason &reason)
 {
     return reason.kind == RowReason::LabelNotSum || reason.kind == RowReason::SumDisagrees ||
-           reason.kind == RowReason::ExtraFields;
+           reason.kind == RowReason::ExtraFields || reason.kind == RowReason::NoResult ||
+           reason.kind == RowReason::ShownRounded;
 }
 
 } // namespace planning

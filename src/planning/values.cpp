@@ -483,7 +483,31 @@ std::string numberText(double value, bool percent)
         if (std::fabs(value - whole) <= 1e-9)
             value = whole;
     }
-    if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0) // 2^53
+    const auto whole = [](double v) {
+        return v == std::floor(v) && std::fabs(v) < 9007199254740992.0; // 2^53
+    };
+    if (whole(value))
+        return std::to_string(static_cast<long long>(value));
+    // The digits past the fifteenth are the binary fraction's, which no
+    // spreadsheet shows. A value that rounds past the largest double, or
+    // to none below the smallest, stays as it is.
+    if (std::isfinite(value)) {
+        char digits[32];
+        double rounded = value;
+#if defined(__cpp_lib_to_chars)
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14)
+                .ptr;
+        if (std::from_chars(digits, end, rounded).ec != std::errc())
+            rounded = value;
+#else
+        std::snprintf(digits, sizeof digits, "%.14e", value);
+        rounded = std::strtod(digits, nullptr);
+#endif
+        if (std::isfinite(rounded) && (rounded != 0 || value == 0))
+            value = rounded;
+    }
+    if (whole(value))
         return std::to_string(static_cast<long long>(value));
 #if defined(__cpp_lib_to_chars)
     char text[32];

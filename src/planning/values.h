@@ -99,7 +99,8 @@ Reading<std::uint64_t> readHours(std::string_view text);
 std::optional<double> readDecimal(std::string_view text);
 
 // A spreadsheet's numeric cell as text the readers take: whole numbers
-// without a fraction, others as the shortest decimal. A percent-formatted
+// below 2^53 exactly, others to the 15 significant digits that Excel shows
+// (36.00000000000001 is 36), as the shortest decimal. A percent-formatted
 // cell counts a hundred times its value, rounded to the whole number when it
 // is within 1e-9 of one (1.1 gives 110).
 std::string numberText(double value, bool percent);

@@ -72,15 +72,16 @@ SheetCell carriedCell(std::string_view text, const CellType *type)
         return cell;
     }
     // Read as the value readers read decimals, in every locale and with no
-    // from_chars for doubles needed; a date or time as the reader shows it.
+    // from_chars for doubles needed; a date or time, a percentage or a number
+    // with its unit as the reader shows it.
     const bool date = dateForm(type->formatId, type->format) != DateForm::None;
     std::optional<double> value = date ? dateSerial(text) : std::nullopt;
     if (!value)
-        value = readDecimal(text);
+        value = shownNumber(text, type->formatId, type->format);
     if (type->kind != CellType::Number || !value)
         return cell;
     cell.kind = SheetCell::Number;
-    cell.capacity = percentFormat(type->formatId, type->format) ? *value / 100 : *value;
+    cell.capacity = *value;
     cell.formatId = type->formatId;
     cell.format = type->format;
     return cell;

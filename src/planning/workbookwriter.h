@@ -34,7 +34,8 @@ struct SheetCell {
 
 // A carried cell as its workbook had it, while its text still reads as that:
 // a number with its format (a percentage's text counts a hundred times its
-// value, a date's or time's is ISO text), TRUE or FALSE; otherwise, and with
+// value, 25% or 25; a number's may have its format's text, 36路; a date's or
+// time's is ISO text), TRUE or FALSE; otherwise, and with
 // no type, text, so that phone numbers, long identifiers and leading zeros
 // stay as typed.
 SheetCell carriedCell(std::string_view text, const CellType *type);

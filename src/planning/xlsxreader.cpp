@@ -572,6 +572,8 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
     std::int64_t column = -1;
     std::string type, value;
     bool percent = false;
+    // The cell has a formula, and an element for its result.
+    bool formula = false, valueGiven = false;
     std::size_t cellStyle = 0; // the cell's style index, when it has one in range
     int phonetic = 0;
     // The row's cells that hold text: shared strings by reference, other
@@ -640,12 +642,16 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
             cellStyle = style < styleFormats.size() ? style : styleFormats.size();
             value.clear();
             phonetic = 0;
+            formula = valueGiven = false;
             place = Place::Cell;
         } else if (name == "rPh" && place == Place::Cell) {
             ++phonetic;
+        } else if (name == "f" && place == Place::Cell) {
+            formula = true;
         } else if (name == "v" || name == "t") {
             if (place != Place::Cell)
                 nested();
+            valueGiven |= name == "v";
             if (phonetic == 0)
                 part.collecting = &value;
         }
@@ -662,7 +668,12 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
         } else if (name == "c" && place == Place::Cell) {
             place = Place::Row;
             Held cell{std::uint32_t(column), &rowText, rowText.size(), 0};
-            if (type == "s") {
+            // A formula's result: a text one may be empty, any other is
+            // not. A formula with no value, its own or shared from another
+            // cell (<f t="shared" si="0"/>), has none.
+            if (formula && (!valueGiven || (value.empty() && type != "str"))) {
+                cell.kind = XlsxCell::FormulaNoValue;
+            } else if (type == "s") {
                 std::size_t index = 0;
                 if (value.empty())
                     return;
@@ -692,7 +703,7 @@ void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
                 rowText += text;
                 cell.size = text.size();
             }
-            if (cell.size == 0)
+            if (cell.size == 0 && cell.kind != XlsxCell::FormulaNoValue)
                 return;
             rowBytes += cell.size;
             if (rowBytes > limits.rowTextBytes)

@@ -1,7 +1,8 @@
 // Reading an Excel workbook (.xlsx) as rows of text cells: one worksheet,
 // streamed from the archive, shared and inline strings as text, numbers in
-// the forms the value readers take (a percent-formatted 1.1 as 110), formula
-// cells through their cached values. Bounded by what it inflates and by what
+// the forms the value readers take (a percent-formatted 1.1 as 110, to the
+// 15 significant digits Excel shows), formula cells through their cached
+// values, and those without one handed out as such. Bounded by what it inflates and by what
 // it hands out: a workbook past a limit is refused, never read in part, and
 // nothing is allocated in proportion to what the archive only claims. The
 // bytes of the whole file in; no file is opened here, and no text is worded:
@@ -81,11 +82,14 @@ bool beginsEscape(std::string_view text);
 
 // A cell that holds text: its column from 0 (A) and its text as UTF-8,
 // valid while the sink runs; and what the cell is in the workbook: a
-// number (a date too) with its number format, a boolean, or text.
+// number (a date too) with its number format, a boolean, or text. And a
+// formula whose result the workbook does not hold, as a program that
+// computes nothing writes it (a script's library): no text, as nothing is
+// known of what the sheet would show.
 struct XlsxCell {
     std::uint32_t column;
     std::string_view text;
-    enum Kind { Text, Number, Boolean } kind = Text;
+    enum Kind { Text, Number, Boolean, FormulaNoValue } kind = Text;
     // A number's format: the id of the cell's format (0: General; 1 to 163
     // Excel's built-in ones, 14 to 22 dates and times), and its code when
     // the workbook defines it.
@@ -94,7 +98,8 @@ struct XlsxCell {
 };
 
 // A row's number in the sheet (from 1, rising) and the cells of it that hold
-// text, in rising column order; a row of none is not handed out.
+// text or a formula without its result, in rising column order; a row of
+// none is not handed out.
 using XlsxRowSink = std::function<void(std::uint64_t row, const std::vector<XlsxCell> &cells)>;
 
 // The names of the program's own custom document properties begin so.

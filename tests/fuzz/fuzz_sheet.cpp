@@ -279,8 +279,8 @@ void checkRaw(const std::string &input)
             if (long(cell.column) <= lastColumn || cell.column >= 16384)
                 broken("cells out of order or beyond XFD");
             lastColumn = long(cell.column);
-            if (cell.text.empty())
-                broken("an empty cell handed out");
+            if (cell.text.empty() != (cell.kind == planning::XlsxCell::FormulaNoValue))
+                broken("an empty cell handed out, or a formula without its result with text");
             if (planning::utf16Length(cell.text) > limits.cellCharacters)
                 broken("a cell longer than the limit");
             bytes += cell.text.size();

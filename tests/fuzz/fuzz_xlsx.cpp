@@ -4,8 +4,8 @@
 // than a spreadsheet cell and no more text than a row may hold, a format
 // only on a number, a boolean TRUE or FALSE, and its merged ranges are
 // within their limit, each of more than one cell, first cell first, within
-// XFD1048576, and its document properties within theirs. The check of whether the workbook is the program's own reads
-// the same bytes within the same bounds.
+// XFD1048576, and its document properties within theirs. The check of whether the workbook is the
+// program's own reads the same bytes within the same bounds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     if (long(cell.column) <= lastColumn || cell.column >= 16384)
                         broken("cells out of order or beyond XFD");
                     lastColumn = long(cell.column);
-                    if (cell.text.empty())
-                        broken("an empty cell handed out");
+                    if (cell.text.empty() != (cell.kind == planning::XlsxCell::FormulaNoValue))
+                        broken("an empty cell handed out, or a formula without its result "
+                               "with text");
                     if (planning::utf16Length(cell.text) > planning::cellCharacterLimit)
                         broken("a cell longer than a spreadsheet cell");
                     rowBytes += cell.text.size();

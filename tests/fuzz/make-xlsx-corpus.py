@@ -79,6 +79,19 @@ SAMPLES = {
         'xl/worksheets/sheet1.xml':
             sheet('<row r="1"><c r="A1" s="3"><v>44316</v></c><c r="B1" s="4"><v>0.5</v></c>'
                   '<c r="C1" s="3"><v>-3</v></c></row>')},
+    # Formulas whose results the workbook does not hold, as a script's library
+    # writes them (no value, an empty one, shared), one with its result, and
+    # numbers of a format with a unit and past the fifteen digits Excel shows.
+    'formulas-without-results': {
+        'xl/styles.xml': STYLES.replace('</numFmts>', '<numFmt numFmtId="165" '
+                                        'formatCode="0&quot;路&quot;"/></numFmts>')
+                               .replace('</cellXfs>', '<xf numFmtId="165"/></cellXfs>'),
+        'xl/worksheets/sheet1.xml':
+            sheet(SHARED_ROWS.split('<row r="2">')[0] + '<row r="2">' + inline('A2', 'S') +
+                  inline('B2', '4M') + '<c r="C2"><f>6*6</f></c><c r="D2"><f t="shared" si="0"/>'
+                  '</c><c r="E2"><f>1.1</f><v/></c></row><row r="3">' + inline('A3', 'S') +
+                  '<c r="B3" t="str"><f>"4M"</f><v>4M</v></c><c r="C3" s="3"><v>36</v></c>'
+                  '<c r="D3"><v>30.000000000000004</v></c></row>')},
     'row-zero': {'xl/worksheets/sheet1.xml':
                  sheet('<row r="0"><c r="A0" t="inlineStr"><is><t>site</t></is></c></row>'
                        '<row r="1"><c r="A1"><v>1</v></c></row>')},

@@ -115,3 +115,71 @@ TEST_CASE("dates and times read back as shown and as typed, nothing else")
     CHECK(dateSerial("2025/7/4 9:30") == july4 + halfPastNine);
     CHECK(dateSerial("9:30") == halfPastNine);
 }
+
+TEST_CASE("numbers of plain formats shown with their units and percent signs, rounded and back")
+{
+    struct Case {
+        const char *text; // as the reader gives it: a percentage a hundredfold
+        std::uint32_t id;
+        const char *code;
+        const char *shown;
+        const char *rounded; // "as it is > as shown", or empty when shown whole
+        double back;         // what a carried cell writes back
+    };
+    const Case cases[] = {
+        {"4", 164, "0\"M\"", "4M", "", 4},
+        {"36", 164, "0\"路\"", "36路", "", 36},
+        {"30", 164, "0\"天\"", "30天", "", 30},
+        {"4", 164, "0\\M", "4M", "", 4},
+        {"36", 164, "G/通用格式\"路\"", "36路", "", 36},
+        {"36", 164, "General\" 路\"", "36 路", "", 36},
+        {"2.5", 164, "0.00\"M\"", "2.5M", "", 2.5},
+        {"25", 9, "", "25%", "", 0.25},
+        {"12.5", 164, "0.0%", "12.5%", "", 0.125},
+        {"109.6", 9, "", "109.6%", "109.6% > 110%", 1.096},
+        {"0.5", 9, "", "0.5%", "0.5% > 1%", 0.005},
+        {"35.6", 1, "", "35.6", "35.6 > 36", 35.6},
+        {"35.5", 1, "", "35.5", "35.5 > 36", 35.5},
+        {"36.5", 164, "0", "36.5", "36.5 > 37", 36.5},
+        {"-35.5", 1, "", "-35.5", "-35.5 > -36", -35.5},
+        {"1234.567", 3, "", "1234.567", "1234.567 > 1,235", 1234.567},
+        {"1234567.891", 4, "", "1234567.891", "1234567.891 > 1,234,567.89", 1234567.891},
+        {"99.96", 164, "0.0\"T\"", "99.96T", "99.96 > 100.0T", 99.96},
+        {"1.5e-07", 164, "0.00", "1.5e-07", "1.5e-07 > 0.00", 1.5e-07},
+        {"1e+20", 1, "", "1e+20", "", 1e20},
+        {"202612345678", 0, "", "202612345678", "", 202612345678.0},
+        {"-5", 164, "\"约\"0", "-约5", "", -5},
+        {"5", 164, "0\"路\";-0\"路\";\"无\"", "5路", "", 5},
+        // Sections past the first, and formats of more than a number with
+        // text, show the number as it is.
+        {"-5", 164, "0\"路\";-0\"路\"", "-5", "", -5},
+        {"0", 164, "0\"路\";-0\"路\";\"无\"", "0", "", 0},
+        {"36", 164, "[Red]0\"路\"", "36", "", 36},
+        {"36", 164, "0.0E+00", "36", "", 36},
+        {"36", 164, "#,##0_)", "36", "", 36},
+        {"36", 164, "0,", "36", "", 36},
+        {"36", 164, "@", "36", "", 36},
+        {"36", 164, "0\"路", "36", "", 36},
+        {"36", 49, "", "36", "", 36},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.text);
+        CAPTURE(std::string(c.code));
+        XlsxCell cell{0, c.text, XlsxCell::Number, c.id, c.code};
+        std::string shown;
+        CHECK(shownText(cell, false, shown, true) == c.shown);
+        const auto rounded = roundedNumber(cell);
+        CHECK((rounded ? rounded->first + " > " + rounded->second : std::string()) == c.rounded);
+        const auto back = shownNumber(c.shown, c.id, c.code);
+        REQUIRE(back);
+        CHECK(*back == doctest::Approx(c.back).epsilon(1e-15));
+    }
+    // Text that is no number as shown, and a number of another unit.
+    CHECK(!shownNumber("36台", 164, "0\"路\""));
+    CHECK(!shownNumber("--5", 164, "\"约\"0"));
+    CHECK(shownNumber("25", 9, "") == 0.25); // a copy written before the sign was shown
+    // Where a count is read, a percentage is its hundredfold: 110 for the CBR.
+    std::string shown;
+    CHECK(shownText({0, "110", XlsxCell::Number, 9, ""}, false, shown) == "110");
+    CHECK(shownText({0, "110", XlsxCell::Number, 164, "0%\"路\""}, false, shown) == "110路");
+}

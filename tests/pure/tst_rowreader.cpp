@@ -3,11 +3,15 @@
 // and a plan's contents made of them.
 #include <doctest/doctest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "planmodel.h"
 #include "rowreader.h"
+#include "xlsxreader.h"
+#include "zipped.h"
 
 using namespace planning;
 
@@ -320,4 +324,211 @@ TEST_CASE("a sum row adds up a site's rows however the site is written")
     REQUIRE(!answer.reading.rows.empty());
     CHECK(answer.reading.rows.back().why == ReadingPlan::RowNote::SumRow);
     CHECK(answer.reading.rows.back().line == 5);
+}
+
+namespace {
+
+// The styles of the workbooks below, by index: General, 0"M", 0"路", 0"天",
+// 0 (built in), 0% (built in), 0\M, a date, G/通用格式"路".
+const std::string styles =
+    "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"0&quot;M&quot;\"/>"
+    "<numFmt numFmtId=\"165\" formatCode=\"0&quot;路&quot;\"/>"
+    "<numFmt numFmtId=\"166\" formatCode=\"0&quot;天&quot;\"/>"
+    "<numFmt numFmtId=\"167\" formatCode=\"0\\M\"/>"
+    "<numFmt numFmtId=\"168\" formatCode=\"G/通用格式&quot;路&quot;\"/></numFmts>"
+    "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+    "<xf numFmtId=\"166\"/><xf numFmtId=\"1\"/><xf numFmtId=\"9\"/><xf numFmtId=\"167\"/>"
+    "<xf numFmtId=\"14\"/><xf numFmtId=\"168\"/></cellXfs></styleSheet>";
+
+std::string inlineCell(const std::string &reference, const std::string &text)
+{
+    return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+// A workbook whose header is site, rate, channels, days, hours, cbr and the
+// user's own, opened and code (A to I), with the rows below it.
+std::string workbook(const std::vector<std::string> &rows)
+{
+    std::string sheet = "<row r=\"1\">";
+    const char *const names[] = {"site", "rate", "channels", "days", "hours",
+                                 "cbr",  "own",  "opened",   "code"};
+    for (std::size_t c = 0; c < std::size(names); ++c)
+        sheet += inlineCell(std::string(1, char('A' + c)) + "1", names[c]);
+    sheet += "</row>";
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        sheet += "<row r=\"" + std::to_string(r + 2) + "\">" + rows[r] + "</row>";
+    return zipped({{"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" "
+                                       "sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                   {"xl/_rels/workbook.xml.rels",
+                    "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                    "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+                    "Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>"},
+                   {"xl/styles.xml", styles},
+                   {"xl/worksheets/sheet1.xml",
+                    "<worksheet><sheetData>" + sheet + "</sheetData></worksheet>"}});
+}
+
+// A group row as the reader answers it: its capacity or its reasons (a
+// formula without its result by its cell, a number shown rounded by its
+// column with both texts), the cells read of rate, channels, days, hours
+// and cbr, and the carried cells.
+std::string groupText(const BatchRow &row)
+{
+    std::string out = std::string(row.capacityTB);
+    for (const RowReason &reason : row.reasons) {
+        if (reason.kind == RowReason::NoResult)
+            out += " no result " + reason.text;
+        else if (reason.kind == RowReason::ShownRounded)
+            out += " " + std::string(columnName(reason.column)) + " " + reason.text + " shown " +
+                   reason.other;
+        else if (reason.kind != RowReason::Values)
+            out += " reason " + std::to_string(int(reason.kind));
+    }
+    const auto joined = [](const auto &cells) {
+        std::string text;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            text.append(i == 0 ? "" : ",").append(cells[i]);
+        return text;
+    };
+    std::vector<std::string_view> read;
+    for (Column c : {Column::Rate, Column::Channels, Column::Days, Column::Hours, Column::Cbr})
+        read.push_back(row.inputs[std::size_t(c)]);
+    return out + " | " + joined(read) + " | " + joined(row.carried);
+}
+
+struct WorkbookAnswer {
+    std::vector<std::string> groups;
+    std::vector<ReadingPlan::RowNote> notes;
+    std::vector<std::string> said; // the reader's notes as they come: kind, text, cells
+};
+
+WorkbookAnswer readWorkbook(const std::vector<std::string> &rows)
+{
+    WorkbookAnswer answer;
+    RowReader reader(
+        [&](BatchRow &row) {
+            if (row.kind == BatchRow::Group)
+                answer.groups.push_back(groupText(row));
+        },
+        {},
+        [&](const ReadNote &note) {
+            answer.said.push_back(std::to_string(int(note.kind)) + " " + std::string(note.text) +
+                                  (note.rows ? " " + std::to_string(note.rows->fields) : ""));
+        });
+    bool begun = false;
+    readXlsx(workbook(rows), {}, [&](std::uint64_t line, const std::vector<XlsxCell> &cells) {
+        if (!std::exchange(begun, true))
+            reader.setWorkbook({});
+        reader.takeWorkbookRow(line, cells, false, false);
+    });
+    reader.finish();
+    answer.notes = reader.readingPlan().rows;
+    return answer;
+}
+
+const std::string site = inlineCell("A2", "S");
+const std::string rate = inlineCell("B2", "4M");
+const std::string channels = "<c r=\"C2\"><v>36</v></c>";
+const std::string days = "<c r=\"D2\"><v>30</v></c>";
+
+} // namespace
+
+TEST_CASE("a workbook's cells read as the sheet shows them, or the row refused naming the cell")
+{
+    struct Case {
+        const char *name;
+        std::string cells; // of row 2, after A2
+        std::string group;
+    };
+    const Case cases[] = {
+        {"plain numbers", rate + channels + days, "44.4946 | 4M,36,30,, | ,,"},
+        {"formulas through their results, as Excel saves them",
+         rate + "<c r=\"C2\"><f>6*6</f><v>36</v></c>" + days +
+             "<c r=\"F2\"><f>1.1*100</f><v>110.00000000000001</v></c>",
+         "48.9441 | 4M,36,30,,110 | ,,"},
+        {"a CBR formula without its result is no default of 100",
+         rate + channels + days + "<c r=\"F2\"><f>B9*1.1</f></c>",
+         " no result F2 | 4M,36,30,, | ,,"},
+        {"hours and CBR without results, as openpyxl writes them",
+         rate + channels + days +
+             "<c r=\"E2\"><f>24/2</f><v/></c><c r=\"F2\"><f>110</f><v></v></c>",
+         " no result E2 no result F2 | 4M,36,30,, | ,,"},
+        {"a shared formula without its result",
+         rate + "<c r=\"C2\"><f t=\"shared\" si=\"0\"/></c>" + days,
+         " no result C2 | 4M,,30,, | ,,"},
+        {"a boolean formula without its result where the site is",
+         "<c r=\"A2\" t=\"b\"><f>TRUE()</f></c>" + rate + channels + days,
+         " no result A2 | 4M,36,30,, | ,,"},
+        {"a text formula's empty result is a result",
+         "<c r=\"B2\" t=\"str\"><f>\"4M\"</f><v>4M</v></c>" + channels + days +
+             "<c r=\"G2\" t=\"str\"><f>\"\"</f><v></v></c>",
+         "44.4946 | 4M,36,30,, | ,,"},
+        {"a formula of the user's own column is carried as empty",
+         rate + channels + days + "<c r=\"G2\"><f>C2*2</f></c><c r=\"I2\"><v>7</v></c>",
+         "44.4946 | 4M,36,30,, | ,,7"},
+        {"units quoted in the format",
+         "<c r=\"B2\" s=\"1\"><v>4</v></c><c r=\"C2\" s=\"2\"><v>36</v></c>"
+         "<c r=\"D2\" s=\"3\"><v>30</v></c>",
+         "44.4946 | 4M,36路,30天,, | ,,"},
+        {"a unit escaped, and the General of a Chinese Excel",
+         "<c r=\"B2\" s=\"6\"><v>4</v></c><c r=\"C2\" s=\"8\"><v>36</v></c>" + days,
+         "44.4946 | 4M,36路,30,, | ,,"},
+        {"binary digits past the fifteen Excel shows",
+         rate + "<c r=\"C2\"><v>36.00000000000001</v></c>" + days, "44.4946 | 4M,36,30,, | ,,"},
+        {"channels the sheet shows rounded", rate + "<c r=\"C2\" s=\"4\"><v>35.6</v></c>" + days,
+         " channels 35.6 shown 36 | 4M,35.6,30,, | ,,"},
+        {"channels with a unit, rounded half up",
+         rate + "<c r=\"C2\" s=\"2\"><v>35.5</v></c>" + days,
+         " channels 35.5 shown 36路 | 4M,35.5路,30,, | ,,"},
+        {"a CBR the sheet shows rounded",
+         rate + channels + days + "<c r=\"F2\" s=\"5\"><v>1.096</v></c>",
+         " cbr 109.6% shown 110% | 4M,36,30,,109.6 | ,,"},
+        {"whole numbers shown whole",
+         rate + "<c r=\"C2\" s=\"4\"><v>36</v></c>" + days + "<c r=\"F2\" s=\"5\"><v>1.1</v></c>",
+         "48.9441 | 4M,36,30,,110 | ,,"},
+        {"a rate is no whole number: read as it is",
+         "<c r=\"B2\" s=\"1\"><v>2.5</v></c>" + channels + days, "27.8091 | 2.5M,36,30,, | ,,"},
+        {"a percentage, a date and a long code carried as the sheet shows them",
+         rate + channels + days +
+             "<c r=\"G2\" s=\"5\"><v>0.25</v></c><c r=\"H2\" s=\"7\"><v>45778</v></c>"
+             "<c r=\"I2\"><v>202612345678</v></c>",
+         "44.4946 | 4M,36,30,, | 25%,2025-05-01,202612345678"},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        const bool ownSite = c.cells.rfind("<c r=\"A2\"", 0) == 0;
+        const WorkbookAnswer answer = readWorkbook({(ownSite ? "" : site) + c.cells});
+        REQUIRE(answer.groups.size() == 1);
+        CHECK(answer.groups[0] == c.group);
+    }
+}
+
+TEST_CASE("formulas without results are noted: rows of the columns read, carried cells once")
+{
+    const auto row = [](int r, bool cbrFormula, bool ownFormula) {
+        const std::string n = std::to_string(r);
+        return inlineCell("A" + n, "S") + inlineCell("B" + n, "4M") + "<c r=\"C" + n +
+               "\"><v>36</v></c><c r=\"D" + n + "\"><v>30</v></c>" +
+               (cbrFormula ? "<c r=\"F" + n + "\"><f>110</f></c>" : "") +
+               (ownFormula ? "<c r=\"G" + n + "\"><f>1</f></c>" : "");
+    };
+    // Row 6 holds nothing but formulas: it is no empty row to pass over.
+    const WorkbookAnswer answer = readWorkbook(
+        {row(2, true, true), row(3, true, false), row(4, false, true), row(5, true, false),
+         "<c r=\"B6\"><f>B5</f></c><c r=\"C6\"><f>C5</f></c><c r=\"D6\"><f>D5</f></c>"});
+    REQUIRE(answer.groups.size() == 5);
+    CHECK(answer.groups[4] == " no result B6 no result C6 no result D6 | ,,,, | ,,");
+    using Note = ReadingPlan::RowNote;
+    std::vector<std::string> notes;
+    for (const Note &note : answer.notes)
+        notes.push_back(std::to_string(note.line) + "-" + std::to_string(note.lastLine) + " " +
+                        std::to_string(int(note.why)) + " " + note.text + " " +
+                        std::to_string(note.fields));
+    const auto why = [](Note::Why w) { return " " + std::to_string(int(w)) + " "; };
+    CHECK(notes == std::vector<std::string>{"2-3" + why(Note::NoResult) + "F 0",
+                                            "2-2" + why(Note::NoResultCarried) + "G2 2",
+                                            "5-5" + why(Note::NoResult) + "F 0",
+                                            "6-6" + why(Note::NoResult) + "B, C, D 0"});
+    CHECK(answer.said ==
+          std::vector<std::string>{std::to_string(int(ReadNote::NoResultCarried)) + " G2 2"});
 }

@@ -201,9 +201,25 @@ TEST_CASE("a workbook's number as the value readers take it")
         bool percent;
         const char *text;
     };
-    const Case cases[] = {{36.0, false, "36"}, {4744532940768.0, false, "4744532940768"},
-                          {2.5, false, "2.5"}, {1.1, true, "110"},
-                          {1.2, true, "120"},  {1.1, false, "1.1"}};
+    const Case cases[] = {{36.0, false, "36"},
+                          {4744532940768.0, false, "4744532940768"},
+                          {2.5, false, "2.5"},
+                          {1.1, true, "110"},
+                          {1.2, true, "120"},
+                          {1.1, false, "1.1"},
+                          // To the fifteen significant digits Excel shows; whole
+                          // numbers exactly up to 2^53.
+                          {36.00000000000001, false, "36"},
+                          {0.1 + 0.2, false, "0.3"},
+                          {-2.0 / 3, false, "-0.666666666666667"},
+                          {123456789.12345678, false, "123456789.123457"},
+                          {1.096, true, "109.6"},
+                          {202612345678.0, false, "202612345678"},
+                          {9007199254740991.0, false, "9007199254740991"},
+                          {1e20, false, "1e+20"},
+                          {1e-300, false, "1e-300"},
+                          {5e-324, false, "5e-324"},
+                          {1.7976931348623157e308, false, "1.7976931348623157e+308"}};
     for (const Case &c : cases) {
         CAPTURE(c.value);
         CAPTURE(c.percent);

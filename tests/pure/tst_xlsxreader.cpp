@@ -280,3 +280,41 @@ TEST_CASE("a workbook that counts its dates from 1904 says so")
     CHECK_FALSE(counted("<workbookPr date1904=\"0\"/>"));
     CHECK_FALSE(counted(""));
 }
+
+TEST_CASE("formulas without their results handed out as such, those with them as their results")
+{
+    struct Case {
+        const char *name;
+        std::string cells;
+        std::string read; // each cell's column, kind (t, n, b, f) and text
+    };
+    const Case cases[] = {
+        {"no value", "<c r=\"A1\"><f>B1*1.1</f></c>", "A:f"},
+        {"an empty value, as openpyxl writes one", "<c r=\"A1\"><f>B1*1.1</f><v/></c>", "A:f"},
+        {"a shared formula", "<c r=\"B1\"><f t=\"shared\" si=\"0\"/></c>", "B:f"},
+        {"a text formula without its value", "<c r=\"C1\" t=\"str\"><f>A1</f></c>", "C:f"},
+        {"a boolean formula without its value", "<c r=\"A1\" t=\"b\"><f>TRUE()</f><v></v></c>",
+         "A:f"},
+        {"with a value", "<c r=\"A1\"><f>6*6</f><v>36</v></c>", "A:n36"},
+        {"a shared formula with a value", "<c r=\"A1\"><f t=\"shared\" si=\"0\"/><v>2</v></c>",
+         "A:n2"},
+        {"an empty text is a text formula's value", "<c r=\"A1\" t=\"str\"><f>\"\"</f><v></v></c>",
+         ""},
+        {"an empty cell is no formula", "<c r=\"A1\"/><c r=\"B1\"><v></v></c>", ""},
+        {"a number to the fifteen digits Excel shows",
+         "<c r=\"A1\"><v>36.00000000000001</v></c><c r=\"B1\"><v>202612345678</v></c>"
+         "<c r=\"C1\"><v>0.30000000000000004</v></c>",
+         "A:n36 B:n202612345678 C:n0.3"},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        std::string read;
+        readXlsx(workbook("<row r=\"1\">" + c.cells + "</row>"), {},
+                 [&](std::uint64_t, const std::vector<XlsxCell> &cells) {
+                     for (const XlsxCell &cell : cells)
+                         read += std::string(read.empty() ? "" : " ") + char('A' + cell.column) +
+                                 ":" + "tnbf"[cell.kind] + std::string(cell.text);
+                 });
+        CHECK(read == c.read);
+    }
+}

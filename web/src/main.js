@@ -1,9 +1,10 @@
 // The page: the calculator's form and the planner's tables over the planning
 // module. Every number and every reading and writing of a file is the
 // module's; this only shows and forwards, one module call per user action.
-import { encodingNote, Field, fieldTitle, isChinese, misreadMessage, problemMessage,
-    readRefusalMessage, refusalMessage, rowMessage, setChinese, setKbpsAround, sitesRefused, translate,
-    undecodableMessage, workbookRefusalMessage, writeRefusalMessage } from './messages.js';
+import { carriedNoResultNote, encodingNote, Field, fieldTitle, isChinese, misreadMessage,
+    problemMessage, readRefusalMessage, refusalMessage, rowMessage, setChinese, setKbpsAround,
+    sitesRefused, translate, undecodableMessage, workbookRefusalMessage, writeRefusalMessage }
+    from './messages.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
 const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
@@ -703,6 +704,12 @@ function readingNotes(reading) {
         case 11:
             return readingText("%1: site '%2' is the site '%3' of line %4 written another way; " +
                 'planned as one site', lines(note), note.text, note.other, note.otherLine);
+        case 12:
+            return readingText('%1: formulas without saved results in column %2; the rows are ' +
+                'refused until you edit them, or open the workbook in Excel or WPS and save it again',
+                lines(note), note.text);
+        case 13:
+            return carriedNoResultNote(note);
         }
         return readingText(["%1: a row of sums ('%2'), left out",
             '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',

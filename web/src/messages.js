@@ -183,11 +183,20 @@ export function writeRefusalMessage(code) {
     return '';
 }
 
-// A refused row of a saved workbook, in the words of the desktop's: its
-// problems, the line of a site's first refused group, the sites refused.
+// Cells that are formulas whose results the workbook does not hold.
+const noResult = (cells) => tr(cells.length === 1
+    ? '%1 is a formula without a saved result: the workbook was saved without the results of its ' +
+      'formulas; open it in Excel or WPS and save it again'
+    : '%1 are formulas without saved results: the workbook was saved without the results of its ' +
+      'formulas; open it in Excel or WPS and save it again', cells.join(', '));
+
 // Why the reader refused a row as the file gives it.
 function readingReasonMessage(reason) {
     switch (reason.kind) {
+    case 'noResult': return noResult([reason.text]);
+    case 'shownRounded':
+        return tr('%1: the cell holds %2, which the sheet shows as %3; write the whole number ' +
+                  'you mean', fieldTitle(reason.field), reason.text, reason.other);
     case 'labelNotSum':
         return tr("a row labelled '%1' that is no sum of the rows above it", reason.text);
     case 'disagrees':
@@ -200,18 +209,36 @@ function readingReasonMessage(reason) {
     return tr('%1 fields where the header has %2', reason.first, reason.second);
 }
 
+// A refused row of a saved workbook, in the words of the desktop's: its
+// problems, the cells of formulas without results in one message, numbers
+// the sheet shows rounded, the line of a site's first refused group, the
+// sites refused.
 export function rowMessage(row) {
     const valueOf = (field) => row.values[field];
+    const formulas = row.reasons.filter((reason) => reason.kind === 'noResult');
     return row.reasons.map((reason) => {
         switch (reason.kind) {
         case 'plan': return problemMessage(reason.problem, valueOf);
+        case 'noResult':
+            return reason === formulas[0] ? noResult(formulas.map((formula) => formula.text)) : '';
         case 'groupRefused': return tr('the group on line %1 is refused', reason.first);
         case 'sitesRefused': return sitesRefused(reason.first);
-        case 'labelNotSum': case 'sumDisagrees': case 'extraFields':
+        case 'labelNotSum': case 'sumDisagrees': case 'extraFields': case 'disagrees':
+        case 'shownRounded':
             return readingReasonMessage(reason);
         }
         return tr('the total capacity is too large to compute');
-    }).join(tr('; '));
+    }).filter(Boolean).join(tr('; '));
+}
+
+// The carried cells that are formulas without results, once for the
+// sheet, as storage-plan notes them.
+export function carriedNoResultNote(note) {
+    return note.fields > 1
+        ? tr('%1 and %2 more cells of your own columns: formulas without saved results, carried ' +
+             'as empty; open the workbook in Excel or WPS and save it again', note.text, note.fields - 1)
+        : tr('%1: a formula without a saved result in your own column, carried as empty; open ' +
+             'the workbook in Excel or WPS and save it again', note.text);
 }
 
 // Why a text file is not read in the encoding chosen for it: the line of
