@@ -838,6 +838,58 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>lines %1–%2: %3</source>
         <translation>第 %1–%2 行：%3</translation>
     </message>
+    <message>
+        <source>line %1, named as the header&apos;s row, holds nothing</source>
+        <translation>第 %1 行被指定为表头行，但它是空的</translation>
+    </message>
+    <message>
+        <source>line %1: columns %2 and %3 are both headed &apos;%4&apos;</source>
+        <translation>第 %1 行：%2 列和 %3 列的表头都是“%4”</translation>
+    </message>
+    <message>
+        <source>line %1: columns %2 &apos;%3&apos; and %4 &apos;%5&apos; are both %6 (%7): two tables side by side, or two columns for one field</source>
+        <translation>第 %1 行：%2 列“%3”和 %4 列“%5”都是 %6（%7）：可能是左右并排的两张表，或同一字段有两列</translation>
+    </message>
+    <message>
+        <source>%1; give one another header, or %2 carries column %3 as it is</source>
+        <translation>%1；请给其中一列换个表头，或用 %2 将 %3 列原样保留</translation>
+    </message>
+    <message>
+        <source>%1; put the tables one under the other, or %2 carries column %3 as your own</source>
+        <translation>%1；请把两张表上下排列，或用 %2 将 %3 列作为您自己的列保留</translation>
+    </message>
+    <message>
+        <source>line %1: column &apos;%2&apos; may mean %3 (%4)</source>
+        <translation>第 %1 行：列“%2”可能是 %3（%4）</translation>
+    </message>
+    <message>
+        <source>line %1: column &apos;%2&apos; may mean %3 (%4); if it does, give --map %5, or --map %6 to carry it as your own</source>
+        <translation>第 %1 行：列“%2”可能是 %3（%4）；如果是，请加 --map %5；如果是您自己的列，请加 --map %6 原样保留</translation>
+    </message>
+    <message>
+        <source>%1 (the header was looked for in the first %2 rows that hold something)</source>
+        <translation>%1（已在前 %2 个非空行中查找表头）</translation>
+    </message>
+    <message>
+        <source>%1 (the header was looked for in the first %2 rows that hold something; --header-row names its row)</source>
+        <translation>%1（已在前 %2 个非空行中查找表头；可用 --header-row 指定表头所在行）</translation>
+    </message>
+    <message>
+        <source> (in the sheet &apos;%1&apos;; the workbook&apos;s other sheets are %2)</source>
+        <translation>（在工作表“%1”中；工作簿中的其他工作表：%2）</translation>
+    </message>
+    <message>
+        <source>line %1: a row of units under the header, read as the header&apos;s</source>
+        <translation>第 %1 行：表头下方的单位行，按表头的单位读取</translation>
+    </message>
+    <message>
+        <source>the row of the header: a sheet&apos;s row number, or a text file&apos;s line (default: the first of the first 30 rows that hold something that names the columns)</source>
+        <translation>表头所在行：工作表的行号，或文本文件的行号（默认：前 30 个非空行中第一个写明各列的行）</translation>
+    </message>
+    <message>
+        <source>--header-row &apos;%1&apos;: give a row number from 1</source>
+        <translation>--header-row“%1”：请给出从 1 开始的行号</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

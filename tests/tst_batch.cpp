@@ -404,10 +404,22 @@ void BatchTest::batch_data()
         "site,rate,channels,days, \tcbrr \t\nA,4M,1,1,110\n", 2, {},
         "line 1: unknown column 'cbrr'; did you mean cbr (冗余)?");
     row("missing column", "batch", "site,rate,channels\nA,4M,1\n", 2, {},
-        qPrintable(QStringLiteral("line 1: the column 'days' is missing; %1")
+        qPrintable(QStringLiteral("line 1: the column 'days' is missing; %1 (the header was "
+                                  "looked for in the first 2 rows that hold something; "
+                                  "--header-row names its row)")
                        .arg(QString::fromUtf8(accepted))));
     row("column twice", "batch", "site,rate,channels,days,Rate\n", 2, {},
-        "line 1: column 'Rate' appears twice");
+        "line 1: columns B 'rate' and E 'Rate' are both rate (码流): two tables side by side, or "
+        "two columns for one field; put the tables one under the other, or --map 'E=-' carries "
+        "column E as your own");
+    row("own columns twice", "batch", "site,rate,channels,days,备注,备注\n", 2, {},
+        "line 1: columns E and F are both headed '备注'; give one another header, or --map "
+        "'F=-' carries column F as it is");
+    row("the header's row named", "batch --header-row 3",
+        "site,rate,channels,days\nsite,rate,channels,days\nsite,rate,channels,days\nA,4M,1,1\n", 0,
+        "4,group,A,,0.0412,1,,,,,\n4,site,A,,0.0412,1,,,,,\n,total,,,0.0412,1,,,,,\n", {});
+    row("the header's row named is empty", "batch --header-row 2", "\n\nsite,rate,channels,days\n",
+        2, {}, "line 2, named as the header's row, holds nothing");
     row("empty file", "batch", "", 2, {},
         qPrintable(QStringLiteral("no header row; %1").arg(QString::fromUtf8(accepted))));
     row("not UTF-8", "batch --encoding utf-8",
@@ -427,9 +439,11 @@ void BatchTest::batch_data()
         "line,kind,site,group,rate,channels,days,capacity_tb,error\n"
         "2,group,A,g,4M,36,30,44.4946,\n2,site,A,,,,,44.4946,\n,total,,,,,,44.4946,\n",
         0, "2,group,A,g,44.4946,45,,,,,\n2,site,A,,44.4946,45,,,,,\n,total,,,44.4946,45,,,,,\n");
-    row("no header among the first ten rows", "batch",
-        QByteArray("title\n").repeated(10) + "site,rate,channels,days\n", 2, {},
-        qPrintable(QStringLiteral("line 1: the column 'site' is missing; %1")
+    row("no header among the first thirty rows", "batch",
+        QByteArray("title\n").repeated(30) + "site,rate,channels,days\n", 2, {},
+        qPrintable(QStringLiteral("line 1: the column 'site' is missing; %1 (the header was "
+                                  "looked for in the first 30 rows that hold something; "
+                                  "--header-row names its row)")
                        .arg(QString::fromUtf8(accepted))));
     row("unterminated quote", "batch", "site,rate,channels,days\nA,4M,1,1\n\"B,4M,1,1\nC,4M,1,1\n",
         2, {}, "line 3: a quoted field begins here and is not closed");

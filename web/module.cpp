@@ -342,7 +342,11 @@ std::string refusalJson(const ReadRefusal &refusal, const XlsxSheets *sheets = n
            ",\"column\":" + jsonText(columnInfo(refusal.column).key) +
            ",\"chinese\":" + jsonText(columnInfo(refusal.column).chinese) +
            ",\"columns\":" + jsonText(acceptedColumns()) + ",\"text\":" + jsonText(refusal.text) +
-           "}";
+           ",\"letters\":" + jsonText(columnLetters(refusal.cell)) +
+           ",\"otherLetters\":" + jsonText(columnLetters(refusal.otherCell)) +
+           ",\"other\":" + jsonText(refusal.otherText) +
+           ",\"ownColumn\":" + (refusal.ownColumn ? "true" : "false") +
+           ",\"searched\":" + count(refusal.searched) + "}";
 }
 
 // A file's rows read by the planning library's reader, as storage-plan

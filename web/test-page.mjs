@@ -540,7 +540,10 @@ for (const [name, bytes] of refusedFiles) {
     await page.waitForFunction((n) => document.querySelector('#file-note').textContent.includes(n), name);
     const note = await page.locator('#file-note').innerText();
     const want = plan('batch', file).stderr.trim().replace(/^storage-plan: /, '')
-        .replace(`${file}: `, '').replace("; name the file's encoding with --encoding", '');
+        .replace(`${file}: `, '').replace("; name the file's encoding with --encoding", '')
+        // storage-plan's own remedies, which name its options
+        .replace('; --header-row names its row', '')
+        .replace(/; (put the tables one under the other|give one another header), or --map .*$/, '');
     check(`${name}: the page says why, as storage-plan does`, note.endsWith(`: ${want}`),
         `: page ${JSON.stringify(note)}, storage-plan ${JSON.stringify(want)}`);
 }

@@ -335,6 +335,11 @@ void addReadingOptions(QCommandLineParser &parser)
                          "FIELD (site, rate, 码流, ...), or carry it as your own with -; "
                          "repeatable"),
                       QStringLiteral("HEADER=FIELD")});
+    parser.addOption({QStringLiteral("header-row"),
+                      tr("the row of the header: a sheet's row number, or a text file's line "
+                         "(default: the first of the first 30 rows that hold something that "
+                         "names the columns)"),
+                      QStringLiteral("N")});
     parser.addOption({QStringLiteral("skip-hidden"),
                       tr("leave out the rows a workbook hides (by hand or by a filter); they "
                          "are planned unless told")});
@@ -417,6 +422,19 @@ bool chineseNames(const QCommandLineParser &parser)
 }
 
 // The --map options: HEADER=FIELD, or HEADER=- to carry the column.
+// The header's row the user names, 0 for none.
+std::uint64_t headerRow(const QCommandLineParser &parser)
+{
+    const QString given = parser.value(QStringLiteral("header-row"));
+    if (given.isEmpty())
+        return 0;
+    bool ok = false;
+    const qulonglong row = given.toULongLong(&ok);
+    if (!ok || row == 0 || row > 1048576)
+        throw Failure{Usage, tr("--header-row '%1': give a row number from 1").arg(given)};
+    return row;
+}
+
 std::vector<planning::ColumnMap> columnMaps(const QCommandLineParser &parser)
 {
     std::vector<planning::ColumnMap> maps;
@@ -617,6 +635,7 @@ Status runBatch(const Call &call)
         return info;
     };
     planner.setColumnMaps(columnMaps(parser));
+    planner.setHeaderRow(headerRow(parser));
     planner.setSkipHidden(parser.isSet(QStringLiteral("skip-hidden")));
     try {
         readInput(planner, input, workbookIn, fromStdin, inputShown,
@@ -717,6 +736,7 @@ Status runColumns(const Call &call)
     const bool workbookIn = openInput(input, fromStdin, inputShown);
     BatchPlanner planner(encodingName, [](const BatchRow &) {});
     planner.setColumnMaps(columnMaps(parser));
+    planner.setHeaderRow(headerRow(parser));
     planner.setSkipHidden(parser.isSet(QStringLiteral("skip-hidden")));
     try {
         readInput(planner, input, workbookIn, fromStdin, inputShown,

@@ -146,6 +146,7 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
         [&contents](const std::vector<std::string> &carried) { contents.carriedNames = carried; });
     reader.setSkipHidden(skipHidden);
     reader.setColumnMaps(maps);
+    reader.setRemedyOptions(false);
     PlanFileInfo read;
     try {
         read.workbook = !recovery && planning::isWorkbook(path, file.peek(4));

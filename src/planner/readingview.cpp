@@ -110,6 +110,7 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
         case RowNote::SumHardwareIgnored:
         case RowNote::Unnamed:
         case RowNote::Placeholder:
+        case RowNote::UnitsRow:
             notes.append(planning::rowNoteMessage(note));
             break;
         case RowNote::NoResult:

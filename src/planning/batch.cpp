@@ -144,7 +144,7 @@ void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read
             try {
                 reader.takeWorkbookRow(row, present, sheets.date1904, layout.hidden);
             } catch (const ReadRefusal &refusal) {
-                throw BatchFailure{readMessage(refusal)};
+                throw BatchFailure{readMessage(refusal, withOptions)};
             }
         });
     } catch (const XlsxRefusal &refusal) {
@@ -158,7 +158,7 @@ void BatchPlanner::takeRow(std::uint64_t line, std::size_t used)
     try {
         reader.take(line, cells, used);
     } catch (const ReadRefusal &refusal) {
-        throw BatchFailure{readMessage(refusal)};
+        throw BatchFailure{readMessage(refusal, withOptions)};
     }
 }
 
@@ -167,12 +167,13 @@ void BatchPlanner::finishRows()
     try {
         reader.finish();
     } catch (const ReadRefusal &refusal) {
-        BatchFailure failure{readMessage(refusal)};
+        BatchFailure failure{readMessage(refusal, withOptions)};
         // The header may be on another sheet of the workbook.
         if (const std::string others = otherSheets(sheets); !reader.haveHeader() && !others.empty())
             failure.message +=
-                tr(" (in the sheet '%1'; the workbook's other sheets are %2: "
-                   "name one with --sheet)")
+                (withOptions ? tr(" (in the sheet '%1'; the workbook's other sheets are %2: "
+                                  "name one with --sheet)")
+                             : tr(" (in the sheet '%1'; the workbook's other sheets are %2)"))
                     .arg(QString::fromStdString(sheets.read), QString::fromStdString(others));
         throw failure;
     }

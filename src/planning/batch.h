@@ -61,6 +61,10 @@ public:
     // Whether the rows a workbook hides are left out (noted as skipped) or
     // planned (noted); they are planned unless told.
     void setSkipHidden(bool skip) { reader.setSkipHidden(skip); }
+    void setHeaderRow(std::uint64_t line) { reader.setHeaderRow(line); }
+    // Whether a refusal names storage-plan's options as its remedy (--map,
+    // --header-row, --sheet); the planner names its own.
+    void setRemedyOptions(bool with) { withOptions = with; }
 
     // Takes the next bytes of a text file; throws BatchFailure for a refused file.
     void feed(const char *data, std::size_t size);
@@ -99,6 +103,7 @@ private:
     Sink sink;
     NoteSink noteSink;
     RowReader reader;
+    bool withOptions = true;
     TextDecoder decoder;
     std::unique_ptr<csv_parser> parser;
     bool encodingNoted = false;

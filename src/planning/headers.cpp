@@ -1,7 +1,7 @@
 #include "headers.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "values.h"
 
@@ -35,12 +35,13 @@ std::pair<std::string_view, std::string_view> splitUnit(std::string_view text)
     return {text, {}};
 }
 
-// Without blanks, in lower case unless told.
+// Without blanks (line breaks too: a header cell wrapped by hand reads as
+// one line), in lower case unless told.
 std::string compared(std::string_view text, bool lower = true)
 {
     std::string key;
     for (char c : text)
-        if (c != ' ' && c != '\t')
+        if (c != ' ' && (c < '\t' || c > '\r'))
             key += lower && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     return key;
 }
@@ -186,6 +187,23 @@ std::string headerUnit(std::string_view header)
     return compared(splitUnit(plainText(header, buffer)).second);
 }
 
+std::string unitOf(std::string_view cell)
+{
+    std::string buffer;
+    std::string unit = compared(plainText(cell, buffer));
+    for (const auto &[open, close] :
+         {std::pair<std::string_view, std::string_view>{"(", ")"}, {"[", "]"}, {"【", "】"}})
+        if (unit.size() > open.size() + close.size() && unit.compare(0, open.size(), open) == 0 &&
+            endsWith(unit, close))
+            unit = unit.substr(open.size(), unit.size() - open.size() - close.size());
+    return unitColumns(unit).empty() ? std::string() : unit;
+}
+
+std::optional<std::string_view> unitSuffix(Column column, std::string_view unit)
+{
+    return suffixOf(column, unit);
+}
+
 std::string columnLetters(std::size_t index)
 {
     std::string letters;
@@ -238,11 +256,16 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
     };
     const auto take = [&](std::size_t cell, Column column, HeaderMatch::How how) {
         int &at = match.columnOf[std::size_t(column)];
-        if (at >= 0)
+        if (at >= 0 && match.problem == HeaderMatch::Problem::None) {
             refuse(HeaderMatch::Problem::Twice, cell, column);
+            match.otherCell = std::size_t(at);
+        }
         at = at >= 0 ? at : int(cell);
         match.how[cell] = how;
     };
+    // Headers read by a keyword and their unit: a column's name or alias
+    // elsewhere in the row beats them (单路码流 beside 总码流(Mbps)).
+    std::vector<std::pair<std::size_t, Column>> byUnit;
     std::vector<std::string> keys;
     std::vector<std::size_t> others; // cells that name no input column
     std::vector<bool> mappedOthers;  // of those, the ones the maps carry
@@ -306,8 +329,7 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
             const std::vector<Column> fits =
                 unit.empty() ? std::vector<Column>() : unitColumns(unit);
             if (fits.size() == 1) {
-                take(i, fits[0], HeaderMatch::How::Unit);
-                unitOf(fits[0]);
+                byUnit.emplace_back(i, fits[0]);
             } else {
                 refuse(HeaderMatch::Problem::Keyword, i, *keyword);
             }
@@ -316,15 +338,50 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
             mappedOthers.push_back(false);
         }
     }
+    for (const auto &[i, column] : byUnit) {
+        if (match.columnOf[std::size_t(column)] >= 0 &&
+            match.how[std::size_t(match.columnOf[std::size_t(column)])] != HeaderMatch::How::Unit) {
+            others.push_back(i); // carried, as the user's own
+            mappedOthers.push_back(false);
+            continue;
+        }
+        take(i, column, HeaderMatch::How::Unit);
+        std::string buffer;
+        const std::string unit = headerUnit(cells[i]);
+        const std::string rawUnit = compared(splitUnit(plainText(cells[i], buffer)).second, false);
+        if (column == Column::Rate && inBytes(rawUnit))
+            refuse(HeaderMatch::Problem::ByteUnit, i, column);
+        else if (const auto suffix = suffixOf(column, unit))
+            match.unit[std::size_t(column)] = *suffix;
+    }
+    // The user's own columns in the order of the row.
+    std::vector<std::size_t> order(others.size());
+    for (std::size_t o = 0; o < order.size(); ++o)
+        order[o] = o;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return others[a] < others[b]; });
+    {
+        std::vector<std::size_t> sortedOthers;
+        std::vector<bool> sortedMapped;
+        for (std::size_t o : order) {
+            sortedOthers.push_back(others[o]);
+            sortedMapped.push_back(mappedOthers[o]);
+        }
+        others = std::move(sortedOthers);
+        mappedOthers = std::move(sortedMapped);
+    }
     for (Column column : requiredColumns)
         match.requiredFound += match.columnOf[std::size_t(column)] >= 0;
-    std::unordered_set<std::string_view> seen; // views the keys, which stay where they are
+    std::unordered_map<std::string_view, std::size_t> seen; // views the keys, which stay put
     for (std::size_t o = 0; o < others.size(); ++o) {
         const std::size_t i = others[o];
-        const bool twice = !keys[i].empty() && !seen.insert(keys[i]).second;
-        if (twice && !mappedOthers[o] && match.problem == HeaderMatch::Problem::None) {
+        const auto [first, fresh] = seen.emplace(keys[i], i);
+        if (!keys[i].empty() && !fresh && !mappedOthers[o] &&
+            match.problem == HeaderMatch::Problem::None) {
             match.problem = HeaderMatch::Problem::Twice;
             match.cell = i;
+            match.otherCell = first->second;
+            match.ownColumn = true;
         }
         // Not the kind: no user's column is a near miss of the program's own.
         for (std::size_t c = 0;

@@ -36,6 +36,13 @@ std::string headerKey(std::string_view header);
 // there is none.
 std::string headerUnit(std::string_view header);
 
+// A cell of a row of units under the header (Mbps, 路, 天, (TB)), in the
+// form headerUnit gives; empty when it is no unit any column takes.
+std::string unitOf(std::string_view cell);
+// What plain numbers of the column take after them under that unit; empty
+// when the column has no such unit.
+std::optional<std::string_view> unitSuffix(Column column, std::string_view unit);
+
 // A column by its letters in a spreadsheet: A, B, ... Z, AA, ...
 std::string columnLetters(std::size_t index);
 
@@ -78,6 +85,8 @@ struct HeaderMatch {
     std::vector<std::size_t> carried;      // cells of the user's own columns, in order
     Problem problem = Problem::None;
     std::size_t cell = 0;          // the cell at fault (Twice, NearMiss)
+    std::size_t otherCell = 0;     // Twice: the cell that named the column first
+    bool ownColumn = false;        // Twice: two of the user's own columns under one header
     Column column = Column::Site;  // the column missing, twice, or meant
     std::size_t requiredFound = 0; // how many required columns the row names
     std::vector<How> how;          // of each cell
@@ -141,6 +150,7 @@ struct ReadingPlan {
             SiteSpelling,       // text: another spelling of the site other, first on otherLine
             NoResult,
             NoResultCarried,
+            UnitsRow, // a row of units under the header, read as the header's
         };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)

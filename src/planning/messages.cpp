@@ -487,9 +487,21 @@ QString rowMessage(const BatchRow &row, const FieldNames &names)
     return problems.join(tr("; "));
 }
 
-QString readMessage(const ReadRefusal &refusal)
+// A header as one line: line breaks and runs of white space as one space.
+QString oneLine(const std::string &header) { return text(header).simplified(); }
+
+// An option's argument as the shell takes it: in single quotes, each quote
+// in it closed, escaped and opened again.
+QString shellQuoted(const QString &argument)
 {
-    const QString cell = text(refusal.text);
+    QString quoted = argument;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString readMessage(const ReadRefusal &refusal, bool withOptions)
+{
+    const QString cell = oneLine(refusal.text);
     const QLatin1String column(columnName(refusal.column));
     const QString chinese = QString::fromUtf8(chineseColumnName(refusal.column));
     switch (refusal.kind) {
@@ -513,21 +525,52 @@ QString readMessage(const ReadRefusal &refusal)
             .arg(cellCharacterLimit);
     case ReadRefusal::UnclosedQuote:
         return tr("line %1: a quoted field begins here and is not closed").arg(refusal.line);
+    case ReadRefusal::HeaderRowEmpty:
+        return tr("line %1, named as the header's row, holds nothing").arg(refusal.line);
     case ReadRefusal::Header:
         break;
     }
+    const QString letters = QString::fromStdString(columnLetters(refusal.cell));
+    const QString map = [&](const QString &header, const QString &field) {
+        return withOptions
+                   ? QLatin1String("--map ") + shellQuoted(header + QLatin1Char('=') + field)
+                   : QString();
+    }(letters, QStringLiteral("-"));
     switch (refusal.problem) {
-    case HeaderMatch::Problem::Twice:
-        return tr("line %1: column '%2' appears twice").arg(refusal.line).arg(cell);
+    case HeaderMatch::Problem::Twice: {
+        const QString other = QString::fromStdString(columnLetters(refusal.otherCell));
+        const QString twice =
+            refusal.ownColumn
+                ? tr("line %1: columns %2 and %3 are both headed '%4'")
+                      .arg(refusal.line)
+                      .arg(other, letters, cell)
+                : tr("line %1: columns %2 '%3' and %4 '%5' are both %6 (%7): two tables side by "
+                     "side, or two columns for one field")
+                      .arg(refusal.line)
+                      .arg(other, oneLine(refusal.otherText), letters, cell, column, chinese);
+        if (!withOptions)
+            return twice;
+        return refusal.ownColumn
+                   ? tr("%1; give one another header, or %2 carries column %3 as it is")
+                         .arg(twice, map, letters)
+                   : tr("%1; put the tables one under the other, or %2 carries column %3 as "
+                        "your own")
+                         .arg(twice, map, letters);
+    }
     case HeaderMatch::Problem::NearMiss:
         return tr("line %1: unknown column '%2'; did you mean %3 (%4)?")
             .arg(refusal.line)
             .arg(cell, column, chinese);
     case HeaderMatch::Problem::Keyword:
-        return tr("line %1: column '%2' may mean %3 (%4); if it does, give --map "
-                  "'%2=%3', or --map '%2=-' to carry it as your own")
+        if (!withOptions)
+            return tr("line %1: column '%2' may mean %3 (%4)")
+                .arg(refusal.line)
+                .arg(cell, column, chinese);
+        return tr("line %1: column '%2' may mean %3 (%4); if it does, give --map %5, or --map %6 "
+                  "to carry it as your own")
             .arg(refusal.line)
-            .arg(cell, column, chinese);
+            .arg(cell, column, chinese, shellQuoted(cell + QLatin1Char('=') + column),
+                 shellQuoted(cell + QLatin1String("=-")));
     case HeaderMatch::Problem::ForeignUnit:
         return tr("line %1: column '%2' names %3 (%4) with a unit of another column")
             .arg(refusal.line)
@@ -537,10 +580,21 @@ QString readMessage(const ReadRefusal &refusal)
             .arg(refusal.line)
             .arg(cell);
     default:
-        return tr("line %1: the column '%2' is missing; the columns are %3")
-            .arg(refusal.line)
-            .arg(column, columnList());
+        break;
     }
+    const QString missing = tr("line %1: the column '%2' is missing; the columns are %3")
+                                .arg(refusal.line)
+                                .arg(column, columnList());
+    if (refusal.searched == 0)
+        return missing;
+    if (!withOptions)
+        return tr("%1 (the header was looked for in the first %2 rows that hold something)")
+            .arg(missing)
+            .arg(refusal.searched);
+    return tr("%1 (the header was looked for in the first %2 rows that hold something; "
+              "--header-row names its row)")
+        .arg(missing)
+        .arg(refusal.searched);
 }
 
 // A row the reading set aside, or one that batch refuses as it reads it.
@@ -570,6 +624,8 @@ QString rowNoteMessage(const ReadingPlan::RowNote &row)
     case Note::NoResult:
     case Note::NoResultCarried:
         return noResultNote(row);
+    case Note::UnitsRow:
+        return tr("line %1: a row of units under the header, read as the header's").arg(row.line);
     case Note::SumHardware:
         return tr("line %1: the hardware on the row of sums '%2' is taken as that of the site "
                   "'%3'")

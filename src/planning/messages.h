@@ -106,7 +106,9 @@ QString encodingNote(const ReadingPlan &reading);
 QString rowMessage(const BatchRow &row, const FieldNames &names = {});
 
 // Why a file's rows were refused as a whole.
-QString readMessage(const ReadRefusal &refusal);
+// withOptions: with storage-plan's remedy (a --map or --header-row to give);
+// a front end with its own ways to name a column or a row words it without.
+QString readMessage(const ReadRefusal &refusal, bool withOptions = true);
 
 // A note of how a row or a column was read, for standard error.
 QString noteMessage(const ReadNote &note);

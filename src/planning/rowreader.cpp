@@ -110,10 +110,15 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
 {
     if (used == 0)
         return; // a row of empty cells, as spreadsheets write after the data
-    if (!headerFound)
+    if (!headerFound) {
+        if (headerRow != 0 && line > headerRow)
+            throw ReadRefusal(ReadRefusal::HeaderRowEmpty, headerRow);
         return takeHeader(line, cells);
+    }
     if (set)
         merges.fill(line, cells, *set);
+    if (std::exchange(unitsRowNext, false) && takeUnitsRow(line, cells))
+        return;
     if (takeHidden(line, hidden)) {
         // Left out, but the sums the sheet shows below still add it up.
         const auto at = [&](Column c) {
@@ -238,9 +243,11 @@ void RowReader::finish()
     }
     reading.merged = merges.began();
     if (!headerFound) {
+        if (headerRow != 0)
+            throw ReadRefusal(ReadRefusal::HeaderRowEmpty, headerRow);
         if (!bestCandidate)
             throw ReadRefusal();
-        refuseHeader(*bestCandidate, bestLine, bestCells);
+        refuseHeader(*bestCandidate, bestLine, bestCells, std::uint64_t(rowsBeforeHeader));
     }
     // The other spellings of sites, each with its lines now that all are read.
     for (const ReadingPlan::RowNote &spelling : reading.rows)
@@ -256,20 +263,33 @@ void RowReader::finish()
     sink(row);
 }
 
-// The first row among the first ten that names the required columns is the
-// header; rows above it (a title, a date) are skipped.
-void RowReader::takeHeader(std::uint64_t line, const std::vector<std::string_view> &row)
+// The first row among the first that hold something that names the
+// required columns is the header, or the row the user names; rows above it
+// (a title, a date, a band over some of its columns) are skipped.
+void RowReader::takeHeader(std::uint64_t line, const std::vector<std::string_view> &given)
 {
+    if (headerRow != 0 && line < headerRow) {
+        reading.linesAbove.push_back(line);
+        if (fromWorkbook && !sheetMerges.empty())
+            rowsAbove[line].assign(given.begin(), given.end());
+        return;
+    }
+    const std::vector<std::string> cells = withMergedAbove(line, given);
+    const std::vector<std::string_view> row(cells.begin(), cells.end());
     const HeaderMatch found = matchHeader(row, maps);
     if (!found.namesRequired()) {
+        if (headerRow != 0)
+            refuseHeader(found, line, cells);
         reading.linesAbove.push_back(line);
+        if (fromWorkbook && !sheetMerges.empty())
+            rowsAbove[line] = cells;
         if (!bestCandidate || found.requiredFound > bestCandidate->requiredFound) {
             bestCandidate = found;
             bestLine = line;
-            bestCells.assign(row.begin(), row.end());
+            bestCells = cells;
         }
         if (++rowsBeforeHeader >= headerRows)
-            refuseHeader(*bestCandidate, bestLine, bestCells);
+            refuseHeader(*bestCandidate, bestLine, bestCells, headerRows);
         return;
     }
     checkMaps(line, std::vector<std::string>(row.begin(), row.end()));
@@ -294,6 +314,8 @@ void RowReader::takeHeader(std::uint64_t line, const std::vector<std::string_vie
         read[i] =
             match.how[i] != HeaderMatch::How::Result && match.how[i] != HeaderMatch::How::Empty;
     merges = MergedCells(std::move(sheetMerges), line, read);
+    rowsAbove.clear();
+    unitsRowNext = true;
     if (headerSink) {
         std::vector<std::string> names;
         for (std::size_t i : match.carried)
@@ -319,14 +341,86 @@ void RowReader::checkMaps(std::uint64_t line, const std::vector<std::string> &ro
 }
 
 void RowReader::refuseHeader(const HeaderMatch &found, std::uint64_t line,
-                             const std::vector<std::string> &row) const
+                             const std::vector<std::string> &row, std::uint64_t searched) const
 {
     checkMaps(line, row);
     ReadRefusal refusal(ReadRefusal::Header, line);
     refusal.problem = found.problem;
     refusal.column = found.column;
+    refusal.cell = found.cell;
     refusal.text = found.cell < row.size() ? row[found.cell] : std::string();
+    if (found.problem == HeaderMatch::Problem::Twice) {
+        refusal.otherCell = found.otherCell;
+        refusal.otherText = found.otherCell < row.size() ? row[found.otherCell] : std::string();
+        refusal.ownColumn = found.ownColumn;
+    }
+    refusal.searched = searched;
     throw refusal;
+}
+
+// The header's row with the cells merged down over it from a row above
+// (序号, 站点 and 备注 over two rows of a header, under a band such as 存储参数
+// over others) read as their top-left cell.
+std::vector<std::string> RowReader::withMergedAbove(std::uint64_t line,
+                                                    const std::vector<std::string_view> &row) const
+{
+    std::vector<std::string> cells(row.begin(), row.end());
+    for (const XlsxMerge &range : sheetMerges) {
+        if (range.firstRow >= line || range.lastRow < line)
+            continue;
+        const auto above = rowsAbove.find(range.firstRow);
+        if (above == rowsAbove.end() || range.firstColumn >= above->second.size())
+            continue;
+        if (cells.size() <= range.firstColumn)
+            cells.resize(range.firstColumn + 1);
+        if (nameText(cells[range.firstColumn]).empty())
+            cells[range.firstColumn] = above->second[range.firstColumn];
+    }
+    return cells;
+}
+
+// A row right under the header whose cells are all units (Mbps, 路, 天) or
+// empty gives the header's columns their units; it is no group.
+bool RowReader::takeUnitsRow(std::uint64_t line, const std::vector<std::string_view> &row)
+{
+    if (line != reading.headerLine + 1)
+        return false;
+    std::vector<std::string> units(row.size());
+    bool any = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const std::string_view text = cellText(row[i]);
+        if (text.empty())
+            continue;
+        units[i] = unitOf(text);
+        if (units[i].empty())
+            return false;
+        any = true;
+    }
+    if (!any)
+        return false;
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        const int at = match.columnOf[c];
+        if (at < 0 || std::size_t(at) >= units.size() || units[std::size_t(at)].empty())
+            continue;
+        const auto suffix = unitSuffix(Column(c), units[std::size_t(at)]);
+        if (!suffix) {
+            ReadRefusal refusal(ReadRefusal::Header, line);
+            refusal.problem = HeaderMatch::Problem::ForeignUnit;
+            refusal.column = Column(c);
+            refusal.cell = std::size_t(at);
+            refusal.text = std::string(cellText(row[std::size_t(at)]));
+            throw refusal;
+        }
+        if (!match.unit[c].empty())
+            continue; // the header's own unit
+        match.unit[c] = *suffix;
+        ReadingPlan::ColumnNote &note = reading.columns[std::size_t(at)];
+        note.unit = *suffix;
+        if (Column(c) == Column::Days)
+            note.daysEach = daysPerUnit(*suffix).value_or(0);
+    }
+    noteRow(ReadingPlan::RowNote(line, ReadingPlan::RowNote::UnitsRow));
+    return true;
 }
 
 void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view> &row,

@@ -95,13 +95,14 @@ void addReadRow(PlanModel::Contents &contents, const BatchRow &row);
 // The file as a whole is refused, with what its message names.
 struct ReadRefusal {
     enum Kind {
-        NoHeader,      // no row among the first names the columns
-        Header,        // problem of the header on line (cell, column)
-        MapUnused,     // text: a map's header that names no column
-        NulInName,     // on line
-        LongName,      // on line
-        LongCarried,   // on line, in the carried column text
-        UnclosedQuote, // a text file's quoted field that begins on line and is not closed
+        NoHeader,       // no row among the first names the columns
+        Header,         // problem of the header on line (cell, column)
+        MapUnused,      // text: a map's header that names no column
+        NulInName,      // on line
+        LongName,       // on line
+        LongCarried,    // on line, in the carried column text
+        UnclosedQuote,  // a text file's quoted field that begins on line and is not closed
+        HeaderRowEmpty, // the row named as the header's, line, holds nothing
     };
     explicit ReadRefusal(Kind kind = NoHeader, std::uint64_t line = 0) : kind(kind), line(line) {}
 
@@ -110,6 +111,14 @@ struct ReadRefusal {
     HeaderMatch::Problem problem = HeaderMatch::Problem::None;
     Column column = Column::Site;
     std::string text;
+    // The remedy's data, for each front end to word as its own: the cell at
+    // fault (its letters with columnLetters), and for a column named twice
+    // the other cell and its text; the rows searched for a header (0 when
+    // its row was named).
+    std::size_t cell = 0, otherCell = 0;
+    std::string otherText;
+    bool ownColumn = false; // the column twice is one of the user's own
+    std::uint64_t searched = 0;
 };
 
 // A note of how a row or a column was read, as it is read; the carried
@@ -138,12 +147,15 @@ public:
     using HeaderSink = std::function<void(const std::vector<std::string> &carried)>;
     using NoteSink = std::function<void(const ReadNote &)>;
 
-    // The rows among which the header must be.
-    static constexpr int headerRows = 10;
+    // The rows that hold something among which the header must be.
+    static constexpr int headerRows = 30;
 
     RowReader(Sink sink, HeaderSink header = {}, NoteSink note = {});
 
     void setColumnMaps(std::vector<ColumnMap> columnMaps) { maps = std::move(columnMaps); }
+    // The header's row (a sheet's row, a text file's line), as the user
+    // names it; 0 to find it.
+    void setHeaderRow(std::uint64_t line) { headerRow = line; }
     // Whether the rows a workbook hides are left out or planned (noted).
     void setSkipHidden(bool skip) { skipHidden = skip; }
     // The rows are a workbook's, whose merged ranges these are: its cells
@@ -199,6 +211,9 @@ private:
     void disagree(Site &site, Column c, std::uint64_t line, std::string_view given,
                   const std::string &first);
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
+    std::vector<std::string> withMergedAbove(std::uint64_t line,
+                                             const std::vector<std::string_view> &cells) const;
+    bool takeUnitsRow(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used,
                    const std::vector<const XlsxCell *> *sources);
     bool readsCell(std::size_t cell) const;
@@ -206,7 +221,8 @@ private:
                      const std::vector<const XlsxCell *> &sources);
     void checkMaps(std::uint64_t line, const std::vector<std::string> &row) const;
     [[noreturn]] void refuseHeader(const HeaderMatch &match, std::uint64_t line,
-                                   const std::vector<std::string> &cells) const;
+                                   const std::vector<std::string> &cells,
+                                   std::uint64_t searched = 0) const;
     bool takeHidden(std::uint64_t line, bool hidden);
     void closeHidden();
     // A site's other spellings: one each, with the rows that write them.
@@ -229,6 +245,12 @@ private:
     HeaderSink headerSink;
     NoteSink noteSink;
     std::vector<ColumnMap> maps;
+    std::uint64_t headerRow = 0;
+    // A workbook's rows above the header, by row, for the cells merged down
+    // over it from them; and whether the row under the header may be its
+    // units.
+    std::map<std::uint64_t, std::vector<std::string>> rowsAbove;
+    bool unitsRowNext = false;
     bool skipHidden = false;
     bool fromWorkbook = false;
     std::vector<XlsxMerge> sheetMerges;

@@ -710,6 +710,9 @@ function readingNotes(reading) {
                 lines(note), note.text);
         case 13:
             return carriedNoResultNote(note);
+        case 14:
+            return translate('storage-plan', "line %1: a row of units under the header, read as " +
+                "the header's", note.line);
         }
         return readingText(["%1: a row of sums ('%2'), left out",
             '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',

@@ -121,14 +121,22 @@ export function readRefusalMessage(r) {
         return tr("line %1, column '%2': a text holds more than %3 characters, the most a " +
                   'spreadsheet cell holds', r.line, r.text, limit);
     case 6: return tr('line %1: a quoted field begins here and is not closed', r.line);
+    case 7: return tr("line %1, named as the header's row, holds nothing", r.line);
     }
+    // A header as one line: line breaks and runs of white space as one space.
+    const oneLine = (text) => text.replace(/\s+/g, ' ').trim();
     switch (r.problem) {
-    case 2: return tr("line %1: column '%2' appears twice", r.line, r.text);
+    case 2:
+        return r.ownColumn
+            ? tr("line %1: columns %2 and %3 are both headed '%4'", r.line, r.otherLetters, r.letters,
+                oneLine(r.text))
+            : tr("line %1: columns %2 '%3' and %4 '%5' are both %6 (%7): two tables side by side, " +
+                'or two columns for one field', r.line, r.otherLetters, oneLine(r.other), r.letters,
+                oneLine(r.text), r.column, r.chinese);
     case 3: return tr("line %1: unknown column '%2'; did you mean %3 (%4)?", r.line, r.text, r.column,
         r.chinese);
     case 4:
-        return tr("line %1: column '%2' may mean %3 (%4); if it does, give --map " +
-                  "'%2=%3', or --map '%2=-' to carry it as your own", r.line, r.text, r.column, r.chinese);
+        return tr("line %1: column '%2' may mean %3 (%4)", r.line, oneLine(r.text), r.column, r.chinese);
     case 5:
         return tr("line %1: column '%2' names %3 (%4) with a unit of another column", r.line, r.text,
             r.column, r.chinese);
@@ -136,7 +144,10 @@ export function readRefusalMessage(r) {
         return tr("line %1: column '%2' gives a rate in bytes; write Mbps or M for megabits", r.line,
             r.text);
     }
-    return tr("line %1: the column '%2' is missing; the columns are %3", r.line, r.column, r.columns);
+    const missing = tr("line %1: the column '%2' is missing; the columns are %3", r.line, r.column,
+        r.columns);
+    return r.searched ? tr('%1 (the header was looked for in the first %2 rows that hold something)',
+        missing, r.searched) : missing;
 }
 
 // Why a workbook was not read.
