@@ -303,5 +303,21 @@
         <source>Designed by: %1</source>
         <translation>设计人：%1</translation>
     </message>
+    <message>
+        <source>1 week = 7 days</source>
+        <translation>1 周 = 7 天</translation>
+    </message>
+    <message>
+        <source>1 month = 30 days</source>
+        <translation>1 个月 = 30 天</translation>
+    </message>
+    <message>
+        <source>1 year = 365 days</source>
+        <translation>1 年 = 365 天</translation>
+    </message>
+    <message>
+        <source>Days kept in longer units: %1.</source>
+        <translation>以更长单位给出的存储天数：%1。</translation>
+    </message>
 </context>
 </TS>

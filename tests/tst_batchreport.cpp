@@ -224,6 +224,14 @@ void BatchReportTest::whatTheReaderSees_data()
         << QStringList{"Hardware: 2T disks, 16 bays an array, raid6, ipsan, 2 shelves per head",
                        "Hardware: 2T disks, 16 bays an array, raid6, server"}
         << QStringList{"server, 2 shelves"};
+    // Days in months and weeks: the assumptions say what each counts.
+    QTest::newRow("months and weeks")
+        << "en" << false << QByteArray("site,rate,channels,存储时间(月)\nA,4M,10,1\nB,4M,5,4周\n")
+        << QStringList{"Days kept in longer units: 1 week = 7 days, 1 month = 30 days."}
+        << QStringList{"1 year"};
+    QTest::newRow("days only") << "en" << false
+                               << QByteArray("site,rate,channels,days\nA,4M,10,30\n")
+                               << QStringList{"Assumptions"} << QStringList{"longer units"};
     QTest::newRow("带扩展机头") << "zh" << false
                                 << QByteArray("站点,码流,路数,天数,硬盘,盘位,RAID级别,机头,扩展柜\n"
                                               "D,4M,36,30,2T,16,raid6,带扩展机头,2\n"

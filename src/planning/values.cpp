@@ -272,6 +272,13 @@ std::optional<std::uint64_t> daysPerUnit(std::string_view unit)
     return std::nullopt;
 }
 
+std::optional<std::uint64_t> daysUnitOf(std::string_view text)
+{
+    std::string buffer;
+    const auto number = scan(plainText(text, buffer));
+    return number ? daysPerUnit(number->unit) : std::nullopt;
+}
+
 Reading<std::uint64_t> readDays(std::string_view text)
 {
     std::string buffer;

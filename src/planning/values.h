@@ -84,6 +84,9 @@ Reading<std::uint64_t> readDays(std::string_view text);
 // The days one of those units counts, as headerUnit gives it; empty for
 // any other.
 std::optional<std::uint64_t> daysPerUnit(std::string_view unit);
+// The days the unit of a days text counts (30 for 1个月), when it is one of
+// those units; empty for any other text.
+std::optional<std::uint64_t> daysUnitOf(std::string_view text);
 
 // The CBR redundancy in percent: a count, with or without a % sign; refused
 // from 1 to 99, which would plan less than the stream itself. 0 is left to

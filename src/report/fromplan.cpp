@@ -39,6 +39,11 @@ Group groupRow(const QString &name, const planning::GroupText &cells, const QStr
 
 void addGroup(Site &site, Group group, const planning::GroupPlan &plan)
 {
+    const QByteArray days = group.cell(Group::Days).toUtf8();
+    if (const auto each =
+            planning::daysUnitOf(std::string_view(days.data(), std::size_t(days.size())));
+        each && *each > 1)
+        site.daysUnits.insert(*each);
     if (site.groups.size() < planning::maxReportedGroups)
         return site.groups.push_back(std::move(group));
     site.leftOut.add(plan);

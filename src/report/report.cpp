@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <set>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -470,7 +472,7 @@ void Writer::summary()
 void Writer::assumptions()
 {
     const QString bullet = QStringLiteral("• ");
-    const QString text =
+    QString text =
         bullet +
         tr("Capacity = rate (bit/s) × 3600 seconds × hours a day × days × channels × "
            "redundancy (CBR, in percent: 110 stores 10 % more than the stream).") +
@@ -489,6 +491,20 @@ void Writer::assumptions()
         QLatin1Char('\n') + bullet +
         tr("Usable TB: the data disks bought × one disk's size in TB. Spare TB: usable TB "
            "minus the site's net capacity.");
+    // Days kept in weeks, months or years: how many days each counts.
+    std::set<std::uint64_t> units;
+    for (const Site &site : project.sites)
+        units.insert(site.daysUnits.begin(), site.daysUnits.end());
+    QStringList counted;
+    for (const std::uint64_t each : units)
+        counted << (each == 7     ? tr("1 week = 7 days")
+                    : each == 30  ? tr("1 month = 30 days")
+                    : each == 365 ? tr("1 year = 365 days")
+                                  : QString());
+    counted.removeAll(QString());
+    if (!counted.isEmpty())
+        text += QLatin1Char('\n') + bullet +
+                tr("Days kept in longer units: %1.").arg(counted.join(tr(", ")));
     const double h = textHeight(body, width - 8, text);
     heading(tr("Assumptions"), large, h + 8);
     if (painter) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "project.h"
@@ -48,6 +49,9 @@ private:
 
 struct Site {
     QString name;
+    // The longer units of time its groups keep their days in, as the days
+    // each counts (7, 30, 365), for the report's assumptions.
+    std::set<std::uint64_t> daysUnits;
     // The first planning::maxReportedGroups groups; those past them are
     // summed in leftOut, and the refused ones among them kept for the list
     // of refusals.
