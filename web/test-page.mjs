@@ -584,6 +584,7 @@ await page.setInputFiles('#open-file', spelt);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'spelt.csv');
 equal('a site written three ways: the reading names the other two',
     await page.locator('#reading-notes').innerText(),
+    'encoding: UTF-8 (its first 64 KiB are valid UTF-8)\n' +
     "line 3: site '１号楼' is the site '1号楼' of line 2 written another way; planned as one site\n" +
     "line 4: site '1 号楼' is the site '1号楼' of line 2 written another way; planned as one site");
 const speltTotals = await totals(), speltBatch = batchTotal(spelt);
