@@ -306,6 +306,38 @@ check('the sum of all rows is skipped', notSumsReading.includes("line 5: a row o
 equal('the labelled row planned in the site above', JSON.stringify((await page.evaluate(() =>
     [...document.querySelectorAll('#groups tr[data-row]')].map((tr) => tr.textContent))).length), '3');
 
+// Files as designers keep them give the page the total storage-plan batch
+// gives, or are refused by both: sums named after their site, a sum that
+// disagrees, hardware on a subtotal row, months, a row of units, "none"
+// written in optional cells, a row longer than the header.
+const designerFiles = [
+    ['named-sums.csv', 'site,rate,channels,days\nA区,4M,10,30\nA区小计,4M,10,30\nB区,4M,5,30\n' +
+        '小计（B区）,4M,5,30\nC区 合计,4M,15,30\n'],
+    ['wrong-sum.csv', 'site,rate,channels,days\nA,4M,10,30\nB,4M,5,30\n合计,4M,99,30\n'],
+    ['subtotal-hardware.csv', 'site,rate,channels,days,disk,bays,raid\nA,4M,10,30\nA,4M,6,30\n' +
+        'A小计,,16,,4T,16,raid5\n'],
+    ['months.csv', 'site,rate,channels,存储时间(月)\nA,4M,10,1\nB,4M,5,3\n'],
+    ['units-row.csv', 'site,rate,channels,days\n,Mbps,路,天\nA,4,10,30\n'],
+    ['none-written.csv', 'site,rate,channels,days,cbr,hours,disk,bays,raid\nA,4M,10,30,/,无,N/A,—,-\n'],
+    ['long-row.csv', 'site,rate,channels,days\nA,4M,10,30\nB,4M,5,30,x\n'],
+];
+for (const [name, text] of designerFiles) {
+    const file = join(folder, name);
+    writeFileSync(file, text);
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.setInputFiles('#open-file', file);
+    await page.waitForFunction((n) => document.querySelector('#file-note').textContent === n, name);
+    const want = batchTotal(file);
+    const have = await page.evaluate(() => Object.fromEntries(['tb', 'disks', 'refused'].map((id) =>
+        [id, document.querySelector(`#total-${id}`)?.textContent ?? null])));
+    if (want.capacity_tb === null) {
+        check(`${name}: refused as storage-plan refuses it`, have.refused !== null, JSON.stringify(have));
+    } else {
+        equal(`${name}: the capacity storage-plan gives`, Number(have.tb), want.capacity_tb);
+        equal(`${name}: the disks storage-plan gives`, Number(have.disks), want.disks ?? 0);
+    }
+}
+
 // Bytes that are valid UTF-8 and GB18030 alike are read as storage-plan
 // reads them, and the reading names the encoding and why in its words.
 const twoWays = [
