@@ -327,7 +327,9 @@ for (const [name, text] of designerFiles) {
     page.once('dialog', (dialog) => dialog.accept());
     await page.setInputFiles('#open-file', file);
     await page.waitForFunction((n) => document.querySelector('#file-note').textContent === n, name);
-    const want = batchTotal(file);
+    // The total row, also when storage-plan refuses rows (exit status 1).
+    const want = JSON.parse(spawnSync(storagePlan, ['batch', file, '--format', 'jsonl', '--lang', 'en'],
+        { encoding: 'utf8' }).stdout.trim().split('\n').pop());
     const have = await page.evaluate(() => Object.fromEntries(['tb', 'disks', 'refused'].map((id) =>
         [id, document.querySelector(`#total-${id}`)?.textContent ?? null])));
     if (want.capacity_tb === null) {

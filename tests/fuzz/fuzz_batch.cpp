@@ -33,7 +33,9 @@
 #include "output.h"
 #include "planworkbook.h"
 #include "safeoutput.h"
+#include "sitekey.h"
 #include "sizing.h"
+#include "sumrows.h"
 #include "textinput.h"
 #include "values.h"
 #include "xlsxreader.h"
@@ -152,27 +154,6 @@ char delimiterOf(const QByteArray &text)
     return ',';
 }
 
-// Whether a cell labels a row as a spreadsheet's sum: 合计, 总计, 小计,
-// Total, Subtotal or Sum, with any white space, a trailing colon, any case.
-bool sumLabel(const std::string &cell)
-{
-    std::string buffer, label;
-    for (char c : planning::plainText(cell, buffer))
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f')
-            label += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    if (!label.empty() && label.back() == ':')
-        label.pop_back();
-    for (const char *sum : {"合计", "总计", "小计", "total", "subtotal", "sum"})
-        if (label == sum)
-            return true;
-    return false;
-}
-
-std::uint64_t saturatedSum(std::uint64_t a, std::uint64_t b)
-{
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
-
 // The site and group of every group record after the header, as the input
 // gives them: an empty site is the one above, and sum rows and the
 // program's own site and total rows are left out. The input has been
@@ -197,53 +178,62 @@ std::vector<GroupRecord> groupRecords(const std::string &utf8, char delimiter)
     };
     std::vector<GroupRecord> groups;
     std::string site;
-    // Channels since each site's last sum row, and since the last sum of all.
-    std::map<std::string, std::uint64_t> sinceSum;
-    std::uint64_t sinceTotal = 0;
-    const auto channelsOf = [](const std::string &text) -> std::optional<std::uint64_t> {
-        const auto read = planning::readChannels(text);
-        return read.index() == 0 ? std::optional(std::get<0>(read)) : std::nullopt;
-    };
+    // Rows of sums are told by the library's one rule, which its own tables
+    // test; what is checked here is that the reader applies it row by row.
+    planning::SumRows sums;
+    // A row of units right under the header gives the columns their units.
+    if (first + 1 < records.size()) {
+        const Record &units = records[first + 1];
+        bool all = std::any_of(units.begin(), units.end(),
+                               [](const std::string &c) { return !planning::nameText(c).empty(); });
+        for (const std::string &c : units)
+            all = all && (planning::nameText(c).empty() ||
+                          !planning::unitOf(planning::nameText(c)).empty());
+        if (all) {
+            for (std::size_t c = 0; c < planning::columnCount; ++c) {
+                const int i = header.columnOf[c];
+                if (i < 0 || std::size_t(i) >= units.size() || !header.unit[c].empty())
+                    continue;
+                const std::string unit =
+                    planning::unitOf(planning::nameText(units[std::size_t(i)]));
+                if (!unit.empty())
+                    header.unit[c] = planning::unitSuffix(planning::Column(c), unit).value_or("");
+            }
+            ++first;
+        }
+    }
     for (std::size_t r = first + 1; r < records.size(); ++r) {
         const auto value = [&](planning::Column c) {
             std::string buffer;
-            return std::string(planning::withUnit(nameIn(cell(records[r], c)),
-                                                  header.unit[std::size_t(c)], buffer));
+            std::string text(planning::withUnit(nameIn(cell(records[r], c)),
+                                                header.unit[std::size_t(c)], buffer));
+            const planning::ColumnInfo &info = planning::columnInfo(c);
+            return info.optional && info.check && planning::isPlaceholder(text) ? std::string()
+                                                                                : text;
         };
         const std::string kind = cell(records[r], planning::Column::Kind);
         if (kind == "site" || kind == "total")
             continue;
         const std::string name = value(planning::Column::Site);
         const std::string groupName = value(planning::Column::Group);
-        std::string label = sumLabel(name) ? name : sumLabel(groupName) ? groupName : "";
-        for (int i = 0; label.empty() && i < header.columnOf[std::size_t(planning::Column::Site)] &&
+        std::vector<std::string> left;
+        for (int i = 0; i < header.columnOf[std::size_t(planning::Column::Site)] &&
                         std::size_t(i) < records[r].size();
              ++i)
-            if (sumLabel(records[r][std::size_t(i)]))
-                label = nameIn(records[r][std::size_t(i)]);
-        if (!name.empty() && (label.empty() || label != name))
+            left.push_back(nameIn(records[r][std::size_t(i)]));
+        const planning::SumRows::Label label = planning::SumRows::label(
+            name, groupName, std::vector<std::string_view>(left.begin(), left.end()));
+        if (!name.empty() && (label.text.empty() || label.text != name))
             site = name;
         const std::string rate = value(planning::Column::Rate);
         const std::string channels = value(planning::Column::Channels);
         const std::string days = value(planning::Column::Days);
-        if (!label.empty()) {
-            const auto n = channelsOf(channels);
-            const auto known = sinceSum.find(site);
-            const bool ofSite = n && known != sinceSum.end() && *n == known->second;
-            const bool ofAll = n && *n == sinceTotal;
-            if (planning::trimmed(rate).empty() || planning::trimmed(days).empty() || ofSite ||
-                ofAll) {
-                if (known != sinceSum.end())
-                    known->second = 0;
-                if (ofAll && !ofSite)
-                    sinceTotal = 0;
+        if (!label.text.empty()) {
+            if (sums.check(label.kind, planning::siteKey(site), rate, days, channels).what ==
+                planning::SumRows::Verdict::Sum)
                 continue;
-            }
-        }
-        std::uint64_t &ofSite = sinceSum[site];
-        if (const auto n = channelsOf(channels)) {
-            ofSite = saturatedSum(ofSite, *n);
-            sinceTotal = saturatedSum(sinceTotal, *n);
+        } else {
+            sums.add(planning::siteKey(site), channels);
         }
         groups.push_back({{site, groupName},
                           lines[r],
@@ -385,7 +375,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
             if (row.kind == planning::BatchRow::Site) {
                 sitesBegun = true;
-                if (!siteRows.insert(QByteArray::fromStdString(std::string(row.siteName))).second)
+                if (!siteRows.insert(QByteArray::fromStdString(planning::siteKey(row.siteName)))
+                         .second)
                     broken("one row per site");
                 return;
             }
@@ -394,7 +385,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (row.line < lastLine)
                 broken("group rows in input order");
             lastLine = row.line;
-            groupSites.insert(QByteArray::fromStdString(std::string(row.siteName)));
+            // A group row keeps its spelling of the site; the site row has the first.
+            groupSites.insert(QByteArray::fromStdString(planning::siteKey(row.siteName)));
             given.push_back({{std::string(row.siteName), std::string(row.group)},
                              row.line,
                              std::string(row.capacityTB),

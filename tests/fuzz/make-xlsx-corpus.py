@@ -92,6 +92,24 @@ SAMPLES = {
                   '</c><c r="E2"><f>1.1</f><v/></c></row><row r="3">' + inline('A3', 'S') +
                   '<c r="B3" t="str"><f>"4M"</f><v>4M</v></c><c r="C3" s="3"><v>36</v></c>'
                   '<c r="D3"><v>30.000000000000004</v></c></row>')},
+    # A header over two rows (序号, 站点 and 路数 merged down beside a band over
+    # 码流 and 天数), a row of units under it, sums named after their site,
+    # hardware on a subtotal and "none" written in optional cells.
+    'two-row-header-units-and-sums': {'xl/worksheets/sheet1.xml':
+        '<worksheet><sheetData><row r="1">' +
+        ''.join(inline(f'{c}1', t) for c, t in zip('ABCEFG', ('序号', '站点', '存储参数', '路数',
+                                                            '冗余', '硬盘'))) +
+        '</row><row r="2">' + inline('C2', '码流') + inline('D2', '天数') + '</row><row r="3">' +
+        ''.join(inline(f'{c}3', t) for c, t in zip('CDE', ('Mbps', '月', '路'))) + '</row>' +
+        '<row r="4">' + inline('B4', 'A区') + '<c r="C4"><v>4</v></c><c r="D4"><v>1</v></c>'
+        '<c r="E4"><v>10</v></c>' + inline('F4', '/') + '</row><row r="5">' +
+        inline('B5', 'A区小计') + '<c r="E5"><v>10</v></c>' + inline('G5', '4T') +
+        '</row><row r="6">' + inline('B6', '１号楼') + '<c r="C6"><v>2</v></c>'
+        '<c r="D6"><v>3</v></c><c r="E6"><v>5</v></c>' + inline('F6', '无') + '</row>'
+        '<row r="7">' + inline('B7', 'C区 合计') + '<c r="E7"><v>99</v></c></row></sheetData>'
+        '<mergeCells count="5"><mergeCell ref="A1:A2"/><mergeCell ref="B1:B2"/>'
+        '<mergeCell ref="C1:D1"/><mergeCell ref="E1:E2"/><mergeCell ref="F1:F2"/></mergeCells>'
+        '</worksheet>'},
     'row-zero': {'xl/worksheets/sheet1.xml':
                  sheet('<row r="0"><c r="A0" t="inlineStr"><is><t>site</t></is></c></row>'
                        '<row r="1"><c r="A1"><v>1</v></c></row>')},
