@@ -425,15 +425,34 @@ std::vector<ReadingPlan::ColumnNote> columnNotes(const HeaderMatch &match,
 SumKind sumLabel(std::string_view cell)
 {
     cell = trimmed(cell);
-    // Most cells, names and numbers, hold no label: 计, 汇总, or the letters
-    // of total and sum tell the few that may.
     if (cell.empty() || cell.size() > 80)
         return SumKind::None;
-    const auto holds = [cell](std::string_view part) { return cell.find(part) != cell.npos; };
-    const bool latin = std::any_of(cell.begin(), cell.end(), [](char c) {
-        return std::string_view("tTsS\xEF").find(c) != std::string_view::npos; // full-width too
-    });
-    if (!holds("计") && !holds("汇总") && !latin)
+    // Most cells, names and numbers, hold no label. A label begins or ends
+    // the cell (before a colon), so that its first or last letters tell the
+    // few that may be one; full-width forms are looked at whole.
+    std::string_view end = cell;
+    while (!end.empty() && (end.back() == ':' || end.back() == ' '))
+        end.remove_suffix(1);
+    if (end.size() >= 3 && end.substr(end.size() - 3) == "\xEF\xBC\x9A") // ：
+        end.remove_suffix(3);
+    const auto folded = [](std::string_view a, std::string_view word) {
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if ((a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i]) != word[i])
+                return false;
+        return true;
+    };
+    const auto begins = [&](std::string_view word) {
+        return cell.size() >= word.size() && folded(cell.substr(0, word.size()), word);
+    };
+    const auto ends = [&](std::string_view word) {
+        return end.size() >= word.size() && folded(end.substr(end.size() - word.size()), word);
+    };
+    const bool may = static_cast<unsigned char>(cell.front()) == 0xEF ||
+                     (end.size() >= 3 && static_cast<unsigned char>(end[end.size() - 3]) == 0xEF) ||
+                     ends("计") || ends("总") || ends("total") || ends("sum") || begins("合计") ||
+                     begins("总计") || begins("小计") || begins("汇总") || begins("total") ||
+                     begins("sum") || begins("sub") || begins("grand");
+    if (!may)
         return SumKind::None;
     // The cell folded: full-width forms as ASCII, runs of blanks as one
     // space, in lower case, without a trailing colon.

@@ -13,6 +13,14 @@ namespace planning {
 namespace {
 
 const std::vector<Column> hardwareColumns = columnsOf(ColumnInfo::Hardware);
+// The columns whose empty cell has a meaning (a default, no hardware).
+const std::vector<Column> mayBeEmpty = [] {
+    std::vector<Column> columns;
+    for (std::size_t c = 0; c < columnCount; ++c)
+        if (columnInfo(Column(c)).optional && columnInfo(Column(c)).check)
+            columns.push_back(Column(c));
+    return columns;
+}();
 
 // Whether two texts of a hardware column give the same value: 2T and 2000G
 // are one disk size. Two texts that are no value alike count as the same.
@@ -436,12 +444,12 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
                                                              match.unit[c], withUnits[c]);
     }
     // "None" written in a cell that may be empty is an empty cell.
-    for (std::size_t c = 0; c < columnCount; ++c) {
-        const ColumnInfo &info = columnInfo(Column(c));
-        if (!info.optional || !info.check || !isPlaceholder(out.inputs[c]))
+    for (Column c : mayBeEmpty) {
+        std::string_view &input = out.inputs[std::size_t(c)];
+        if (!isPlaceholder(input))
             continue;
-        notePlaceholder(line, Column(c), out.inputs[c]);
-        out.inputs[c] = {};
+        notePlaceholder(line, c, input);
+        input = {};
     }
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.

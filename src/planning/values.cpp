@@ -255,7 +255,11 @@ constexpr TimeUnit timeUnits[] = {
 
 bool isPlaceholder(std::string_view text)
 {
-    if (text.size() > 8)
+    text = trimmed(text);
+    // Values begin with a digit or a letter: their first byte tells them
+    // from a slash, a dash, N/A and the UTF-8 of —, 无, 空 and full-width forms.
+    if (text.empty() || text.size() > 8 ||
+        std::string_view("/-nN\xE2\xE6\xE7\xEF").find(text.front()) == std::string_view::npos)
         return false;
     const std::string folded = compact(text);
     for (std::string_view none : {"/", "-", "--", "—", "–", "无", "n/a", "na", "空"})
