@@ -890,6 +890,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>--header-row &apos;%1&apos;: give a row number from 1</source>
         <translation>--header-row“%1”：请给出从 1 开始的行号</translation>
     </message>
+    <message>
+        <source>line %1: --map &apos;%2&apos; and --map &apos;%3&apos; both name column %4; give one</source>
+        <translation>第 %1 行：--map“%2”和 --map“%3”都指向 %4 列；请只给一个</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -412,6 +412,12 @@ void BatchTest::batch_data()
         "line 1: columns B 'rate' and E 'Rate' are both rate (码流): two tables side by side, or "
         "two columns for one field; put the tables one under the other, or --map 'E=-' carries "
         "column E as your own");
+    row("two maps for one column", "batch --map 其他=- --map 其他=days",
+        "site,rate,channels,days,其他\nA,4M,1,1,x\n", 2, {},
+        "line 1: --map '其他=-' and --map '其他=days' both name column E; give one");
+    row("two maps for one column, by its header and its letters",
+        "batch --map 备注=- --map E=hours", "site,rate,channels,days,备注\nA,4M,1,1,x\n", 2, {},
+        "line 1: --map '备注=-' and --map 'E=hours' both name column E; give one");
     row("own columns twice", "batch", "site,rate,channels,days,备注,备注\n", 2, {},
         "line 1: columns E and F are both headed '备注'; give one another header, or --map "
         "'F=-' carries column F as it is");

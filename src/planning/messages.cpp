@@ -525,6 +525,11 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
             .arg(cellCharacterLimit);
     case ReadRefusal::UnclosedQuote:
         return tr("line %1: a quoted field begins here and is not closed").arg(refusal.line);
+    case ReadRefusal::MapTwice:
+        return tr("line %1: --map '%2' and --map '%3' both name column %4; give one")
+            .arg(refusal.line)
+            .arg(cell, oneLine(refusal.otherText),
+                 QString::fromStdString(columnLetters(refusal.cell)));
     case ReadRefusal::HeaderRowEmpty:
         return tr("line %1, named as the header's row, holds nothing").arg(refusal.line);
     case ReadRefusal::Header:

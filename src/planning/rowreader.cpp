@@ -333,13 +333,34 @@ void RowReader::takeHeader(std::uint64_t line, const std::vector<std::string_vie
 }
 
 // A map that names no column of the header is a mistake.
+// So is a second map for a column one names already, by its header or its
+// letters: one of them would be set aside in silence.
 void RowReader::checkMaps(std::uint64_t line, const std::vector<std::string> &row) const
 {
-    for (const ColumnMap &map : maps) {
+    const auto names = [&](const ColumnMap &map, std::size_t i) {
+        return (!headerKey(row[i]).empty() && headerKey(map.header) == headerKey(row[i])) ||
+               map.header == columnLetters(i);
+    };
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+        const ColumnMap &map = maps[m];
         bool used = false;
-        for (std::size_t i = 0; i < row.size() && !used; ++i)
-            used = (!headerKey(row[i]).empty() && headerKey(map.header) == headerKey(row[i])) ||
-                   map.header == columnLetters(i);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (!names(map, i))
+                continue;
+            used = true;
+            for (std::size_t earlier = 0; earlier < m; ++earlier)
+                if (names(maps[earlier], i)) {
+                    ReadRefusal refusal(ReadRefusal::MapTwice, line);
+                    const auto written = [](const ColumnMap &given) {
+                        return given.header + '=' +
+                               (given.column ? columnName(*given.column) : "-");
+                    };
+                    refusal.text = written(maps[earlier]);
+                    refusal.otherText = written(map);
+                    refusal.cell = i;
+                    throw refusal;
+                }
+        }
         if (!used) {
             ReadRefusal refusal(ReadRefusal::MapUnused, line);
             refusal.text = map.header;

@@ -122,6 +122,8 @@ export function readRefusalMessage(r) {
                   'spreadsheet cell holds', r.line, r.text, limit);
     case 6: return tr('line %1: a quoted field begins here and is not closed', r.line);
     case 7: return tr("line %1, named as the header's row, holds nothing", r.line);
+    case 8: return tr("line %1: --map '%2' and --map '%3' both name column %4; give one", r.line,
+        r.text, r.other, r.letters);
     }
     // A header as one line: line breaks and runs of white space as one space.
     const oneLine = (text) => text.replace(/\s+/g, ' ').trim();
