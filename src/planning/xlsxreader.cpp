@@ -426,8 +426,11 @@ void Workbook::readStyles(const std::string &path)
         const bool hasId = idText && parse(std::string_view(idText), id);
         if (name == "numFmt") {
             const char *code = attribute(attributes, "formatCode");
+            // The workbook's own code for an id wins, a built-in one's too.
             if (hasId && code && percentCode(code))
                 percentFormats.insert(id);
+            else if (hasId && code)
+                percentFormats.erase(id);
             if (hasId && code)
                 codes[id] = code;
         } else if (name == "cellXfs") {
@@ -836,7 +839,7 @@ void readXlsxParts(std::FILE *file, const XlsxPartChoice &wanted, const XlsxElem
 
 bool percentFormat(std::uint32_t id, std::string_view code)
 {
-    return id == 9 || id == 10 || percentCode(code);
+    return code.empty() ? id == 9 || id == 10 : percentCode(code);
 }
 
 const char *xlsxAttribute(const char **attributes, std::string_view name)

@@ -157,9 +157,9 @@ void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
               XlsxLayout *layout = nullptr);
 
-// Whether a number format shows percentages: built-in 9 (0%) and 10
-// (0.00%), or a code with % outside quotes. The text of such a cell counts a
-// hundred times its value.
+// Whether a number format shows percentages: a code with % outside quotes,
+// or with no code of the workbook's own, built-in 9 (0%) and 10 (0.00%). The
+// text of such a cell counts a hundred times its value.
 bool percentFormat(std::uint32_t id, std::string_view code);
 
 // The parts of a workbook other than a sheet's rows, for what only the

@@ -318,3 +318,31 @@ TEST_CASE("formulas without their results handed out as such, those with them as
         CHECK(read == c.read);
     }
 }
+
+TEST_CASE("a workbook's own code for a built-in format id wins over the built-in one")
+{
+    // Id 9 is 0% unless the workbook says otherwise: here it says 0, and the
+    // CBR of 110 it shows is 110, not 11000 %.
+    struct Case {
+        const char *name, *numFmts, *read;
+    };
+    const Case cases[] = {
+        {"id 9 defined as 0", "<numFmt numFmtId=\"9\" formatCode=\"0\"/>", "1:110|110"},
+        {"id 9 as built in", "", "1:11000|110"},
+        {"id 10 defined as 0.00%", "<numFmt numFmtId=\"10\" formatCode=\"0.00%\"/>", "1:11000|110"},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        const std::string styles = std::string("<styleSheet><numFmts>") + c.numFmts +
+                                   "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/>"
+                                   "<xf numFmtId=\"10\"/></cellXfs></styleSheet>";
+        const std::string bytes =
+            zipped({{"xl/workbook.xml", sheetsXml},
+                    {"xl/_rels/workbook.xml.rels", relationsXml},
+                    {"xl/styles.xml", styles},
+                    {"xl/worksheets/sheet1.xml",
+                     "<worksheet><sheetData><row><c s=\"1\"><v>110</v></c><c s=\"2\"><v>1.1</v></c>"
+                     "</row></sheetData></worksheet>"}});
+        CHECK(rows(bytes) == c.read);
+    }
+}
