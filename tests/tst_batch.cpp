@@ -680,6 +680,17 @@ void BatchTest::outputTraps()
     QCOMPARE(file.readAll(), sites);
     file.close();
 
+    // The input as standard input, named as an output: the same file.
+    for (const char *script : {"exec \"$0\" batch --output \"$1\" < \"$1\"",
+                               "exec \"$0\" batch --report \"$2\" < \"$1\""}) {
+        run = runInShell(script, input, input);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("is the input")), qPrintable(run.err));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), sites);
+        file.close();
+    }
+
     // A refusal written to a file is not silent.
     run = runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"),
                    dir.filePath(QStringLiteral("plan.csv"))});

@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "batch.h"
 #include "batchreport.h"
 #include "messages.h"
@@ -412,6 +415,20 @@ bool sameFile(const QString &a, const QString &b)
                                        QFile::encodeName(b).toStdString(), error);
 }
 
+// Whether an output would be the input: the file named, or the file that
+// standard input reads (batch --output plan.csv < plan.csv), by device and
+// inode.
+bool isInput(const QString &output, bool fromStdin, const QString &inputName)
+{
+    if (!fromStdin)
+        return sameFile(inputName, output);
+    struct stat in {
+    }, out{};
+    return fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode) &&
+           stat(QFile::encodeName(output).constData(), &out) == 0 && in.st_dev == out.st_dev &&
+           in.st_ino == out.st_ino;
+}
+
 // Whether the names of sheets and columns are Chinese: --lang, else the locale.
 bool chineseNames(const QCommandLineParser &parser)
 {
@@ -501,7 +518,7 @@ Status runBatch(const Call &call)
     const bool fromStdin = inputName == QLatin1String("-");
     const QString outputName = parser.value(QStringLiteral("output"));
     const bool toFile = parser.isSet(QStringLiteral("output")) && outputName != QLatin1String("-");
-    if (toFile && !fromStdin && sameFile(inputName, outputName))
+    if (toFile && isInput(outputName, fromStdin, inputName))
         throw Failure{Usage,
                       tr("--output '%1' is the input file; name another file").arg(outputName)};
     const QString reportName = parser.value(QStringLiteral("report"));
@@ -519,7 +536,7 @@ Status runBatch(const Call &call)
             return toFile ? reportOutput->sameTarget(*savedOutput)
                           : reportOutput->sameTarget(SafeOutput(QStringLiteral("/dev/stdout")));
         };
-        if (reportName.isEmpty() || (!fromStdin && sameFile(inputName, reportName)) || onOutput())
+        if (reportName.isEmpty() || isInput(reportName, fromStdin, inputName) || onOutput())
             throw Failure{Usage, tr("--report '%1' is the input or the output file; name another "
                                     "file")
                                      .arg(reportName)};
