@@ -427,14 +427,19 @@ SumKind sumLabel(std::string_view cell)
     cell = trimmed(cell);
     if (cell.empty() || cell.size() > 80)
         return SumKind::None;
-    // Most cells, names and numbers, hold no label. A label begins or ends
-    // the cell (before a colon), so that its first or last letters tell the
-    // few that may be one; full-width forms are looked at whole.
+    // Most cells, names and numbers, hold no label; a label begins or ends
+    // the cell (before a colon).
     std::string_view end = cell;
     while (!end.empty() && (end.back() == ':' || end.back() == ' '))
         end.remove_suffix(1);
     if (end.size() >= 3 && end.substr(end.size() - 3) == "\xEF\xBC\x9A") // ：
         end.remove_suffix(3);
+    if (end.empty())
+        return SumKind::None;
+    // Its first byte tells the label a cell may begin with (合, 小, 总, 汇, t,
+    // s, g), and its last byte before a colon the one it may end with (计, 总,
+    // l, m); full-width forms are looked at whole.
+    const auto byte = [](char c) { return static_cast<unsigned char>(c); };
     const auto folded = [](std::string_view a, std::string_view word) {
         for (std::size_t i = 0; i < word.size(); ++i)
             if ((a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i]) != word[i])
@@ -447,11 +452,43 @@ SumKind sumLabel(std::string_view cell)
     const auto ends = [&](std::string_view word) {
         return end.size() >= word.size() && folded(end.substr(end.size() - word.size()), word);
     };
-    const bool may = static_cast<unsigned char>(cell.front()) == 0xEF ||
-                     (end.size() >= 3 && static_cast<unsigned char>(end[end.size() - 3]) == 0xEF) ||
-                     ends("计") || ends("总") || ends("total") || ends("sum") || begins("合计") ||
-                     begins("总计") || begins("小计") || begins("汇总") || begins("total") ||
-                     begins("sum") || begins("sub") || begins("grand");
+    const bool fullWidth =
+        byte(cell.front()) == 0xEF || (end.size() >= 3 && byte(end[end.size() - 3]) == 0xEF);
+    bool may = fullWidth;
+    switch (cell.front()) {
+    case '\xE5':
+    case '\xE6':
+        may = may || begins("合计") || begins("总计") || begins("小计") || begins("汇总");
+        break;
+    case 't':
+    case 'T':
+        may = may || begins("total");
+        break;
+    case 's':
+    case 'S':
+        may = may || begins("sum") || begins("sub");
+        break;
+    case 'g':
+    case 'G':
+        may = may || begins("grand");
+        break;
+    }
+    switch (end.back()) {
+    case '\xA1':
+        may = may || ends("计");
+        break;
+    case '\xBB':
+        may = may || ends("总");
+        break;
+    case 'l':
+    case 'L':
+        may = may || ends("total");
+        break;
+    case 'm':
+    case 'M':
+        may = may || ends("sum");
+        break;
+    }
     if (!may)
         return SumKind::None;
     // The cell folded: full-width forms as ASCII, runs of blanks as one

@@ -467,7 +467,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     // "None" written in a cell that may be empty is an empty cell.
     for (Column c : mayBeEmpty) {
         std::string_view &input = out.inputs[std::size_t(c)];
-        if (!isPlaceholder(input))
+        if (!mayBePlaceholder(input) || !isPlaceholder(input))
             continue;
         notePlaceholder(line, c, input);
         input = {};

@@ -131,6 +131,15 @@ inline std::string_view withoutFormulaGuard(std::string_view cell)
 // What spreadsheet users write for "none" in a cell: /, -, —, 无, N/A, NA,
 // 空 (full-width forms too). In an optional cell it means the cell is empty.
 bool isPlaceholder(std::string_view text);
+// The same, told at once for the values most cells hold: they begin with a
+// digit or a letter other than N.
+inline bool mayBePlaceholder(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    const char c = char(text.front() | 0x20);
+    return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z' && c != 'n'));
+}
 
 // The text without blanks (space, tab, line breaks, vertical tab, form feed)
 // around it.
