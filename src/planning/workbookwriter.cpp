@@ -78,7 +78,10 @@ SheetCell carriedCell(std::string_view text, const CellType *type)
     std::optional<double> value = date ? dateSerial(text) : std::nullopt;
     if (!value)
         value = shownNumber(text, type->formatId, type->format);
-    if (type->kind != CellType::Number || !value)
+    // A code longer than the writer keeps would be cut, maybe inside a
+    // character or a quote, and the workbook written would not read: the
+    // cell keeps the text its workbook showed instead.
+    if (type->kind != CellType::Number || !value || type->format.size() >= LXW_FORMAT_FIELD_LEN)
         return cell;
     cell.kind = SheetCell::Number;
     cell.capacity = *value;

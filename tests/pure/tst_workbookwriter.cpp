@@ -136,6 +136,35 @@ TEST_CASE("a workbook written reads back as written")
     CHECK(workbookOwner(bytes) == WorkbookOwner::Program);
 }
 
+TEST_CASE("a carried number whose format code is longer than the writer keeps stays its text")
+{
+    // 0"年年…": 153 bytes of a code the writer would cut inside a character.
+    std::string longCode = "0\"";
+    while (longCode.size() < 150)
+        longCode += "年";
+    longCode += "\"";
+    const CellType kept{CellType::Number, 164, "0\"年\""}, cut{CellType::Number, 165, longCode};
+    CHECK(carriedCell("36年", &kept).kind == SheetCell::Number);
+    const SheetCell shown = carriedCell("36年年", &cut);
+    CHECK(shown.kind == SheetCell::Text);
+    CHECK(shown.text == "36年年");
+    TemporaryDirectory dir;
+    const std::string path = dir.path + "/plan.xlsx";
+    {
+        WorkbookWriter writer(path, dir.path);
+        writer.addSheet("groups", {"备注"});
+        writer.addRow({carriedCell("36年", &kept)});
+        writer.addRow({shown});
+        writer.finish();
+    }
+    const auto rows = readBack(fileBytes(path), "groups");
+    std::string read;
+    for (const auto &row : rows)
+        for (const std::string &cell : row)
+            read += cell + "|";
+    CHECK(read == "备注|36|36年年|"); // the number as stored, the text as shown
+}
+
 TEST_CASE("text as a workbook keeps it")
 {
     const std::pair<std::string, std::string> cases[] = {
