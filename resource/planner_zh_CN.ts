@@ -863,8 +863,8 @@ Plans the storage of camera groups and sites.</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <source>%1: %2 &apos;%3&apos; disagrees with &apos;%4&apos; on line %5; the site shows &apos;%4&apos;, refused until you set it</source>
-        <translation>%1：%2 '%3' 与第 %5 行的 '%4' 不一致；站点显示 '%4'，在您设定硬件之前不予计算</translation>
+        <source>%1: %2 &apos;%3&apos; disagrees with &apos;%4&apos; on %5; the site shows &apos;%4&apos;, refused until you set it</source>
+        <translation>%1：%2 &apos;%3&apos; 与%5的 &apos;%4&apos; 不一致；站点显示 &apos;%4&apos;，在您设定硬件之前不予计算</translation>
     </message>
     <message>
         <source>%1: one channels cell merged over the rows; the first row keeps the count, write each other row's own</source>

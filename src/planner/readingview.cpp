@@ -52,12 +52,17 @@ QString howText(How how, std::string_view unit)
     return {};
 }
 
-QString lines(const RowNote &note)
+// Rows as the window names them; with their sheet, where a workbook is read
+// sheet by sheet, as storage-plan does.
+QString lines(const std::string &sheet, std::uint64_t first, std::uint64_t last)
 {
-    return note.lastLine > note.line
-               ? ReadingView::tr("lines %1–%2").arg(note.line).arg(note.lastLine)
-               : ReadingView::tr("line %1").arg(note.line);
+    if (!sheet.empty())
+        return planning::linesName(sheet, first, last);
+    return last > first ? ReadingView::tr("lines %1–%2").arg(first).arg(last)
+                        : ReadingView::tr("line %1").arg(first);
 }
+
+QString lines(const RowNote &note) { return lines(note.sheet, note.line, note.lastLine); }
 
 bool hidden(const RowNote &note)
 {
@@ -68,7 +73,7 @@ bool hidden(const RowNote &note)
 
 bool worthShowing(const planning::ReadingPlan &reading)
 {
-    return !reading.rows.empty() || !reading.merged.empty() ||
+    return !reading.rows.empty() || !reading.merged.empty() || !reading.sheets.empty() ||
            (reading.encodingReason && planning::worthNoting(*reading.encodingReason)) ||
            std::any_of(reading.columns.begin(), reading.columns.end(),
                        [](const auto &note) { return note.how == How::Unit; });
@@ -77,6 +82,9 @@ bool worthShowing(const planning::ReadingPlan &reading)
 QStringList readingNotes(const planning::ReadingPlan &reading)
 {
     QStringList notes;
+    for (const planning::ReadingPlan::Sheet &sheet : reading.sheets)
+        if (sheet.skipped)
+            notes.append(planning::skippedSheetNote(sheet));
     for (const RowNote &note : reading.rows) {
         switch (note.why) {
         case RowNote::SumRow:
@@ -94,12 +102,12 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
             notes.append(ReadingView::tr("%1: hidden in the sheet, left out").arg(lines(note)));
             break;
         case RowNote::Disagrees:
-            notes.append(ReadingView::tr("%1: %2 '%3' disagrees with '%4' on line %5; the site "
+            notes.append(ReadingView::tr("%1: %2 '%3' disagrees with '%4' on %5; the site "
                                          "shows '%4', refused until you set it")
                              .arg(lines(note), fieldTitle(note.column),
                                   QString::fromStdString(note.text),
-                                  QString::fromStdString(note.other))
-                             .arg(note.otherLine));
+                                  QString::fromStdString(note.other),
+                                  lines(note.otherSheet, note.otherLine, note.otherLine)));
             break;
         case RowNote::ChannelsMerged:
             notes.append(ReadingView::tr("%1: one channels cell merged over the rows; the first "
@@ -110,6 +118,8 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
         case RowNote::SumHardwareIgnored:
         case RowNote::Unnamed:
         case RowNote::Placeholder:
+        case RowNote::SiteOnSheets:
+        case RowNote::CarriedLeftOut:
             notes.append(planning::rowNoteMessage(note));
             break;
         case RowNote::ExtraFields:
@@ -123,6 +133,9 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
     }
     for (const planning::XlsxMerge &range : reading.merged)
         notes.append(planning::mergedNote(range));
+    for (const planning::ReadingPlan::Sheet &sheet : reading.sheets)
+        for (const planning::XlsxMerge &range : sheet.merged)
+            notes.append(planning::mergedNote(range, sheet.name));
     return notes;
 }
 

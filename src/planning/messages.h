@@ -30,11 +30,19 @@ QString nameOf(Field field, Naming naming);
 // How a row's messages name a field, in place of nameOf; empty for nameOf.
 using FieldNames = std::function<QString(Field)>;
 
+// A row of a file as messages name it: "line 12"; or where a workbook is
+// read sheet by sheet, with its sheet as a workbook names a cell's,
+// "一号楼!12" ('Sheet 1'!12 for a name with a blank). Rows first to last:
+// "lines 5–7", "一号楼!5–7"; one row as lineName.
+QString lineName(std::string_view sheet, std::uint64_t line);
+QString linesName(std::string_view sheet, std::uint64_t first, std::uint64_t last);
+
 // A field as a row of a file gives it: its column as the header writes it,
 // when that is not the field's own name, and its cell, as D7 in a workbook
-// or line 7, column 4 in a text file (column from 0 here).
+// (一号楼!D7 with its sheet) or line 7, column 4 in a text file (column from
+// 0 here).
 QString fieldInCell(Field field, const std::string &header, bool workbook, std::uint64_t line,
-                    std::size_t column);
+                    std::size_t column, std::string_view sheet = {});
 
 // Why the text given for the field is not a value.
 QString misreadMessage(Field field, const QString &text, Misread why, Naming naming,
@@ -66,7 +74,7 @@ QString heldMessage(const std::vector<RowReason> &held);
 
 // Why a row is refused whose channels are one cell merged over rows first
 // to last: copied to each, they would count the cameras once a row.
-QString channelsMerged(std::uint64_t first, std::uint64_t last);
+QString channelsMerged(std::uint64_t first, std::uint64_t last, std::string_view sheet = {});
 
 // A row the reading set aside or read in a way of its own, or one that
 // batch refuses as it reads it.
@@ -75,8 +83,9 @@ QString rowNoteMessage(const ReadingPlan::RowNote &row);
 // Rows the sheet hides, planned or skipped: "lines 5–7: hidden ...".
 QString hiddenRowsNote(const ReadingPlan::RowNote &note);
 
-// A merged range whose cells were read as its top-left one.
-QString mergedNote(const XlsxMerge &range);
+// A merged range whose cells were read as its top-left one, on the sheet
+// named when a workbook is read sheet by sheet.
+QString mergedNote(const XlsxMerge &range, std::string_view sheet = {});
 
 // Why a workbook was not read.
 QString xlsxMessage(const XlsxRefusal &refusal);
@@ -97,6 +106,9 @@ QString rowMessage(const BatchRow &row, const FieldNames &names = {});
 
 // Why a file's rows were refused as a whole.
 QString readMessage(const ReadRefusal &refusal);
+
+// A sheet skipped where a workbook is read sheet by sheet, and why.
+QString skippedSheetNote(const ReadingPlan::Sheet &sheet);
 
 // A note of how a row or a column was read, for standard error.
 QString noteMessage(const ReadNote &note);

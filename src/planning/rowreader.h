@@ -32,6 +32,9 @@ namespace planning {
 struct BatchRow {
     enum Kind { Group, Site, Total };
     std::uint64_t line = 0; // where the group's record, or the site's first, starts
+    // The sheet of line, where a workbook is read sheet by sheet; empty
+    // otherwise.
+    std::string_view sheet;
     Kind kind = Group;
     std::string_view siteName, group; // UTF-8
     std::string_view capacityTB;      // four decimals, as the window shows it
@@ -100,6 +103,7 @@ struct ReadRefusal {
     HeaderMatch::Problem problem = HeaderMatch::Problem::None;
     Column column = Column::Site;
     std::string text;
+    std::string sheet; // of line, where a workbook is read sheet by sheet
 };
 
 // A note of how a row or a column was read, as it is read.
@@ -116,7 +120,13 @@ struct ReadNote {
     std::string_view text; // the header or the label
     Column column = Column::Site;
     const ReadingPlan::RowNote *rows = nullptr; // Hidden: the rows; Row: the note
+    std::string_view sheet;                     // of line, where a workbook is read sheet by sheet
 };
+
+// Whether a sheet's name says it is a workbook's cover or summary (汇总,
+// 总表, 封面, 目录, Summary, Cover, Contents), which need have no header
+// where the other sheets are read.
+bool coverSheetName(std::string_view name);
 
 class RowReader {
 public:
@@ -130,6 +140,8 @@ public:
     static constexpr int headerRows = 10;
 
     RowReader(Sink sink, HeaderSink header = {}, NoteSink note = {});
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
 
     void setColumnMaps(std::vector<ColumnMap> columnMaps) { maps = std::move(columnMaps); }
     // Whether the rows a workbook hides are left out or planned (noted).
@@ -150,8 +162,19 @@ public:
     // hides when hidden.
     void takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &present, bool date1904,
                          bool hidden);
+    // Reading a workbook sheet by sheet into one plan: the rows that follow
+    // are the named sheet's, read by a header of their own, and the sites
+    // and sums go on across sheets. A sheet whose header is refused is
+    // skipped, its refusal kept in the reading. A sheet with no site column
+    // is one site named by the sheet; so are the rows above the first that
+    // names a site on a sheet with one. Notes, rows and refusals name their
+    // sheet.
+    void beginSheet(std::string name);
+    // The sheet whose rows are read, or empty.
+    std::string_view sheet() const;
+
     // The end of the rows: every site, then the total. Throws ReadRefusal
-    // when no header was found.
+    // when no header was found: on no sheet, when read sheet by sheet.
     void finish();
 
     bool haveHeader() const { return headerFound; }
@@ -176,6 +199,11 @@ public:
 private:
     struct Site {
         std::uint64_t firstLine = 0;
+        // Reading sheet by sheet, by index in the reading's sheets: that of
+        // the first line, of each hardware line, and the last sheet that a
+        // note said the site is on too.
+        std::size_t firstSheet = 0, notedSheet = 0;
+        std::array<std::size_t, columnCount> hardwareSheet{};
         std::optional<RowReason> reason;       // the first reason the site is refused
         std::optional<RowReason> disagreement; // the first hardware cell that disagrees
         std::array<std::uint64_t, columnCount> hardwareLine{};
@@ -186,6 +214,7 @@ private:
     std::string_view cellText(std::string_view cell) const;
     void disagree(Site &site, Column c, std::uint64_t line, std::string_view given,
                   const std::string &first);
+    HeaderMatch matchRow(const std::vector<std::string_view> &cells) const;
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used,
                    const std::vector<const XlsxCell *> *sources);
@@ -195,6 +224,16 @@ private:
     bool takeHidden(std::uint64_t line, bool hidden);
     void closeHidden();
     void writeSite(std::size_t site);
+    [[noreturn]] void refuseNoHeader() const;
+    void endSheet();
+    void placeCarried();
+    void noteSiteOnSheets(std::size_t site, std::uint64_t line);
+    // The sheet whose rows are read, by index in the reading's sheets (past
+    // them when none is), and a sheet's name by index (empty past them).
+    std::size_t sheetIndex() const;
+    std::string_view sheetName(std::size_t index) const;
+    // Adds a note to the reading, naming the sheet it is on.
+    ReadingPlan::RowNote &addNote(ReadingPlan::RowNote note);
     // Adds a note of a row to the reading, and hands it to the note sink.
     ReadingPlan::RowNote &noteRow(ReadingPlan::RowNote note);
     void notePlaceholder(std::uint64_t line, Column column, std::string_view text);
@@ -240,6 +279,13 @@ private:
     SiteBook book;
     std::vector<Site> sites; // beside the book's, by the same index
     Counts tally;
+
+    // Reading sheet by sheet: whether a sheet is open, and whether it is
+    // skipped; the carried columns of the first sheet read, once known,
+    // and that sheet.
+    bool sheetOpen = false, sheetSkipped = false;
+    std::optional<std::vector<std::string>> carriedNames;
+    std::size_t carriedSheet = 0;
 };
 
 } // namespace planning

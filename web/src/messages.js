@@ -103,6 +103,11 @@ export function problemMessage(problem, valueOf) {
     return '';
 }
 
+// A row of the file as the messages name it: line 12, lines 5–7.
+export const lineName = (line) => tr('line %1', line);
+export const linesName = (first, last) =>
+    last > first ? tr('lines %1–%2', first, last) : lineName(first);
+
 export const sitesRefused = (count) =>
     count === 1 ? tr('1 site refused') : tr('%1 sites refused', count);
 
@@ -111,32 +116,34 @@ export function readRefusalMessage(r) {
     const limit = 32767;
     switch (r.kind) {
     case 0: return tr('no header row; the columns are %1', r.columns);
-    case 2: return tr("line %1: --map names no column '%2'", r.line, r.text);
+    case 2: return tr("%1: --map names no column '%2'", lineName(r.line), r.text);
     case 3:
-        return tr('line %1: a name holds a NUL character, which no workbook or report can hold', r.line);
+        return tr('%1: a name holds a NUL character, which no workbook or report can hold',
+            lineName(r.line));
     case 4:
-        return tr('line %1: a name holds more than %2 characters, the most a spreadsheet cell holds',
-            r.line, limit);
+        return tr('%1: a name holds more than %2 characters, the most a spreadsheet cell holds',
+            lineName(r.line), limit);
     case 5:
-        return tr("line %1, column '%2': a text holds more than %3 characters, the most a " +
-                  'spreadsheet cell holds', r.line, r.text, limit);
+        return tr("%1, column '%2': a text holds more than %3 characters, the most a " +
+                  'spreadsheet cell holds', lineName(r.line), r.text, limit);
     case 6: return tr('line %1: a quoted field begins here and is not closed', r.line);
     }
     switch (r.problem) {
-    case 2: return tr("line %1: column '%2' appears twice", r.line, r.text);
-    case 3: return tr("line %1: unknown column '%2'; did you mean %3 (%4)?", r.line, r.text, r.column,
-        r.chinese);
+    case 2: return tr("%1: column '%2' appears twice", lineName(r.line), r.text);
+    case 3: return tr("%1: unknown column '%2'; did you mean %3 (%4)?", lineName(r.line), r.text,
+        r.column, r.chinese);
     case 4:
-        return tr("line %1: column '%2' may mean %3 (%4); if it does, give --map " +
-                  "'%2=%3', or --map '%2=-' to carry it as your own", r.line, r.text, r.column, r.chinese);
+        return tr("%1: column '%2' may mean %3 (%4); if it does, give --map '%2=%3', or --map " +
+                  "'%2=-' to carry it as your own", lineName(r.line), r.text, r.column, r.chinese);
     case 5:
-        return tr("line %1: column '%2' names %3 (%4) with a unit of another column", r.line, r.text,
-            r.column, r.chinese);
+        return tr("%1: column '%2' names %3 (%4) with a unit of another column", lineName(r.line),
+            r.text, r.column, r.chinese);
     case 6:
-        return tr("line %1: column '%2' gives a rate in bytes; write Mbps or M for megabits", r.line,
-            r.text);
+        return tr("%1: column '%2' gives a rate in bytes; write Mbps or M for megabits",
+            lineName(r.line), r.text);
     }
-    return tr("line %1: the column '%2' is missing; the columns are %3", r.line, r.column, r.columns);
+    return tr("%1: the column '%2' is missing; the columns are %3", lineName(r.line), r.column,
+        r.columns);
 }
 
 // Why a workbook was not read.
@@ -165,9 +172,10 @@ export function workbookRefusalMessage(r) {
     case 17: return tr('the sheet holds more than %1 rows', r.limit);
     case 18: return tr('the workbook holds a text of more than %1 characters, the most a ' +
                        'spreadsheet cell holds', r.limit);
-    case 19: return tr('line %1: a cell holds more than %2 characters, the most a spreadsheet cell ' +
-                       'holds', r.row, r.limit);
-    case 20: return tr('line %1 holds more than %2 MiB of text', r.row, Math.floor(r.limit / 1048576));
+    case 19: return tr('%1: a cell holds more than %2 characters, the most a spreadsheet cell holds',
+        lineName(r.row), r.limit);
+    case 20: return tr('%1 holds more than %2 MiB of text', lineName(r.row),
+        Math.floor(r.limit / 1048576));
     case 21: return tr('the sheet merges more than %1 ranges of cells', r.limit);
     }
     return tr('not an Excel workbook (.xlsx)');
@@ -191,8 +199,8 @@ function readingReasonMessage(reason) {
     case 'labelNotSum':
         return tr("a row labelled '%1' that is no sum of the rows above it", reason.text);
     case 'disagrees':
-        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5", reason.column, reason.text,
-            reason.first, reason.other, reason.second);
+        return tr("%1 '%2' on %3 disagrees with '%4' on %5", reason.column, reason.text,
+            lineName(reason.first), reason.other, lineName(reason.second));
     case 'sumDisagrees':
         return tr("a row of sums '%1' with %2 channels, where the rows it closes have %3",
                   reason.text, reason.first, reason.second);
@@ -205,7 +213,7 @@ export function rowMessage(row) {
     return row.reasons.map((reason) => {
         switch (reason.kind) {
         case 'plan': return problemMessage(reason.problem, valueOf);
-        case 'groupRefused': return tr('the group on line %1 is refused', reason.first);
+        case 'groupRefused': return tr('the group on %1 is refused', lineName(reason.first));
         case 'sitesRefused': return sitesRefused(reason.first);
         case 'labelNotSum': case 'sumDisagrees': case 'extraFields':
             return readingReasonMessage(reason);
