@@ -874,6 +874,18 @@ Plans the storage of camera groups and sites.</source>
         <source>%1: %2 fields where the header has %3; the row is refused until you edit it</source>
         <translation>%1：有 %2 个字段，表头只有 %3 个；在您编辑此行之前不予计算</translation>
     </message>
+    <message>
+        <source>Read every sheet</source>
+        <translation>读取每个工作表</translation>
+    </message>
+    <message>
+        <source>Every sheet with a header into one plan; a sheet with no site column is one site named by the sheet</source>
+        <translation>将每个有表头的工作表读入同一个规划；没有站点列的工作表作为一个站点，以表名命名</translation>
+    </message>
+    <message>
+        <source>How %1 was read, every sheet with a header into one plan: the columns of the first, its header on %2. Where a column is read wrongly, choose what it holds on every sheet and read the file again.</source>
+        <translation>%1 的读取方式：每个有表头的工作表都读入同一个规划；下表是其中第一个工作表的列，表头在%2。如有列读错，请为其选择各工作表中的正确内容，再重新读取文件。</translation>
+    </message>
 </context>
 <context>
     <name>ProjectInfoDialog</name>

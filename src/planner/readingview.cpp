@@ -153,10 +153,14 @@ ReadingView::ReadingView(QWidget *parent) : QFrame(parent)
     table->horizontalHeader()->setStretchLastSection(true);
     notes = new QListWidget(this);
     leaveHidden = new QCheckBox(tr("Leave out the rows hidden in the sheet"), this);
+    everySheet = new QCheckBox(tr("Read every sheet"), this);
+    everySheet->setToolTip(tr("Every sheet with a header into one plan; a sheet with no site "
+                              "column is one site named by the sheet"));
     again = new QPushButton(tr("Read again"), this);
     auto *close = new QPushButton(tr("Close"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(leaveHidden);
+    buttons->addWidget(everySheet);
     buttons->addStretch();
     buttons->addWidget(again);
     buttons->addWidget(close);
@@ -166,23 +170,36 @@ ReadingView::ReadingView(QWidget *parent) : QFrame(parent)
     layout->addLayout(buttons, 2, 0, 1, 2);
     setMaximumHeight(fontMetrics().height() * 12);
     connect(leaveHidden, &QCheckBox::toggled, this, &ReadingView::update);
+    connect(everySheet, &QCheckBox::toggled, this, &ReadingView::update);
     connect(again, &QPushButton::clicked, this, &ReadingView::readAgain);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void ReadingView::setReading(const planning::ReadingPlan &reading, const QString &file,
-                             bool skipHidden, const std::vector<planning::ColumnMap> &maps)
+                             bool skipHidden, const std::vector<planning::ColumnMap> &maps,
+                             bool workbook)
 {
     before = maps;
-    title->setText(tr("How %1 was read: the header is on line %2. Where a column is read "
-                      "wrongly, choose what it holds and read the file again.")
-                       .arg(file)
-                       .arg(reading.headerLine));
-    table->setRowCount(int(reading.columns.size()));
+    // Read sheet by sheet, the columns shown are the first sheet's read,
+    // and a choice reads that column of every sheet.
+    const auto firstRead = std::find_if(reading.sheets.begin(), reading.sheets.end(),
+                                        [](const auto &sheet) { return !sheet.skipped; });
+    const auto &columns = firstRead == reading.sheets.end() ? reading.columns : firstRead->columns;
+    if (firstRead == reading.sheets.end())
+        title->setText(tr("How %1 was read: the header is on line %2. Where a column is read "
+                          "wrongly, choose what it holds and read the file again.")
+                           .arg(file)
+                           .arg(reading.headerLine));
+    else
+        title->setText(tr("How %1 was read, every sheet with a header into one plan: the "
+                          "columns of the first, its header on %2. Where a column is read "
+                          "wrongly, choose what it holds on every sheet and read the file again.")
+                           .arg(file, planning::lineName(firstRead->name, firstRead->headerLine)));
+    table->setRowCount(int(columns.size()));
     choosers.clear();
     chosen.clear();
     for (int row = 0; row < table->rowCount(); ++row) {
-        const auto &note = reading.columns[std::size_t(row)];
+        const auto &note = columns[std::size_t(row)];
         table->setItem(
             row, 0,
             new QTableWidgetItem(QString::fromStdString(planning::columnLetters(std::size_t(row))) +
@@ -212,13 +229,18 @@ void ReadingView::setReading(const planning::ReadingPlan &reading, const QString
     const QSignalBlocker quiet(leaveHidden);
     leaveHidden->setChecked(skipHidden);
     leaveHidden->setEnabled(std::any_of(reading.rows.begin(), reading.rows.end(), hidden));
+    sheetsRead = !reading.sheets.empty();
+    const QSignalBlocker still(everySheet);
+    everySheet->setChecked(sheetsRead);
+    everySheet->setEnabled(workbook);
     update();
 }
 
 // Reading again is offered once something is chosen otherwise.
 void ReadingView::update()
 {
-    bool changed = leaveHidden->isChecked() != hiddenSkipped;
+    bool changed =
+        leaveHidden->isChecked() != hiddenSkipped || everySheet->isChecked() != sheetsRead;
     for (std::size_t i = 0; i < choosers.size(); ++i)
         changed = changed || choosers[i]->currentIndex() != chosen[i];
     again->setEnabled(changed);
@@ -244,5 +266,7 @@ std::vector<planning::ColumnMap> ReadingView::maps() const
 }
 
 bool ReadingView::skipHidden() const { return leaveHidden->isChecked(); }
+
+bool ReadingView::allSheets() const { return everySheet->isChecked(); }
 
 } // namespace planner
