@@ -208,20 +208,20 @@
         <translation>没有表头行；可用的列：%1</translation>
     </message>
     <message>
-        <source>line %1: column '%2' appears twice</source>
-        <translation>第 %1 行：列“%2”出现了两次</translation>
+        <source>%1: column &apos;%2&apos; appears twice</source>
+        <translation>%1：列“%2”出现了两次</translation>
     </message>
     <message>
-        <source>line %1: the column '%2' is missing; the columns are %3</source>
-        <translation>第 %1 行：缺少列“%2”；可用的列：%3</translation>
+        <source>%1: the column &apos;%2&apos; is missing; the columns are %3</source>
+        <translation>%1：缺少列“%2”；可用的列：%3</translation>
     </message>
     <message>
         <source>%1 fields where the header has %2</source>
         <translation>该行有 %1 个字段，表头只有 %2 个</translation>
     </message>
     <message>
-        <source>%1 '%2' on line %3 disagrees with '%4' on line %5</source>
-        <translation>第 %3 行的 %1“%2”与第 %5 行的“%4”不一致</translation>
+        <source>%1 &apos;%2&apos; on %3 disagrees with &apos;%4&apos; on %5</source>
+        <translation>%3的 %1“%2”与%5的“%4”不一致</translation>
     </message>
     <message>
         <source>disk, bays and raid come together; give all three or none</source>
@@ -236,8 +236,8 @@
         <translation>该站点有摄像机分组被拒绝</translation>
     </message>
     <message>
-        <source>the group on line %1 is refused</source>
-        <translation>第 %1 行的分组无法计算</translation>
+        <source>the group on %1 is refused</source>
+        <translation>%1的分组无法计算</translation>
     </message>
     <message>
         <source>head and shelves need disk, bays and raid</source>
@@ -346,12 +346,12 @@ site, rate, channels and days are required; the header may follow up to nine row
 站点、码流、路数、天数必填；表头之前最多可有九行标题。</translation>
     </message>
     <message>
-        <source>line %1: unknown column '%2'; did you mean %3 (%4)?</source>
-        <translation>第 %1 行：未知的列“%2”；是否指 %3（%4）？</translation>
+        <source>%1: unknown column &apos;%2&apos;; did you mean %3 (%4)?</source>
+        <translation>%1：未知的列“%2”；是否指 %3（%4）？</translation>
     </message>
     <message>
-        <source>line %1: skipped '%2', a row of sums</source>
-        <translation>第 %1 行：跳过合计行“%2”</translation>
+        <source>%1: skipped &apos;%2&apos;, a row of sums</source>
+        <translation>%1：跳过合计行“%2”</translation>
     </message>
     <message>
         <source>1 site refused</source>
@@ -462,16 +462,16 @@ site, rate, channels and days are required; the header may follow up to nine row
         <translation>顺序错乱的单元格</translation>
     </message>
     <message>
-        <source>line %1: a cell holds more than %2 characters, the most a spreadsheet cell holds</source>
-        <translation>第 %1 行：有单元格超过 %2 个字符，超出电子表格单元格的上限</translation>
+        <source>%1: a cell holds more than %2 characters, the most a spreadsheet cell holds</source>
+        <translation>%1：有单元格超过 %2 个字符，超出电子表格单元格的上限</translation>
     </message>
     <message>
         <source>the workbook holds a text of more than %1 characters, the most a spreadsheet cell holds</source>
         <translation>工作簿中有超过 %1 个字符的文本，超出电子表格单元格的上限</translation>
     </message>
     <message>
-        <source>line %1 holds more than %2 MiB of text</source>
-        <translation>第 %1 行的文字超过 %2 MiB</translation>
+        <source>%1 holds more than %2 MiB of text</source>
+        <translation>%1的文字超过 %2 MiB</translation>
     </message>
     <message>
         <source>a text holds more than %1 characters, the most a spreadsheet cell holds</source>
@@ -486,20 +486,20 @@ site, rate, channels and days are required; the header may follow up to nine row
         <translation>一个工作簿最多容纳 %1 个摄像机分组</translation>
     </message>
     <message>
-        <source>line %1: a name holds more than %2 characters, the most a spreadsheet cell holds</source>
-        <translation>第 %1 行：名称超过 %2 个字符，超出电子表格单元格的上限</translation>
+        <source>%1: a name holds more than %2 characters, the most a spreadsheet cell holds</source>
+        <translation>%1：名称超过 %2 个字符，超出电子表格单元格的上限</translation>
     </message>
     <message>
-        <source>line %1, column '%2': a text holds more than %3 characters, the most a spreadsheet cell holds</source>
-        <translation>第 %1 行，“%2”列：文本超过 %3 个字符，超出电子表格单元格的上限</translation>
+        <source>%1, column &apos;%2&apos;: a text holds more than %3 characters, the most a spreadsheet cell holds</source>
+        <translation>%1，“%2”列：文本超过 %3 个字符，超出电子表格单元格的上限</translation>
     </message>
     <message>
         <source>row %1, column '%2': a text holds more than %3 characters, the most a spreadsheet cell holds</source>
         <translation>第 %1 行，“%2”列：文本超过 %3 个字符，超出电子表格单元格的上限</translation>
     </message>
     <message>
-        <source>line %1: a name holds a NUL character, which no workbook or report can hold</source>
-        <translation>第 %1 行：名称中含有 NUL 字符，工作簿和报告都无法保存它</translation>
+        <source>%1: a name holds a NUL character, which no workbook or report can hold</source>
+        <translation>%1：名称中含有 NUL 字符，工作簿和报告都无法保存它</translation>
     </message>
     <message>
         <source>cannot write %1</source>
@@ -547,20 +547,20 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
 硬盘的 T 或 G 是标称容量（10^12 或 10^9 字节），所以“2T”硬盘在这里为 1.82 TB。</translation>
     </message>
     <message>
-        <source>line %1: column &apos;%2&apos; may mean %3 (%4); if it does, give --map &apos;%2=%3&apos;, or --map &apos;%2=-&apos; to carry it as your own</source>
-        <translation>第 %1 行：列“%2”可能是 %3（%4）；如果是，请加 --map &apos;%2=%3&apos;；如果是您自己的列，请加 --map &apos;%2=-&apos; 原样保留</translation>
+        <source>%1: column &apos;%2&apos; may mean %3 (%4); if it does, give --map &apos;%2=%3&apos;, or --map &apos;%2=-&apos; to carry it as your own</source>
+        <translation>%1：列“%2”可能是 %3（%4）；如果是，请加 --map &apos;%2=%3&apos;；如果是您自己的列，请加 --map &apos;%2=-&apos; 原样保留</translation>
     </message>
     <message>
-        <source>line %1: column &apos;%2&apos; names %3 (%4) with a unit of another column</source>
-        <translation>第 %1 行：列“%2”是 %3（%4），但单位属于另一列</translation>
+        <source>%1: column &apos;%2&apos; names %3 (%4) with a unit of another column</source>
+        <translation>%1：列“%2”是 %3（%4），但单位属于另一列</translation>
     </message>
     <message>
-        <source>line %1: column &apos;%2&apos; gives a rate in bytes; write Mbps or M for megabits</source>
-        <translation>第 %1 行：列“%2”的码流单位是字节；请写 Mbps 或 M（兆比特）</translation>
+        <source>%1: column &apos;%2&apos; gives a rate in bytes; write Mbps or M for megabits</source>
+        <translation>%1：列“%2”的码流单位是字节；请写 Mbps 或 M（兆比特）</translation>
     </message>
     <message>
-        <source>line %1: --map names no column &apos;%2&apos;</source>
-        <translation>第 %1 行：--map 指定的列“%2”不存在</translation>
+        <source>%1: --map names no column &apos;%2&apos;</source>
+        <translation>%1：--map 指定的列“%2”不存在</translation>
     </message>
     <message>
         <source>--map &apos;%1&apos;: write HEADER=FIELD with a field such as rate or 码流, or HEADER=- to carry the column</source>
@@ -571,8 +571,8 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>把表头为 HEADER 的列（或用列字母，如 F）按字段 FIELD（site、rate、码流……）读取，或用 - 原样保留；可重复</translation>
     </message>
     <message>
-        <source>line %1: column &apos;%2&apos; is read as %3 (%4) by its unit</source>
-        <translation>第 %1 行：列“%2”按表头中的单位读作 %3（%4）</translation>
+        <source>%1: column &apos;%2&apos; is read as %3 (%4) by its unit</source>
+        <translation>%1：列“%2”按表头中的单位读作 %3（%4）</translation>
     </message>
     <message>
         <source>%1, by its name</source>
@@ -611,16 +611,16 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>请指定规划文件</translation>
     </message>
     <message>
-        <source>header: line %1</source>
-        <translation>表头：第 %1 行</translation>
+        <source>header: %1</source>
+        <translation>表头：%1</translation>
     </message>
     <message>
-        <source>line %1: above the header, skipped</source>
-        <translation>第 %1 行：在表头之上，已跳过</translation>
+        <source>%1: above the header, skipped</source>
+        <translation>%1：在表头之上，已跳过</translation>
     </message>
     <message>
-        <source>line %1: skipped, a site or total row of this program</source>
-        <translation>第 %1 行：已跳过，这是本程序输出的站点行或合计行</translation>
+        <source>%1: skipped, a site or total row of this program</source>
+        <translation>%1：已跳过，这是本程序输出的站点行或合计行</translation>
     </message>
     <message>
         <source>the planning file</source>
@@ -675,20 +675,20 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>%1（%2，%3）</translation>
     </message>
     <message>
-        <source>%1 merged over rows %2–%3: write the %1 of each row</source>
-        <translation>%1合并在第 %2–%3 行：请逐行写明各行的%1</translation>
+        <source>%1 merged over %2: write the %1 of each row</source>
+        <translation>%1合并在%2：请逐行写明各行的%1</translation>
     </message>
     <message>
-        <source>line %1: hidden in the sheet, skipped</source>
-        <translation>第 %1 行：在表格中隐藏，已跳过</translation>
+        <source>%1: hidden in the sheet, skipped</source>
+        <translation>%1：在表格中隐藏，已跳过</translation>
     </message>
     <message>
-        <source>line %1: hidden in the sheet, planned; --skip-hidden leaves it out</source>
-        <translation>第 %1 行：在表格中隐藏，仍已计算；加 --skip-hidden 可跳过</translation>
+        <source>%1: hidden in the sheet, planned; --skip-hidden leaves it out</source>
+        <translation>%1：在表格中隐藏，仍已计算；加 --skip-hidden 可跳过</translation>
     </message>
     <message>
-        <source>lines %1–%2: hidden in the sheet, skipped</source>
-        <translation>第 %1–%2 行：在表格中隐藏，已跳过</translation>
+        <source>%1: hidden in the sheet, planned; --skip-hidden leaves them out</source>
+        <translation>%1：在表格中隐藏，仍已计算；加 --skip-hidden 可跳过</translation>
     </message>
     <message>
         <source>lines %1–%2: hidden in the sheet, planned; --skip-hidden leaves them out</source>
@@ -733,6 +733,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
     <message>
         <source>%1:%2: merged, each cell read as %1</source>
         <translation>%1:%2：合并单元格，每格按 %1 读取</translation>
+    </message>
+    <message>
+        <source>%1: merged, each cell read as %2</source>
+        <translation>%1：合并单元格，每格按 %2 读取</translation>
     </message>
     <message>
         <source>the sheet merges more than %1 ranges of cells</source>
@@ -795,20 +799,16 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>按文件中的原样被拒绝；编辑此行即可计算</translation>
     </message>
     <message>
-        <source>line %1: the hardware on the row of sums &apos;%2&apos; is taken as that of the site &apos;%3&apos;</source>
-        <translation>第 %1 行：合计行“%2”上的硬件作为站点“%3”的硬件</translation>
+        <source>%1: the hardware on the row of sums &apos;%2&apos; is taken as that of the site &apos;%3&apos;</source>
+        <translation>%1：合计行“%2”上的硬件作为站点“%3”的硬件</translation>
     </message>
     <message>
-        <source>line %1: the hardware on the row of sums &apos;%2&apos; is left out: it is no one site&apos;s</source>
-        <translation>第 %1 行：合计行“%2”上的硬件不属于某一个站点，已略去</translation>
+        <source>%1: the hardware on the row of sums &apos;%2&apos; is left out: it is no one site&apos;s</source>
+        <translation>%1：合计行“%2”上的硬件不属于某一个站点，已略去</translation>
     </message>
     <message>
-        <source>lines %1–%2: cells right of the header, under no column name, are left out</source>
-        <translation>第 %1–%2 行：表头右侧无列名的单元格已略去</translation>
-    </message>
-    <message>
-        <source>line %1: cells right of the header, under no column name, are left out</source>
-        <translation>第 %1 行：表头右侧无列名的单元格已略去</translation>
+        <source>%1: cells right of the header, under no column name, are left out</source>
+        <translation>%1：表头右侧无列名的单元格已略去</translation>
     </message>
     <message>
         <source>plain numbers in %1, %2 days each</source>
@@ -831,12 +831,48 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>%1“%2”按空单元格读取</translation>
     </message>
     <message>
-        <source>line %1: %2</source>
-        <translation>第 %1 行：%2</translation>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
     <message>
-        <source>lines %1–%2: %3</source>
-        <translation>第 %1–%2 行：%3</translation>
+        <source>line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>lines %1–%2</source>
+        <translation>第 %1–%2 行</translation>
+    </message>
+    <message>
+        <source>rows %1–%2</source>
+        <translation>第 %1–%2 行</translation>
+    </message>
+    <message>
+        <source>sheet &apos;%1&apos; skipped: %2</source>
+        <translation>已跳过工作表“%1”：%2</translation>
+    </message>
+    <message>
+        <source>no sheet of the workbook has a header to plan by:</source>
+        <translation>工作簿中没有一个工作表有可供计算的表头：</translation>
+    </message>
+    <message>
+        <source>%1: the site &apos;%2&apos; is on %3 too; read as one site</source>
+        <translation>%1：站点“%2”也出现在 %3；合为一个站点</translation>
+    </message>
+    <message>
+        <source>%1: your column &apos;%2&apos; is left out: the columns carried are those of the sheet &apos;%3&apos;, read first, which has none of that name</source>
+        <translation>%1：您的列“%2”已略去：保留的列以最先读取的工作表“%3”为准，该表没有同名的列</translation>
+    </message>
+    <message>
+        <source>--sheet and --all-sheets exclude each other</source>
+        <translation>--sheet 与 --all-sheets 不能同时使用</translation>
+    </message>
+    <message>
+        <source>%1 of %2 sheets were skipped; see why above</source>
+        <translation>%2 个工作表中有 %1 个被跳过；原因见上文</translation>
+    </message>
+    <message>
+        <source>read every sheet of a workbook into one plan, each by its own header; a sheet with no site column is one site named by the sheet, and a sheet with no header is skipped, said why</source>
+        <translation>将工作簿的每个工作表读入同一个规划，各表按自己的表头读取；没有站点列的工作表作为一个站点，以表名命名；没有表头的工作表跳过并说明原因</translation>
     </message>
     <message>
         <source>line %1, named as the header&apos;s row, holds nothing</source>
@@ -893,6 +929,34 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
     <message>
         <source>line %1: --map &apos;%2&apos; and --map &apos;%3&apos; both name column %4; give one</source>
         <translation>第 %1 行：--map“%2”和 --map“%3”都指向 %4 列；请只给一个</translation>
+    </message>
+    <message>
+        <source>%1: --map &apos;%2&apos; and --map &apos;%3&apos; both name column %4; give one</source>
+        <translation>%1：--map“%2”和 --map“%3”都指向 %4 列；请只给一个</translation>
+    </message>
+    <message>
+        <source>%1, named as the header&apos;s row, holds nothing</source>
+        <translation>%1被指定为表头行，但它是空的</translation>
+    </message>
+    <message>
+        <source>%1: columns %2 and %3 are both headed &apos;%4&apos;</source>
+        <translation>%1：%2 列和 %3 列的表头都是“%4”</translation>
+    </message>
+    <message>
+        <source>%1: columns %2 &apos;%3&apos; and %4 &apos;%5&apos; are both %6 (%7): two tables side by side, or two columns for one field</source>
+        <translation>%1：%2 列“%3”和 %4 列“%5”都是 %6（%7）：可能是左右并排的两张表，或同一字段有两列</translation>
+    </message>
+    <message>
+        <source>%1: column &apos;%2&apos; may mean %3 (%4)</source>
+        <translation>%1：列“%2”可能是 %3（%4）</translation>
+    </message>
+    <message>
+        <source>%1: column &apos;%2&apos; may mean %3 (%4); if it does, give --map %5, or --map %6 to carry it as your own</source>
+        <translation>%1：列“%2”可能是 %3（%4）；如果是，请加 --map %5；如果是您自己的列，请加 --map %6 原样保留</translation>
+    </message>
+    <message>
+        <source>%1: a row of units under the header, read as the header&apos;s</source>
+        <translation>%1：表头下方的单位行，按表头的单位读取</translation>
     </message>
 </context>
 <context>

@@ -863,8 +863,8 @@ Plans the storage of camera groups and sites.</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <source>%1: %2 &apos;%3&apos; disagrees with &apos;%4&apos; on line %5; the site shows &apos;%4&apos;, refused until you set it</source>
-        <translation>%1：%2 '%3' 与第 %5 行的 '%4' 不一致；站点显示 '%4'，在您设定硬件之前不予计算</translation>
+        <source>%1: %2 &apos;%3&apos; disagrees with &apos;%4&apos; on %5; the site shows &apos;%4&apos;, refused until you set it</source>
+        <translation>%1：%2 &apos;%3&apos; 与%5的 &apos;%4&apos; 不一致；站点显示 &apos;%4&apos;，在您设定硬件之前不予计算</translation>
     </message>
     <message>
         <source>%1: one channels cell merged over the rows; the first row keeps the count, write each other row's own</source>
@@ -881,6 +881,18 @@ Plans the storage of camera groups and sites.</source>
     <message>
         <source>%1: formulas without saved results in column %2; the rows are refused until you edit them, or open the workbook in Excel or WPS and save it again</source>
         <translation>%1：%2 列的公式没有保存结果；在您编辑之前这些行不予计算，或用 Excel 或 WPS 打开该工作簿并重新保存</translation>
+    </message>
+    <message>
+        <source>Read every sheet</source>
+        <translation>读取每个工作表</translation>
+    </message>
+    <message>
+        <source>Every sheet with a header into one plan; a sheet with no site column is one site named by the sheet</source>
+        <translation>将每个有表头的工作表读入同一个规划；没有站点列的工作表作为一个站点，以表名命名</translation>
+    </message>
+    <message>
+        <source>How %1 was read, every sheet with a header into one plan: the columns of the first, its header on %2. Where a column is read wrongly, choose what it holds on every sheet and read the file again.</source>
+        <translation>%1 的读取方式：每个有表头的工作表都读入同一个规划；下表是其中第一个工作表的列，表头在%2。如有列读错，请为其选择各工作表中的正确内容，再重新读取文件。</translation>
     </message>
 </context>
 <context>

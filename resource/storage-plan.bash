@@ -82,8 +82,8 @@ _storage_plan()
     retention)
         options='--rate --channels --cbr --hours --capacity --disk --bays --raid --arrays --json'
         ;;
-    batch) options='--sheet --encoding --format --output --report --title --customer --designer --map --header-row --skip-hidden' ;;
-    columns) options='--sheet --encoding --map --header-row --skip-hidden' ;;
+    batch) options='--sheet --all-sheets --encoding --format --output --report --title --customer --designer --map --header-row --skip-hidden' ;;
+    columns) options='--sheet --all-sheets --encoding --map --header-row --skip-hidden' ;;
     esac
     if [[ $cur == -* || ($command != batch && $command != columns) ]]; then
         COMPREPLY=($(compgen -W "$options --lang --help --version" -- "$cur"))

@@ -51,3 +51,30 @@ inline QString writeWorkbook(const QTemporaryDir &dir, const QStringList &rows,
         qFatal("cannot write the workbook");
     return path;
 }
+
+// A workbook of several sheets, each begun by "=NAME" and followed by its
+// rows as sheetRows takes them.
+inline QString writeSheetsWorkbook(const QTemporaryDir &dir, const QStringList &lines)
+{
+    QList<SheetPart> sheets;
+    QStringList rows;
+    const auto close = [&] {
+        if (!sheets.isEmpty())
+            sheets.last().rows = sheetRows(rows);
+        rows.clear();
+    };
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1Char('='))) {
+            rows << line;
+            continue;
+        }
+        close();
+        sheets.append({line.mid(1), {}});
+    }
+    close();
+    const QString path = dir.filePath(QStringLiteral("sheets.xlsx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(sheetsWorkbook(sheets)) < 0)
+        qFatal("cannot write the workbook");
+    return path;
+}

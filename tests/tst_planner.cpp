@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -41,7 +43,7 @@
 #include "plandriver.h"
 #include "planfile.h"
 #include "plannerwindow.h"
-#include "zipparts.h"
+#include "sheetrows.h"
 
 using namespace planner;
 
@@ -276,11 +278,14 @@ struct Planner {
     }
     // The window shows what storage-plan batch answers for the file: each
     // group's capacity or refusal, each site's numbers.
-    void agreesWithBatch(const QString &file) const
+    void agreesWithBatch(const QString &file, const QStringList &options = {}) const
     {
-        const PlanRun run = runPlan({QStringLiteral("batch"), file});
+        const PlanRun run = runPlan(QStringList{QStringLiteral("batch"), file} + options);
+        const bool sheetColumn = options.contains(QStringLiteral("--all-sheets"));
         int group = 0, site = 0;
-        for (const QStringList &cells : batchRows(run.out)) {
+        for (QStringList cells : batchRows(run.out)) {
+            if (sheetColumn)
+                cells.removeFirst();
             if (cells[1] == QLatin1String("group")) {
                 const QString shown = cell(groups, group, capacity());
                 const QString why = cell(groups, group, capacity(), Qt::ToolTipRole);
@@ -329,6 +334,7 @@ private slots:
     void exportedReportShowsTheTables();
     void agreesWithBatch_data();
     void agreesWithBatch();
+    void workbookOfSheetsIsReadSheetBySheet();
     void renameInSitesTable_data();
     void renameInSitesTable();
     void renameInGroupsTable_data();
@@ -708,6 +714,36 @@ void PlannerTest::agreesWithBatch()
         QVERIFY(reopened.window->openFile(saved));
         reopened.agreesWithBatch(file);
     }
+}
+
+// A workbook whose first sheet is a summary with no header and whose other
+// sheets are one site each, with no site column: opened sheet by sheet into
+// one plan, as storage-plan batch --all-sheets reads it, and the reading
+// says so with its choice checked.
+void PlannerTest::workbookOfSheetsIsReadSheetBySheet()
+{
+    QTemporaryDir dir;
+    const QString path = writeSheetsWorkbook(
+        dir, {"=汇总", "1:项目汇总", "=一号楼", "1:序号|码流|路数|天数", "2:1|4M|10|30",
+              "3:2|2M|6|30", "=二号楼", "1:序号|码流|路数|天数", "2:1|4M|8|90"});
+    Planner planner;
+    QVERIFY(planner.window->openFile(path));
+    planner.agreesWithBatch(path, {QStringLiteral("--all-sheets")});
+    QCOMPARE(planner.table()->rowCount(), 3);
+    QCOMPARE(planner.cell(planner.sites, 1, SiteTable::Name), QStringLiteral("二号楼"));
+
+    QCheckBox *every = nullptr;
+    for (QCheckBox *box : planner.window->findChildren<QCheckBox *>())
+        if (box->text() == QLatin1String("Read every sheet"))
+            every = box;
+    QVERIFY(every && every->isChecked() && every->isEnabled() && !every->isHidden());
+    QVERIFY(!every->window()->findChild<QWidget *>(QStringLiteral("readingView"))->isHidden());
+    QStringList notes;
+    for (const QListWidget *list : planner.window->findChildren<QListWidget *>())
+        for (int i = 0; i < list->count(); ++i)
+            notes << list->item(i)->text();
+    QVERIFY2(notes.filter(QStringLiteral("sheet '汇总' skipped: 汇总!1")).size() == 1,
+             qPrintable(notes.join(QLatin1Char('\n'))));
 }
 
 // A site renamed in the sites table: all its groups take the name, the site

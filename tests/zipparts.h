@@ -30,23 +30,47 @@ inline QByteArray zipped(const Parts &parts)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A sheet of a workbook made in a test: its name, its rows (<row>
+// elements), and what it holds after them (merged cells).
+struct SheetPart {
+    QString name;
+    QByteArray rows, after = {};
+};
+
+// A workbook of the sheets, in order, with the given shared strings (<si>
+// elements).
+inline QByteArray sheetsWorkbook(const QList<SheetPart> &sheets, const QByteArray &shared = {})
+{
+    QByteArray names, relations;
+    Parts parts;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        names += "<sheet name=\"" + sheets[i].name.toUtf8() + "\" sheetId=\"" + n +
+                 "\" r:id=\"rId" + n + "\"/>";
+        relations += "<Relationship Id=\"rId" + n +
+                     "\" Type=\"x/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
+                      "<worksheet><sheetData>" + sheets[i].rows + "</sheetData>" + sheets[i].after +
+                          "</worksheet>"});
+    }
+    const QByteArray strings = QByteArray::number(sheets.size() + 1);
+    parts.prepend({QStringLiteral("xl/sharedStrings.xml"), "<sst>" + shared + "</sst>"});
+    parts.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"),
+                   "<Relationships>" + relations + "<Relationship Id=\"rId" + strings +
+                       "\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                       "</Relationships>"});
+    parts.prepend({QStringLiteral("xl/workbook.xml"),
+                   "<workbook xmlns:r=\"r\"><sheets>" + names + "</sheets></workbook>"});
+    return zipped(parts);
+}
+
 // A workbook of one sheet with the given shared strings (<si> elements) and
 // rows (<row> elements), and what the sheet holds after its rows (merged
 // cells).
 inline QByteArray sheetWorkbook(const QByteArray &rows, const QByteArray &shared = {},
                                 const QByteArray &after = {})
 {
-    return zipped(
-        {{QStringLiteral("xl/workbook.xml"),
-          "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
-          "</sheets></workbook>"},
-         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
-          "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
-          "Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-         {QStringLiteral("xl/sharedStrings.xml"), "<sst>" + shared + "</sst>"},
-         {QStringLiteral("xl/worksheets/sheet1.xml"),
-          "<worksheet><sheetData>" + rows + "</sheetData>" + after + "</worksheet>"}});
+    return sheetsWorkbook({{QStringLiteral("S"), rows, after}}, shared);
 }
 
 inline QByteArray fileBytes(const QString &path)

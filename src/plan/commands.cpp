@@ -346,6 +346,10 @@ void addReadingOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("skip-hidden"),
                       tr("leave out the rows a workbook hides (by hand or by a filter); they "
                          "are planned unless told")});
+    parser.addOption({QStringLiteral("all-sheets"),
+                      tr("read every sheet of a workbook into one plan, each by its own header; "
+                         "a sheet with no site column is one site named by the sheet, and a "
+                         "sheet with no header is skipped, said why")});
 }
 
 void addBatchOptions(QCommandLineParser &parser, Options &)
@@ -468,6 +472,17 @@ std::vector<planning::ColumnMap> columnMaps(const QCommandLineParser &parser)
         maps.push_back(std::move(map));
     }
     return maps;
+}
+
+// A planner that reads the file as the reading options say.
+void setUpReading(BatchPlanner &planner, const QCommandLineParser &parser)
+{
+    if (parser.isSet(QStringLiteral("sheet")) && parser.isSet(QStringLiteral("all-sheets")))
+        throw Failure{Usage, tr("--sheet and --all-sheets exclude each other")};
+    planner.setColumnMaps(columnMaps(parser));
+    planner.setHeaderRow(headerRow(parser));
+    planner.setSkipHidden(parser.isSet(QStringLiteral("skip-hidden")));
+    planner.setAllSheets(parser.isSet(QStringLiteral("all-sheets")));
 }
 
 const char *const cannotRead = QT_TRANSLATE_NOOP("storage-plan", "cannot read %1: %2");
@@ -614,6 +629,8 @@ Status runBatch(const Call &call)
         cannot(cannotWrite, outputShown);
     };
     std::vector<std::string> carried;
+    // A workbook read sheet by sheet names each row's sheet.
+    const bool sheetColumn = workbookIn && parser.isSet(QStringLiteral("all-sheets"));
     BatchPlanner planner(
         encodingName,
         [&](const BatchRow &row) {
@@ -622,9 +639,9 @@ Status runBatch(const Call &call)
             if (workbook)
                 return workbook->add(row);
             if (jsonLines)
-                appendJsonLine(buffer, row, carried);
+                appendJsonLine(buffer, row, carried, sheetColumn);
             else
-                appendCsv(buffer, row);
+                appendCsv(buffer, row, sheetColumn);
             if (buffer.size() >= (1u << 16))
                 flush();
         },
@@ -637,7 +654,7 @@ Status runBatch(const Call &call)
             // A UTF-8 byte-order mark, so that spreadsheet programs read the
             // names as UTF-8; the batch reader skips it.
             else if (!jsonLines)
-                buffer = "\xEF\xBB\xBF" + batchCsvHeader(names);
+                buffer = "\xEF\xBB\xBF" + batchCsvHeader(names, sheetColumn);
         },
         [&](const QString &note) {
             err << "storage-plan: " << note << '\n';
@@ -651,9 +668,7 @@ Status runBatch(const Call &call)
                 info.*field = projectText(parser.value(QLatin1String(option)).toStdString());
         return info;
     };
-    planner.setColumnMaps(columnMaps(parser));
-    planner.setHeaderRow(headerRow(parser));
-    planner.setSkipHidden(parser.isSet(QStringLiteral("skip-hidden")));
+    setUpReading(planner, parser);
     try {
         readInput(planner, input, workbookIn, fromStdin, inputShown,
                   parser.value(QStringLiteral("sheet")));
@@ -678,8 +693,15 @@ Status runBatch(const Call &call)
                    &error))
         throw Failure{Usage, error, false};
     const BatchPlanner::Counts &counts = planner.counts();
+    const std::uint64_t skippedSheets = planner.skippedSheets();
+    if (skippedSheets != 0)
+        err << "storage-plan: "
+            << tr("%1 of %2 sheets were skipped; see why above")
+                   .arg(skippedSheets)
+                   .arg(planner.readingPlan().sheets.size())
+            << '\n';
     if (counts.refusedGroups + counts.refusedSites == 0)
-        return Answered;
+        return skippedSheets == 0 ? Answered : Refused;
     err << "storage-plan: "
         << tr("%1 of %2 camera groups and %3 of %4 sites were refused; see the error column")
                .arg(counts.refusedGroups)
@@ -736,6 +758,25 @@ QString columnReading(const ReadingPlan::ColumnNote &note)
     return text;
 }
 
+// Where a header is, the rows above it, how each of its columns is read, and
+// the merged ranges read; on the sheet named, when a workbook is read sheet
+// by sheet.
+void printHeaderReading(QTextStream &out, std::string_view sheet, std::uint64_t headerLine,
+                        const std::vector<std::uint64_t> &linesAbove,
+                        const std::vector<ReadingPlan::ColumnNote> &columns,
+                        const std::vector<XlsxMerge> &merged)
+{
+    out << tr("header: %1").arg(lineName(sheet, headerLine)) << '\n';
+    for (std::uint64_t line : linesAbove)
+        out << tr("%1: above the header, skipped").arg(lineName(sheet, line)) << '\n';
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        out << QString::fromStdString(columnLetters(i)) << '\t'
+            << QString::fromStdString(columns[i].header) << '\t' << columnReading(columns[i])
+            << '\n';
+    for (const XlsxMerge &range : merged)
+        out << mergedNote(range, sheet) << '\n';
+}
+
 Status runColumns(const Call &call)
 {
     const QCommandLineParser &parser = call.parser;
@@ -752,9 +793,7 @@ Status runColumns(const Call &call)
     QFile input(inputName);
     const bool workbookIn = openInput(input, fromStdin, inputShown);
     BatchPlanner planner(encodingName, [](const BatchRow &) {});
-    planner.setColumnMaps(columnMaps(parser));
-    planner.setHeaderRow(headerRow(parser));
-    planner.setSkipHidden(parser.isSet(QStringLiteral("skip-hidden")));
+    setUpReading(planner, parser);
     try {
         readInput(planner, input, workbookIn, fromStdin, inputShown,
                   parser.value(QStringLiteral("sheet")));
@@ -776,16 +815,16 @@ Status runColumns(const Call &call)
             out << tr(label).arg(QString::fromStdString(*text)) << '\n';
     if (const QString encoding = encodingNote(plan); !encoding.isEmpty())
         out << encoding << '\n';
-    out << tr("header: line %1").arg(plan.headerLine) << '\n';
-    for (std::uint64_t line : plan.linesAbove)
-        out << tr("line %1: above the header, skipped").arg(line) << '\n';
-    for (std::size_t i = 0; i < plan.columns.size(); ++i) {
-        const auto &note = plan.columns[i];
-        out << QString::fromStdString(columnLetters(i)) << '\t'
-            << QString::fromStdString(note.header) << '\t' << columnReading(note) << '\n';
+    if (plan.sheets.empty())
+        printHeaderReading(out, {}, plan.headerLine, plan.linesAbove, plan.columns, plan.merged);
+    // Read sheet by sheet: each sheet's header, or why it was skipped.
+    for (const ReadingPlan::Sheet &sheet : plan.sheets) {
+        if (sheet.skipped)
+            out << skippedSheetNote(sheet) << '\n';
+        else
+            printHeaderReading(out, sheet.name, sheet.headerLine, sheet.linesAbove, sheet.columns,
+                               sheet.merged);
     }
-    for (const XlsxMerge &range : plan.merged)
-        out << mergedNote(range) << '\n';
     for (const ReadingPlan::RowNote &row : plan.rows)
         out << rowNoteMessage(row) << '\n';
     return Answered;
@@ -819,8 +858,8 @@ const Command commands[] = {
                        "The largest whole number of days whose net capacity fits the budget."),
      addRetentionOptions, answer<retentionCommand>},
     {"batch",
-     "batch [FILE] [--sheet NAME] [--encoding NAME] [--format csv|jsonl|xlsx] [--output FILE]\n"
-     "      [--report FILE] [--title TEXT] [--customer TEXT] [--designer TEXT]\n"
+     "batch [FILE] [--sheet NAME | --all-sheets] [--encoding NAME] [--format csv|jsonl|xlsx]\n"
+     "      [--output FILE] [--report FILE] [--title TEXT] [--customer TEXT] [--designer TEXT]\n"
      "      [--map HEADER=FIELD]... [--skip-hidden]\n"
      "      [--lang zh|en]",
      QT_TRANSLATE_NOOP(
@@ -836,7 +875,8 @@ const Command commands[] = {
          "of titles."),
      addBatchOptions, runBatch},
     {"columns",
-     "columns FILE [--sheet NAME] [--encoding NAME] [--map HEADER=FIELD]... [--skip-hidden]",
+     "columns FILE [--sheet NAME | --all-sheets] [--encoding NAME] [--map HEADER=FIELD]...\n"
+     "        [--skip-hidden]",
      QT_TRANSLATE_NOOP("storage-plan",
                        "How batch reads a planning file, without planning it: the header row, "
                        "what each column is read as and why, and the rows set aside."),

@@ -52,11 +52,12 @@ struct PlanFileInfo {
 // --skip-hidden does, and the maps read columns otherwise, as its --map
 // does. Fills info, when given, with the file's form and, for a workbook,
 // whether it is the planner's own; the reading, when asked for, with how
-// the file was read.
+// the file was read. allSheets reads a workbook sheet by sheet into one
+// plan, as storage-plan's --all-sheets does.
 PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::UserFile,
                           bool skipHidden = false, PlanFileInfo *info = nullptr,
                           const std::vector<planning::ColumnMap> &maps = {},
-                          planning::ReadingPlan *reading = nullptr);
+                          planning::ReadingPlan *reading = nullptr, bool allSheets = false);
 // Puts the file in the target's place whole or not at all, keeping the
 // permissions of a file it replaces (planning::SafeOutput); a private file
 // is readable by its owner only. Text is written in the form given, its

@@ -44,6 +44,7 @@
 #include "safeoutput.h"
 #include "sheetview.h"
 #include "ui_plannerwindow.h"
+#include "xlsxfile.h"
 
 namespace planner {
 
@@ -294,9 +295,30 @@ void PlannerWindow::fitTextColumns()
     }
 }
 
+namespace {
+
+// A workbook whose first sheet could not be read, read sheet by sheet; false
+// when it is no workbook or no sheet of it is read.
+bool readEverySheet(const QString &path, PlanContents &contents, PlanFileInfo &info,
+                    planning::ReadingPlan &reading)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !planning::isWorkbook(path, file.peek(4)))
+        return false;
+    try {
+        contents = readPlanFile(path, PlanSource::UserFile, false, &info, {}, &reading, true);
+    } catch (const FileFailure &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // Opens the file; when it was read by more than its header's names, or with
 // rows set aside, hidden or merged, shows how first, for the user to read
-// columns otherwise or leave the hidden rows out.
+// columns otherwise or leave the hidden rows out. A workbook whose first
+// sheet has no header is read sheet by sheet, when some sheet has one.
 bool PlannerWindow::load(const QString &path, bool asNew)
 {
     PlanContents contents;
@@ -305,11 +327,14 @@ bool PlannerWindow::load(const QString &path, bool asNew)
     try {
         contents = readPlanFile(path, PlanSource::UserFile, false, &info, {}, &reading);
     } catch (const FileFailure &failure) {
-        QMessageBox::warning(this, tr("Cannot open"), failure.message);
-        return false;
+        if (!readEverySheet(path, contents, info, reading)) {
+            QMessageBox::warning(this, tr("Cannot open"), failure.message);
+            return false;
+        }
     }
+    const bool workbook = info.workbook;
     take(std::move(contents), path, asNew, info);
-    showReading(path, reading, false, {});
+    showReading(path, reading, false, {}, workbook);
     return true;
 }
 
@@ -317,7 +342,8 @@ bool PlannerWindow::load(const QString &path, bool asNew)
 // its header's names: the user may read columns otherwise or leave the
 // hidden rows out, and read the file again. The notes go into the report.
 void PlannerWindow::showReading(const QString &path, const planning::ReadingPlan &reading,
-                                bool skipHidden, const std::vector<planning::ColumnMap> &maps)
+                                bool skipHidden, const std::vector<planning::ColumnMap> &maps,
+                                bool workbook)
 {
     readingFile = path;
     fileNotes = readingNotes(reading);
@@ -326,7 +352,7 @@ void PlannerWindow::showReading(const QString &path, const planning::ReadingPlan
         ui->centralLayout->insertWidget(1, readingView);
         connect(readingView, &ReadingView::readAgain, this, &PlannerWindow::readAgain);
     }
-    readingView->setReading(reading, QFileInfo(path).fileName(), skipHidden, maps);
+    readingView->setReading(reading, QFileInfo(path).fileName(), skipHidden, maps, workbook);
     readingView->setVisible(worthShowing(reading));
 }
 
@@ -343,10 +369,12 @@ void PlannerWindow::readAgain()
     planning::ReadingPlan reading;
     try {
         const auto maps = readingView->maps();
-        PlanContents contents = readPlanFile(readingFile, PlanSource::UserFile,
-                                             readingView->skipHidden(), &info, maps, &reading);
+        PlanContents contents =
+            readPlanFile(readingFile, PlanSource::UserFile, readingView->skipHidden(), &info, maps,
+                         &reading, readingView->allSheets());
+        const bool workbook = info.workbook;
         take(std::move(contents), readingFile, asNew, info);
-        showReading(readingFile, reading, readingView->skipHidden(), maps);
+        showReading(readingFile, reading, readingView->skipHidden(), maps, workbook);
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot open"), failure.message);
     }

@@ -105,7 +105,7 @@ private:
     void preferences();
     void projectInformation();
     void showReading(const QString &path, const planning::ReadingPlan &reading, bool skipHidden,
-                     const std::vector<planning::ColumnMap> &maps);
+                     const std::vector<planning::ColumnMap> &maps, bool workbook);
     void readAgain();
     std::vector<std::pair<int, int>> selectedRuns() const;
     QModelIndexList chosenGroupCells() const;

@@ -52,12 +52,17 @@ QString howText(How how, std::string_view unit)
     return {};
 }
 
-QString lines(const RowNote &note)
+// Rows as the window names them; with their sheet, where a workbook is read
+// sheet by sheet, as storage-plan does.
+QString lines(const std::string &sheet, std::uint64_t first, std::uint64_t last)
 {
-    return note.lastLine > note.line
-               ? ReadingView::tr("lines %1–%2").arg(note.line).arg(note.lastLine)
-               : ReadingView::tr("line %1").arg(note.line);
+    if (!sheet.empty())
+        return planning::linesName(sheet, first, last);
+    return last > first ? ReadingView::tr("lines %1–%2").arg(first).arg(last)
+                        : ReadingView::tr("line %1").arg(first);
 }
+
+QString lines(const RowNote &note) { return lines(note.sheet, note.line, note.lastLine); }
 
 bool hidden(const RowNote &note)
 {
@@ -68,7 +73,7 @@ bool hidden(const RowNote &note)
 
 bool worthShowing(const planning::ReadingPlan &reading)
 {
-    return !reading.rows.empty() || !reading.merged.empty() ||
+    return !reading.rows.empty() || !reading.merged.empty() || !reading.sheets.empty() ||
            (reading.encodingReason && planning::worthNoting(*reading.encodingReason)) ||
            std::any_of(reading.columns.begin(), reading.columns.end(),
                        [](const auto &note) { return note.how == How::Unit; });
@@ -77,6 +82,9 @@ bool worthShowing(const planning::ReadingPlan &reading)
 QStringList readingNotes(const planning::ReadingPlan &reading)
 {
     QStringList notes;
+    for (const planning::ReadingPlan::Sheet &sheet : reading.sheets)
+        if (sheet.skipped)
+            notes.append(planning::skippedSheetNote(sheet));
     for (const RowNote &note : reading.rows) {
         switch (note.why) {
         case RowNote::SumRow:
@@ -94,12 +102,12 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
             notes.append(ReadingView::tr("%1: hidden in the sheet, left out").arg(lines(note)));
             break;
         case RowNote::Disagrees:
-            notes.append(ReadingView::tr("%1: %2 '%3' disagrees with '%4' on line %5; the site "
+            notes.append(ReadingView::tr("%1: %2 '%3' disagrees with '%4' on %5; the site "
                                          "shows '%4', refused until you set it")
                              .arg(lines(note), fieldTitle(note.column),
                                   QString::fromStdString(note.text),
-                                  QString::fromStdString(note.other))
-                             .arg(note.otherLine));
+                                  QString::fromStdString(note.other),
+                                  lines(note.otherSheet, note.otherLine, note.otherLine)));
             break;
         case RowNote::ChannelsMerged:
             notes.append(ReadingView::tr("%1: one channels cell merged over the rows; the first "
@@ -111,6 +119,8 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
         case RowNote::Unnamed:
         case RowNote::Placeholder:
         case RowNote::UnitsRow:
+        case RowNote::SiteOnSheets:
+        case RowNote::CarriedLeftOut:
             notes.append(planning::rowNoteMessage(note));
             break;
         case RowNote::NoResult:
@@ -140,6 +150,9 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
     }
     for (const planning::XlsxMerge &range : reading.merged)
         notes.append(planning::mergedNote(range));
+    for (const planning::ReadingPlan::Sheet &sheet : reading.sheets)
+        for (const planning::XlsxMerge &range : sheet.merged)
+            notes.append(planning::mergedNote(range, sheet.name));
     return notes;
 }
 
@@ -157,10 +170,14 @@ ReadingView::ReadingView(QWidget *parent) : QFrame(parent)
     table->horizontalHeader()->setStretchLastSection(true);
     notes = new QListWidget(this);
     leaveHidden = new QCheckBox(tr("Leave out the rows hidden in the sheet"), this);
+    everySheet = new QCheckBox(tr("Read every sheet"), this);
+    everySheet->setToolTip(tr("Every sheet with a header into one plan; a sheet with no site "
+                              "column is one site named by the sheet"));
     again = new QPushButton(tr("Read again"), this);
     auto *close = new QPushButton(tr("Close"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(leaveHidden);
+    buttons->addWidget(everySheet);
     buttons->addStretch();
     buttons->addWidget(again);
     buttons->addWidget(close);
@@ -170,23 +187,36 @@ ReadingView::ReadingView(QWidget *parent) : QFrame(parent)
     layout->addLayout(buttons, 2, 0, 1, 2);
     setMaximumHeight(fontMetrics().height() * 12);
     connect(leaveHidden, &QCheckBox::toggled, this, &ReadingView::update);
+    connect(everySheet, &QCheckBox::toggled, this, &ReadingView::update);
     connect(again, &QPushButton::clicked, this, &ReadingView::readAgain);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void ReadingView::setReading(const planning::ReadingPlan &reading, const QString &file,
-                             bool skipHidden, const std::vector<planning::ColumnMap> &maps)
+                             bool skipHidden, const std::vector<planning::ColumnMap> &maps,
+                             bool workbook)
 {
     before = maps;
-    title->setText(tr("How %1 was read: the header is on line %2. Where a column is read "
-                      "wrongly, choose what it holds and read the file again.")
-                       .arg(file)
-                       .arg(reading.headerLine));
-    table->setRowCount(int(reading.columns.size()));
+    // Read sheet by sheet, the columns shown are the first sheet's read,
+    // and a choice reads that column of every sheet.
+    const auto firstRead = std::find_if(reading.sheets.begin(), reading.sheets.end(),
+                                        [](const auto &sheet) { return !sheet.skipped; });
+    const auto &columns = firstRead == reading.sheets.end() ? reading.columns : firstRead->columns;
+    if (firstRead == reading.sheets.end())
+        title->setText(tr("How %1 was read: the header is on line %2. Where a column is read "
+                          "wrongly, choose what it holds and read the file again.")
+                           .arg(file)
+                           .arg(reading.headerLine));
+    else
+        title->setText(tr("How %1 was read, every sheet with a header into one plan: the "
+                          "columns of the first, its header on %2. Where a column is read "
+                          "wrongly, choose what it holds on every sheet and read the file again.")
+                           .arg(file, planning::lineName(firstRead->name, firstRead->headerLine)));
+    table->setRowCount(int(columns.size()));
     choosers.clear();
     chosen.clear();
     for (int row = 0; row < table->rowCount(); ++row) {
-        const auto &note = reading.columns[std::size_t(row)];
+        const auto &note = columns[std::size_t(row)];
         table->setItem(
             row, 0,
             new QTableWidgetItem(QString::fromStdString(planning::columnLetters(std::size_t(row))) +
@@ -216,13 +246,18 @@ void ReadingView::setReading(const planning::ReadingPlan &reading, const QString
     const QSignalBlocker quiet(leaveHidden);
     leaveHidden->setChecked(skipHidden);
     leaveHidden->setEnabled(std::any_of(reading.rows.begin(), reading.rows.end(), hidden));
+    sheetsRead = !reading.sheets.empty();
+    const QSignalBlocker still(everySheet);
+    everySheet->setChecked(sheetsRead);
+    everySheet->setEnabled(workbook);
     update();
 }
 
 // Reading again is offered once something is chosen otherwise.
 void ReadingView::update()
 {
-    bool changed = leaveHidden->isChecked() != hiddenSkipped;
+    bool changed =
+        leaveHidden->isChecked() != hiddenSkipped || everySheet->isChecked() != sheetsRead;
     for (std::size_t i = 0; i < choosers.size(); ++i)
         changed = changed || choosers[i]->currentIndex() != chosen[i];
     again->setEnabled(changed);
@@ -248,5 +283,7 @@ std::vector<planning::ColumnMap> ReadingView::maps() const
 }
 
 bool ReadingView::skipHidden() const { return leaveHidden->isChecked(); }
+
+bool ReadingView::allSheets() const { return everySheet->isChecked(); }
 
 } // namespace planner

@@ -1,7 +1,8 @@
 // How a file was read, shown before its plan is taken: each column of its
 // header with the field it feeds, which the user may change (or carry the
 // column as their own), the rows set aside, the hidden rows and the merged
-// cells read; and whether to leave the hidden rows out.
+// cells read; whether to leave the hidden rows out, and whether to read every
+// sheet of a workbook.
 #pragma once
 
 #include <QFrame>
@@ -23,7 +24,7 @@ namespace planner {
 // Whether a reading has more to it than a header of the program's own
 // names: a text file that reads as both UTF-8 and GB18030 where the choice
 // is worth a word, a column read by the unit in its header, rows set aside,
-// hidden rows or merged cells filled.
+// hidden rows or merged cells filled, or a workbook read sheet by sheet.
 bool worthShowing(const planning::ReadingPlan &reading);
 // The notes of a reading in the window's words, one per line.
 QStringList readingNotes(const planning::ReadingPlan &reading);
@@ -37,13 +38,15 @@ class ReadingView : public QFrame {
 public:
     explicit ReadingView(QWidget *parent = nullptr);
 
-    // How the file was read, with the choices it was read with.
+    // How the file was read, with the choices it was read with; every
+    // sheet may be read when it is a workbook.
     void setReading(const planning::ReadingPlan &reading, const QString &file, bool skipHidden,
-                    const std::vector<planning::ColumnMap> &maps);
+                    const std::vector<planning::ColumnMap> &maps, bool workbook = false);
     // The columns read as the user chose, by their letters: those chosen
     // before and those changed since.
     std::vector<planning::ColumnMap> maps() const;
     bool skipHidden() const;
+    bool allSheets() const;
 
 signals:
     void readAgain();
@@ -55,11 +58,13 @@ private:
     QTableWidget *table;
     QListWidget *notes;
     QCheckBox *leaveHidden;
+    QCheckBox *everySheet;
     QPushButton *again;
     std::vector<QComboBox *> choosers;
     std::vector<int> chosen; // each chooser's choice as read
     std::vector<planning::ColumnMap> before;
     bool hiddenSkipped = false;
+    bool sheetsRead = false;
 };
 
 } // namespace planner

@@ -117,40 +117,63 @@ void BatchPlanner::noteEncoding()
 
 void BatchPlanner::readWorkbook(const QString &path, const QString &sheet)
 {
-    readRows(
-        [&](const XlsxRowSink &rows) { readXlsxFile(path, sheet, rows, {}, &sheets, &layout); });
+    readRows([&](const XlsxRowSink &rows, const XlsxSheetSink &every) {
+        readXlsxFile(path, sheet, rows, {}, &sheets, &layout, every);
+    });
 }
 
 void BatchPlanner::readWorkbookBytes(QByteArrayView bytes, const QString &sheet)
 {
     const QByteArray name = sheet.toUtf8();
-    readRows([&](const XlsxRowSink &rows) {
+    readRows([&](const XlsxRowSink &rows, const XlsxSheetSink &every) {
         readXlsx(std::string_view(bytes.data(), std::size_t(bytes.size())),
                  std::string_view(name.constData(), std::size_t(name.size())), rows, {}, &sheets,
-                 &layout);
+                 &layout, every);
     });
 }
 
-void BatchPlanner::readRows(const std::function<void(const XlsxRowSink &)> &read)
+void BatchPlanner::readRows(
+    const std::function<void(const XlsxRowSink &, const XlsxSheetSink &)> &read)
 {
     bool merged = false;
+    XlsxSheetSink every;
+    if (allSheets)
+        every = [&](const std::string &name) {
+            merged = false;
+            reader.beginSheet(name);
+        };
     try {
-        read([&](std::uint64_t row, const std::vector<XlsxCell> &present) {
-            if (!merged) {
-                // The ranges are known once the sheet's rows begin.
-                reader.setWorkbook(std::move(layout.merges));
-                merged = true;
-            }
-            try {
-                reader.takeWorkbookRow(row, present, sheets.date1904, layout.hidden);
-            } catch (const ReadRefusal &refusal) {
-                throw BatchFailure{readMessage(refusal, withOptions)};
-            }
-        });
+        read(
+            [&](std::uint64_t row, const std::vector<XlsxCell> &present) {
+                if (!merged) {
+                    // The ranges are known once the sheet's rows begin.
+                    reader.setWorkbook(std::move(layout.merges));
+                    merged = true;
+                }
+                try {
+                    reader.takeWorkbookRow(row, present, sheets.date1904, layout.hidden);
+                } catch (const ReadRefusal &refusal) {
+                    throw BatchFailure{readMessage(refusal, withOptions)};
+                }
+            },
+            every);
     } catch (const XlsxRefusal &refusal) {
         throw BatchFailure{xlsxMessage(refusal)};
     }
     finishRows();
+    // Once some sheet is read; else the refusal names every sheet.
+    for (const ReadingPlan::Sheet &sheet : reader.readingPlan().sheets)
+        if (sheet.skipped && noteSink)
+            noteSink(skippedSheetNote(sheet));
+}
+
+std::uint64_t BatchPlanner::skippedSheets() const
+{
+    const auto &all = reader.readingPlan().sheets;
+    std::uint64_t skipped = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        skipped += all[i].skipped && !(i == 0 && coverSheetName(all[i].name));
+    return skipped;
 }
 
 void BatchPlanner::takeRow(std::uint64_t line, std::size_t used)
@@ -167,6 +190,13 @@ void BatchPlanner::finishRows()
     try {
         reader.finish();
     } catch (const ReadRefusal &refusal) {
+        // Read sheet by sheet, each sheet says why it was skipped.
+        if (const auto &all = reader.readingPlan().sheets; !all.empty()) {
+            QString message = tr("no sheet of the workbook has a header to plan by:");
+            for (const ReadingPlan::Sheet &sheet : all)
+                message += QLatin1String("\n  ") + skippedSheetNote(sheet);
+            throw BatchFailure{message};
+        }
         BatchFailure failure{readMessage(refusal, withOptions)};
         // The header may be on another sheet of the workbook.
         if (const std::string others = otherSheets(sheets); !reader.haveHeader() && !others.empty())
@@ -190,7 +220,7 @@ void BatchPlanner::word(BatchRow &row) const
             if (!at)
                 return nameOf(f, Naming::Column);
             return fieldInCell(f, reader.readingPlan().columns[*at].header, reader.workbook(),
-                               row.line, *at);
+                               row.line, *at, row.sheet);
         };
     row.error = rowMessage(row, names).toStdString();
 }

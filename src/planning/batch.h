@@ -65,6 +65,15 @@ public:
     // Whether a refusal names storage-plan's options as its remedy (--map,
     // --header-row, --sheet); the planner names its own.
     void setRemedyOptions(bool with) { withOptions = with; }
+    // Whether a workbook is read sheet by sheet into one plan, every sheet
+    // with a header the reader takes (RowReader::beginSheet), rather than
+    // the one named; a text file is read as ever. Each sheet skipped is
+    // said in a note at the end; the file is refused when no sheet is read,
+    // naming each sheet's reason.
+    void setAllSheets(bool all) { allSheets = all; }
+    // The sheets skipped that count against the file: all but a first
+    // sheet whose name says it is a cover or summary (coverSheetName).
+    std::uint64_t skippedSheets() const;
 
     // Takes the next bytes of a text file; throws BatchFailure for a refused file.
     void feed(const char *data, std::size_t size);
@@ -95,7 +104,9 @@ private:
     bool takePlainLine(std::string_view line);
     void takeRow(std::uint64_t line, std::size_t used);
     void finishRows();
-    void readRows(const std::function<void(const XlsxRowSink &)> &read);
+    // Reads the rows that read hands to the row sink, every sheet in turn
+    // (named to the sheet sink) when all are read.
+    void readRows(const std::function<void(const XlsxRowSink &, const XlsxSheetSink &)> &read);
     // The row's reasons in the user's language; its fields named by their
     // cells.
     void word(BatchRow &row) const;
@@ -107,6 +118,7 @@ private:
     TextDecoder decoder;
     std::unique_ptr<csv_parser> parser;
     bool encodingNoted = false;
+    bool allSheets = false;
     bool delimiterFound = false;
     std::vector<QByteArray> waiting; // lines read before the delimiter is known
     QByteArray pending;              // text after the last line break

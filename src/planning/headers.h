@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,6 +112,8 @@ HeaderMatch matchHeader(const std::vector<std::string_view> &cells,
 // 4M), in the buffer; any other cell, its own unit with it, as it is.
 std::string_view withUnit(std::string_view cell, std::string_view unit, std::string &buffer);
 
+struct ReadRefusal;
+
 // How a file was read, to show before anything is planned from it: a text
 // file's encoding, the header row and the rows above it, how each column of
 // the header was read, and the rows set aside.
@@ -151,6 +154,8 @@ struct ReadingPlan {
             NoResult,
             NoResultCarried,
             UnitsRow, // a row of units under the header, read as the header's
+            SiteOnSheets,       // the site (text) is on otherLine of otherSheet too: one site
+            CarriedLeftOut,     // a carried column (text) that the sheet read first (other) has not
         };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)
@@ -165,6 +170,9 @@ struct ReadingPlan {
         std::uint64_t otherLine = 0;
         Column column = Column::Site;
         std::uint64_t fields = 0, headerFields = 0;
+        // Where a workbook is read sheet by sheet: the sheet of line and
+        // lastLine, and that of otherLine; empty otherwise.
+        std::string sheet, otherSheet;
     };
     // A text file's encoding as a decoder names it (empty for a workbook),
     // and why it was chosen (none when the user named it).
@@ -175,6 +183,20 @@ struct ReadingPlan {
     std::vector<ColumnNote> columns;
     std::vector<RowNote> rows;
     std::vector<XlsxMerge> merged; // ranges whose cells were read as their top-left one
+    // A workbook read sheet by sheet, every sheet into one plan: each sheet
+    // in the workbook's order, with its header line, the rows above it, its
+    // columns and its ranges as the fields above give them for one sheet
+    // (which are then empty), or why it was skipped. The rows set aside are
+    // all in rows, each naming its sheet.
+    struct Sheet {
+        std::string name;
+        std::uint64_t headerLine = 0;
+        std::vector<std::uint64_t> linesAbove;
+        std::vector<ColumnNote> columns;
+        std::vector<XlsxMerge> merged;
+        std::shared_ptr<const ReadRefusal> skipped; // the refusal of its header
+    };
+    std::vector<Sheet> sheets;
 };
 
 // How each cell of a header row was read, from its match: its text as

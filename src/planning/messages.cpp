@@ -46,7 +46,32 @@ QString text(std::string_view cell)
 
 QString columnList() { return QString::fromStdString(planning::acceptedColumns()); }
 
+// Rows of a sheet as a workbook names them: 一号楼!12, 'Sheet 1'!12.
+QString inSheet(std::string_view sheet, const QString &rows)
+{
+    QString name = text(sheet);
+    if (name.contains(QLatin1Char(' ')) || name.contains(QLatin1Char('!')) ||
+        name.contains(QLatin1Char('\''))) {
+        name.replace(QLatin1String("'"), QLatin1String("''"));
+        name = QLatin1Char('\'') + name + QLatin1Char('\'');
+    }
+    return name + QLatin1Char('!') + rows;
+}
+
 } // namespace
+
+QString lineName(std::string_view sheet, std::uint64_t line)
+{
+    return sheet.empty() ? tr("line %1").arg(line) : inSheet(sheet, QString::number(line));
+}
+
+QString linesName(std::string_view sheet, std::uint64_t first, std::uint64_t last)
+{
+    if (first == last)
+        return lineName(sheet, first);
+    return sheet.empty() ? tr("lines %1–%2").arg(first).arg(last)
+                         : inSheet(sheet, QStringLiteral("%1–%2").arg(first).arg(last));
+}
 
 // A column by the name of the messages' language: rate, or 码流 in Chinese.
 // Options keep their own names, which are what is typed.
@@ -58,12 +83,13 @@ QString nameOf(Field field, Naming naming)
 }
 
 QString fieldInCell(Field field, const std::string &header, bool workbook, std::uint64_t line,
-                    std::size_t column)
+                    std::size_t column, std::string_view sheet)
 {
     const QString own = nameOf(field, Naming::Column);
-    const QString cell = workbook
-                             ? QString::fromStdString(columnLetters(column)) + QString::number(line)
-                             : tr("line %1, column %2").arg(line).arg(column + 1);
+    QString cell = workbook ? QString::fromStdString(columnLetters(column)) + QString::number(line)
+                            : tr("line %1, column %2").arg(line).arg(column + 1);
+    if (!sheet.empty())
+        cell = inSheet(sheet, cell);
     const QString written = QString::fromStdString(header);
     if (written.compare(own, Qt::CaseInsensitive) == 0)
         return tr("%1 (%2)").arg(own, cell);
@@ -168,26 +194,23 @@ QString problemMessage(const Problem &problem, Naming naming,
     return QString();
 }
 
-QString channelsMerged(std::uint64_t first, std::uint64_t last)
+QString channelsMerged(std::uint64_t first, std::uint64_t last, std::string_view sheet)
 {
-    return tr("%1 merged over rows %2–%3: write the %1 of each row")
-        .arg(nameOf(Field::Channels, Naming::Column))
-        .arg(first)
-        .arg(last);
+    const QString rows = sheet.empty()
+                             ? tr("rows %1–%2").arg(first).arg(last)
+                             : inSheet(sheet, QStringLiteral("%1–%2").arg(first).arg(last));
+    return tr("%1 merged over %2: write the %1 of each row")
+        .arg(nameOf(Field::Channels, Naming::Column), rows);
 }
 
 QString hiddenRowsNote(const ReadingPlan::RowNote &note)
 {
-    const bool skipped = note.why == ReadingPlan::RowNote::HiddenSkipped;
+    const QString lines = linesName(note.sheet, note.line, note.lastLine);
+    if (note.why == ReadingPlan::RowNote::HiddenSkipped)
+        return tr("%1: hidden in the sheet, skipped").arg(lines);
     if (note.lastLine == note.line)
-        return (skipped ? tr("line %1: hidden in the sheet, skipped")
-                        : tr("line %1: hidden in the sheet, planned; --skip-hidden leaves it out"))
-            .arg(note.line);
-    return (skipped ? tr("lines %1–%2: hidden in the sheet, skipped")
-                    : tr("lines %1–%2: hidden in the sheet, planned; --skip-hidden leaves them "
-                         "out"))
-        .arg(note.line)
-        .arg(note.lastLine);
+        return tr("%1: hidden in the sheet, planned; --skip-hidden leaves it out").arg(lines);
+    return tr("%1: hidden in the sheet, planned; --skip-hidden leaves them out").arg(lines);
 }
 
 QString siteSpellingNote(const ReadingPlan::RowNote &note)
@@ -205,13 +228,15 @@ QString siteSpellingNote(const ReadingPlan::RowNote &note)
              QString::number(note.otherLine));
 }
 
-QString mergedNote(const XlsxMerge &range)
+QString mergedNote(const XlsxMerge &range, std::string_view sheet)
 {
     const auto cell = [](std::uint32_t column, std::uint32_t row) {
         return QString::fromStdString(columnLetters(column)) + QString::number(row);
     };
-    return tr("%1:%2: merged, each cell read as %1")
-        .arg(cell(range.firstColumn, range.firstRow), cell(range.lastColumn, range.lastRow));
+    const QString first = cell(range.firstColumn, range.firstRow);
+    const QString cells = first + QLatin1Char(':') + cell(range.lastColumn, range.lastRow);
+    return tr("%1: merged, each cell read as %2")
+        .arg(sheet.empty() ? cells : inSheet(sheet, cells), first);
 }
 
 QString xlsxMessage(const XlsxRefusal &refusal)
@@ -273,13 +298,12 @@ QString xlsxMessage(const XlsxRefusal &refusal)
                   "spreadsheet cell holds")
             .arg(refusal.limit);
     case Code::CellTooLong:
-        return tr("line %1: a cell holds more than %2 characters, the most a spreadsheet cell "
-                  "holds")
-            .arg(refusal.row)
+        return tr("%1: a cell holds more than %2 characters, the most a spreadsheet cell holds")
+            .arg(lineName(refusal.sheet, refusal.row))
             .arg(refusal.limit);
     case Code::RowTooLong:
-        return tr("line %1 holds more than %2 MiB of text")
-            .arg(refusal.row)
+        return tr("%1 holds more than %2 MiB of text")
+            .arg(lineName(refusal.sheet, refusal.row))
             .arg(refusal.limit >> 20);
     case Code::TooManyMerges:
         return tr("the sheet merges more than %1 ranges of cells").arg(refusal.limit);
@@ -423,7 +447,7 @@ QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldN
     case RowReason::ExtraFields:
         return tr("%1 fields where the header has %2").arg(reason.first).arg(reason.second);
     case RowReason::ChannelsMerged:
-        return channelsMerged(reason.first, reason.second);
+        return channelsMerged(reason.first, reason.second, reason.sheet);
     case RowReason::Values:
         return rowError(row.values(), {}, valueOf, names, said);
     case RowReason::Plan:
@@ -431,11 +455,10 @@ QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldN
                    ? QString()
                    : problemMessage(reason.problem, Naming::Column, valueOf, names);
     case RowReason::Disagrees:
-        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
-            .arg(QLatin1String(columnName(reason.column)), text(reason.text))
-            .arg(reason.first)
-            .arg(text(reason.other))
-            .arg(reason.second);
+        return tr("%1 '%2' on %3 disagrees with '%4' on %5")
+            .arg(QLatin1String(columnName(reason.column)), text(reason.text),
+                 lineName(reason.sheet, reason.first), text(reason.other),
+                 lineName(reason.otherSheet, reason.second));
     case RowReason::NoResult:
         return noResult({text(reason.text)});
     case RowReason::ShownRounded: {
@@ -448,7 +471,7 @@ QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldN
             .arg(name, text(reason.text), text(reason.other));
     }
     case RowReason::GroupRefused:
-        return tr("the group on line %1 is refused").arg(reason.first);
+        return tr("the group on %1 is refused").arg(lineName(reason.sheet, reason.first));
     case RowReason::SitesRefused:
         return sitesRefused(reason.first);
     case RowReason::TotalTooLarge:
@@ -504,34 +527,32 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
     const QString cell = oneLine(refusal.text);
     const QLatin1String column(columnName(refusal.column));
     const QString chinese = QString::fromUtf8(chineseColumnName(refusal.column));
+    const QString line = lineName(refusal.sheet, refusal.line);
     switch (refusal.kind) {
     case ReadRefusal::NoHeader:
         return tr("no header row; the columns are %1").arg(columnList());
     case ReadRefusal::MapUnused:
-        return tr("line %1: --map names no column '%2'").arg(refusal.line).arg(cell);
+        return tr("%1: --map names no column '%2'").arg(line, cell);
     case ReadRefusal::NulInName:
-        return tr("line %1: a name holds a NUL character, which no workbook or report can hold")
-            .arg(refusal.line);
+        return tr("%1: a name holds a NUL character, which no workbook or report can hold")
+            .arg(line);
     case ReadRefusal::LongName:
-        return tr("line %1: a name holds more than %2 characters, the most a spreadsheet cell "
-                  "holds")
-            .arg(refusal.line)
+        return tr("%1: a name holds more than %2 characters, the most a spreadsheet cell holds")
+            .arg(line)
             .arg(cellCharacterLimit);
     case ReadRefusal::LongCarried:
-        return tr("line %1, column '%2': a text holds more than %3 characters, the most a "
+        return tr("%1, column '%2': a text holds more than %3 characters, the most a "
                   "spreadsheet cell holds")
-            .arg(refusal.line)
-            .arg(cell)
+            .arg(line, cell)
             .arg(cellCharacterLimit);
     case ReadRefusal::UnclosedQuote:
         return tr("line %1: a quoted field begins here and is not closed").arg(refusal.line);
     case ReadRefusal::MapTwice:
-        return tr("line %1: --map '%2' and --map '%3' both name column %4; give one")
-            .arg(refusal.line)
-            .arg(cell, oneLine(refusal.otherText),
+        return tr("%1: --map '%2' and --map '%3' both name column %4; give one")
+            .arg(line, cell, oneLine(refusal.otherText),
                  QString::fromStdString(columnLetters(refusal.cell)));
     case ReadRefusal::HeaderRowEmpty:
-        return tr("line %1, named as the header's row, holds nothing").arg(refusal.line);
+        return tr("%1, named as the header's row, holds nothing").arg(line);
     case ReadRefusal::Header:
         break;
     }
@@ -546,13 +567,10 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
         const QString other = QString::fromStdString(columnLetters(refusal.otherCell));
         const QString twice =
             refusal.ownColumn
-                ? tr("line %1: columns %2 and %3 are both headed '%4'")
-                      .arg(refusal.line)
-                      .arg(other, letters, cell)
-                : tr("line %1: columns %2 '%3' and %4 '%5' are both %6 (%7): two tables side by "
-                     "side, or two columns for one field")
-                      .arg(refusal.line)
-                      .arg(other, oneLine(refusal.otherText), letters, cell, column, chinese);
+                ? tr("%1: columns %2 and %3 are both headed '%4'").arg(line, other, letters, cell)
+                : tr("%1: columns %2 '%3' and %4 '%5' are both %6 (%7): two tables side by side, "
+                     "or two columns for one field")
+                      .arg(line, other, oneLine(refusal.otherText), letters, cell, column, chinese);
         if (!withOptions)
             return twice;
         return refusal.ownColumn
@@ -563,33 +581,26 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
                          .arg(twice, map, letters);
     }
     case HeaderMatch::Problem::NearMiss:
-        return tr("line %1: unknown column '%2'; did you mean %3 (%4)?")
-            .arg(refusal.line)
-            .arg(cell, column, chinese);
+        return tr("%1: unknown column '%2'; did you mean %3 (%4)?")
+            .arg(line, cell, column, chinese);
     case HeaderMatch::Problem::Keyword:
         if (!withOptions)
-            return tr("line %1: column '%2' may mean %3 (%4)")
-                .arg(refusal.line)
-                .arg(cell, column, chinese);
-        return tr("line %1: column '%2' may mean %3 (%4); if it does, give --map %5, or --map %6 "
-                  "to carry it as your own")
-            .arg(refusal.line)
-            .arg(cell, column, chinese, shellQuoted(cell + QLatin1Char('=') + column),
+            return tr("%1: column '%2' may mean %3 (%4)").arg(line, cell, column, chinese);
+        return tr("%1: column '%2' may mean %3 (%4); if it does, give --map %5, or --map %6 to "
+                  "carry it as your own")
+            .arg(line, cell, column, chinese, shellQuoted(cell + QLatin1Char('=') + column),
                  shellQuoted(cell + QLatin1String("=-")));
     case HeaderMatch::Problem::ForeignUnit:
-        return tr("line %1: column '%2' names %3 (%4) with a unit of another column")
-            .arg(refusal.line)
-            .arg(cell, column, chinese);
+        return tr("%1: column '%2' names %3 (%4) with a unit of another column")
+            .arg(line, cell, column, chinese);
     case HeaderMatch::Problem::ByteUnit:
-        return tr("line %1: column '%2' gives a rate in bytes; write Mbps or M for megabits")
-            .arg(refusal.line)
-            .arg(cell);
+        return tr("%1: column '%2' gives a rate in bytes; write Mbps or M for megabits")
+            .arg(line, cell);
     default:
         break;
     }
-    const QString missing = tr("line %1: the column '%2' is missing; the columns are %3")
-                                .arg(refusal.line)
-                                .arg(column, columnList());
+    const QString missing = tr("%1: the column '%2' is missing; the columns are %3")
+                                .arg(line, column, columnList());
     if (refusal.searched == 0)
         return missing;
     if (!withOptions)
@@ -602,60 +613,61 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
         .arg(refusal.searched);
 }
 
+QString skippedSheetNote(const ReadingPlan::Sheet &sheet)
+{
+    return tr("sheet '%1' skipped: %2")
+        .arg(QString::fromStdString(sheet.name),
+             sheet.skipped ? readMessage(*sheet.skipped) : QString());
+}
+
 // A row the reading set aside, or one that batch refuses as it reads it.
 QString rowNoteMessage(const ReadingPlan::RowNote &row)
 {
     using Note = ReadingPlan::RowNote;
+    const QString lines = linesName(row.sheet, row.line, row.lastLine);
+    const QString said = QString::fromStdString(row.text),
+                  other = QString::fromStdString(row.other);
     switch (row.why) {
     case Note::SumRow:
-        return tr("line %1: skipped '%2', a row of sums")
-            .arg(row.line)
-            .arg(QString::fromStdString(row.text));
+        return tr("%1: skipped '%2', a row of sums").arg(lines, said);
     case Note::OwnRow:
-        return tr("line %1: skipped, a site or total row of this program").arg(row.line);
+        return tr("%1: skipped, a site or total row of this program").arg(lines);
     case Note::Hidden:
     case Note::HiddenSkipped:
         break;
     case Note::Disagrees:
-        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5")
-            .arg(QLatin1String(columnName(row.column)), QString::fromStdString(row.text))
-            .arg(row.line)
-            .arg(QString::fromStdString(row.other))
-            .arg(row.otherLine);
+        return tr("%1 '%2' on %3 disagrees with '%4' on %5")
+            .arg(QLatin1String(columnName(row.column)), said, lines, other,
+                 lineName(row.otherSheet, row.otherLine));
     case Note::ChannelsMerged:
-        return channelsMerged(row.line, row.lastLine);
+        return channelsMerged(row.line, row.lastLine, row.sheet);
     case Note::SiteSpelling:
         return siteSpellingNote(row);
     case Note::NoResult:
     case Note::NoResultCarried:
         return noResultNote(row);
     case Note::UnitsRow:
-        return tr("line %1: a row of units under the header, read as the header's").arg(row.line);
+        return tr("%1: a row of units under the header, read as the header's")
+            .arg(lineName(row.sheet, row.line));
     case Note::SumHardware:
-        return tr("line %1: the hardware on the row of sums '%2' is taken as that of the site "
-                  "'%3'")
-            .arg(row.line)
-            .arg(QString::fromStdString(row.text), QString::fromStdString(row.other));
+        return tr("%1: the hardware on the row of sums '%2' is taken as that of the site '%3'")
+            .arg(lines, said, other);
     case Note::SumHardwareIgnored:
-        return tr("line %1: the hardware on the row of sums '%2' is left out: it is no one "
-                  "site's")
-            .arg(row.line)
-            .arg(QString::fromStdString(row.text));
+        return tr("%1: the hardware on the row of sums '%2' is left out: it is no one site's")
+            .arg(lines, said);
     case Note::Unnamed:
-        if (row.lastLine > row.line)
-            return tr("lines %1–%2: cells right of the header, under no column name, are left out")
-                .arg(row.line)
-                .arg(row.lastLine);
-        return tr("line %1: cells right of the header, under no column name, are left out")
-            .arg(row.line);
-    case Note::Placeholder: {
-        const QString what =
-            tr("%1 '%2' read as an empty cell")
-                .arg(QLatin1String(columnName(row.column)), QString::fromStdString(row.text));
-        if (row.lastLine > row.line)
-            return tr("lines %1–%2: %3").arg(row.line).arg(row.lastLine).arg(what);
-        return tr("line %1: %2").arg(row.line).arg(what);
-    }
+        return tr("%1: cells right of the header, under no column name, are left out").arg(lines);
+    case Note::Placeholder:
+        return tr("%1: %2").arg(
+            lines,
+            tr("%1 '%2' read as an empty cell").arg(QLatin1String(columnName(row.column)), said));
+    case Note::SiteOnSheets:
+        return tr("%1: the site '%2' is on %3 too; read as one site")
+            .arg(lines, said, lineName(row.otherSheet, row.otherLine));
+    case Note::CarriedLeftOut:
+        return tr("%1: your column '%2' is left out: the columns carried are those of the sheet "
+                  "'%3', read first, which has none of that name")
+            .arg(lines, said, other);
     case Note::ExtraFields:
         if (row.lastLine > row.line)
             return tr("lines %1–%2: %3 fields where the header has %4")
@@ -675,12 +687,13 @@ QString noteMessage(const ReadNote &note)
 {
     switch (note.kind) {
     case ReadNote::ByUnit:
-        return tr("line %1: column '%2' is read as %3 (%4) by its unit")
-            .arg(note.line)
-            .arg(text(note.text), QLatin1String(columnName(note.column)),
+        return tr("%1: column '%2' is read as %3 (%4) by its unit")
+            .arg(lineName(note.sheet, note.line), text(note.text),
+                 QLatin1String(columnName(note.column)),
                  QString::fromUtf8(chineseColumnName(note.column)));
     case ReadNote::SumRow:
-        return tr("line %1: skipped '%2', a row of sums").arg(note.line).arg(text(note.text));
+        return tr("%1: skipped '%2', a row of sums")
+            .arg(lineName(note.sheet, note.line), text(note.text));
     case ReadNote::Row:
         return rowNoteMessage(*note.rows);
     case ReadNote::NoResultCarried:

@@ -30,11 +30,19 @@ QString nameOf(Field field, Naming naming);
 // How a row's messages name a field, in place of nameOf; empty for nameOf.
 using FieldNames = std::function<QString(Field)>;
 
+// A row of a file as messages name it: "line 12"; or where a workbook is
+// read sheet by sheet, with its sheet as a workbook names a cell's,
+// "一号楼!12" ('Sheet 1'!12 for a name with a blank). Rows first to last:
+// "lines 5–7", "一号楼!5–7"; one row as lineName.
+QString lineName(std::string_view sheet, std::uint64_t line);
+QString linesName(std::string_view sheet, std::uint64_t first, std::uint64_t last);
+
 // A field as a row of a file gives it: its column as the header writes it,
 // when that is not the field's own name, and its cell, as D7 in a workbook
-// or line 7, column 4 in a text file (column from 0 here).
+// (一号楼!D7 with its sheet) or line 7, column 4 in a text file (column from
+// 0 here).
 QString fieldInCell(Field field, const std::string &header, bool workbook, std::uint64_t line,
-                    std::size_t column);
+                    std::size_t column, std::string_view sheet = {});
 
 // Why the text given for the field is not a value.
 QString misreadMessage(Field field, const QString &text, Misread why, Naming naming,
@@ -67,7 +75,7 @@ QString heldMessage(const std::vector<RowReason> &held);
 
 // Why a row is refused whose channels are one cell merged over rows first
 // to last: copied to each, they would count the cameras once a row.
-QString channelsMerged(std::uint64_t first, std::uint64_t last);
+QString channelsMerged(std::uint64_t first, std::uint64_t last, std::string_view sheet = {});
 
 // A row the reading set aside or read in a way of its own, or one that
 // batch refuses as it reads it.
@@ -80,8 +88,10 @@ QString hiddenRowsNote(const ReadingPlan::RowNote &note);
 // '１号楼' is the site '1号楼' of line 2 written another way; ...".
 QString siteSpellingNote(const ReadingPlan::RowNote &note);
 
-// A merged range whose cells were read as its top-left one.
-QString mergedNote(const XlsxMerge &range);
+
+// A merged range whose cells were read as its top-left one, on the sheet
+// named when a workbook is read sheet by sheet.
+QString mergedNote(const XlsxMerge &range, std::string_view sheet = {});
 
 // Cells that are formulas whose results the workbook does not hold: of the
 // columns read on a line or lines (refused there), or of the carried
@@ -109,6 +119,9 @@ QString rowMessage(const BatchRow &row, const FieldNames &names = {});
 // withOptions: with storage-plan's remedy (a --map or --header-row to give);
 // a front end with its own ways to name a column or a row words it without.
 QString readMessage(const ReadRefusal &refusal, bool withOptions = true);
+
+// A sheet skipped where a workbook is read sheet by sheet, and why.
+QString skippedSheetNote(const ReadingPlan::Sheet &sheet);
 
 // A note of how a row or a column was read, for standard error.
 QString noteMessage(const ReadNote &note);

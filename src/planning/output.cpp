@@ -16,6 +16,9 @@ constexpr Result csvResults[] = {Result::CapacityTB, Result::CapacityWhole, Resu
                                  Result::Arrays,     Result::Heads,         Result::Shelves,
                                  Result::Error};
 
+// The column and key of a row's sheet.
+constexpr const char *sheetKey = "sheet";
+
 } // namespace
 
 std::string exactJson(const QList<JsonMember> &members)
@@ -40,9 +43,10 @@ std::string exactJson(const QList<JsonMember> &members)
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string batchCsvHeader(const std::vector<std::string> &carried)
+std::string batchCsvHeader(const std::vector<std::string> &carried, bool sheets)
 {
-    std::string header = resultName(Result::Line);
+    std::string header = sheets ? std::string(sheetKey) + ',' : std::string();
+    header += resultName(Result::Line);
     for (Column c : {Column::Kind, Column::Site, Column::Group})
         header.append(",").append(columnName(c));
     for (Result r : csvResults)
@@ -79,8 +83,12 @@ const char *kindName(BatchRow::Kind kind)
 
 } // namespace
 
-void appendCsv(std::string &out, const BatchRow &row)
+void appendCsv(std::string &out, const BatchRow &row, bool sheets)
 {
+    if (sheets) {
+        appendCsvText(out, row.sheet);
+        out += ',';
+    }
     if (row.kind != BatchRow::Total)
         appendCount(out, row.line);
     out += ',';
@@ -105,7 +113,8 @@ void appendCsv(std::string &out, const BatchRow &row)
     out += '\n';
 }
 
-void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std::string> &carried)
+void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std::string> &carried,
+                    bool sheets)
 {
     const auto string = [](std::string key, QByteArrayView value) {
         return JsonMember{std::move(key), JsonMember::String, 0, {}, value.toByteArray()};
@@ -130,6 +139,10 @@ void appendJsonLine(std::string &out, const BatchRow &row, const std::vector<std
         count(Result::Heads, row.heads),
         count(Result::Shelves, row.shelves),
         row.error.empty() ? JsonMember::null(error) : string(error, row.error)};
+    if (sheets)
+        members.prepend(total ? JsonMember::null(sheetKey)
+                              : string(sheetKey, QByteArrayView(row.sheet.data(),
+                                                                qsizetype(row.sheet.size()))));
     for (std::size_t i = 0; i < carried.size(); ++i)
         members << (row.kind == BatchRow::Group && i < row.carried.size()
                         ? string(carried[i], QByteArrayView(row.carried[i].data(),

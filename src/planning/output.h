@@ -33,10 +33,12 @@ struct JsonMember {
 std::string exactJson(const QList<JsonMember> &members);
 
 // The header line and the rows of a batch answer, as CSV or as JSON lines,
-// with the user's carried columns after the planner's own.
-std::string batchCsvHeader(const std::vector<std::string> &carried = {});
-void appendCsv(std::string &out, const BatchRow &row);
+// with the user's carried columns after the planner's own. With sheets (a
+// workbook read sheet by sheet), a sheet column first, the sheet of each
+// row's line; a sheet key in JSON.
+std::string batchCsvHeader(const std::vector<std::string> &carried = {}, bool sheets = false);
+void appendCsv(std::string &out, const BatchRow &row, bool sheets = false);
 void appendJsonLine(std::string &out, const BatchRow &row,
-                    const std::vector<std::string> &carried = {});
+                    const std::vector<std::string> &carried = {}, bool sheets = false);
 
 } // namespace planning

@@ -65,6 +65,26 @@ void refuseLongText(std::uint64_t line, std::string_view text, const std::string
 
 } // namespace
 
+// Read sheet by sheet, a header may lack the site column, as the sheet names
+// the site; it still needs the other required columns.
+HeaderMatch RowReader::matchRow(const std::vector<std::string_view> &row) const
+{
+    HeaderMatch found = matchHeader(row, maps);
+    if (!sheetOpen || found.columnOf[std::size_t(Column::Site)] >= 0)
+        return found;
+    ++found.requiredFound;
+    if (found.problem != HeaderMatch::Problem::Missing || found.column != Column::Site)
+        return found;
+    found.problem = HeaderMatch::Problem::None;
+    for (Column column : requiredColumns)
+        if (found.columnOf[std::size_t(column)] < 0 && column != Column::Site &&
+            found.problem == HeaderMatch::Problem::None) {
+            found.problem = HeaderMatch::Problem::Missing;
+            found.column = column;
+        }
+    return found;
+}
+
 std::string BatchRow::valueOf(Field field) const
 {
     const Column column = columnOf(field);
@@ -85,6 +105,126 @@ GroupText BatchRow::values() const
 RowReader::RowReader(Sink sink, HeaderSink header, NoteSink note)
     : sink(std::move(sink)), headerSink(std::move(header)), noteSink(std::move(note))
 {
+    // Reading sheet by sheet, a note names the sheet it is on.
+    if (noteSink)
+        noteSink = [this, told = std::move(noteSink)](const ReadNote &note) {
+            ReadNote placed = note;
+            placed.sheet = sheet();
+            told(placed);
+        };
+}
+
+bool coverSheetName(std::string_view name)
+{
+    std::string buffer, key;
+    for (char c : plainText(nameText(name), buffer))
+        key += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    for (std::string_view cover :
+         {"汇总", "汇总表", "总表", "封面", "目录", "summary", "cover", "contents"})
+        if (key == cover)
+            return true;
+    return false;
+}
+
+std::string_view RowReader::sheet() const { return sheetName(sheetIndex()); }
+
+std::size_t RowReader::sheetIndex() const
+{
+    return sheetOpen ? reading.sheets.size() - 1 : reading.sheets.size();
+}
+
+std::string_view RowReader::sheetName(std::size_t index) const
+{
+    return index < reading.sheets.size() ? std::string_view(reading.sheets[index].name)
+                                         : std::string_view();
+}
+
+void RowReader::beginSheet(std::string name)
+{
+    endSheet();
+    reading.sheets.emplace_back().name = std::move(name);
+    sheetOpen = true;
+    sheetSkipped = false;
+    // The sheet's header is found anew, and what its rows were read by
+    // starts again; the sites, their sums and the counts go on. The match
+    // is kept, as the last header read lays out the site and total rows.
+    headerFound = false;
+    headerCells = 0;
+    rowsBeforeHeader = 0;
+    bestCandidate.reset();
+    bestLine = 0;
+    bestCells.clear();
+    sheetMerges.clear();
+    merges = MergedCells();
+    lastSite = reading.sheets.back().name;
+    previousLine = 0;
+    channelsMergeNoted = 0;
+    placeholderNote = {};
+    sums = SumRows();
+    rowsAbove.clear();
+    unitsRowNext = false;
+    noResultNote.reset();
+    cells.clear();
+    cellsSet.clear();
+    cellSources.clear();
+}
+
+// The sheet begun last ends: its hidden rows, its header refused when none
+// was found, and its reading kept under its name.
+void RowReader::endSheet()
+{
+    if (!sheetOpen)
+        return;
+    closeHidden();
+    sheetOpen = false;
+    ReadingPlan::Sheet &ended = reading.sheets.back();
+    if (!headerFound && !ended.skipped) {
+        try {
+            refuseNoHeader();
+        } catch (ReadRefusal &refusal) {
+            refusal.sheet = ended.name;
+            ended.skipped = std::make_shared<const ReadRefusal>(std::move(refusal));
+        }
+    }
+    ended.headerLine = std::exchange(reading.headerLine, 0);
+    ended.linesAbove = std::exchange(reading.linesAbove, {});
+    ended.columns = std::exchange(reading.columns, {});
+    ended.merged = merges.began();
+    merges = MergedCells();
+}
+
+// Reading sheet by sheet, the carried columns are those of the first sheet
+// read, which the header sink hears of once. A later sheet's carried cells
+// go to the column of the same name: one that the first sheet has not is
+// left out (noted), one that it has and this sheet has not stays empty.
+void RowReader::placeCarried()
+{
+    std::vector<std::string> names;
+    for (std::size_t i : match.carried)
+        names.push_back(reading.columns[i].header);
+    if (!carriedNames) {
+        carriedNames = std::move(names);
+        carriedSheet = reading.sheets.size() - 1;
+        headerSink = {};
+        return;
+    }
+    const std::size_t none = std::size_t(-1); // past any row: an empty cell
+    std::vector<std::size_t> placed(carriedNames->size(), none);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        std::size_t at = 0;
+        while (at < placed.size() &&
+               (placed[at] != none || headerKey((*carriedNames)[at]) != headerKey(names[k])))
+            ++at;
+        if (at < placed.size()) {
+            placed[at] = match.carried[k];
+            continue;
+        }
+        ReadingPlan::RowNote note(reading.headerLine, ReadingPlan::RowNote::CarriedLeftOut,
+                                  names[k]);
+        note.other = reading.sheets[carriedSheet].name;
+        noteRow(std::move(note));
+    }
+    match.carried = std::move(placed);
 }
 
 void RowReader::setWorkbook(std::vector<XlsxMerge> merges)
@@ -146,6 +286,8 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
 void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &present,
                                 bool date1904, bool hidden)
 {
+    if (sheetSkipped)
+        return;
     // A formula without its result holds something where the plan reads it.
     std::size_t used = 0;
     for (auto cell = present.rbegin(); cell != present.rend() && used == 0; ++cell)
@@ -175,7 +317,20 @@ void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &
         cellSources[cell.column] = &cell;
         cellsSet.push_back(cell.column);
     }
-    take(row, cells, used, &cellsSet, &cellSources, hidden);
+    const bool found = headerFound;
+    try {
+        take(row, cells, used, &cellsSet, &cellSources, hidden);
+    } catch (ReadRefusal &refusal) {
+        refusal.sheet = sheet();
+        // Read sheet by sheet, a sheet whose header is refused is skipped.
+        if (!sheetOpen || headerFound)
+            throw;
+        reading.sheets.back().skipped = std::make_shared<const ReadRefusal>(std::move(refusal));
+        sheetSkipped = true;
+        return;
+    }
+    if (sheetOpen && !found && headerFound)
+        placeCarried();
 }
 
 void addReadRow(PlanModel::Contents &contents, const BatchRow &row)
@@ -219,10 +374,9 @@ bool RowReader::takeHidden(std::uint64_t line, bool hidden)
     }
     if (!hiddenNote) {
         hiddenNote = reading.rows.size();
-        reading.rows.push_back(
-            {line,
-             skipHidden ? ReadingPlan::RowNote::HiddenSkipped : ReadingPlan::RowNote::Hidden,
-             {}});
+        addNote({line,
+                 skipHidden ? ReadingPlan::RowNote::HiddenSkipped : ReadingPlan::RowNote::Hidden,
+                 {}});
     }
     reading.rows[*hiddenNote].lastLine = line;
     return skipHidden;
@@ -249,14 +403,14 @@ void RowReader::finish()
         note.rows = &cells;
         noteSink(note);
     }
+    const bool bySheet = sheetOpen;
+    endSheet();
     reading.merged = merges.began();
-    if (!headerFound) {
-        if (headerRow != 0)
-            throw ReadRefusal(ReadRefusal::HeaderRowEmpty, headerRow);
-        if (!bestCandidate)
-            throw ReadRefusal();
-        refuseHeader(*bestCandidate, bestLine, bestCells, std::uint64_t(rowsBeforeHeader));
-    }
+    // Read sheet by sheet, each sheet says why it was skipped.
+    if (bySheet && !carriedNames)
+        throw ReadRefusal();
+    if (!headerFound && !bySheet)
+        refuseNoHeader();
     // The other spellings of sites, each with its lines now that all are read.
     for (const ReadingPlan::RowNote &spelling : reading.rows)
         if (spelling.why == ReadingPlan::RowNote::SiteSpelling && noteSink) {
@@ -269,6 +423,17 @@ void RowReader::finish()
     const ProjectTotal total = book.total();
     BatchRow row = totalRow(total, match.carried.size(), shownCapacity);
     sink(row);
+}
+
+// The header's row named, or the row nearest to a header among those read,
+// refused for what it lacks.
+void RowReader::refuseNoHeader() const
+{
+    if (headerRow != 0)
+        throw ReadRefusal(ReadRefusal::HeaderRowEmpty, headerRow);
+    if (!bestCandidate)
+        throw ReadRefusal();
+    refuseHeader(*bestCandidate, bestLine, bestCells, std::uint64_t(rowsBeforeHeader));
 }
 
 // The first row among the first that hold something that names the
@@ -284,7 +449,7 @@ void RowReader::takeHeader(std::uint64_t line, const std::vector<std::string_vie
     }
     const std::vector<std::string> cells = withMergedAbove(line, given);
     const std::vector<std::string_view> row(cells.begin(), cells.end());
-    const HeaderMatch found = matchHeader(row, maps);
+    const HeaderMatch found = matchRow(row);
     if (!found.namesRequired()) {
         if (headerRow != 0)
             refuseHeader(found, line, cells);
@@ -476,14 +641,19 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     // The program's own site and total rows, read back.
     const std::string_view kind = cell(Column::Kind);
     if (kind == "site" || kind == "total") {
-        reading.rows.push_back({line, ReadingPlan::RowNote::OwnRow, {}});
+        addNote({line, ReadingPlan::RowNote::OwnRow, {}});
         return;
     }
     // A row labelled as a sum (in its site or group cell, or left of the site
     // column) belongs to the site above; it is skipped when it is one, and
     // refused when its channels sum something else.
     leftOfSite.clear();
-    for (int i = 0; i < match.columnOf[std::size_t(Column::Site)]; ++i)
+    // On a sheet with no site column, left of the first column read.
+    int siteAt = match.columnOf[std::size_t(Column::Site)];
+    for (std::size_t c = 0; c < columnCount && siteAt < 0; ++c)
+        if (match.columnOf[c] >= 0 && (siteAt < 0 || match.columnOf[c] < siteAt))
+            siteAt = match.columnOf[c];
+    for (int i = 0; i < siteAt; ++i)
         if (std::size_t(i) < row.size())
             leftOfSite.push_back(cellText(row[std::size_t(i)]));
     const SumRows::Label label =
@@ -509,7 +679,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             sums.check(label.kind, known ? book[*known].key : rowKey, cell(Column::Rate),
                        cell(Column::Days), cell(Column::Channels));
         if (verdict.what == SumRows::Verdict::Sum) {
-            reading.rows.push_back({line, ReadingPlan::RowNote::SumRow, std::string(label.text)});
+            addNote({line, ReadingPlan::RowNote::SumRow, std::string(label.text)});
             if (noteSink)
                 noteSink(ReadNote(ReadNote::SumRow, line, label.text));
             takeSumHardware(line, out, label, verdict.oneSite ? known : std::nullopt);
@@ -524,6 +694,9 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     if (!known) {
         known = book.site(name, rowKey).first;
         sites.emplace_back().firstLine = line;
+        sites.back().firstSheet = sheetIndex();
+    } else if (sheetOpen) {
+        noteSiteOnSheets(*known, line);
     }
     noteSpelling(spelt, name, *known, line);
     for (std::size_t i : match.carried)
@@ -542,6 +715,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     out.siteName = cell(Column::Site);
     out.siteIndex = *known;
     out.group = cell(Column::Group);
+    out.sheet = sheet();
     Site &site = sites[*known];
     PlanSite &booked = book[*known];
 
@@ -549,6 +723,8 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     for (std::string_view text : out.inputs)
         refuseLongText(line, text);
     for (std::size_t i = 0; i < out.carried.size(); ++i) {
+        if (out.carried[i].empty())
+            continue; // a column this sheet has not, too
         refuseNul(line, out.carried[i]);
         refuseLongText(line, out.carried[i], &reading.columns[match.carried[i]].header);
     }
@@ -578,7 +754,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         } else {
             // Said once on the way: the reading lists every run.
             const bool first = fromWorkbook && !std::exchange(unnamedNoted, true);
-            Note &note = first ? noteRow(Note(line, why)) : reading.rows.emplace_back(line, why);
+            Note &note = first ? noteRow(Note(line, why)) : addNote(Note(line, why));
             note.fields = used;
             note.headerFields = headerCells;
         }
@@ -591,11 +767,12 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.reasons.emplace_back(RowReason::ChannelsMerged, merged->firstRow, merged->lastRow)
             .column =
             merged->firstColumn == std::uint32_t(channelsAt) ? Column::Channels : Column::Site;
+        out.reasons.back().sheet = sheet();
         // Ranges over the channels come row by row: a range not yet noted
         // begins after the last one noted.
         if (merged->firstRow > channelsMergeNoted) {
             channelsMergeNoted = merged->firstRow;
-            Note &note = reading.rows.emplace_back(merged->firstRow, Note::ChannelsMerged);
+            Note &note = addNote(Note(merged->firstRow, Note::ChannelsMerged));
             note.lastLine = merged->lastRow;
             note.column = Column::Channels;
         }
@@ -637,8 +814,10 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         GroupPlan refusedPlan;
         refusedPlan.problem.kind = Problem::Refused;
         booked.sum.add(refusedPlan);
-        if (!site.reason)
+        if (!site.reason) {
             site.reason = RowReason(RowReason::GroupRefused, line);
+            site.reason->sheet = sheet();
+        }
     }
     sink(out);
 }
@@ -681,6 +860,7 @@ bool RowReader::takeHardware(std::size_t index, std::uint64_t line, const BatchR
         if (first.empty()) {
             first = std::string(given);
             site.hardwareLine[std::size_t(c)] = line;
+            site.hardwareSheet[std::size_t(c)] = sheetIndex();
             if (site.given[std::size_t(c)].empty())
                 site.given[std::size_t(c)] = std::string(given);
             taken = true;
@@ -689,6 +869,21 @@ bool RowReader::takeHardware(std::size_t index, std::uint64_t line, const BatchR
         }
     }
     return taken;
+}
+
+// One site named on a later sheet than its first is one site, which the
+// reading says once for each sheet it is on.
+void RowReader::noteSiteOnSheets(std::size_t index, std::uint64_t line)
+{
+    Site &site = sites[index];
+    const std::size_t now = sheetIndex();
+    if (site.firstSheet == now || site.notedSheet == now)
+        return;
+    site.notedSheet = now;
+    ReadingPlan::RowNote note(line, ReadingPlan::RowNote::SiteOnSheets, book[index].name);
+    note.otherLine = site.firstLine;
+    note.otherSheet = sheetName(site.firstSheet);
+    noteRow(std::move(note));
 }
 
 // A placeholder read as an empty cell; rows next to each other with the
@@ -704,16 +899,22 @@ void RowReader::notePlaceholder(std::uint64_t line, Column column, std::string_v
     Note note(line, Note::Placeholder, std::string(text));
     note.column = column;
     if (last) {
-        reading.rows.push_back(std::move(note));
+        addNote(std::move(note));
     } else {
         noteRow(std::move(note));
     }
     last = reading.rows.size() - 1;
 }
 
+ReadingPlan::RowNote &RowReader::addNote(ReadingPlan::RowNote note)
+{
+    note.sheet = sheet();
+    return reading.rows.emplace_back(std::move(note));
+}
+
 ReadingPlan::RowNote &RowReader::noteRow(ReadingPlan::RowNote note)
 {
-    ReadingPlan::RowNote &kept = reading.rows.emplace_back(std::move(note));
+    ReadingPlan::RowNote &kept = addNote(std::move(note));
     if (noteSink) {
         ReadNote out(ReadNote::Row, kept.line);
         out.rows = &kept;
@@ -734,6 +935,8 @@ void RowReader::disagree(Site &site, Column c, std::uint64_t line, std::string_v
         site.disagreement->column = c;
         site.disagreement->text = given;
         site.disagreement->other = first;
+        site.disagreement->sheet = sheet();
+        site.disagreement->otherSheet = sheetName(site.hardwareSheet[std::size_t(c)]);
         if (!site.reason)
             site.reason = site.disagreement;
     }
@@ -741,10 +944,11 @@ void RowReader::disagree(Site &site, Column c, std::uint64_t line, std::string_v
         return;
     site.disagreed[std::size_t(c)] = true;
     ReadingPlan::RowNote &note =
-        reading.rows.emplace_back(line, ReadingPlan::RowNote::Disagrees, std::string(given));
+        addNote(ReadingPlan::RowNote(line, ReadingPlan::RowNote::Disagrees, std::string(given)));
     note.column = c;
     note.other = first;
     note.otherLine = site.hardwareLine[std::size_t(c)];
+    note.otherSheet = sheetName(site.hardwareSheet[std::size_t(c)]);
 }
 
 // Notes the first row of each other spelling of a site (１号楼 in the site
@@ -862,6 +1066,7 @@ void RowReader::writeSite(std::size_t index)
     BatchRow row;
     row.kind = BatchRow::Site;
     row.line = site.firstLine;
+    row.sheet = sheetName(site.firstSheet);
     row.carried.resize(match.carried.size());
     row.siteName = booked.name;
     row.siteIndex = index;

@@ -34,6 +34,9 @@ namespace planning {
 struct BatchRow {
     enum Kind { Group, Site, Total };
     std::uint64_t line = 0; // where the group's record, or the site's first, starts
+    // The sheet of line, where a workbook is read sheet by sheet; empty
+    // otherwise.
+    std::string_view sheet;
     Kind kind = Group;
     std::string_view siteName, group; // UTF-8
     // Group and site rows: the site's index, the sites counted in the order
@@ -120,6 +123,7 @@ struct ReadRefusal {
     std::string otherText;
     bool ownColumn = false; // the column twice is one of the user's own
     std::uint64_t searched = 0;
+    std::string sheet; // of line, where a workbook is read sheet by sheet
 };
 
 // A note of how a row or a column was read, as it is read; the carried
@@ -138,7 +142,13 @@ struct ReadNote {
     Column column = Column::Site;
     // Hidden, SiteSpelling, NoResultCarried: the rows; Row: the note
     const ReadingPlan::RowNote *rows = nullptr;
+    std::string_view sheet; // of line, where a workbook is read sheet by sheet
 };
+
+// Whether a sheet's name says it is a workbook's cover or summary (汇总,
+// 总表, 封面, 目录, Summary, Cover, Contents), which need have no header
+// where the other sheets are read.
+bool coverSheetName(std::string_view name);
 
 class RowReader {
 public:
@@ -152,6 +162,8 @@ public:
     static constexpr int headerRows = 30;
 
     RowReader(Sink sink, HeaderSink header = {}, NoteSink note = {});
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
 
     void setColumnMaps(std::vector<ColumnMap> columnMaps) { maps = std::move(columnMaps); }
     // The header's row (a sheet's row, a text file's line), as the user
@@ -175,8 +187,19 @@ public:
     // hides when hidden.
     void takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &present, bool date1904,
                          bool hidden);
+    // Reading a workbook sheet by sheet into one plan: the rows that follow
+    // are the named sheet's, read by a header of their own, and the sites
+    // and sums go on across sheets. A sheet whose header is refused is
+    // skipped, its refusal kept in the reading. A sheet with no site column
+    // is one site named by the sheet; so are the rows above the first that
+    // names a site on a sheet with one. Notes, rows and refusals name their
+    // sheet.
+    void beginSheet(std::string name);
+    // The sheet whose rows are read, or empty.
+    std::string_view sheet() const;
+
     // The end of the rows: every site, then the total. Throws ReadRefusal
-    // when no header was found.
+    // when no header was found: on no sheet, when read sheet by sheet.
     void finish();
 
     bool haveHeader() const { return headerFound; }
@@ -201,6 +224,11 @@ public:
 private:
     struct Site {
         std::uint64_t firstLine = 0;
+        // Reading sheet by sheet, by index in the reading's sheets: that of
+        // the first line, of each hardware line, and the last sheet that a
+        // note said the site is on too.
+        std::size_t firstSheet = 0, notedSheet = 0;
+        std::array<std::size_t, columnCount> hardwareSheet{};
         std::optional<RowReason> reason;       // the first reason the site is refused
         std::optional<RowReason> disagreement; // the first hardware cell that disagrees
         std::array<std::uint64_t, columnCount> hardwareLine{};
@@ -211,6 +239,7 @@ private:
     std::string_view cellText(std::string_view cell) const;
     void disagree(Site &site, Column c, std::uint64_t line, std::string_view given,
                   const std::string &first);
+    HeaderMatch matchRow(const std::vector<std::string_view> &cells) const;
     void takeHeader(std::uint64_t line, const std::vector<std::string_view> &cells);
     std::vector<std::string> withMergedAbove(std::uint64_t line,
                                              const std::vector<std::string_view> &cells) const;
@@ -235,6 +264,16 @@ private:
     void noteSpelling(Spellings::iterator spelt, std::string_view name, std::size_t site,
                       std::uint64_t line);
     void writeSite(std::size_t site);
+    [[noreturn]] void refuseNoHeader() const;
+    void endSheet();
+    void placeCarried();
+    void noteSiteOnSheets(std::size_t site, std::uint64_t line);
+    // The sheet whose rows are read, by index in the reading's sheets (past
+    // them when none is), and a sheet's name by index (empty past them).
+    std::size_t sheetIndex() const;
+    std::string_view sheetName(std::size_t index) const;
+    // Adds a note to the reading, naming the sheet it is on.
+    ReadingPlan::RowNote &addNote(ReadingPlan::RowNote note);
     // Adds a note of a row to the reading, and hands it to the note sink.
     ReadingPlan::RowNote &noteRow(ReadingPlan::RowNote note);
     void notePlaceholder(std::uint64_t line, Column column, std::string_view text);
@@ -294,6 +333,13 @@ private:
     std::deque<std::string> spellingTexts;
     std::string rowKey;
     Counts tally;
+
+    // Reading sheet by sheet: whether a sheet is open, and whether it is
+    // skipped; the carried columns of the first sheet read, once known,
+    // and that sheet.
+    bool sheetOpen = false, sheetSkipped = false;
+    std::optional<std::vector<std::string>> carriedNames;
+    std::size_t carriedSheet = 0;
 };
 
 } // namespace planning

@@ -41,6 +41,9 @@ struct RowReason {
     std::uint64_t first = 0, second = 0;
     Column column = Column::Site;
     std::string text, other;
+    // Where a workbook is read sheet by sheet, the sheet of the line first
+    // (and of the rows to second), and that of the line second.
+    std::string sheet, otherSheet;
 };
 
 // Whether the reason is the reading's own, about how the row stands in the

@@ -8,7 +8,8 @@
 namespace planning {
 
 void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &sink,
-                  const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
+                  const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout,
+                  const XlsxSheetSink &every)
 {
     // Read from the file as the archive's parts are wanted, so that a large
     // archive costs only what the reader takes from it; a file that cannot
@@ -19,7 +20,7 @@ void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &
         std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
         if (!file)
             throw XlsxRefusal(XlsxRefusal::NotWorkbook);
-        readXlsx(file, wanted, sink, limits, sheets, layout);
+        readXlsx(file, wanted, sink, limits, sheets, layout, every);
         return;
     }
     QFile file(path);
@@ -29,7 +30,7 @@ void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &
     if (file.error() != QFileDevice::NoError)
         throw XlsxRefusal(XlsxRefusal::NotWorkbook);
     readXlsx(std::string_view(bytes.constData(), std::size_t(bytes.size())), wanted, sink, limits,
-             sheets, layout);
+             sheets, layout, every);
 }
 
 bool isWorkbook(const QString &fileName, QByteArrayView start)

@@ -13,10 +13,10 @@ namespace planning {
 // Reads the worksheet named sheet, or the first one when sheet is empty,
 // from the workbook at path, as readXlsx does; a file that cannot be opened
 // or read is refused as no workbook. Throws XlsxRefusal, and passes on what
-// the sink throws.
+// the sink throws. With every, every sheet in turn, as readXlsx reads them.
 void readXlsxFile(const QString &path, const QString &sheet, const XlsxRowSink &sink,
                   const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
-                  XlsxLayout *layout = nullptr);
+                  XlsxLayout *layout = nullptr, const XlsxSheetSink &every = {});
 
 // Whether a planning file is read as a workbook: its bytes begin as a zip
 // archive does, as every .xlsx does, or its name says .xlsx, so that a

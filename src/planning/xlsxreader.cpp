@@ -222,6 +222,7 @@ public:
     Workbook &operator=(const Workbook &) = delete;
 
     void read(std::string_view sheet, const XlsxRowSink &sink);
+    void readEvery(const XlsxSheetSink &begin, const XlsxRowSink &sink);
     void readParts(const XlsxPartChoice &wanted, const XlsxElementSink &sink,
                    const XlsxBytesSink &bytes);
     XlsxSheets *sheetsRead = nullptr; // told which sheet was read, when given
@@ -234,6 +235,12 @@ private:
     bool inflatePart(const std::string &path,
                      const std::function<void(std::string_view chunk)> &take);
     std::string sheetPath(std::string_view sheet);
+    // Every sheet's name and the path of its part (empty when the workbook's
+    // relationships give none), in the workbook's order.
+    std::vector<std::pair<std::string, std::string>> sheetPaths();
+    // What the sheets' cells refer to: the properties, styles and shared strings.
+    void readShared();
+    void readRows(const std::string &path, const XlsxRowSink &sink);
     void readStyles(const std::string &path);
     void readSharedStrings(const std::string &path);
     void readMerges(const std::string &path);
@@ -354,10 +361,9 @@ bool Workbook::inflatePart(const std::string &path,
     return true;
 }
 
-std::string Workbook::sheetPath(std::string_view sheet)
+std::vector<std::pair<std::string, std::string>> Workbook::sheetPaths()
 {
-    std::vector<std::string> names;
-    std::string wanted; // the relationship id of the sheet
+    std::vector<std::pair<std::string, std::string>> sheets; // name, then relationship id
     XmlPart book;
     book.start = [&](std::string_view name, const char **attributes) {
         if (name == "workbookPr" && sheetsRead) {
@@ -369,26 +375,17 @@ std::string Workbook::sheetPath(std::string_view sheet)
             return;
         const char *sheetName = attribute(attributes, "name");
         const char *id = attribute(attributes, "id");
-        if (!sheetName || !id)
-            return;
-        names.emplace_back(sheetName);
-        if (wanted.empty() && (sheet.empty() || names.back() == sheet)) {
-            wanted = id;
-            if (sheetsRead)
-                sheetsRead->read = names.back();
-        }
+        if (sheetName && id)
+            sheets.emplace_back(sheetName, id);
     };
     book.end = [](std::string_view) {};
     parsePart("xl/workbook.xml", book);
-    if (sheetsRead)
-        sheetsRead->all = names;
-    if (wanted.empty()) {
-        XlsxRefusal refusal{names.empty() ? XlsxRefusal::NoWorksheet : XlsxRefusal::NoSuchSheet};
-        refusal.sheet = sheet;
-        refusal.sheets = std::move(names);
-        throw refusal;
+    if (sheetsRead) {
+        sheetsRead->all.clear();
+        for (const auto &sheet : sheets)
+            sheetsRead->all.push_back(sheet.first);
     }
-    std::string path;
+    std::map<std::string, std::string> paths; // by relationship id
     XmlPart relations;
     relations.start = [&](std::string_view name, const char **attributes) {
         const char *id = attribute(attributes, "Id");
@@ -401,17 +398,39 @@ std::string Workbook::sheetPath(std::string_view sheet)
                                          ? cleanPath(given.substr(1))
                                          : cleanPath("xl/" + std::string(given));
         const std::string_view kind(type);
-        if (id == wanted)
-            path = resolved;
-        else if (kind.size() >= 14 && kind.substr(kind.size() - 14) == "/sharedStrings")
+        if (kind.size() >= 14 && kind.substr(kind.size() - 14) == "/sharedStrings")
             sharedStringsPath = resolved;
         else if (kind.size() >= 7 && kind.substr(kind.size() - 7) == "/styles")
             stylesPath = resolved;
+        paths[id] = resolved;
     };
     relations.end = [](std::string_view) {};
-    if (!parsePart("xl/_rels/workbook.xml.rels", relations) || path.empty())
+    parsePart("xl/_rels/workbook.xml.rels", relations);
+    for (auto &sheet : sheets) {
+        const auto path = paths.find(sheet.second);
+        sheet.second = path == paths.end() ? std::string() : path->second;
+    }
+    return sheets;
+}
+
+std::string Workbook::sheetPath(std::string_view sheet)
+{
+    const std::vector<std::pair<std::string, std::string>> sheets = sheetPaths();
+    const auto wanted = std::find_if(sheets.begin(), sheets.end(), [&](const auto &named) {
+        return sheet.empty() || named.first == sheet;
+    });
+    if (wanted == sheets.end()) {
+        XlsxRefusal refusal{sheets.empty() ? XlsxRefusal::NoWorksheet : XlsxRefusal::NoSuchSheet};
+        refusal.sheet = sheet;
+        for (const auto &named : sheets)
+            refusal.sheets.push_back(named.first);
+        throw refusal;
+    }
+    if (sheetsRead)
+        sheetsRead->read = wanted->first;
+    if (wanted->second.empty())
         broken();
-    return path;
+    return wanted->second;
 }
 
 void Workbook::readStyles(const std::string &path)
@@ -560,12 +579,48 @@ void Workbook::readProperties()
 void Workbook::read(std::string_view sheet, const XlsxRowSink &sink)
 {
     const std::string path = sheetPath(sheet);
+    readShared();
+    if (layout)
+        readMerges(path);
+    readRows(path, sink);
+}
+
+// The sheets one after another from one archive, so that all of them
+// together are bounded as one sheet is. A refusal of a row names its sheet.
+void Workbook::readEvery(const XlsxSheetSink &begin, const XlsxRowSink &sink)
+{
+    const std::vector<std::pair<std::string, std::string>> sheets = sheetPaths();
+    if (sheets.empty())
+        throw XlsxRefusal{XlsxRefusal::NoWorksheet};
+    if (std::any_of(sheets.begin(), sheets.end(), [](const auto &s) { return s.second.empty(); }))
+        broken(); // the relationships, read last
+    readShared();
+    for (const auto &[name, path] : sheets) {
+        if (sheetsRead)
+            sheetsRead->read = name;
+        if (layout)
+            readMerges(path);
+        begin(name);
+        try {
+            readRows(path, sink);
+        } catch (XlsxRefusal &refusal) {
+            if (refusal.row != 0)
+                refusal.sheet = name;
+            throw;
+        }
+    }
+}
+
+void Workbook::readShared()
+{
     if (sheetsRead)
         readProperties();
     readStyles(stylesPath.empty() ? "xl/styles.xml" : stylesPath);
     readSharedStrings(sharedStringsPath.empty() ? "xl/sharedStrings.xml" : sharedStringsPath);
-    if (layout)
-        readMerges(path);
+}
+
+void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
+{
 
     // Where the parser is: rows and cells only inside the sheet's data, a
     // cell only inside a row, a value only inside a cell.
@@ -805,24 +860,32 @@ std::unique_ptr<Workbook> openWorkbook(std::FILE *file, const XlsxLimits &limits
     return std::make_unique<Workbook>(source, limits);
 }
 
+void readWorkbook(const std::unique_ptr<Workbook> &workbook, std::string_view sheet,
+                  const XlsxRowSink &sink, XlsxSheets *sheets, XlsxLayout *layout,
+                  const XlsxSheetSink &every)
+{
+    workbook->sheetsRead = sheets;
+    workbook->layout = layout;
+    if (every)
+        workbook->readEvery(every, sink);
+    else
+        workbook->read(sheet, sink);
+}
+
 } // namespace
 
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
+              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout,
+              const XlsxSheetSink &every)
 {
-    const auto workbook = openWorkbook(bytes, limits);
-    workbook->sheetsRead = sheets;
-    workbook->layout = layout;
-    workbook->read(sheet, sink);
+    readWorkbook(openWorkbook(bytes, limits), sheet, sink, sheets, layout, every);
 }
 
 void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
-              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout)
+              const XlsxLimits &limits, XlsxSheets *sheets, XlsxLayout *layout,
+              const XlsxSheetSink &every)
 {
-    const auto workbook = openWorkbook(file, limits);
-    workbook->sheetsRead = sheets;
-    workbook->layout = layout;
-    workbook->read(sheet, sink);
+    readWorkbook(openWorkbook(file, limits), sheet, sink, sheets, layout, every);
 }
 
 void readXlsxParts(std::string_view bytes, const XlsxPartChoice &wanted,

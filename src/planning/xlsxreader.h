@@ -61,7 +61,7 @@ struct XlsxRefusal {
     std::string part;                // the archive's part, as xl/worksheets/sheet1.xml
     std::uint64_t row = 0;           // the sheet's row, from 1
     std::uint64_t limit = 0;         // the limit passed, in its own unit
-    std::string sheet;               // the sheet asked for
+    std::string sheet;               // the sheet asked for; a row's, when every sheet is read
     std::vector<std::string> sheets; // the workbook's sheets, in order
 };
 
@@ -144,18 +144,25 @@ struct XlsxLayout {
 // text, a single cell, a reversed range or one past XFD1048576.
 bool mergedRange(std::string_view reference, XlsxMerge &merge);
 
+// Handed a sheet's name (UTF-8) before its rows, when every sheet is read.
+using XlsxSheetSink = std::function<void(const std::string &sheet)>;
+
 // Reads the worksheet named sheet (UTF-8), or the first one when sheet is
 // empty, from the bytes of a whole workbook, handing each row that holds a
 // cell to the sink; throws XlsxRefusal, and passes on what the sink throws.
-// The bytes must stay as they are until it returns.
+// The bytes must stay as they are until it returns. With every, each sheet
+// is read in turn, in the workbook's order, and named to every before its
+// rows (the layout's merged ranges are then its own), sheet not used; all
+// of them are bounded together as one is, and the refusal of a row names
+// its sheet in sheet.
 void readXlsx(std::string_view bytes, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
-              XlsxLayout *layout = nullptr);
+              XlsxLayout *layout = nullptr, const XlsxSheetSink &every = {});
 // The same from an open file, read as the reader needs it; the reader closes
 // the file, also when it refuses.
 void readXlsx(std::FILE *file, std::string_view sheet, const XlsxRowSink &sink,
               const XlsxLimits &limits = {}, XlsxSheets *sheets = nullptr,
-              XlsxLayout *layout = nullptr);
+              XlsxLayout *layout = nullptr, const XlsxSheetSink &every = {});
 
 // Whether a number format shows percentages: a code with % outside quotes,
 // or with no code of the workbook's own, built-in 9 (0%) and 10 (0.00%). The

@@ -532,3 +532,103 @@ TEST_CASE("formulas without results are noted: rows of the columns read, carried
     CHECK(answer.said ==
           std::vector<std::string>{std::to_string(int(ReadNote::NoResultCarried)) + " G2 2"});
 }
+
+TEST_CASE("a workbook read sheet by sheet: a header each, the sites and total together")
+{
+    // Each sheet's rows of comma-separated cells from row 1; "h" before a
+    // row hides it.
+    struct Sheet {
+        std::string name;
+        std::vector<std::string> rows;
+    };
+    const auto readSheets = [](const std::vector<Sheet> &sheets, Answer &answer,
+                               std::vector<std::string> &notes) {
+        RowReader reader(
+            [&](BatchRow &row) {
+                if (row.kind == BatchRow::Total)
+                    answer.total = row.reasons;
+                else
+                    (row.kind == BatchRow::Group ? answer.groups : answer.sites).push_back(row);
+                answer.texts.push_back(std::string(row.sheet) + "!" + std::to_string(row.line) +
+                                       " " + std::string(row.siteName));
+            },
+            {},
+            [&](const ReadNote &note) {
+                notes.push_back(std::string(note.sheet) + "!" + std::to_string(note.line));
+            });
+        for (const Sheet &sheet : sheets) {
+            reader.beginSheet(sheet.name);
+            reader.setWorkbook({});
+            std::uint64_t row = 0;
+            for (std::string text : sheet.rows) {
+                const bool hidden = !text.empty() && text.front() == 'h';
+                text.erase(0, hidden);
+                std::vector<XlsxCell> cells;
+                std::vector<std::string> kept; // what the cells view
+                kept.reserve(16);
+                for (std::size_t start = 0, column = 0;; ++column) {
+                    const std::size_t end = text.find(',', start);
+                    kept.push_back(text.substr(start, end - start));
+                    if (!kept.back().empty())
+                        cells.push_back({std::uint32_t(column), kept.back()});
+                    if (end == std::string::npos)
+                        break;
+                    start = end + 1;
+                }
+                reader.takeWorkbookRow(++row, cells, false, hidden);
+            }
+        }
+        reader.finish();
+        return reader.readingPlan();
+    };
+
+    Answer answer;
+    std::vector<std::string> notes;
+    const ReadingPlan reading =
+        readSheets({{"汇总", {"项目汇总"}},
+                    {"A", {"site,rate,channels,days", "甲,4M,10,30", "h甲,4M,1,30"}},
+                    {"B", {"B栋", "no,rate,channels,days", "h1,4M,2,30", "2,4M,6,30", "合计,,8,"}},
+                    {"C", {"site,rate,channels,days", "甲,2M,5,30"}},
+                    {"D", {"site,rate,chanels,days", "乙,2M,5,30"}}},
+                   answer, notes);
+
+    // B's header is found on its second row; its site is the sheet, and its
+    // row of sums its own.
+    CHECK(answer.texts == std::vector<std::string>{"A!2 甲", "A!3 甲", "B!3 B", "B!4 B", "C!2 甲",
+                                                   "A!2 甲", "B!3 B", "!0 "});
+    REQUIRE(answer.sites.size() == 2);
+    CHECK(answer.total.empty());
+    REQUIRE(reading.sheets.size() == 5);
+    REQUIRE(bool(reading.sheets[0].skipped));
+    CHECK(reading.sheets[0].skipped->kind == ReadRefusal::Header);
+    CHECK(reading.sheets[0].skipped->sheet == "汇总");
+    CHECK(reading.sheets[1].headerLine == 1);
+    CHECK(reading.sheets[2].headerLine == 2);
+    CHECK(reading.sheets[2].linesAbove == std::vector<std::uint64_t>{1});
+    CHECK_FALSE(bool(reading.sheets[3].skipped));
+    REQUIRE(bool(reading.sheets[4].skipped));
+    CHECK(reading.sheets[4].skipped->problem == HeaderMatch::Problem::NearMiss);
+    CHECK(reading.sheets[4].skipped->sheet == "D");
+    CHECK(reading.headerLine == 0);
+    CHECK(reading.columns.empty());
+
+    // Notes name their sheet; the hidden rows of two sheets are two notes.
+    std::vector<std::string> rows;
+    for (const ReadingPlan::RowNote &note : reading.rows)
+        rows.push_back(note.sheet + "!" + std::to_string(note.line) + "-" +
+                       std::to_string(note.lastLine) + " " + std::to_string(int(note.why)) +
+                       (note.otherSheet.empty() ? "" : " " + note.otherSheet + "!") +
+                       (note.otherSheet.empty() ? "" : std::to_string(note.otherLine)));
+    using Note = ReadingPlan::RowNote;
+    const auto kind = [](Note::Why why) { return " " + std::to_string(int(why)); };
+    // B's own column "no" is left out, as A, read first, carries none.
+    CHECK(rows == std::vector<std::string>{
+                      "A!3-3" + kind(Note::Hidden), "B!2-2" + kind(Note::CarriedLeftOut),
+                      "B!3-3" + kind(Note::Hidden), "B!5-5" + kind(Note::SumRow),
+                      "C!2-2" + kind(Note::SiteOnSheets) + " A!2"});
+    CHECK(notes == std::vector<std::string>{"A!3", "B!2", "B!3", "B!5", "C!2"});
+
+    // No sheet with a header to read: the reading says why for each.
+    answer = {};
+    CHECK_THROWS_AS(readSheets({{"汇总", {"项目汇总"}}, {"A", {}}}, answer, notes), ReadRefusal);
+}

@@ -213,6 +213,56 @@ TEST_CASE("a sheet not there is refused with the sheets there are")
     CHECK(r.sheets == std::vector<std::string>{"站点", "Other"});
 }
 
+TEST_CASE("every sheet read in turn, bounded together, a row's refusal naming its sheet")
+{
+    // "sheet: rows" for each sheet begun, as rows() writes them.
+    const auto everySheet = [](const std::string &bytes, const XlsxLimits &limits = {}) {
+        std::string out;
+        XlsxSheets sheets;
+        readXlsx(
+            bytes, {},
+            [&](std::uint64_t row, const std::vector<XlsxCell> &cells) {
+                out += " " + std::to_string(row) + ":" + std::string(cells.front().text);
+            },
+            limits, &sheets, nullptr,
+            [&](const std::string &name) {
+                CHECK(sheets.read == name);
+                out += (out.empty() ? "" : ";") + name;
+            });
+        return out;
+    };
+    const std::string both = workbook("<row r=\"2\"><c t=\"s\"><v>0</v></c></row>");
+    CHECK(everySheet(both) == "站点 2:site;Other 4:second");
+
+    // The least budget that reads the larger sheet alone reads no more.
+    const auto readsAlone = [&](std::int64_t budget) {
+        XlsxLimits limits;
+        limits.inflatedBytes = budget;
+        try {
+            rows(both, "Other", limits);
+        } catch (const XlsxRefusal &refusal) {
+            CHECK(refusal.code == XlsxRefusal::TooLarge);
+            return false;
+        }
+        return true;
+    };
+    XlsxLimits limits;
+    for (limits.inflatedBytes = 16; !readsAlone(limits.inflatedBytes);)
+        limits.inflatedBytes += 16;
+    CHECK_THROWS_AS(everySheet(both, limits), XlsxRefusal);
+
+    limits = {};
+    limits.rowTextBytes = 5;
+    try {
+        everySheet(workbook(""), limits);
+        FAIL("read, not refused");
+    } catch (const XlsxRefusal &refusal) {
+        CHECK(refusal.code == XlsxRefusal::RowTooLong);
+        CHECK(refusal.row == 4);
+        CHECK(refusal.sheet == "Other");
+    }
+}
+
 TEST_CASE("text measured as spreadsheets count it, escapes found")
 {
     const std::pair<const char *, std::size_t> lengths[] = {

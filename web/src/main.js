@@ -1,10 +1,10 @@
 // The page: the calculator's form and the planner's tables over the planning
 // module. Every number and every reading and writing of a file is the
 // module's; this only shows and forwards, one module call per user action.
-import { carriedNoResultNote, encodingNote, Field, fieldTitle, isChinese, misreadMessage,
-    problemMessage, readRefusalMessage, refusalMessage, rowMessage, setChinese, setKbpsAround,
-    sitesRefused, translate, undecodableMessage, workbookRefusalMessage, writeRefusalMessage }
-    from './messages.js';
+import { carriedNoResultNote, encodingNote, Field, fieldTitle, isChinese, lineName, linesName,
+    misreadMessage, problemMessage, readRefusalMessage, refusalMessage, rowMessage, setChinese,
+    setKbpsAround, sitesRefused, translate, undecodableMessage, workbookRefusalMessage,
+    writeRefusalMessage } from './messages.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
 const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
@@ -673,9 +673,9 @@ function readingNotes(reading) {
     const notes = reading.rows.map((note) => {
         switch (note.why) {
         case 4:
-            return readingText("%1: %2 '%3' disagrees with '%4' on line %5; the site shows '%4', " +
+            return readingText("%1: %2 '%3' disagrees with '%4' on %5; the site shows '%4', " +
                 "refused until you set it",
-                lines(note), fieldName(note.column), note.text, note.other, note.otherLine);
+                lines(note), fieldName(note.column), note.text, note.other, lineName(note.otherLine));
         case 5:
             return readingText("%1: one channels cell merged over the rows; the first row keeps " +
                 "the count, write each other row's own", lines(note));
@@ -683,24 +683,17 @@ function readingNotes(reading) {
             return readingText('%1: %2 fields where the header has %3; the row is refused until ' +
                 'you edit it', lines(note), note.fields, note.headerFields);
         case 7:
-            return translate('storage-plan', "line %1: the hardware on the row of sums '%2' is " +
-                "taken as that of the site '%3'", note.line, note.text, note.other);
+            return translate('storage-plan', "%1: the hardware on the row of sums '%2' is taken " +
+                "as that of the site '%3'", linesName(note.line, note.last), note.text, note.other);
         case 8:
-            return translate('storage-plan', "line %1: the hardware on the row of sums '%2' is " +
-                "left out: it is no one site's", note.line, note.text);
-        case 10: {
-            const what = translate('storage-plan', "%1 '%2' read as an empty cell", note.column,
-                note.text);
-            return note.last > note.line
-                ? translate('storage-plan', 'lines %1–%2: %3', note.line, note.last, what)
-                : translate('storage-plan', 'line %1: %2', note.line, what);
-        }
+            return translate('storage-plan', "%1: the hardware on the row of sums '%2' is left " +
+                "out: it is no one site's", linesName(note.line, note.last), note.text);
+        case 10:
+            return translate('storage-plan', '%1: %2', linesName(note.line, note.last),
+                translate('storage-plan', "%1 '%2' read as an empty cell", note.column, note.text));
         case 9:
-            return note.last > note.line
-                ? translate('storage-plan', 'lines %1–%2: cells right of the header, under no ' +
-                    'column name, are left out', note.line, note.last)
-                : translate('storage-plan', 'line %1: cells right of the header, under no column ' +
-                    'name, are left out', note.line);
+            return translate('storage-plan', '%1: cells right of the header, under no column ' +
+                'name, are left out', linesName(note.line, note.last));
         case 11:
             return readingText("%1: site '%2' is the site '%3' of line %4 written another way; " +
                 'planned as one site', lines(note), note.text, note.other, note.otherLine);
@@ -711,16 +704,17 @@ function readingNotes(reading) {
         case 13:
             return carriedNoResultNote(note);
         case 14:
-            return translate('storage-plan', "line %1: a row of units under the header, read as " +
-                "the header's", note.line);
+            return translate('storage-plan', "%1: a row of units under the header, read as " +
+                "the header's", lineName(note.line));
         }
         return readingText(["%1: a row of sums ('%2'), left out",
             '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',
             '%1: hidden in the sheet, left out'][note.why], lines(note), note.text);
     });
     for (const [firstRow, lastRow, firstColumn, lastColumn] of reading.merged)
-        notes.push(translate('storage-plan', '%1:%2: merged, each cell read as %1',
-            letters(firstColumn) + firstRow, letters(lastColumn) + lastRow));
+        notes.push(translate('storage-plan', '%1: merged, each cell read as %2',
+            letters(firstColumn) + firstRow + ':' + letters(lastColumn) + lastRow,
+            letters(firstColumn) + firstRow));
     if (opened.encoding)
         notes.unshift(encodingNote(opened.encoding, opened.encodingReason));
     return notes;

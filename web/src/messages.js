@@ -103,6 +103,11 @@ export function problemMessage(problem, valueOf) {
     return '';
 }
 
+// A row of the file as the messages name it: line 12, lines 5–7.
+export const lineName = (line) => tr('line %1', line);
+export const linesName = (first, last) =>
+    last > first ? tr('lines %1–%2', first, last) : lineName(first);
+
 export const sitesRefused = (count) =>
     count === 1 ? tr('1 site refused') : tr('%1 sites refused', count);
 
@@ -111,43 +116,45 @@ export function readRefusalMessage(r) {
     const limit = 32767;
     switch (r.kind) {
     case 0: return tr('no header row; the columns are %1', r.columns);
-    case 2: return tr("line %1: --map names no column '%2'", r.line, r.text);
+    case 2: return tr("%1: --map names no column '%2'", lineName(r.line), r.text);
     case 3:
-        return tr('line %1: a name holds a NUL character, which no workbook or report can hold', r.line);
+        return tr('%1: a name holds a NUL character, which no workbook or report can hold',
+            lineName(r.line));
     case 4:
-        return tr('line %1: a name holds more than %2 characters, the most a spreadsheet cell holds',
-            r.line, limit);
+        return tr('%1: a name holds more than %2 characters, the most a spreadsheet cell holds',
+            lineName(r.line), limit);
     case 5:
-        return tr("line %1, column '%2': a text holds more than %3 characters, the most a " +
-                  'spreadsheet cell holds', r.line, r.text, limit);
+        return tr("%1, column '%2': a text holds more than %3 characters, the most a " +
+                  'spreadsheet cell holds', lineName(r.line), r.text, limit);
     case 6: return tr('line %1: a quoted field begins here and is not closed', r.line);
-    case 7: return tr("line %1, named as the header's row, holds nothing", r.line);
-    case 8: return tr("line %1: --map '%2' and --map '%3' both name column %4; give one", r.line,
-        r.text, r.other, r.letters);
+    case 7: return tr("%1, named as the header's row, holds nothing", lineName(r.line));
+    case 8: return tr("%1: --map '%2' and --map '%3' both name column %4; give one",
+        lineName(r.line), r.text, r.other, r.letters);
     }
     // A header as one line: line breaks and runs of white space as one space.
     const oneLine = (text) => text.replace(/\s+/g, ' ').trim();
     switch (r.problem) {
     case 2:
         return r.ownColumn
-            ? tr("line %1: columns %2 and %3 are both headed '%4'", r.line, r.otherLetters, r.letters,
-                oneLine(r.text))
-            : tr("line %1: columns %2 '%3' and %4 '%5' are both %6 (%7): two tables side by side, " +
-                'or two columns for one field', r.line, r.otherLetters, oneLine(r.other), r.letters,
-                oneLine(r.text), r.column, r.chinese);
-    case 3: return tr("line %1: unknown column '%2'; did you mean %3 (%4)?", r.line, r.text, r.column,
-        r.chinese);
+            ? tr("%1: columns %2 and %3 are both headed '%4'", lineName(r.line), r.otherLetters,
+                r.letters, oneLine(r.text))
+            : tr("%1: columns %2 '%3' and %4 '%5' are both %6 (%7): two tables side by side, " +
+                'or two columns for one field', lineName(r.line), r.otherLetters, oneLine(r.other),
+                r.letters, oneLine(r.text), r.column, r.chinese);
+    case 3: return tr("%1: unknown column '%2'; did you mean %3 (%4)?", lineName(r.line), r.text,
+        r.column, r.chinese);
     case 4:
-        return tr("line %1: column '%2' may mean %3 (%4)", r.line, oneLine(r.text), r.column, r.chinese);
+        return tr("%1: column '%2' may mean %3 (%4)", lineName(r.line), oneLine(r.text), r.column,
+            r.chinese);
     case 5:
-        return tr("line %1: column '%2' names %3 (%4) with a unit of another column", r.line, r.text,
-            r.column, r.chinese);
+        return tr("%1: column '%2' names %3 (%4) with a unit of another column", lineName(r.line),
+            r.text, r.column, r.chinese);
     case 6:
-        return tr("line %1: column '%2' gives a rate in bytes; write Mbps or M for megabits", r.line,
-            r.text);
+        return tr("%1: column '%2' gives a rate in bytes; write Mbps or M for megabits",
+            lineName(r.line), r.text);
     }
-    const missing = tr("line %1: the column '%2' is missing; the columns are %3", r.line, r.column,
-        r.columns);
+    const missing = tr("%1: the column '%2' is missing; the columns are %3", lineName(r.line),
+        r.column, r.columns);
     return r.searched ? tr('%1 (the header was looked for in the first %2 rows that hold something)',
         missing, r.searched) : missing;
 }
@@ -178,9 +185,10 @@ export function workbookRefusalMessage(r) {
     case 17: return tr('the sheet holds more than %1 rows', r.limit);
     case 18: return tr('the workbook holds a text of more than %1 characters, the most a ' +
                        'spreadsheet cell holds', r.limit);
-    case 19: return tr('line %1: a cell holds more than %2 characters, the most a spreadsheet cell ' +
-                       'holds', r.row, r.limit);
-    case 20: return tr('line %1 holds more than %2 MiB of text', r.row, Math.floor(r.limit / 1048576));
+    case 19: return tr('%1: a cell holds more than %2 characters, the most a spreadsheet cell holds',
+        lineName(r.row), r.limit);
+    case 20: return tr('%1 holds more than %2 MiB of text', lineName(r.row),
+        Math.floor(r.limit / 1048576));
     case 21: return tr('the sheet merges more than %1 ranges of cells', r.limit);
     }
     return tr('not an Excel workbook (.xlsx)');
@@ -213,8 +221,8 @@ function readingReasonMessage(reason) {
     case 'labelNotSum':
         return tr("a row labelled '%1' that is no sum of the rows above it", reason.text);
     case 'disagrees':
-        return tr("%1 '%2' on line %3 disagrees with '%4' on line %5", reason.column, reason.text,
-            reason.first, reason.other, reason.second);
+        return tr("%1 '%2' on %3 disagrees with '%4' on %5", reason.column, reason.text,
+            lineName(reason.first), reason.other, lineName(reason.second));
     case 'sumDisagrees':
         return tr("a row of sums '%1' with %2 channels, where the rows it closes have %3",
                   reason.text, reason.first, reason.second);
@@ -234,7 +242,7 @@ export function rowMessage(row) {
         case 'plan': return problemMessage(reason.problem, valueOf);
         case 'noResult':
             return reason === formulas[0] ? noResult(formulas.map((formula) => formula.text)) : '';
-        case 'groupRefused': return tr('the group on line %1 is refused', reason.first);
+        case 'groupRefused': return tr('the group on %1 is refused', lineName(reason.first));
         case 'sitesRefused': return sitesRefused(reason.first);
         case 'labelNotSum': case 'sumDisagrees': case 'extraFields': case 'disagrees':
         case 'shownRounded':
