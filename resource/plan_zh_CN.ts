@@ -958,6 +958,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>%1: a row of units under the header, read as the header&apos;s</source>
         <translation>%1：表头下方的单位行，按表头的单位读取</translation>
     </message>
+    <message>
+        <source>a cover or summary sheet, by its name; its rows would count the cameras of the other sheets again</source>
+        <translation>按名称是封面或汇总表；读取它会把其他工作表的摄像机再算一遍</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -64,9 +64,18 @@ void AllSheetsTest::oneplan_data()
         << QByteArray("site,rate,channels,days\n一号楼,4M,10,30\n一号楼,2M,6,30\n二号楼,4M,8,90\n")
         << 0
         << QStringList{"一号楼!5: skipped '合计', a row of sums",
-                       "sheet '汇总' skipped: 汇总!1: the column 'rate' is missing",
+                       "sheet '汇总' skipped: a cover or summary sheet, by its name",
                        "header: 一号楼!2", "一号楼!1: above the header, skipped",
                        "header: 二号楼!1"};
+    // A summary whose header a plan would take lists the sites again: read,
+    // it would count their cameras twice.
+    QTest::newRow("a summary sheet with a header of its own is not read")
+        << QStringList{"=一号楼",         "1:码流|路数|天数",      "2:4M|10|30",
+                       "=二号楼",         "1:码流|路数|天数",      "2:4M|8|90",
+                       "=项目汇总",       "1:站点|码流|路数|天数", "2:一号楼|4M|10|30",
+                       "3:二号楼|4M|8|90"}
+        << QByteArray("site,rate,channels,days\n一号楼,4M,10,30\n二号楼,4M,8,90\n") << 0
+        << QStringList{"sheet '项目汇总' skipped: a cover or summary sheet, by its name"};
     QTest::newRow("a sheet whose header fails is listed and skipped")
         << QStringList{"=A", "1:站点|码流|路数|天数", "2:甲|4M|10|30",
                        "=B", "1:站点|码流|路|天数",   "2:乙|4M|5|30"}
@@ -100,7 +109,7 @@ void AllSheetsTest::oneplan_data()
         << QStringList{"=汇总", "1:项目汇总", "=A", "1:站点|码流|路|天数", "2:甲|4M|1|30"}
         << QByteArray() << 2
         << QStringList{"no sheet of the workbook has a header to plan by:",
-                       "sheet '汇总' skipped: 汇总!1: the column 'rate' is missing",
+                       "sheet '汇总' skipped: a cover or summary sheet, by its name",
                        "sheet 'A' skipped: A!1: the column 'channels' is missing"};
 }
 

@@ -172,7 +172,8 @@ std::uint64_t BatchPlanner::skippedSheets() const
     const auto &all = reader.readingPlan().sheets;
     std::uint64_t skipped = 0;
     for (std::size_t i = 0; i < all.size(); ++i)
-        skipped += all[i].skipped && !(i == 0 && coverSheetName(all[i].name));
+        skipped += all[i].skipped && !(i == 0 && coverSheetName(all[i].name)) &&
+                   all[i].skipped->kind != ReadRefusal::SummarySheet;
     return skipped;
 }
 

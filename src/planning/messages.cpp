@@ -551,6 +551,9 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
         return tr("%1: --map '%2' and --map '%3' both name column %4; give one")
             .arg(line, cell, oneLine(refusal.otherText),
                  QString::fromStdString(columnLetters(refusal.cell)));
+    case ReadRefusal::SummarySheet:
+        return tr("a cover or summary sheet, by its name; its rows would count the cameras of the "
+                  "other sheets again");
     case ReadRefusal::HeaderRowEmpty:
         return tr("%1, named as the header's row, holds nothing").arg(line);
     case ReadRefusal::Header:
@@ -599,8 +602,8 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
     default:
         break;
     }
-    const QString missing = tr("%1: the column '%2' is missing; the columns are %3")
-                                .arg(line, column, columnList());
+    const QString missing =
+        tr("%1: the column '%2' is missing; the columns are %3").arg(line, column, columnList());
     if (refusal.searched == 0)
         return missing;
     if (!withOptions)

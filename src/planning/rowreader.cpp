@@ -145,6 +145,15 @@ void RowReader::beginSheet(std::string name)
     reading.sheets.emplace_back().name = std::move(name);
     sheetOpen = true;
     sheetSkipped = false;
+    // A cover or a summary (汇总, 项目汇总, 合计) adds up the other sheets or
+    // lists them: read, it would count their cameras again.
+    const std::string &named = reading.sheets.back().name;
+    if (coverSheetName(named) || isSumLabel(named)) {
+        ReadRefusal refusal(ReadRefusal::SummarySheet);
+        refusal.sheet = named;
+        reading.sheets.back().skipped = std::make_shared<const ReadRefusal>(std::move(refusal));
+        sheetSkipped = true;
+    }
     // The sheet's header is found anew, and what its rows were read by
     // starts again; the sites, their sums and the counts go on. The match
     // is kept, as the last header read lays out the site and total rows.

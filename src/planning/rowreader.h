@@ -107,6 +107,7 @@ struct ReadRefusal {
         UnclosedQuote,  // a text file's quoted field that begins on line and is not closed
         HeaderRowEmpty, // the row named as the header's, line, holds nothing
         MapTwice,       // two maps (HEADER=FIELD), text and otherText, for the column of cell
+        SummarySheet,   // read sheet by sheet: a cover or summary sheet, by its name
     };
     explicit ReadRefusal(Kind kind = NoHeader, std::uint64_t line = 0) : kind(kind), line(line) {}
 
