@@ -742,7 +742,7 @@ void PlannerTest::workbookOfSheetsIsReadSheetBySheet()
     for (const QListWidget *list : planner.window->findChildren<QListWidget *>())
         for (int i = 0; i < list->count(); ++i)
             notes << list->item(i)->text();
-    QVERIFY2(notes.filter(QStringLiteral("sheet '汇总' skipped: 汇总!1")).size() == 1,
+    QVERIFY2(notes.filter(QStringLiteral("sheet '汇总' skipped: a cover or summary sheet")).size() == 1,
              qPrintable(notes.join(QLatin1Char('\n'))));
 }
 

@@ -600,7 +600,7 @@ TEST_CASE("a workbook read sheet by sheet: a header each, the sites and total to
     CHECK(answer.total.empty());
     REQUIRE(reading.sheets.size() == 5);
     REQUIRE(bool(reading.sheets[0].skipped));
-    CHECK(reading.sheets[0].skipped->kind == ReadRefusal::Header);
+    CHECK(reading.sheets[0].skipped->kind == ReadRefusal::SummarySheet); // by its name
     CHECK(reading.sheets[0].skipped->sheet == "汇总");
     CHECK(reading.sheets[1].headerLine == 1);
     CHECK(reading.sheets[2].headerLine == 2);
