@@ -894,6 +894,14 @@ Plans the storage of camera groups and sites.</source>
         <source>How %1 was read, every sheet with a header into one plan: the columns of the first, its header on %2. Where a column is read wrongly, choose what it holds on every sheet and read the file again.</source>
         <translation>%1 的读取方式：每个有表头的工作表都读入同一个规划；下表是其中第一个工作表的列，表头在%2。如有列读错，请为其选择各工作表中的正确内容，再重新读取文件。</translation>
     </message>
+    <message>
+        <source>Header on row </source>
+        <translation>表头所在行：</translation>
+    </message>
+    <message>
+        <source>The row of the header, where another row was taken for it</source>
+        <translation>表头所在的行；当读取时把别的行当成了表头时使用</translation>
+    </message>
 </context>
 <context>
     <name>ProjectInfoDialog</name>

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
@@ -547,6 +548,37 @@ private slots:
         window->setWindowModified(false);
         QVERIFY(window->openFile(QStringLiteral(EXAMPLE_SITES)));
         QVERIFY(!reading->isVisibleTo(window.get()));
+    }
+
+    // The header's row chosen in the reading panel: a header copied above
+    // the table's own is taken first, and the rows between are refused;
+    // named, the file is read from its own header, as --header-row reads it.
+    void headerRowChosen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("站点,码流(Mbps),路数,天数\n二期,说明,见下,\n站点,码流(Mbps),路数,天数\n"
+                   "甲,4,36,30\n");
+        file.close();
+        window->setWindowModified(false);
+        QVERIFY(window->openFile(path));
+        QCOMPARE(table()->rowCount(), 3);
+        auto *reading = window->findChild<ReadingView *>();
+        QVERIFY(reading);
+        auto *row = reading->findChild<QSpinBox *>();
+        QVERIFY(row && row->isEnabled());
+        QCOMPARE(row->value(), 1);
+        auto *again = reading->findChild<QPushButton *>();
+        QVERIFY(!again->isEnabled());
+        row->setValue(3);
+        QVERIFY(again->isEnabled());
+        again->click();
+        QCOMPARE(table()->rowCount(), 1);
+        QCOMPARE(cell(0, table()->capacityColumn()), QStringLiteral("44.4946"));
+        QCOMPARE(reading->findChild<QSpinBox *>()->value(), 3);
+        QCOMPARE(reading->headerRow(), std::uint64_t(3)); // kept for the next reading
     }
 
     // Rows that storage-plan refuses as it reads them open in the planner

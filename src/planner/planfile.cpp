@@ -126,7 +126,7 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
 // header, merged sites, sum rows and the program's own answers.
 PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidden,
                           PlanFileInfo *info, const std::vector<planning::ColumnMap> &maps,
-                          planning::ReadingPlan *reading, bool allSheets)
+                          planning::ReadingPlan *reading, bool allSheets, std::uint64_t headerRow)
 {
     const bool recovery = source == PlanSource::RecoveryCopy;
     QFile file(path);
@@ -148,6 +148,7 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
     reader.setColumnMaps(maps);
     reader.setRemedyOptions(false);
     reader.setAllSheets(allSheets);
+    reader.setHeaderRow(headerRow);
     PlanFileInfo read;
     try {
         read.workbook = !recovery && planning::isWorkbook(path, file.peek(4));

@@ -57,7 +57,8 @@ struct PlanFileInfo {
 PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::UserFile,
                           bool skipHidden = false, PlanFileInfo *info = nullptr,
                           const std::vector<planning::ColumnMap> &maps = {},
-                          planning::ReadingPlan *reading = nullptr, bool allSheets = false);
+                          planning::ReadingPlan *reading = nullptr, bool allSheets = false,
+                          std::uint64_t headerRow = 0);
 // Puts the file in the target's place whole or not at all, keeping the
 // permissions of a file it replaces (planning::SafeOutput); a private file
 // is readable by its owner only. Text is written in the form given, its

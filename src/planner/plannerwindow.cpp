@@ -343,7 +343,7 @@ bool PlannerWindow::load(const QString &path, bool asNew)
 // hidden rows out, and read the file again. The notes go into the report.
 void PlannerWindow::showReading(const QString &path, const planning::ReadingPlan &reading,
                                 bool skipHidden, const std::vector<planning::ColumnMap> &maps,
-                                bool workbook)
+                                bool workbook, std::uint64_t headerRow)
 {
     readingFile = path;
     fileNotes = readingNotes(reading);
@@ -352,7 +352,8 @@ void PlannerWindow::showReading(const QString &path, const planning::ReadingPlan
         ui->centralLayout->insertWidget(1, readingView);
         connect(readingView, &ReadingView::readAgain, this, &PlannerWindow::readAgain);
     }
-    readingView->setReading(reading, QFileInfo(path).fileName(), skipHidden, maps, workbook);
+    readingView->setReading(reading, QFileInfo(path).fileName(), skipHidden, maps, workbook,
+                            headerRow);
     readingView->setVisible(worthShowing(reading));
 }
 
@@ -369,12 +370,13 @@ void PlannerWindow::readAgain()
     planning::ReadingPlan reading;
     try {
         const auto maps = readingView->maps();
+        const std::uint64_t headerRow = readingView->headerRow();
         PlanContents contents =
             readPlanFile(readingFile, PlanSource::UserFile, readingView->skipHidden(), &info, maps,
-                         &reading, readingView->allSheets());
+                         &reading, readingView->allSheets(), headerRow);
         const bool workbook = info.workbook;
         take(std::move(contents), readingFile, asNew, info);
-        showReading(readingFile, reading, readingView->skipHidden(), maps, workbook);
+        showReading(readingFile, reading, readingView->skipHidden(), maps, workbook, headerRow);
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot open"), failure.message);
     }

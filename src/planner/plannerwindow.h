@@ -105,7 +105,8 @@ private:
     void preferences();
     void projectInformation();
     void showReading(const QString &path, const planning::ReadingPlan &reading, bool skipHidden,
-                     const std::vector<planning::ColumnMap> &maps, bool workbook);
+                     const std::vector<planning::ColumnMap> &maps, bool workbook,
+                     std::uint64_t headerRow = 0);
     void readAgain();
     std::vector<std::pair<int, int>> selectedRuns() const;
     QModelIndexList chosenGroupCells() const;

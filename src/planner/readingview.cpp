@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTableWidget>
 
 #include "messages.h"
@@ -173,11 +174,16 @@ ReadingView::ReadingView(QWidget *parent) : QFrame(parent)
     everySheet = new QCheckBox(tr("Read every sheet"), this);
     everySheet->setToolTip(tr("Every sheet with a header into one plan; a sheet with no site "
                               "column is one site named by the sheet"));
+    headerAt = new QSpinBox(this);
+    headerAt->setRange(1, 1048576);
+    headerAt->setPrefix(tr("Header on row "));
+    headerAt->setToolTip(tr("The row of the header, where another row was taken for it"));
     again = new QPushButton(tr("Read again"), this);
     auto *close = new QPushButton(tr("Close"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(leaveHidden);
     buttons->addWidget(everySheet);
+    buttons->addWidget(headerAt);
     buttons->addStretch();
     buttons->addWidget(again);
     buttons->addWidget(close);
@@ -188,14 +194,22 @@ ReadingView::ReadingView(QWidget *parent) : QFrame(parent)
     setMaximumHeight(fontMetrics().height() * 12);
     connect(leaveHidden, &QCheckBox::toggled, this, &ReadingView::update);
     connect(everySheet, &QCheckBox::toggled, this, &ReadingView::update);
+    connect(headerAt, &QSpinBox::valueChanged, this, &ReadingView::update);
     connect(again, &QPushButton::clicked, this, &ReadingView::readAgain);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void ReadingView::setReading(const planning::ReadingPlan &reading, const QString &file,
                              bool skipHidden, const std::vector<planning::ColumnMap> &maps,
-                             bool workbook)
+                             bool workbook, std::uint64_t headerRow)
 {
+    headerRead = reading.headerLine;
+    headerNamed = headerRow;
+    {
+        const QSignalBlocker quiet(headerAt);
+        headerAt->setValue(int(qMax<std::uint64_t>(headerRead, 1)));
+        headerAt->setEnabled(headerRead != 0);
+    }
     before = maps;
     // Read sheet by sheet, the columns shown are the first sheet's read,
     // and a choice reads that column of every sheet.
@@ -256,8 +270,9 @@ void ReadingView::setReading(const planning::ReadingPlan &reading, const QString
 // Reading again is offered once something is chosen otherwise.
 void ReadingView::update()
 {
-    bool changed =
-        leaveHidden->isChecked() != hiddenSkipped || everySheet->isChecked() != sheetsRead;
+    bool changed = leaveHidden->isChecked() != hiddenSkipped ||
+                   everySheet->isChecked() != sheetsRead ||
+                   (headerAt->isEnabled() && std::uint64_t(headerAt->value()) != headerRead);
     for (std::size_t i = 0; i < choosers.size(); ++i)
         changed = changed || choosers[i]->currentIndex() != chosen[i];
     again->setEnabled(changed);
@@ -285,5 +300,11 @@ std::vector<planning::ColumnMap> ReadingView::maps() const
 bool ReadingView::skipHidden() const { return leaveHidden->isChecked(); }
 
 bool ReadingView::allSheets() const { return everySheet->isChecked(); }
+
+std::uint64_t ReadingView::headerRow() const
+{
+    const auto chosen = std::uint64_t(headerAt->value());
+    return headerAt->isEnabled() && chosen != headerRead ? chosen : headerNamed;
+}
 
 } // namespace planner

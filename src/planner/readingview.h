@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 #include "headers.h"
@@ -17,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace planner {
@@ -40,13 +42,19 @@ public:
 
     // How the file was read, with the choices it was read with; every
     // sheet may be read when it is a workbook.
+    // headerRow: the header's row as the file was asked to be read with, 0
+    // when it was found.
     void setReading(const planning::ReadingPlan &reading, const QString &file, bool skipHidden,
-                    const std::vector<planning::ColumnMap> &maps, bool workbook = false);
+                    const std::vector<planning::ColumnMap> &maps, bool workbook = false,
+                    std::uint64_t headerRow = 0);
     // The columns read as the user chose, by their letters: those chosen
     // before and those changed since.
     std::vector<planning::ColumnMap> maps() const;
     bool skipHidden() const;
     bool allSheets() const;
+    // The header's row to read the file with: the one the user chose, 0 to
+    // find it.
+    std::uint64_t headerRow() const;
 
 signals:
     void readAgain();
@@ -59,6 +67,8 @@ private:
     QListWidget *notes;
     QCheckBox *leaveHidden;
     QCheckBox *everySheet;
+    QSpinBox *headerAt;
+    std::uint64_t headerRead = 0, headerNamed = 0;
     QPushButton *again;
     std::vector<QComboBox *> choosers;
     std::vector<int> chosen; // each chooser's choice as read
