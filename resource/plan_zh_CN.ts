@@ -962,6 +962,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>a cover or summary sheet, by its name; its rows would count the cameras of the other sheets again</source>
         <translation>按名称是封面或汇总表；读取它会把其他工作表的摄像机再算一遍</translation>
     </message>
+    <message>
+        <source>%1: more than %2 fields, the most columns a sheet has</source>
+        <translation>%1：超过 %2 个字段，这是工作表最多的列数</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -18,10 +18,11 @@ It also runs storage-plan on the first 10,000 rows and compares the peak
 resident memory of the two runs: memory should grow with the sites, not the
 rows.
 
-Then two files whose size is in one place, which must take time in
-proportion to their size: one line of --line-mb MB (a site's name, read whole
-and then refused, as no spreadsheet cell holds such a name), read as UTF-8
-and as GB18030, and a header of --columns columns.
+Then files whose size is in one place, which must take time in proportion
+to their size: one line of --line-mb MB (a site's name, read whole and then
+refused, as no spreadsheet cell holds such a name), read as UTF-8 and as
+GB18030; a header of --columns columns, within the 16,384 a sheet has; and
+one of 200,000 columns, refused as no sheet holds it.
 
 Usage: scripts/benchmark-batch.py [--rows N] [--sites N] [--runs N] [--program PATH]
                                   [--line-mb N] [--columns N]
@@ -104,7 +105,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--program", default="build/storage-plan")
     parser.add_argument("--line-mb", type=int, default=100)
-    parser.add_argument("--columns", type=int, default=200_000)
+    parser.add_argument("--columns", type=int, default=16_000)
     args = parser.parse_args()
 
     plan = [args.program, "batch"]
@@ -143,11 +144,14 @@ def main():
         wide = os.path.join(work, "wide.csv")
         write_long_line(long_line, args.line_mb)
         write_wide_header(wide, args.columns)
+        too_wide = os.path.join(work, "too-wide.csv")
+        write_wide_header(too_wide, 200_000)
         print(f"{'one long line, wide header':<36}{'time (s)':>10}{'peak memory (MiB)':>20}")
         for name, command, path in (
                 (f"{args.line_mb} MB line, UTF-8", plan, long_line),
                 (f"{args.line_mb} MB line, GB18030", plan + ["--encoding", "gb18030"], long_line),
-                (f"header of {args.columns} columns", plan, wide)):
+                (f"header of {args.columns} columns", plan, wide),
+                ("header of 200000 columns, refused", plan, too_wide)):
             seconds, peak = measure(command, path, args.runs, (0, 1, 2))
             print(f"{name:<36}{seconds:>10.3f}{peak:>20.1f}")
 

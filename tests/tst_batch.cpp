@@ -412,6 +412,19 @@ void BatchTest::batch_data()
         "line 1: columns B 'rate' and E 'Rate' are both rate (码流): two tables side by side, or "
         "two columns for one field; put the tables one under the other, or --map 'E=-' carries "
         "column E as your own");
+    // A line of more fields than a sheet has columns, split at once or by
+    // the quoted-field reader: refused, naming the line, before its fields
+    // are kept.
+    row("a line of more fields than a sheet has columns", "batch",
+        "site,rate,channels,days\nA,4M,1,1" + QByteArray(16381, ',') + "\n", 2, {},
+        "line 2: more than 16384 fields, the most columns a sheet has");
+    row("a quoted line of more fields than a sheet has columns", "batch",
+        "site,rate,channels,days\n\"A\",4M,1,1" + QByteArray(16381, ',') + "\n", 2, {},
+        "line 2: more than 16384 fields, the most columns a sheet has");
+    row("a line of as many fields as a sheet has columns", "batch",
+        "site,rate,channels,days" + QByteArray(16380, ',') + "\nA,4M,1,1" + QByteArray(16380, ',') +
+            "\n",
+        0, "2,group,A,,0.0412,1,,,,,\n2,site,A,,0.0412,1,,,,,\n,total,,,0.0412,1,,,,,\n", {});
     row("two maps for one column", "batch --map 其他=- --map 其他=days",
         "site,rate,channels,days,其他\nA,4M,1,1,x\n", 2, {},
         "line 1: --map '其他=-' and --map '其他=days' both name column E; give one");

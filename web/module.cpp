@@ -346,7 +346,8 @@ std::string refusalJson(const ReadRefusal &refusal, const XlsxSheets *sheets = n
            ",\"otherLetters\":" + jsonText(columnLetters(refusal.otherCell)) +
            ",\"other\":" + jsonText(refusal.otherText) +
            ",\"ownColumn\":" + (refusal.ownColumn ? "true" : "false") +
-           ",\"searched\":" + count(refusal.searched) + "}";
+           ",\"searched\":" + count(refusal.searched) + ",\"fieldLimit\":" + count(fieldLimit) +
+           "}";
 }
 
 // A file's rows read by the planning library's reader, as storage-plan
@@ -443,6 +444,7 @@ std::string openText(std::string text, std::string maps)
         std::uint64_t breaks = 0;        // in the record's cells
         std::uint64_t lastFieldLine = 0; // where the record's last field ended
         bool afterCr = false;
+        std::uint64_t tooWide = 0; // the line of a record of more fields than a sheet has
     } reading;
     csv_parser parser;
     csv_init(&parser, CSV_APPEND_NULL | CSV_REPALL_NL);
@@ -450,6 +452,12 @@ std::string openText(std::string text, std::string maps)
     const auto field = [](void *data, std::size_t size, void *self) {
         auto &r = *static_cast<Reading *>(self);
         const char *cell = static_cast<char *>(data);
+        if (r.tooWide != 0)
+            return;
+        if (r.rows.back().cells.size() >= fieldLimit) {
+            r.tooWide = r.rows.back().line;
+            return;
+        }
         r.breaks += std::uint64_t(std::count(cell, cell + size, '\n'));
         r.rows.back().cells.emplace_back(cell, size);
         r.lastFieldLine = r.rows.back().line + r.breaks;
@@ -469,6 +477,8 @@ std::string openText(std::string text, std::string maps)
     csv_set_opts(&parser, CSV_APPEND_NULL | CSV_REPALL_NL | CSV_STRICT | CSV_STRICT_FINI);
     const bool open = csv_fini(&parser, field, record, &reading) != 0;
     csv_free(&parser);
+    if (reading.tooWide != 0)
+        return refusalJson(ReadRefusal(ReadRefusal::TooManyFields, reading.tooWide));
     if (open)
         return refusalJson(ReadRefusal(ReadRefusal::UnclosedQuote, reading.rows.back().cells.empty()
                                                                        ? reading.rows.back().line

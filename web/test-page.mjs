@@ -564,6 +564,7 @@ const refusedFiles = [
     ['unclosed-mid.csv', 'site;group;rate;channels;days\nA;g;4M;1;1\nB;x;4;10;"30\nC;y;4M;1;1\n'],
     ['unclosed-header.csv', '站点,"分组,码流,路数,天数\nA,g,4M,1,1\n'],
     ['text-named.xlsx', 'site,group,rate,channels,days\nA,g,4M,1,1\n'],
+    ['wide.csv', 'site,group,rate,channels,days\nA,g,4M,1,1' + ','.repeat(16380) + '\n'],
     ['gb18030.csv', Buffer.from([...Buffer.from('site,group,rate,channels,days\nA,'), 0xb6, 0xab,
         0x81, 0x0a, ...Buffer.from(',4M,1,1\n')])],
 ];

@@ -3,6 +3,7 @@
 #include "planmodel.h"
 #include "textencoding.h"
 
+#include <algorithm>
 #include <csv.h>
 
 #include <cstring>
@@ -311,6 +312,8 @@ bool BatchPlanner::takePlainLine(std::string_view line)
     if (std::memchr(line.data(), '"', line.size()))
         return false;
     const char delimiter = char(csv_get_delim(parser.get()));
+    if (std::size_t(std::count(line.begin(), line.end(), delimiter)) >= fieldLimit)
+        throw BatchFailure{readMessage(ReadRefusal(ReadRefusal::TooManyFields, lineNumber))};
     const auto space = [delimiter](char c) { return (c == ' ' || c == '\t') && c != delimiter; };
     if (std::all_of(line.begin(), line.end(), space))
         return true;
@@ -336,6 +339,15 @@ void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)
     auto *planner = static_cast<BatchPlanner *>(self);
     if (planner->recordLine == 0)
         planner->recordLine = planner->lineNumber;
+    // A record of more fields than a sheet has columns is refused, and its
+    // fields are kept no more: nothing may be thrown through libcsv.
+    if (planner->failure)
+        return;
+    if (planner->fieldEnds.size() >= fieldLimit) {
+        planner->failure = std::make_exception_ptr(BatchFailure{
+            readMessage(ReadRefusal(ReadRefusal::TooManyFields, planner->recordLine))});
+        return;
+    }
     planner->recordBytes.append(static_cast<const char *>(data), size);
     planner->fieldEnds.push_back(planner->recordBytes.size());
     planner->lastFieldLine = planner->lineNumber;

@@ -554,6 +554,10 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
     case ReadRefusal::SummarySheet:
         return tr("a cover or summary sheet, by its name; its rows would count the cameras of the "
                   "other sheets again");
+    case ReadRefusal::TooManyFields:
+        return tr("%1: more than %2 fields, the most columns a sheet has")
+            .arg(line)
+            .arg(fieldLimit);
     case ReadRefusal::HeaderRowEmpty:
         return tr("%1, named as the header's row, holds nothing").arg(line);
     case ReadRefusal::Header:

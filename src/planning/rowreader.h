@@ -108,6 +108,7 @@ struct ReadRefusal {
         HeaderRowEmpty, // the row named as the header's, line, holds nothing
         MapTwice,       // two maps (HEADER=FIELD), text and otherText, for the column of cell
         SummarySheet,   // read sheet by sheet: a cover or summary sheet, by its name
+        TooManyFields,  // a text file's line with more fields than a sheet has columns
     };
     explicit ReadRefusal(Kind kind = NoHeader, std::uint64_t line = 0) : kind(kind), line(line) {}
 
@@ -126,6 +127,10 @@ struct ReadRefusal {
     std::uint64_t searched = 0;
     std::string sheet; // of line, where a workbook is read sheet by sheet
 };
+
+// The most fields a line of a text file may have: the columns of a sheet,
+// as Excel has them.
+constexpr std::size_t fieldLimit = 16384;
 
 // A note of how a row or a column was read, as it is read; the carried
 // cells that are formulas without their results once the rows are read.

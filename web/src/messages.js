@@ -130,6 +130,8 @@ export function readRefusalMessage(r) {
     case 7: return tr("%1, named as the header's row, holds nothing", lineName(r.line));
     case 8: return tr("%1: --map '%2' and --map '%3' both name column %4; give one",
         lineName(r.line), r.text, r.other, r.letters);
+    case 10: return tr('%1: more than %2 fields, the most columns a sheet has', lineName(r.line),
+        r.fieldLimit);
     }
     // A header as one line: line breaks and runs of white space as one space.
     const oneLine = (text) => text.replace(/\s+/g, ' ').trim();
