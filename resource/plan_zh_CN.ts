@@ -44,8 +44,8 @@
         <translation>RAID级别：raid0、raid10、raid5、raid6 或 raid6+1（raid1、raid3、raid5+1 分别视同 raid10、raid5、raid6）</translation>
     </message>
     <message>
-        <source>%1: too large; the largest number is 18446744073709551615</source>
-        <translation>%1：数值过大，最大为 18446744073709551615</translation>
+        <source>%1: too large; the largest number is %2</source>
+        <translation>%1：数值过大，最大为 %2</translation>
     </message>
     <message>
         <source>%1: not accepted; expected %2</source>
@@ -478,8 +478,8 @@ site, rate, channels and days are required; the header may follow up to nine row
         <translation>有文本超过 %1 个字符，超出电子表格单元格的上限</translation>
     </message>
     <message>
-        <source>a sheet holds at most 1048576 rows</source>
-        <translation>一张工作表最多 1048576 行</translation>
+        <source>a sheet holds at most %1 rows</source>
+        <translation>一张工作表最多 %1 行</translation>
     </message>
     <message>
         <source>a workbook holds at most %1 camera groups</source>

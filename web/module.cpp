@@ -327,7 +327,8 @@ std::string workbookRefusalJson(const XlsxRefusal &refusal)
 {
     return "{\"error\":\"workbook\",\"code\":" + count(refusal.code) +
            ",\"part\":" + jsonText(refusal.part) + ",\"row\":" + count(refusal.row) +
-           ",\"limit\":" + count(refusal.limit) + "}";
+           ",\"limit\":" + count(refusal.limit) + ",\"limitMiB\":" + count(refusal.limit >> 20) +
+           "}";
 }
 
 // Why a file was not read, as the page words it; for a header not found in
@@ -346,8 +347,18 @@ std::string refusalJson(const ReadRefusal &refusal, const XlsxSheets *sheets = n
            ",\"otherLetters\":" + jsonText(columnLetters(refusal.otherCell)) +
            ",\"other\":" + jsonText(refusal.otherText) +
            ",\"ownColumn\":" + (refusal.ownColumn ? "true" : "false") +
-           ",\"searched\":" + count(refusal.searched) + ",\"fieldLimit\":" + count(fieldLimit) +
-           "}";
+           ",\"searched\":" + count(refusal.searched) + "}";
+}
+
+// The limits the page's messages name, as the library holds them: the
+// largest count (as text, past what a JavaScript number holds exactly), the
+// characters of a cell, the fields of a text line, the groups of a workbook.
+std::string limits()
+{
+    return "{\"largestCount\":" + jsonText(std::to_string(UINT64_MAX)) +
+           ",\"cellCharacters\":" + count(cellCharacterLimit) +
+           ",\"fieldLimit\":" + count(fieldLimit) + ",\"sheetGroups\":" + count(sheetGroups) +
+           ",\"sheetRows\":" + count(XlsxLimits().rows) + "}";
 }
 
 // A file's rows read by the planning library's reader, as storage-plan
@@ -862,6 +873,7 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("encodingOf", &encodingOf);
     function("readingChoice", &readingChoice);
     function("kbpsAround", &around);
+    function("limits", &limits);
     function("openWorkbook", &openWorkbook);
     function("openText", &openText);
     function("compoundFile", &compoundFile);

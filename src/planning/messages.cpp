@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <limits>
+
 #include "headers.h"
 #include "planmodel.h"
 #include "plansheets.h"
@@ -105,7 +107,9 @@ QString misreadMessage(Field field, const QString &text, Misread why, Naming nam
         return tr("%1: empty; expected %2").arg(name, accepted(field));
     const QString given = QStringLiteral("%1 '%2'").arg(name, text);
     if (why == Misread::TooLarge)
-        return tr("%1: too large; the largest number is 18446744073709551615").arg(given);
+        return tr("%1: too large; the largest number is %2")
+            .arg(given)
+            .arg(std::numeric_limits<std::uint64_t>::max());
     if (why == Misread::BelowStream)
         return tr("%1: below 100; the CBR redundancy is the share of the stream that is stored, "
                   "in percent: 100 stores the stream as it is, 110 adds 10 % headroom")
@@ -324,7 +328,7 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
         return tr("a text holds more than %1 characters, the most a spreadsheet cell holds")
             .arg(cellCharacterLimit);
     case XlsxWriteRefusal::TooManyRows:
-        return tr("a sheet holds at most 1048576 rows");
+        return tr("a sheet holds at most %1 rows").arg(XlsxLimits().rows);
     case XlsxWriteRefusal::CannotCreate:
         return tr("cannot write %1").arg(target);
     case XlsxWriteRefusal::CannotWrite:

@@ -3,7 +3,7 @@
 // module's; this only shows and forwards, one module call per user action.
 import { carriedNoResultNote, encodingNote, Field, fieldTitle, isChinese, lineName, linesName,
     misreadMessage, problemMessage, readRefusalMessage, refusalMessage, rowMessage, setChinese,
-    setKbpsAround, sitesRefused, translate, undecodableMessage, workbookRefusalMessage,
+    setKbpsAround, setLimits, sitesRefused, translate, undecodableMessage, workbookRefusalMessage,
     writeRefusalMessage } from './messages.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
@@ -833,6 +833,7 @@ async function start() {
         },
     });
     setKbpsAround((text) => JSON.parse(planner.kbpsAround(text)));
+    setLimits(JSON.parse(planner.limits()));
     buildCalculator();
     buildPlanner();
     $('tab-calculator').addEventListener('click', () => showScreen('calculator'));

@@ -42,6 +42,9 @@ function accepted(field) {
 // The whole Kbit/s on either side of a decimal Mbit/s rate, as kbpsAround
 // finds them; the page asks the module.
 let kbpsAround = () => null;
+// The limits the messages name, as the module holds them.
+let limits = {};
+export const setLimits = (given) => { limits = given; };
 export const setKbpsAround = (f) => { kbpsAround = f; };
 
 const Misread = { NotOfForm: 0, TooLarge: 1, BelowStream: 2, NotWholeKbps: 3 };
@@ -51,7 +54,7 @@ export function misreadMessage(field, text, why) {
         return tr('%1: empty; expected %2', fieldTitle(field), accepted(field));
     const given = `${fieldTitle(field)} '${text}'`;
     if (why === Misread.TooLarge)
-        return tr('%1: too large; the largest number is 18446744073709551615', given);
+        return tr('%1: too large; the largest number is %2', given, limits.largestCount);
     if (why === Misread.BelowStream)
         return tr('%1: below 100; the CBR redundancy is the share of the stream that is stored, ' +
                   'in percent: 100 stores the stream as it is, 110 adds 10 % headroom', given);
@@ -113,7 +116,7 @@ export const sitesRefused = (count) =>
 
 // Why a file was not read as a plan: the reader's refusal of its rows.
 export function readRefusalMessage(r) {
-    const limit = 32767;
+    const limit = limits.cellCharacters;
     switch (r.kind) {
     case 0: return tr('no header row; the columns are %1', r.columns);
     case 2: return tr("%1: --map names no column '%2'", lineName(r.line), r.text);
@@ -131,7 +134,7 @@ export function readRefusalMessage(r) {
     case 8: return tr("%1: --map '%2' and --map '%3' both name column %4; give one",
         lineName(r.line), r.text, r.other, r.letters);
     case 10: return tr('%1: more than %2 fields, the most columns a sheet has', lineName(r.line),
-        r.fieldLimit);
+        limits.fieldLimit);
     }
     // A header as one line: line breaks and runs of white space as one space.
     const oneLine = (text) => text.replace(/\s+/g, ' ').trim();
@@ -174,7 +177,7 @@ export function workbookRefusalMessage(r) {
     case 4: return tr('the workbook is saved with a password; save it without one and try again');
     case 5: return tr('the workbook is damaged: its part %1 cannot be read', r.part);
     case 6: return tr('the workbook inflates to more than %1 MiB; the largest is %1 MiB',
-        Math.floor(r.limit / 1048576));
+        r.limitMiB);
     case 7: return tr('the workbook holds no worksheet');
     case 9: return damaged('a tag longer than 1 MiB');
     case 10: return damaged('a row, cell or value where a sheet cannot have one');
@@ -190,7 +193,7 @@ export function workbookRefusalMessage(r) {
     case 19: return tr('%1: a cell holds more than %2 characters, the most a spreadsheet cell holds',
         lineName(r.row), r.limit);
     case 20: return tr('%1 holds more than %2 MiB of text', lineName(r.row),
-        Math.floor(r.limit / 1048576));
+        r.limitMiB);
     case 21: return tr('the sheet merges more than %1 ranges of cells', r.limit);
     }
     return tr('not an Excel workbook (.xlsx)');
@@ -199,9 +202,10 @@ export function workbookRefusalMessage(r) {
 // Why a workbook was not written, by the writer's code.
 export function writeRefusalMessage(code) {
     switch (code) {
-    case 0: return tr('a text holds more than %1 characters, the most a spreadsheet cell holds', 32767);
-    case 1: return tr('a sheet holds at most 1048576 rows');
-    case 5: return tr('a workbook holds at most %1 camera groups', 1048575);
+    case 0: return tr('a text holds more than %1 characters, the most a spreadsheet cell holds',
+        limits.cellCharacters);
+    case 1: return tr('a sheet holds at most %1 rows', limits.sheetRows);
+    case 5: return tr('a workbook holds at most %1 camera groups', limits.sheetGroups);
     }
     return '';
 }
