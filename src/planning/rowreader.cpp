@@ -582,12 +582,11 @@ std::vector<std::string> RowReader::withMergedAbove(std::uint64_t line,
     return cells;
 }
 
-// A row right under the header whose cells are all units (Mbps, 路, 天) or
-// empty gives the header's columns their units; it is no group.
+// The first row under the header that holds something, when its cells are
+// all units (Mbps, 路, 天) or empty, gives the header's columns their units;
+// it is no group.
 bool RowReader::takeUnitsRow(std::uint64_t line, const std::vector<std::string_view> &row)
 {
-    if (line != reading.headerLine + 1)
-        return false;
     std::vector<std::string> units(row.size());
     bool any = false;
     for (std::size_t i = 0; i < row.size(); ++i) {
