@@ -18,7 +18,14 @@ Last, workbook output: the peak memory of writing 10,000 and 1,000,000
 camera groups to --output x.xlsx (the writer's temporary files beside the
 target); the second should be within 1.5 times the first.
 
-Usage: scripts/benchmark-hostile.py [--program PATH] [--skip-budget]
+The second round: cell styles that share one number format code of 900 KB
+(5,000 and 50,000 of them), more cell styles than Excel allows, 2,000 and
+20,000 cells of a 900 KB date code, and text of 32,000 characters in 120
+cells merged down 300 rows and down a whole sheet. Each is also written out
+with --output, whose size is shown; with --planner, each is opened in the
+planner window as well (planner-probe open FILE), to the same bounds.
+
+Usage: scripts/benchmark-hostile.py [--program PATH] [--planner PATH] [--skip-budget]
 Build in Release first:
     cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release
 Needs GNU time (Debian package time) for the memory figures.
@@ -41,14 +48,17 @@ HEADER = ('<row r="1"><c r="A1" t="inlineStr"><is><t>site</t></is></c>'
           '<c r="D1" t="inlineStr"><is><t>days</t></is></c></row>')
 
 
-def workbook(path, sheet_parts, shared="", after=()):
+def workbook(path, sheet_parts, shared="", after=(), styles=None):
     """A workbook whose sheet XML is the concatenation of sheet_parts (an
     iterable of strings, so that large sheets stream into the archive), and
-    after its rows the parts after (merged ranges)."""
+    after its rows the parts after (merged ranges); styles, when given, the
+    text of its styles part."""
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("xl/workbook.xml", WORKBOOK)
         z.writestr("xl/_rels/workbook.xml.rels", RELATIONS)
         z.writestr("xl/sharedStrings.xml", "<sst>" + shared + "</sst>")
+        if styles is not None:
+            z.writestr("xl/styles.xml", styles)
         with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as sheet:
             sheet.write(b"<worksheet><sheetData>")
             for part in sheet_parts:
@@ -105,6 +115,51 @@ def budget_rows(megabytes):
     yield "".join(block)
 
 
+def styles(count, code):
+    """A styles part of count cell styles, all of number format 164, whose
+    code is the one given."""
+    code = code.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;")
+    return (f'<styleSheet><numFmts count="1"><numFmt numFmtId="164" formatCode="{code}"/>'
+            f'</numFmts><cellXfs count="{count}">' + '<xf numFmtId="164"/>' * count
+            + "</cellXfs></styleSheet>")
+
+
+def styled_cells(rows, style):
+    """Groups with a carried number in column E of the given style."""
+    yield HEADER.replace("</row>", '<c r="E1" t="inlineStr"><is><t>remark</t></is></c></row>')
+    for start in range(2, rows + 2, 10000):
+        yield "".join(group(r, f'<c r="E{r}" s="{style}"><v>{45000 + r}</v></c>')
+                      for r in range(start, min(rows + 2, start + 10000)))
+
+
+def column(n):
+    name = ""
+    while n >= 0:
+        name = chr(65 + n % 26) + name
+        n = n // 26 - 1
+    return name
+
+
+def merged_text(cells, rows):
+    """A header with cells carried columns after D, each a text of 32,000
+    characters in row 2, merged down the given rows."""
+    names = [column(4 + i) for i in range(cells)]
+    head = HEADER.replace("</row>", "".join(
+        f'<c r="{c}1" t="inlineStr"><is><t>note{i}</t></is></c>' for i, c in enumerate(names))
+        + "</row>")
+    text = "注" * 32000
+    first = group(2, "".join(f'<c r="{c}2" t="inlineStr"><is><t>{text}</t></is></c>'
+                             for c in names))
+    rest = ("".join(group(r) for r in range(start, min(rows + 2, start + 10000)))
+            for start in range(3, rows + 2, 10000))
+    return [head, first, *rest], merges(cells, lambda i: f"{names[i]}2:{names[i]}{rows + 1}")
+
+
+def merged_workbook(path, cells, rows):
+    parts, ranges = merged_text(cells, rows)
+    workbook(path, parts, after=ranges)
+
+
 def measure(command):
     """Wall time, peak resident memory (MiB) and exit status of one run."""
     with tempfile.NamedTemporaryFile("r") as report:
@@ -118,6 +173,20 @@ def measure(command):
     return elapsed, peak, done.returncode, message[0] if message else ""
 
 
+def measure_planner(probe, path):
+    """Wall time (to the window showing the file, or refusing it), peak
+    memory (MiB) and exit status of the planner window opening a file."""
+    env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        done = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", report.name,
+                               probe, "open", path], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        elapsed = time.perf_counter() - start
+        peak = int(report.read().split()[-1]) / 1024
+    return elapsed, peak, done.returncode
+
+
 def groups_csv(path, rows):
     with open(path, "w", encoding="utf-8") as out:
         out.write("site,group,rate,channels,days,disk,bays,raid\n")
@@ -129,6 +198,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default="build-release/storage-plan")
     parser.add_argument("--skip-budget", action="store_true")
+    parser.add_argument("--planner", help="planner-probe, to open each workbook in the window too")
     args = parser.parse_args()
     plan = [args.program, "batch"]
     with tempfile.TemporaryDirectory(dir=".") as work:
@@ -155,18 +225,44 @@ def main():
                 p, groups(100_000), after=merges(1 << 20, lambda i: f"Y{2 + i % 100_000}:Z{3 + i % 100_000}"))),
             ("one merged range too many", lambda p: workbook(
                 p, groups(10), after=merges((1 << 20) + 1, lambda i: "A2:A3"))),
+            # Number formats and cell styles.
+            ("5,000 styles, one 900 KB code", lambda p: workbook(
+                p, styled_cells(10, 4999), styles=styles(5000, '0"' + "年" * 300000 + '"'))),
+            ("50,000 styles, one 900 KB code", lambda p: workbook(
+                p, styled_cells(10, 49999), styles=styles(50000, '0"' + "年" * 300000 + '"'))),
+            ("64,001 cell styles", lambda p: workbook(
+                p, styled_cells(10, 0), styles=styles(64001, "0"))),
+            ("2,000 cells, a 900 KB date code", lambda p: workbook(
+                p, styled_cells(2000, 0), styles=styles(1, 'yyyy-mm-dd"' + "年" * 300000 + '"'))),
+            ("20,000 cells, a 900 KB date code", lambda p: workbook(
+                p, styled_cells(20000, 0), styles=styles(1, 'yyyy-mm-dd"' + "年" * 300000 + '"'))),
+            # Text merged down: every cell of a range reads its first one's.
+            ("120 cells of 32,000 merged 300 rows", lambda p: merged_workbook(p, 120, 300)),
+            ("the same merged 1,048,575 rows", lambda p: merged_workbook(p, 120, 1048575)),
         ]
-        print(f"{'input':<34}{'file (KiB)':>11}{'time (s)':>10}{'peak (MiB)':>12}{'status':>8}  message")
+        print(f"{'input':<34}{'file (KiB)':>11}{'time (s)':>10}{'peak (MiB)':>12}{'status':>8}"
+              f"{'out (MiB)':>10}  message")
         failed = False
         for name, make in cases:
             path = at("hostile.xlsx")
             make(path)
             size = os.path.getsize(path) / 1024
-            seconds, peak, status, message = measure(plan + [path])
+            # Written out, so that what a file makes others read counts too.
+            output = at("out.csv")
+            seconds, peak, status, message = measure(plan + [path, "--output", output])
+            written = os.path.getsize(output) / 2**20 if os.path.exists(output) else 0
+            if os.path.exists(output):
+                os.remove(output)
             ok = seconds <= 2 and peak <= 300
             failed |= not ok
-            print(f"{name:<34}{size:>11.0f}{seconds:>10.2f}{peak:>12.1f}{status:>8}  "
+            print(f"{name:<34}{size:>11.0f}{seconds:>10.2f}{peak:>12.1f}{status:>8}{written:>10.1f}  "
                   f"{message[:70]}{'' if ok else '   <-- over 2 s or 300 MiB'}")
+            if args.planner:
+                seconds, peak, status = measure_planner(args.planner, path)
+                ok = seconds <= 2 and peak <= 300
+                failed |= not ok
+                print(f"{'  in the planner':<34}{'':>11}{seconds:>10.2f}{peak:>12.1f}{status:>8}"
+                      f"{'':>10}  {'' if ok else '   <-- over 2 s or 300 MiB'}")
         # ASCII, and text that utf8proc would have to normalize to tell the
         # site by its name.
         for title, piece in (("", "s"), (", 号é", "号é")):

@@ -4,12 +4,15 @@
 // total are updated, and the rename of the largest site (a tenth of the
 // groups) in the sites table; then reports the peak memory.
 // Usage: planner-probe [groups] [csv|xlsx]
+//        planner-probe open FILE: opens the file in the window and ends,
+//        with status 0 when it was read, 1 when the window refused it.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +49,21 @@ int main(int argc, char *argv[])
         return 0;
     }
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "open") {
+        planner::PlannerWindow window;
+        window.show();
+        // A refusal's message box, answered as soon as it shows.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        answer.start(20);
+        const bool opened = window.openFile(QString::fromLocal8Bit(argv[2]));
+        QCoreApplication::processEvents();
+        std::fprintf(stderr, "peak memory: %ld KiB\n", peakKiB());
+        return opened ? 0 : 1;
+    }
     const int groups = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     // A tenth of the groups in the first site, the rest in 999 more: a
     // thousand sites in all, as at a hundred groups each.
