@@ -966,6 +966,42 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>%1: more than %2 fields, the most columns a sheet has</source>
         <translation>%1：超过 %2 个字段，这是工作表最多的列数</translation>
     </message>
+    <message>
+        <source>the workbook is damaged: it has more than %1 cell styles or number formats, the most Excel keeps</source>
+        <translation>工作簿已损坏：单元格样式或数字格式超过 %1 个，超出 Excel 的上限</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more cells: their number format is longer than %3 characters, the most Excel keeps; read as General</source>
+        <translation>%1 及另外 %2 个单元格：数字格式超过 %3 个字符，超出 Excel 的上限；按常规格式读取</translation>
+    </message>
+    <message>
+        <source>%1: its number format is longer than %2 characters, the most Excel keeps; read as General</source>
+        <translation>%1：数字格式超过 %2 个字符，超出 Excel 的上限；按常规格式读取</translation>
+    </message>
+    <message>
+        <source>%1 holds more than %2 MiB of text, with what merged cells repeat into it</source>
+        <translation>%1 的文字连同合并单元格重复填入的内容超过 %2 MiB</translation>
+    </message>
+    <message>
+        <source>%1: the rows read so far, with the text merged cells repeat down the rows they cover, hold more than %2 MiB, the most a workbook may hand out</source>
+        <translation>%1：已读取的行连同合并单元格向下重复填入的文字超过 %2 MiB，超出一个工作簿可读取的上限</translation>
+    </message>
+    <message>
+        <source>row %1, column '%2': a text that is not valid UTF-8</source>
+        <translation>第 %1 行，“%2”列：文本不是有效的 UTF-8</translation>
+    </message>
+    <message>
+        <source>%1 was not written: its part %2 does not read back</source>
+        <translation>未写入 %1：写出的部件 %2 无法读回</translation>
+    </message>
+    <message>
+        <source>a text that is not valid UTF-8</source>
+        <translation>文本不是有效的 UTF-8</translation>
+    </message>
+    <message>
+        <source>the workbook written does not read back</source>
+        <translation>写出的工作簿无法读回</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -347,7 +347,8 @@ std::string refusalJson(const ReadRefusal &refusal, const XlsxSheets *sheets = n
            ",\"otherLetters\":" + jsonText(columnLetters(refusal.otherCell)) +
            ",\"other\":" + jsonText(refusal.otherText) +
            ",\"ownColumn\":" + (refusal.ownColumn ? "true" : "false") +
-           ",\"searched\":" + count(refusal.searched) + "}";
+           ",\"searched\":" + count(refusal.searched) +
+           ",\"limitMiB\":" + count(refusal.limit >> 20) + "}";
 }
 
 // The limits the page's messages name, as the library holds them: the
@@ -358,7 +359,9 @@ std::string limits()
     return "{\"largestCount\":" + jsonText(std::to_string(UINT64_MAX)) +
            ",\"cellCharacters\":" + count(cellCharacterLimit) +
            ",\"fieldLimit\":" + count(fieldLimit) + ",\"sheetGroups\":" + count(sheetGroups) +
-           ",\"sheetRows\":" + count(XlsxLimits().rows) + "}";
+           ",\"sheetRows\":" + count(XlsxLimits().rows) +
+           ",\"formatCharacters\":" + count(XlsxLimits().formatCharacters) +
+           ",\"textMiB\":" + count(XlsxLimits().textBytes >> 20) + "}";
 }
 
 // A file's rows read by the planning library's reader, as storage-plan

@@ -593,12 +593,13 @@ void writeTypesCopy(const QString &path, const planning::PlanModel &plan)
         for (std::size_t c = 0; c < group.carriedTypes.size() && c < group.carried.size(); ++c) {
             const planning::CellType &type = group.carriedTypes[c];
             if (type.kind == planning::CellType::Text ||
-                (type.format + group.carried[c]).find_first_of("\t\n") != std::string::npos)
+                type.code().find_first_of("\t\n") != std::string_view::npos ||
+                group.carried[c].find_first_of("\t\n") != std::string::npos)
                 continue;
             lines += QByteArray::number(qulonglong(row)) + '\t' +
                      QByteArray::number(qulonglong(c)) + '\t' + QByteArray::number(int(type.kind)) +
                      '\t' + QByteArray::number(type.formatId) + '\t' +
-                     QByteArray::fromStdString(type.format) + '\t' +
+                     QByteArray(type.code().data(), qsizetype(type.code().size())) + '\t' +
                      QByteArray::fromStdString(group.carried[c]) + '\n';
         }
     }
@@ -615,6 +616,7 @@ void readTypesCopy(const QString &path, PlanContents &contents)
     QFile copy(path);
     if (!copy.open(QIODevice::ReadOnly))
         return;
+    planning::FormatCodes codes;
     while (!copy.atEnd()) {
         QByteArray line = copy.readLine(1 << 16);
         if (line.endsWith('\n'))
@@ -634,7 +636,7 @@ void readTypesCopy(const QString &path, PlanContents &contents)
             continue;
         group.carriedTypes.resize(group.carried.size());
         group.carriedTypes[column] = {planning::CellType::Kind(kind), formatId,
-                                      fields[4].toStdString()};
+                                      codes(fields[4].toStdString())};
     }
 }
 

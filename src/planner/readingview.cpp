@@ -122,6 +122,7 @@ QStringList readingNotes(const planning::ReadingPlan &reading)
         case RowNote::UnitsRow:
         case RowNote::SiteOnSheets:
         case RowNote::CarriedLeftOut:
+        case RowNote::LongFormat:
             notes.append(planning::rowNoteMessage(note));
             break;
         case RowNote::NoResult:

@@ -322,6 +322,11 @@ std::optional<NumberForm> numberForm(std::uint32_t formatId, std::string_view co
     return sectionForm(code.substr(0, end));
 }
 
+DateForm dateForm(const XlsxCell &cell)
+{
+    return cell.style ? cell.style->date : dateForm(cell.formatId, cell.format);
+}
+
 std::string_view shownText(const XlsxCell &cell, bool date1904, std::string &shown,
                            bool percentSign)
 {
@@ -329,7 +334,7 @@ std::string_view shownText(const XlsxCell &cell, bool date1904, std::string &sho
         cell.kind == XlsxCell::Number ? readDecimal(cell.text) : std::nullopt;
     if (!number)
         return cell.text;
-    const DateForm form = dateForm(cell.formatId, cell.format);
+    const DateForm form = dateForm(cell);
     if (form == DateForm::None) {
         const auto plain = numberForm(cell.formatId, cell.format, *number);
         const bool percent = plain && plain->percent && percentSign;
@@ -355,7 +360,7 @@ std::optional<std::pair<std::string, std::string>> roundedNumber(const XlsxCell 
 {
     const std::optional<double> number =
         cell.kind == XlsxCell::Number ? readDecimal(cell.text) : std::nullopt;
-    if (!number || dateForm(cell.formatId, cell.format) != DateForm::None)
+    if (!number || dateForm(cell) != DateForm::None)
         return std::nullopt;
     const auto form = numberForm(cell.formatId, cell.format, *number);
     if (!form || !form->decimals)

@@ -22,11 +22,13 @@ constexpr double date1904Offset = 1462;
 
 // What a number format shows of a date: a date, a time of day, or both;
 // None for any other format, elapsed times ([h]:mm) among them.
-enum class DateForm { None, Date, Time, DateTime };
+enum class DateForm : std::uint8_t { None, Date, Time, DateTime };
 
 // By the format's id (Excel's built-in date and time formats, those of a
 // Chinese Excel among them) or its code when the workbook defines one.
 DateForm dateForm(std::uint32_t formatId, std::string_view code);
+// A cell's: as its style worked it out, or from its id and code.
+DateForm dateForm(const XlsxCell &cell);
 
 // The number shown as YYYY-MM-DD, HH:MM or HH:MM:SS, or both with a space:
 // the parts the form shows, and a part it does not show when the number has

@@ -153,9 +153,11 @@ struct ReadingPlan {
             SiteSpelling,       // text: another spelling of the site other, first on otherLine
             NoResult,
             NoResultCarried,
-            UnitsRow, // a row of units under the header, read as the header's
-            SiteOnSheets,       // the site (text) is on otherLine of otherSheet too: one site
-            CarriedLeftOut,     // a carried column (text) that the sheet read first (other) has not
+            UnitsRow,       // a row of units under the header, read as the header's
+            SiteOnSheets,   // the site (text) is on otherLine of otherSheet too: one site
+            CarriedLeftOut, // a carried column (text) that the sheet read first (other) has not
+            LongFormat,     // numbers whose format code is too long to keep: the first cell (text)
+                            // and how many (fields), read as General
         };
         RowNote(std::uint64_t line = 0, Why why = SumRow, std::string text = {})
             : line(line), why(why), text(std::move(text)), lastLine(line)

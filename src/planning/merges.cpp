@@ -1,6 +1,7 @@
 #include "merges.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <tuple>
 
@@ -50,9 +51,23 @@ void MergedCells::fill(std::uint64_t row, std::vector<std::string_view> &cells,
         if (after != open.begin() && lastOf(std::prev(after)->second.range) >= m.firstColumn)
             continue; // overlaps a range begun before it
         const bool first = m.firstRow == row && m.firstColumn < cells.size();
-        open.emplace(m.firstColumn,
-                     Open{m, first ? std::string(cells[m.firstColumn]) : std::string()});
+        const auto &begun =
+            open.emplace(m.firstColumn,
+                         Open{m, first ? std::string(cells[m.firstColumn]) : std::string()})
+                .first->second;
         opened.push_back(m);
+        if (!begun.value.empty()) {
+            const auto from =
+                std::lower_bound(readColumns.begin(), readColumns.end(), m.firstColumn);
+            const auto to = std::upper_bound(from, readColumns.end(), lastOf(m));
+            const bool ownRead = from != to && *from == m.firstColumn;
+            const std::uint64_t covered =
+                std::uint64_t(to - from) * (m.lastRow - row + 1) - (ownRead ? 1 : 0);
+            // At most 4 MiB in each of 16,384 x 1,048,576 cells, added up
+            // to no more than the most a count holds.
+            const std::uint64_t bytes = begun.value.size() * covered;
+            repeatedBytes = bytes > UINT64_MAX - repeatedBytes ? UINT64_MAX : repeatedBytes + bytes;
+        }
     }
     for (const auto &[column, range] : open)
         for (auto c = std::lower_bound(readColumns.begin(), readColumns.end(), column);

@@ -34,6 +34,10 @@ public:
     const XlsxMerge *over(std::uint32_t column) const;
     // The ranges that filled cells so far, in the order they began.
     const std::vector<XlsxMerge> &began() const { return opened; }
+    // The bytes of text the ranges begun so far repeat into the cells they
+    // cover, counted in full when each begins: every cell read that it
+    // covers but its own top-left one, down to its last row.
+    std::uint64_t repeated() const { return repeatedBytes; }
 
 private:
     struct Open {
@@ -51,6 +55,7 @@ private:
     std::vector<std::uint32_t> readColumns; // rising
     std::uint32_t width = 0;
     std::vector<XlsxMerge> opened;
+    std::uint64_t repeatedBytes = 0;
 };
 
 } // namespace planning

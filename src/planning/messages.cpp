@@ -311,6 +311,10 @@ QString xlsxMessage(const XlsxRefusal &refusal)
             .arg(refusal.limit >> 20);
     case Code::TooManyMerges:
         return tr("the sheet merges more than %1 ranges of cells").arg(refusal.limit);
+    case Code::TooManyStyles:
+        return tr("the workbook is damaged: it has more than %1 cell styles or number formats, "
+                  "the most Excel keeps")
+            .arg(refusal.limit);
     }
     return tr("not an Excel workbook (.xlsx)");
 }
@@ -338,6 +342,13 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
                              : QString::fromStdString(refusal.reason));
     case XlsxWriteRefusal::TooManyGroups:
         return tr("a workbook holds at most %1 camera groups").arg(sheetGroups);
+    case XlsxWriteRefusal::InvalidText:
+        return tr("row %1, column '%2': a text that is not valid UTF-8")
+            .arg(refusal.row)
+            .arg(QString::fromStdString(refusal.column));
+    case XlsxWriteRefusal::NotReadBack:
+        return tr("%1 was not written: its part %2 does not read back")
+            .arg(target, QString::fromStdString(refusal.reason));
     case XlsxWriteRefusal::Library:
         break;
     }
@@ -564,6 +575,15 @@ QString readMessage(const ReadRefusal &refusal, bool withOptions)
             .arg(fieldLimit);
     case ReadRefusal::HeaderRowEmpty:
         return tr("%1, named as the header's row, holds nothing").arg(line);
+    case ReadRefusal::RowTextTooLarge:
+        return tr("%1 holds more than %2 MiB of text, with what merged cells repeat into it")
+            .arg(line)
+            .arg(refusal.limit >> 20);
+    case ReadRefusal::TextTooLarge:
+        return tr("%1: the rows read so far, with the text merged cells repeat down the rows "
+                  "they cover, hold more than %2 MiB, the most a workbook may hand out")
+            .arg(line)
+            .arg(refusal.limit >> 20);
     case ReadRefusal::Header:
         break;
     }
@@ -675,6 +695,17 @@ QString rowNoteMessage(const ReadingPlan::RowNote &row)
     case Note::SiteOnSheets:
         return tr("%1: the site '%2' is on %3 too; read as one site")
             .arg(lines, said, lineName(row.otherSheet, row.otherLine));
+    case Note::LongFormat:
+        return row.fields > 1
+                   ? tr("%1 and %2 more cells: their number format is longer than %3 characters, "
+                        "the most Excel keeps; read as General")
+                         .arg(text(row.text))
+                         .arg(row.fields - 1)
+                         .arg(XlsxLimits().formatCharacters)
+                   : tr("%1: its number format is longer than %2 characters, the most Excel "
+                        "keeps; read as General")
+                         .arg(text(row.text))
+                         .arg(XlsxLimits().formatCharacters);
     case Note::CarriedLeftOut:
         return tr("%1: your column '%2' is left out: the columns carried are those of the sheet "
                   "'%3', read first, which has none of that name")

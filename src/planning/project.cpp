@@ -296,4 +296,16 @@ ProjectTotal SiteBook::total() const
     return sum.total();
 }
 
+std::shared_ptr<const std::string> FormatCodes::operator()(std::string_view code)
+{
+    if (code.empty())
+        return nullptr;
+    const auto known = codes.find(code);
+    if (known != codes.end())
+        return known->second;
+    auto shared = std::make_shared<const std::string>(code);
+    codes.emplace(*shared, shared);
+    return shared;
+}
+
 } // namespace planning

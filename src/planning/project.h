@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,7 +159,22 @@ struct CellType {
     enum Kind : std::uint8_t { Text, Number, Boolean };
     Kind kind = Text;
     std::uint32_t formatId = 0; // 0: General; below 164, a built-in format
-    std::string format;         // the format's code, when the workbook defines it
+    // The format's code, when the workbook defines it: one copy, shared by
+    // the cells of every row that has it.
+    std::shared_ptr<const std::string> format;
+    std::string_view code() const
+    {
+        return format ? std::string_view(*format) : std::string_view();
+    }
+};
+
+// The one copy of each format code that cells share.
+class FormatCodes {
+public:
+    std::shared_ptr<const std::string> operator()(std::string_view code);
+
+private:
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> codes;
 };
 
 HardwareText hardwareText(const Texts &text);

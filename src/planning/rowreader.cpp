@@ -199,6 +199,8 @@ void RowReader::endSheet()
     ended.linesAbove = std::exchange(reading.linesAbove, {});
     ended.columns = std::exchange(reading.columns, {});
     ended.merged = merges.began();
+    // What its ranges repeated counts on, against the sheets after it.
+    textRead += std::min(merges.repeated(), XlsxLimits().textBytes);
     merges = MergedCells();
 }
 
@@ -273,7 +275,7 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
         return takeHeader(line, cells);
     }
     if (set)
-        merges.fill(line, cells, *set);
+        fillMerged(line, cells, *set);
     if (std::exchange(unitsRowNext, false) && takeUnitsRow(line, cells))
         return;
     if (takeHidden(line, hidden)) {
@@ -290,6 +292,37 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
         return;
     }
     takeGroup(line, cells, used, sources);
+}
+
+// A workbook's row with the cells that merged ranges give their value,
+// bounded by what it then holds, and the rows read so far by what they and
+// their ranges hand out: a few KiB of markup may merge a long text down a
+// whole sheet.
+void RowReader::fillMerged(std::uint64_t line, std::vector<std::string_view> &cells,
+                           std::vector<std::uint32_t> &set)
+{
+    std::uint64_t own = 0;
+    for (std::uint32_t c : set)
+        own += cells[c].size();
+    const std::size_t given = set.size();
+    merges.fill(line, cells, set);
+    // A range's own first cell is set again; the cells set are in rising
+    // columns.
+    std::uint64_t filled = 0;
+    for (std::size_t i = given; i < set.size(); ++i)
+        if (!std::binary_search(set.begin(), set.begin() + std::ptrdiff_t(given), set[i]))
+            filled += cells[set[i]].size();
+    const XlsxLimits limits;
+    const auto refuse = [line](ReadRefusal::Kind kind, std::uint64_t limit) {
+        ReadRefusal refusal(kind, line);
+        refusal.limit = limit;
+        throw refusal;
+    };
+    if (own + filled > limits.rowTextBytes)
+        refuse(ReadRefusal::RowTextTooLarge, limits.rowTextBytes);
+    textRead += own;
+    if (textRead > limits.textBytes || merges.repeated() > limits.textBytes - textRead)
+        refuse(ReadRefusal::TextTooLarge, limits.textBytes);
 }
 
 void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &present,
@@ -321,6 +354,8 @@ void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &
     for (const XlsxCell &cell : present) {
         if (cell.column >= width)
             break;
+        if (headerFound && cell.style && cell.style->tooLong && cell.kind == XlsxCell::Number)
+            noteLongFormat(row, cell.column);
         const bool carried = headerFound && match.how[cell.column] == HeaderMatch::How::Carried;
         cells[cell.column] = shownText(cell, date1904, shownDates[cell.column], carried);
         cellSources[cell.column] = &cell;
@@ -403,12 +438,31 @@ void RowReader::closeHidden()
     }
 }
 
+// Numbers whose format code is longer than a workbook may hold, read as
+// General: noted once, at the first, with how many there are.
+void RowReader::noteLongFormat(std::uint64_t line, std::uint32_t column)
+{
+    if (!longFormatNote) {
+        longFormatNote = reading.rows.size();
+        ReadingPlan::RowNote &note = reading.rows.emplace_back(
+            line, ReadingPlan::RowNote::LongFormat, columnLetters(column) + std::to_string(line));
+        note.sheet = std::string(sheet());
+    }
+    ++reading.rows[*longFormatNote].fields;
+}
+
 void RowReader::finish()
 {
     closeHidden();
     if (carriedNoResult && noteSink) {
         const ReadingPlan::RowNote &cells = reading.rows[*carriedNoResult];
         ReadNote note(ReadNote::NoResultCarried, cells.line, cells.text);
+        note.rows = &cells;
+        noteSink(note);
+    }
+    if (longFormatNote && noteSink) {
+        const ReadingPlan::RowNote &cells = reading.rows[*longFormatNote];
+        ReadNote note(ReadNote::Row, cells.line);
         note.rows = &cells;
         noteSink(note);
     }
@@ -718,7 +772,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.carriedTypes.resize(match.carried.size());
         out.carriedTypes[i] = {source->kind == XlsxCell::Number ? CellType::Number
                                                                 : CellType::Boolean,
-                               source->formatId, std::string(source->format)};
+                               source->formatId, formatCodes(source->format)};
     }
     out.siteName = cell(Column::Site);
     out.siteIndex = *known;

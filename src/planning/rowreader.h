@@ -98,17 +98,21 @@ void addReadRow(PlanModel::Contents &contents, const BatchRow &row);
 // The file as a whole is refused, with what its message names.
 struct ReadRefusal {
     enum Kind {
-        NoHeader,       // no row among the first names the columns
-        Header,         // problem of the header on line (cell, column)
-        MapUnused,      // text: a map's header that names no column
-        NulInName,      // on line
-        LongName,       // on line
-        LongCarried,    // on line, in the carried column text
-        UnclosedQuote,  // a text file's quoted field that begins on line and is not closed
-        HeaderRowEmpty, // the row named as the header's, line, holds nothing
-        MapTwice,       // two maps (HEADER=FIELD), text and otherText, for the column of cell
-        SummarySheet,   // read sheet by sheet: a cover or summary sheet, by its name
-        TooManyFields,  // a text file's line with more fields than a sheet has columns
+        NoHeader,        // no row among the first names the columns
+        Header,          // problem of the header on line (cell, column)
+        MapUnused,       // text: a map's header that names no column
+        NulInName,       // on line
+        LongName,        // on line
+        LongCarried,     // on line, in the carried column text
+        UnclosedQuote,   // a text file's quoted field that begins on line and is not closed
+        HeaderRowEmpty,  // the row named as the header's, line, holds nothing
+        MapTwice,        // two maps (HEADER=FIELD), text and otherText, for the column of cell
+        SummarySheet,    // read sheet by sheet: a cover or summary sheet, by its name
+        TooManyFields,   // a text file's line with more fields than a sheet has columns
+        RowTextTooLarge, // a workbook's row on line, with the text merged cells repeat into
+                         // it, holds more than limit bytes
+        TextTooLarge,    // by line, the workbook's rows and the text their merged cells repeat
+                         // down the rows they cover hold more than limit bytes
     };
     explicit ReadRefusal(Kind kind = NoHeader, std::uint64_t line = 0) : kind(kind), line(line) {}
 
@@ -126,6 +130,7 @@ struct ReadRefusal {
     bool ownColumn = false; // the column twice is one of the user's own
     std::uint64_t searched = 0;
     std::string sheet; // of line, where a workbook is read sheet by sheet
+    std::uint64_t limit = 0;
 };
 
 // The most fields a line of a text file may have: the columns of a sheet,
@@ -261,6 +266,9 @@ private:
                                    std::uint64_t searched = 0) const;
     bool takeHidden(std::uint64_t line, bool hidden);
     void closeHidden();
+    void fillMerged(std::uint64_t line, std::vector<std::string_view> &cells,
+                    std::vector<std::uint32_t> &set);
+    void noteLongFormat(std::uint64_t line, std::uint32_t column);
     // A site's other spellings: one each, with the rows that write them.
     struct Spelling {
         std::size_t site = 0;
@@ -320,7 +328,9 @@ private:
     std::array<std::optional<std::size_t>, columnCount> placeholderNote{};
     // The notes of formulas without results: the last of the columns read,
     // and the one of the carried columns.
-    std::optional<std::size_t> noResultNote, carriedNoResult;
+    std::optional<std::size_t> noResultNote, carriedNoResult, longFormatNote;
+    std::uint64_t textRead = 0; // the workbook rows' own text, all sheets together
+    FormatCodes formatCodes;
     SumRows sums;
     std::vector<std::string_view> leftOfSite;
     std::string shownCapacity;

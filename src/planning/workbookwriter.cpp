@@ -1,18 +1,22 @@
 #include "workbookwriter.h"
 
+#include <expat.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "datecells.h"
 #include "ownworkbook.h"
 #include "projectinfo.h"
 #include "sizing.h"
+#include "textencoding.h"
 #include "values.h"
 #include "xlsxreader.h"
 
@@ -57,6 +61,60 @@ void check(lxw_error error)
         throw XlsxWriteRefusal(XlsxWriteRefusal::Library, 0, lxw_strerror(error));
 }
 
+// The workbook just written read back, as finish says; a part that does not
+// read refuses it, named.
+void readBack(const std::string &path, const std::string &firstSheet)
+{
+    XlsxLimits limits;
+    limits.inflatedBytes = INT64_MAX; // the program's own rows, as many as it wrote
+    const auto open = [&path] {
+        std::FILE *file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno ? errno : EIO);
+        return file;
+    };
+    std::string part;
+    try {
+        // The styles, the shared strings and the properties are read before
+        // the first row, which ends the reading.
+        struct FirstRow {};
+        try {
+            readXlsx(
+                open(), firstSheet,
+                [](std::uint64_t, const std::vector<XlsxCell> &) { throw FirstRow(); }, limits);
+        } catch (const FirstRow &) {
+        }
+        // Each sheet and property part parsed as it inflates, holding
+        // nothing of it.
+        std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(nullptr, XML_ParserFree);
+        readXlsxParts(
+            open(),
+            [](std::string_view name) {
+                const bool xml = name.size() > 4 && name.substr(name.size() - 4) == ".xml";
+                return xml && (name.rfind("xl/worksheets/", 0) == 0 ||
+                               name.rfind("docProps/", 0) == 0)
+                           ? XlsxPartRead::Bytes
+                           : XlsxPartRead::Skip;
+            },
+            {},
+            [&](std::string_view name, std::string_view bytes) {
+                if (!parser) {
+                    part = std::string(name);
+                    parser.reset(XML_ParserCreate(nullptr));
+                }
+                const bool last = bytes.empty();
+                if (XML_Parse(parser.get(), bytes.data(), int(bytes.size()), last) != XML_STATUS_OK)
+                    throw XlsxWriteRefusal(XlsxWriteRefusal::NotReadBack, 0, part);
+                if (last)
+                    parser.reset();
+            },
+            limits);
+    } catch (const XlsxRefusal &refusal) {
+        throw XlsxWriteRefusal(XlsxWriteRefusal::NotReadBack, 0,
+                               refusal.part.empty() ? part : refusal.part);
+    }
+}
+
 } // namespace
 
 SheetCell carriedCell(std::string_view text, const CellType *type)
@@ -74,19 +132,20 @@ SheetCell carriedCell(std::string_view text, const CellType *type)
     // Read as the value readers read decimals, in every locale and with no
     // from_chars for doubles needed; a date or time, a percentage or a number
     // with its unit as the reader shows it.
-    const bool date = dateForm(type->formatId, type->format) != DateForm::None;
+    const std::string_view code = type->code();
+    const bool date = dateForm(type->formatId, code) != DateForm::None;
     std::optional<double> value = date ? dateSerial(text) : std::nullopt;
     if (!value)
-        value = shownNumber(text, type->formatId, type->format);
+        value = shownNumber(text, type->formatId, code);
     // A code longer than the writer keeps would be cut, maybe inside a
     // character or a quote, and the workbook written would not read: the
     // cell keeps the text its workbook showed instead.
-    if (type->kind != CellType::Number || !value || type->format.size() >= LXW_FORMAT_FIELD_LEN)
+    if (type->kind != CellType::Number || !value || code.size() >= LXW_FORMAT_FIELD_LEN)
         return cell;
     cell.kind = SheetCell::Number;
     cell.capacity = *value;
     cell.formatId = type->formatId;
-    cell.format = type->format;
+    cell.format = std::string(code);
     return cell;
 }
 
@@ -121,6 +180,7 @@ std::string workbookText(std::string_view text)
 }
 
 struct WorkbookWriter::State {
+    std::string path;
     lxw_workbook *book = nullptr;
     lxw_format *bold = nullptr, *fourDecimals = nullptr;
     struct Sheet {
@@ -165,6 +225,7 @@ WorkbookWriter::WorkbookWriter(const std::string &path, const std::string &tempo
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go to disk as they are written
     options.tmpdir = directory.empty() ? nullptr : directory.data();
+    state->path = path;
     state->book = workbook_new_opt(path.c_str(), &options);
     if (!state->book)
         throw XlsxWriteRefusal(XlsxWriteRefusal::CannotCreate);
@@ -211,8 +272,11 @@ void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
         const SheetCell &cell = cells[c];
         const auto column = lxw_col_t(c);
         std::string shown;
-        if (cell.kind == SheetCell::Text && utf16Length(cell.text) > cellCharacterLimit) {
-            XlsxWriteRefusal refusal(XlsxWriteRefusal::TextTooLong);
+        const bool invalid = cell.kind == SheetCell::Text && !isValidUtf8(cell.text);
+        if (invalid ||
+            (cell.kind == SheetCell::Text && utf16Length(cell.text) > cellCharacterLimit)) {
+            XlsxWriteRefusal refusal(invalid ? XlsxWriteRefusal::InvalidText
+                                             : XlsxWriteRefusal::TextTooLong);
             refusal.row = sheet.rows + 1;
             const std::vector<std::string> &header = state->headers.back();
             refusal.column = c < header.size() ? header[c] : std::string();
@@ -276,6 +340,7 @@ void WorkbookWriter::finish()
     const lxw_error error = workbook_close(std::exchange(state->book, nullptr));
     if (error != LXW_NO_ERROR)
         throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno, lxw_strerror(error));
+    readBack(state->path, state->names.empty() ? std::string() : state->names.front());
 }
 
 } // namespace planning

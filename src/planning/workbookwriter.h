@@ -55,6 +55,8 @@ struct XlsxWriteRefusal {
         CannotWrite,   // systemError, or else reason
         Library,       // reason: what libxlsxwriter says
         TooManyGroups, // more camera groups than a sheet holds below its header
+        InvalidText,   // row, column: a text whose bytes are no UTF-8
+        NotReadBack,   // reason: the part of the workbook written that does not read back
     };
     explicit XlsxWriteRefusal(Code code, int systemError = 0, std::string reason = {})
         : code(code), systemError(systemError), reason(std::move(reason))
@@ -87,7 +89,11 @@ public:
     // Adds a row to the last sheet; throws XlsxWriteRefusal for a text
     // longer than a cell holds, or a row past the sheet's last.
     void addRow(const std::vector<SheetCell> &cells);
-    // Writes the whole workbook; throws XlsxWriteRefusal.
+    // Writes the whole workbook, then reads it back: its styles, shared
+    // strings and first row through the workbook reader, and every sheet
+    // and document property part as well-formed XML, so that nothing is
+    // handed on that the program could not read again. Throws
+    // XlsxWriteRefusal.
     void finish();
     // The project's name, customer, designer and date, kept with the
     // workbook; none unless set.

@@ -1,5 +1,7 @@
 #include "xlsxreader.h"
 
+#include "datecells.h"
+
 #include "textencoding.h"
 
 #include <expat.h>
@@ -276,14 +278,10 @@ private:
     std::string partName;
     std::exception_ptr failure; // thrown in a handler, rethrown after the parser returns
     std::string sharedStringsPath, stylesPath;
-    std::string strings;             // the shared strings, one after another
-    std::vector<std::size_t> ends;   // where each ends
-    std::vector<bool> percentStyles; // by cell style index
-    struct NumberFormat {
-        std::uint32_t id = 0;
-        std::string code; // a format of the workbook's own; empty for a built-in one
-    };
-    std::vector<NumberFormat> styleFormats; // by cell style index
+    std::string strings;                     // the shared strings, one after another
+    std::vector<std::size_t> ends;           // where each ends
+    std::vector<XlsxFormat> formats;         // each id's once
+    std::vector<std::uint32_t> styleFormats; // by cell style index, the format's
 };
 
 bool Workbook::parsePart(const std::string &path, XmlPart &part)
@@ -435,8 +433,18 @@ std::string Workbook::sheetPath(std::string_view sheet)
 
 void Workbook::readStyles(const std::string &path)
 {
-    std::set<long> percentFormats = {9, 10};
-    std::map<long, std::string> codes; // the workbook's own formats by id
+    // Each format once, by id, shared by the styles that use it; a built-in
+    // id until the workbook gives it a code of its own, which then wins.
+    std::map<long, std::size_t> byId;
+    std::vector<bool> used; // by format: a style has taken it
+    const auto builtIn = [&](long id) {
+        XlsxFormat format;
+        format.id = id > 0 && id < 0x10000 ? std::uint32_t(id) : 0;
+        format.percent = percentFormat(format.id, {});
+        format.date = dateForm(format.id, {});
+        return format;
+    };
+    std::size_t numberFormats = 0;
     bool inCellFormats = false;
     XmlPart styles;
     styles.start = [&](std::string_view name, const char **attributes) {
@@ -445,20 +453,43 @@ void Workbook::readStyles(const std::string &path)
         const bool hasId = idText && parse(std::string_view(idText), id);
         if (name == "numFmt") {
             const char *code = attribute(attributes, "formatCode");
-            // The workbook's own code for an id wins, a built-in one's too.
-            if (hasId && code && percentCode(code))
-                percentFormats.insert(id);
-            else if (hasId && code)
-                percentFormats.erase(id);
-            if (hasId && code)
-                codes[id] = code;
+            if (!hasId || !code)
+                return;
+            if (++numberFormats > limits.styles)
+                refuse(XlsxRefusal::TooManyStyles, limits.styles);
+            XlsxFormat format = builtIn(id);
+            if (utf16Length(code) > limits.formatCharacters) {
+                format = builtIn(0);
+                format.tooLong = true;
+            } else {
+                format.code = code;
+                format.percent = percentCode(format.code);
+                format.date = dateForm(format.id, format.code);
+            }
+            // A code given again for an id before any style took it
+            // replaces it in place, so that redefinitions cost nothing.
+            const auto known = byId.find(id);
+            if (known != byId.end() && !used[known->second]) {
+                formats[known->second] = std::move(format);
+            } else {
+                byId[id] = formats.size();
+                formats.push_back(std::move(format));
+                used.push_back(false);
+            }
         } else if (name == "cellXfs") {
             inCellFormats = true;
         } else if (name == "xf" && inCellFormats) {
-            percentStyles.push_back(hasId && percentFormats.count(id));
-            const auto own = codes.find(id);
-            styleFormats.push_back({hasId && id > 0 && id < 0x10000 ? std::uint32_t(id) : 0,
-                                    hasId && own != codes.end() ? own->second : std::string()});
+            if (styleFormats.size() >= limits.styles)
+                refuse(XlsxRefusal::TooManyStyles, limits.styles);
+            const long wanted = hasId ? id : 0;
+            auto known = byId.find(wanted);
+            if (known == byId.end()) {
+                known = byId.emplace(wanted, formats.size()).first;
+                formats.push_back(builtIn(wanted));
+                used.push_back(false);
+            }
+            used[known->second] = true;
+            styleFormats.push_back(std::uint32_t(known->second));
         }
     };
     styles.end = [&](std::string_view name) { inCellFormats &= name != "cellXfs"; };
@@ -629,10 +660,9 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
     bool rowHidden = false;
     std::int64_t column = -1;
     std::string type, value;
-    bool percent = false;
     // The cell has a formula, and an element for its result.
     bool formula = false, valueGiven = false;
-    std::size_t cellStyle = 0; // the cell's style index, when it has one in range
+    const XlsxFormat *cellFormat = nullptr; // the cell's style's, when it has one in range
     int phonetic = 0;
     // The row's cells that hold text: shared strings by reference, other
     // texts in rowText.
@@ -641,7 +671,7 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
         const std::string *base;
         std::size_t start, size;
         XlsxCell::Kind kind = XlsxCell::Text;
-        const NumberFormat *format = nullptr; // a number's, when it has one
+        const XlsxFormat *format = nullptr; // a number's, when it has one
     };
     std::vector<Held> held;
     std::string rowText;
@@ -695,9 +725,9 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
             type = t ? t : "n";
             const char *s = attribute(attributes, "s");
             std::size_t style = 0;
-            percent = s && parse(std::string_view(s), style) && style < percentStyles.size() &&
-                      percentStyles[style];
-            cellStyle = style < styleFormats.size() ? style : styleFormats.size();
+            cellFormat = s && parse(std::string_view(s), style) && style < styleFormats.size()
+                             ? &formats[styleFormats[style]]
+                             : nullptr;
             value.clear();
             phonetic = 0;
             formula = valueGiven = false;
@@ -747,9 +777,9 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
                     cell.kind = value == "1" || value == "0" ? XlsxCell::Boolean : XlsxCell::Text;
                 } else if (type == "n" && !value.empty()) {
                     const auto number = readDecimal(value);
-                    if (number && cellStyle < styleFormats.size())
-                        cell.format = &styleFormats[cellStyle];
-                    text = number ? numberText(*number, percent) : value;
+                    if (number)
+                        cell.format = cellFormat;
+                    text = number ? numberText(*number, cellFormat && cellFormat->percent) : value;
                     cell.kind = number ? XlsxCell::Number : XlsxCell::Text;
                 } else if (type == "inlineStr" || type == "str") {
                     text = unescaped(value);
@@ -775,7 +805,8 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
             for (const Held &h : held)
                 cells.push_back({h.column, std::string_view(h.base->data() + h.start, h.size),
                                  h.kind, h.format ? h.format->id : 0,
-                                 h.format ? std::string_view(h.format->code) : std::string_view()});
+                                 h.format ? std::string_view(h.format->code) : std::string_view(),
+                                 h.format});
             if (layout)
                 layout->hidden = rowHidden;
             sink(rowNumber, cells);
@@ -968,6 +999,7 @@ bool refusalComplete(const XlsxRefusal &refusal)
     case Code::TooManyRows:
     case Code::SharedTextTooLong:
     case Code::TooManyMerges:
+    case Code::TooManyStyles:
         return refusal.limit > 0;
     case Code::CellTooLong:
     case Code::RowTooLong:

@@ -26,7 +26,12 @@ struct XlsxLimits {
     std::size_t rowTextBytes = std::size_t{4} << 20;      // all cells of one row, UTF-8
     std::int64_t markupBytes = std::int64_t{1} << 20;     // one tag with its attributes
     std::size_t mergedRanges = std::size_t{1} << 20;      // merged ranges a sheet may have
-    std::size_t properties = 256; // custom document properties kept; those past it are not
+    std::size_t properties = 256;       // custom document properties kept; those past it are not
+    std::size_t styles = 64000;         // cell styles and number formats, as Excel keeps at most
+    std::size_t formatCharacters = 255; // a number format's code; a longer one reads as General
+    // All text a workbook's rows hand out, what merged ranges repeat down
+    // their rows included: what reading the workbook makes others read.
+    std::uint64_t textBytes = std::uint64_t{512} << 20;
 };
 
 // Why a workbook is not read.
@@ -54,6 +59,7 @@ struct XlsxRefusal {
         CellTooLong,       // row; limit: the characters a cell holds
         RowTooLong,        // row; limit: the bytes of text a row holds
         TooManyMerges,     // limit: the merged ranges a sheet may have
+        TooManyStyles,     // limit: the cell styles or number formats a workbook may have
     };
     explicit XlsxRefusal(Code code) : code(code) {}
 
@@ -80,6 +86,20 @@ std::size_t utf16Length(std::string_view utf8);
 // and four hex digits (the escape then ends with _).
 bool beginsEscape(std::string_view text);
 
+enum class DateForm : std::uint8_t;
+
+// A number format of a workbook, as its cells share it: its id (0: General;
+// 1 to 163 Excel's built-in ones, 14 to 22 dates and times), its code when
+// the workbook defines it, and what it shows, worked out once. A code
+// longer than a workbook may hold reads as General, with tooLong set.
+struct XlsxFormat {
+    std::uint32_t id = 0;
+    std::string code;
+    bool percent = false;
+    DateForm date{};
+    bool tooLong = false;
+};
+
 // A cell that holds text: its column from 0 (A) and its text as UTF-8,
 // valid while the sink runs; and what the cell is in the workbook: a
 // number (a date too) with its number format, a boolean, or text. And a
@@ -95,6 +115,9 @@ struct XlsxCell {
     // the workbook defines it.
     std::uint32_t formatId = 0;
     std::string_view format = {};
+    // The format as the workbook's styles give it, the same for every cell
+    // of the style, while the sink runs; null for a cell made otherwise.
+    const XlsxFormat *style = nullptr;
 };
 
 // A row's number in the sheet (from 1, rising) and the cells of it that hold

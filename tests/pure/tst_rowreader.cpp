@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -631,4 +632,55 @@ TEST_CASE("a workbook read sheet by sheet: a header each, the sites and total to
     // No sheet with a header to read: the reading says why for each.
     answer = {};
     CHECK_THROWS_AS(readSheets({{"汇总", {"项目汇总"}}, {"A", {}}}, answer, notes), ReadRefusal);
+}
+
+TEST_CASE(
+    "text merged down rows counts against a row's budget and the workbook's, all of it at once")
+{
+    const std::string note(32000, 'n');
+    // Columns of notes after the plan's, each a long text merged down.
+    const auto sheet = [&](std::size_t notes, std::uint32_t lastRow) {
+        std::vector<std::string> lines = {header};
+        for (std::size_t i = 0; i < notes; ++i)
+            lines[0] += ",note" + std::to_string(i);
+        std::string first = "A,g,4M,1,30,2T,16,raid6";
+        for (std::size_t i = 0; i < notes; ++i)
+            first += "," + note;
+        lines.push_back(first);
+        // Laid out as far as the header, as a workbook's rows are.
+        lines.push_back("A,h,4M,1,30,2T,16,raid6" + std::string(notes, ','));
+        std::vector<XlsxMerge> merges;
+        for (std::uint32_t i = 0; i < notes; ++i)
+            merges.push_back({2, lastRow, 8 + i, 8 + i});
+        return std::make_pair(lines, merges);
+    };
+    struct Case {
+        const char *name;
+        std::size_t notes;
+        std::uint32_t lastRow;
+        std::optional<ReadRefusal::Kind> refused;
+    };
+    const Case cases[] = {
+        // 120 texts of 32,000 down 300 rows would repeat 1.1 GB, of a few KiB
+        // of workbook: refused at the first row, before any is repeated.
+        {"down 300 rows", 120, 301, ReadRefusal::TextTooLarge},
+        // 160 texts are more than a row's 4 MiB.
+        {"a row over 4 MiB", 160, 3, ReadRefusal::RowTextTooLarge},
+        {"down the rows there are", 120, 3, std::nullopt},
+        {"one text down a whole sheet", 1, 1048576, ReadRefusal::TextTooLarge},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        auto [lines, merges] = sheet(c.notes, c.lastRow);
+        try {
+            const Answer answer = read(lines, merges, true);
+            CHECK_FALSE(c.refused);
+            REQUIRE(answer.groups.size() == 2);
+            CHECK((answer.contents.groups.at(1).carried.at(c.notes - 1) == note));
+        } catch (const ReadRefusal &refusal) {
+            CHECK(c.refused == refusal.kind);
+            CHECK(refusal.line == 2);
+            CHECK(refusal.limit > 0);
+        }
+    }
 }

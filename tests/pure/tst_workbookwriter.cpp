@@ -143,7 +143,8 @@ TEST_CASE("a carried number whose format code is longer than the writer keeps st
     while (longCode.size() < 150)
         longCode += "年";
     longCode += "\"";
-    const CellType kept{CellType::Number, 164, "0\"年\""}, cut{CellType::Number, 165, longCode};
+    const CellType kept{CellType::Number, 164, std::make_shared<const std::string>("0\"年\"")},
+        cut{CellType::Number, 165, std::make_shared<const std::string>(longCode)};
     CHECK(carriedCell("36年", &kept).kind == SheetCell::Number);
     const SheetCell shown = carriedCell("36年年", &cut);
     CHECK(shown.kind == SheetCell::Text);

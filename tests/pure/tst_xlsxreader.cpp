@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "xlsxreader.h"
@@ -66,6 +67,15 @@ std::string rows(const std::string &bytes, std::string_view sheet = {},
             }
         },
         limits);
+    return out;
+}
+
+// Quotes as an attribute holds them.
+std::string escapedQuotes(const std::string &text)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '"' ? std::string("&quot;") : std::string(1, c);
     return out;
 }
 
@@ -395,4 +405,60 @@ TEST_CASE("a workbook's own code for a built-in format id wins over the built-in
                      "</row></sheetData></worksheet>"}});
         CHECK(rows(bytes) == c.read);
     }
+}
+
+TEST_CASE("number formats kept once, at most 255 characters; more styles than Excel keeps refused")
+{
+    const auto book = [](const std::string &numFmts, std::size_t styles, const std::string &cells) {
+        std::string xfs;
+        for (std::size_t i = 0; i < styles; ++i)
+            xfs += "<xf numFmtId=\"164\"/>";
+        return zipped({{"xl/workbook.xml", sheetsXml},
+                       {"xl/_rels/workbook.xml.rels", relationsXml},
+                       {"xl/styles.xml", "<styleSheet><numFmts>" + numFmts + "</numFmts><cellXfs>" +
+                                             xfs + "</cellXfs></styleSheet>"},
+                       {"xl/worksheets/sheet1.xml",
+                        "<worksheet><sheetData><row>" + cells + "</row></sheetData></worksheet>"}});
+    };
+    // The code a cell's format had, as the reader hands it out.
+    const auto formatOf = [](const std::string &bytes) {
+        std::string format;
+        std::uint32_t id = 99;
+        bool tooLong = false;
+        readXlsx(bytes, {}, [&](std::uint64_t, const std::vector<XlsxCell> &cells) {
+            format = std::string(cells.at(0).format);
+            id = cells.at(0).formatId;
+            tooLong = cells.at(0).style && cells.at(0).style->tooLong;
+        });
+        return std::make_tuple(format, id, tooLong);
+    };
+    // 255 characters (年 is one, three bytes) are kept; 256 read as General.
+    const std::string fits = "0\"" + [] {
+        std::string s;
+        for (int i = 0; i < 252; ++i)
+            s += "年";
+        return s;
+    }() + "\"";
+    const std::string cell = "<c s=\"0\"><v>36</v></c>";
+    CHECK(formatOf(book("<numFmt numFmtId=\"164\" formatCode=\"" + escapedQuotes(fits) + "\"/>", 1,
+                        cell)) == std::make_tuple(fits, 164u, false));
+    const std::string over = "0\"年" + fits.substr(2);
+    CHECK(formatOf(book("<numFmt numFmtId=\"164\" formatCode=\"" + escapedQuotes(over) + "\"/>", 1,
+                        cell)) == std::make_tuple(std::string(), 0u, true));
+    // A date code that long is no date: its number is read as the number.
+    const std::string longDate = "yyyy-mm-dd" + std::string(300, ' ');
+    CHECK(rows(book("<numFmt numFmtId=\"164\" formatCode=\"" + longDate + "\"/>", 1, cell)) ==
+          "1:36");
+    // 64,000 cell styles are read; one more is a damaged workbook, and so are
+    // that many number formats.
+    CHECK(rows(book("", 64000, "<c s=\"63999\"><v>36</v></c>")) == "1:36");
+    CHECK(refusal(book("", 64001, cell)).code == XlsxRefusal::TooManyStyles);
+    std::string formats;
+    for (int i = 0; i < 64001; ++i)
+        formats += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"0\"/>";
+    CHECK(refusal(book(formats, 1, cell)).code == XlsxRefusal::TooManyStyles);
+    // A code given again for an id before any style took it replaces it.
+    CHECK(rows(book("<numFmt numFmtId=\"164\" formatCode=\"0%\"/>"
+                    "<numFmt numFmtId=\"164\" formatCode=\"0\"/>",
+                    1, "<c s=\"0\"><v>1.1</v></c>")) == "1:1.1");
 }

@@ -1,7 +1,7 @@
 // The page: the calculator's form and the planner's tables over the planning
 // module. Every number and every reading and writing of a file is the
 // module's; this only shows and forwards, one module call per user action.
-import { carriedNoResultNote, encodingNote, Field, fieldTitle, isChinese, lineName, linesName,
+import { carriedNoResultNote, encodingNote, longFormatNote, Field, fieldTitle, isChinese, lineName, linesName,
     misreadMessage, problemMessage, readRefusalMessage, refusalMessage, rowMessage, setChinese,
     setKbpsAround, setLimits, sitesRefused, translate, undecodableMessage, workbookRefusalMessage,
     writeRefusalMessage } from './messages.js';
@@ -706,6 +706,8 @@ function readingNotes(reading) {
         case 14:
             return translate('storage-plan', "%1: a row of units under the header, read as " +
                 "the header's", lineName(note.line));
+        case 17:
+            return longFormatNote(note);
         }
         return readingText(["%1: a row of sums ('%2'), left out",
             '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',

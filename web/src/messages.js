@@ -135,6 +135,11 @@ export function readRefusalMessage(r) {
         lineName(r.line), r.text, r.other, r.letters);
     case 10: return tr('%1: more than %2 fields, the most columns a sheet has', lineName(r.line),
         limits.fieldLimit);
+    case 11: return tr('%1 holds more than %2 MiB of text, with what merged cells repeat into it',
+        lineName(r.line), r.limitMiB);
+    case 12: return tr('%1: the rows read so far, with the text merged cells repeat down the ' +
+        'rows they cover, hold more than %2 MiB, the most a workbook may hand out',
+        lineName(r.line), r.limitMiB);
     }
     // A header as one line: line breaks and runs of white space as one space.
     const oneLine = (text) => text.replace(/\s+/g, ' ').trim();
@@ -195,6 +200,8 @@ export function workbookRefusalMessage(r) {
     case 20: return tr('%1 holds more than %2 MiB of text', lineName(r.row),
         r.limitMiB);
     case 21: return tr('the sheet merges more than %1 ranges of cells', r.limit);
+    case 22: return tr('the workbook is damaged: it has more than %1 cell styles or number ' +
+                       'formats, the most Excel keeps', r.limit);
     }
     return tr('not an Excel workbook (.xlsx)');
 }
@@ -206,6 +213,8 @@ export function writeRefusalMessage(code) {
         limits.cellCharacters);
     case 1: return tr('a sheet holds at most %1 rows', limits.sheetRows);
     case 5: return tr('a workbook holds at most %1 camera groups', limits.sheetGroups);
+    case 6: return tr('a text that is not valid UTF-8');
+    case 7: return tr('the workbook written does not read back');
     }
     return '';
 }
@@ -266,6 +275,15 @@ export function carriedNoResultNote(note) {
              'as empty; open the workbook in Excel or WPS and save it again', note.text, note.fields - 1)
         : tr('%1: a formula without a saved result in your own column, carried as empty; open ' +
              'the workbook in Excel or WPS and save it again', note.text);
+}
+
+// Numbers whose number format code is too long to keep, read as General.
+export function longFormatNote(note) {
+    return note.fields > 1
+        ? tr('%1 and %2 more cells: their number format is longer than %3 characters, the most ' +
+             'Excel keeps; read as General', note.text, note.fields - 1, limits.formatCharacters)
+        : tr('%1: its number format is longer than %2 characters, the most Excel keeps; read ' +
+             'as General', note.text, limits.formatCharacters);
 }
 
 // Why a text file is not read in the encoding chosen for it: the line of
