@@ -72,8 +72,32 @@
         <translation>无法打开 %1</translation>
     </message>
     <message>
-        <source>Open anyway?</source>
-        <translation>仍要打开吗？</translation>
+        <source>The plan has changes that are not saved. Opening %1 replaces the plan: the changes are lost unless you save them first.</source>
+        <translation>规划有未保存的修改。打开 %1 会替换当前规划：不先保存的话，这些修改会丢失。</translation>
+    </message>
+    <message>
+        <source>Save as .xlsx, then open</source>
+        <translation>先另存为 .xlsx，再打开</translation>
+    </message>
+    <message>
+        <source>Discard the changes and open</source>
+        <translation>放弃修改并打开</translation>
+    </message>
+    <message>
+        <source>Cancel: keep editing</source>
+        <translation>取消，继续编辑</translation>
+    </message>
+    <message>
+        <source>Reading %1 again with this choice replaces the plan with the rows the file gives: the edits you made in the table since it was read are left out. Undo brings them back.</source>
+        <translation>按此选择重新读取 %1 会用文件中的行替换当前规划：读取之后您在表格里所做的修改将被放弃，可用“撤销”找回。</translation>
+    </message>
+    <message>
+        <source>Read again without my edits</source>
+        <translation>放弃修改并重新读取</translation>
+    </message>
+    <message>
+        <source>Cancel: keep my edits</source>
+        <translation>取消，保留修改</translation>
     </message>
     <message>
         <source>RAID0 or no RAID</source>

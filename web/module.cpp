@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datecells.h"
@@ -160,29 +161,56 @@ std::string readingChoice(std::string start, std::string asGb18030)
     return choiceJson(chooseReading(start, asGb18030));
 }
 
+// How the file in hand was read: the user's choices (a field's key, or
+// nothing for a column of the user's own, by a column's letters; whether
+// hidden rows are left out), what the reader made of them as the page shows
+// it, and the steps undo held when it was read: more steps since then are
+// edits that a reading again would not have.
+struct Reading {
+    std::vector<std::pair<std::string, std::string>> maps;
+    bool skipHidden = false;
+    std::string json;
+    std::size_t steps = 0;
+};
+
+// A plan with how it was read, as a reading again puts it in place of the
+// plan and undo puts the plan before it back.
+struct Snapshot {
+    PlanModel model;
+    Reading reading;
+};
+
 // One change of the plan, as undo takes it back: cells set, rows put in,
-// copied or taken out, or a site's hardware set.
+// copied or taken out, a site's hardware set, or the whole plan and its
+// reading replaced.
 struct Change {
-    enum Kind { Cells, Insert, Duplicate, Remove, Hardware } kind = Cells;
+    enum Kind { Cells, Insert, Duplicate, Remove, Hardware, Replace } kind = Cells;
     std::vector<PlanModel::CellEdit> cells;
     std::size_t row = 0, count = 0;
     std::vector<GroupInput> groups;
     std::string site;
     Column field = Column::Disk;
     std::string text;
+    std::shared_ptr<Snapshot> replaced;
 };
 // What one action of the user did, undone as one.
 using Step = std::vector<Change>;
 
 // The plan being edited, with the steps that take back the last ones, and
 // the rows the filter shows: those whose site, group or own columns hold
-// the filter's text.
+// the filter's text; the file it was read from (a workbook's bytes, or a
+// text decoded to UTF-8) to read again, how it was read, and a count of the
+// readings put in place, by which the page knows to show the reading again.
 struct Session {
     PlanModel model;
     std::vector<Step> undone, redone;
     bool modified = false;
     std::string needle;
     std::vector<std::size_t> shown;
+    bool haveFile = false, workbook = false;
+    std::string file;
+    Reading reading;
+    std::uint64_t readings = 0;
 };
 Session session;
 
@@ -255,6 +283,13 @@ Change make(Change change)
         back.text = model.hardware(change.site)[std::size_t(change.field)];
         model.setHardware(change.site, change.field, std::move(change.text));
         break;
+    case Change::Replace:
+        back.kind = Change::Replace;
+        back.replaced = std::move(change.replaced);
+        std::swap(model, back.replaced->model);
+        std::swap(session.reading, back.replaced->reading);
+        ++session.readings;
+        break;
     }
     return back;
 }
@@ -277,20 +312,12 @@ void edited(Step undo)
     session.modified = true;
 }
 
-// The columns the user chose to read otherwise, as the page sends them: a
-// line each of a column's letters, a tab, and the field's key, or nothing to
-// carry the column as the user's own.
-std::vector<ColumnMap> columnMaps(const std::string &text)
+// The columns the user chose to read otherwise, as the reader takes them.
+std::vector<ColumnMap> columnMaps(const Reading &reading)
 {
     std::vector<ColumnMap> maps;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            maps.push_back({line.substr(0, tab), line.size() > tab + 1
-                                                     ? columnNamed(line.substr(tab + 1))
-                                                     : std::nullopt});
-    }
+    for (const auto &[letters, key] : reading.maps)
+        maps.push_back({letters, key.empty() ? std::nullopt : columnNamed(key)});
     return maps;
 }
 
@@ -365,40 +392,39 @@ std::string limits()
 }
 
 // A file's rows read by the planning library's reader, as storage-plan
-// batch and the planner read them, into a new plan: the header found among
-// the first rows and read with the user's maps, plain numbers taking the
-// header's unit, merged ranges filling their cells, rows of sums, the
-// program's own rows and, when asked, hidden rows left out.
+// batch and the planner read them, into a plan with how it was read: the
+// header found among the first rows and read with the user's maps, plain
+// numbers taking the header's unit, merged ranges filling their cells, rows
+// of sums, the program's own rows and, when asked, hidden rows left out.
 struct Opening {
     PlanModel::Contents contents;
     RowReader reader;
+    Snapshot &read;
 
-    Opening(const std::string &maps, bool skipHidden)
+    explicit Opening(Snapshot &into)
         : reader(
               [this](BatchRow &row) { addReadRow(contents, row); },
-              [this](const std::vector<std::string> &carried) { contents.carriedNames = carried; })
+              [this](const std::vector<std::string> &carried) { contents.carriedNames = carried; }),
+          read(into)
     {
-        reader.setColumnMaps(columnMaps(maps));
-        reader.setSkipHidden(skipHidden);
+        reader.setColumnMaps(columnMaps(read.reading));
+        reader.setSkipHidden(read.reading.skipHidden);
     }
 
-    // The plan read, and how the file was read.
+    // The plan read, and how the file was read; nothing to refuse.
     std::string finish(ProjectInfo project)
     {
         reader.finish();
         contents.project = std::move(project);
-        session.model.reset(std::move(contents));
-        refilter();
-        session.undone.clear();
-        session.redone.clear();
-        session.modified = false;
-        return "{\"reading\":" + readingJson(reader.readingPlan()) + "}";
+        read.model.reset(std::move(contents));
+        read.reading.json = readingJson(reader.readingPlan());
+        return {};
     }
 };
 
-std::string openWorkbook(std::string bytes, std::string maps, bool skipHidden)
+std::string readWorkbook(const std::string &bytes, Snapshot &into)
 {
-    Opening opening(maps, skipHidden);
+    Opening opening(into);
     XlsxLayout layout;
     XlsxSheets sheets;
     bool begun = false;
@@ -435,7 +461,7 @@ std::string compoundFile(std::string bytes)
 // Text already decoded to UTF-8, its delimiter the one the first line that
 // shows one holds most of, as storage-plan finds it. Each record's line
 // counts blank lines and line breaks in quoted cells, a CR LF pair as one.
-std::string openText(std::string text, std::string maps)
+std::string readText(const std::string &text, Snapshot &into)
 {
     unsigned char delimiter = ',';
     for (std::size_t start = 0, lines = 0; start < text.size() && lines < RowReader::headerRows;
@@ -497,7 +523,7 @@ std::string openText(std::string text, std::string maps)
         return refusalJson(ReadRefusal(ReadRefusal::UnclosedQuote, reading.rows.back().cells.empty()
                                                                        ? reading.rows.back().line
                                                                        : reading.lastFieldLine));
-    Opening opening(maps, false);
+    Opening opening(into);
     try {
         std::vector<std::string_view> cells;
         for (const Record &row : reading.rows) {
@@ -591,7 +617,8 @@ std::string summary()
                ",\"shelves\":" + count(t.shelves);
     return out + "},\"modified\":" + (session.modified ? "true" : "false") +
            ",\"canUndo\":" + (session.undone.empty() ? "false" : "true") +
-           ",\"canRedo\":" + (session.redone.empty() ? "false" : "true") + "}";
+           ",\"canRedo\":" + (session.redone.empty() ? "false" : "true") +
+           ",\"reading\":" + count(session.readings) + "}";
 }
 
 // The sites the page shows, with their plans.
@@ -781,6 +808,109 @@ std::string undoRedo(bool undo)
 std::string undoEdit() { return undoRedo(true); }
 std::string redoEdit() { return undoRedo(false); }
 
+// The file's rows as the choices read them into a plan, or why not.
+std::string readFile(const std::string &file, bool workbook, Snapshot &into)
+{
+    return workbook ? readWorkbook(file, into) : readText(file, into);
+}
+
+// A file opened in place of the plan, its edits forgotten with the plan.
+// While the plan has changes that are not saved it is not opened unless
+// told to: the answer is that the page asks the user first.
+std::string open(std::string file, bool workbook, bool discard)
+{
+    if (session.modified && !discard)
+        return "{\"ask\":\"open\"}";
+    Snapshot read;
+    if (std::string refusal = readFile(file, workbook, read); !refusal.empty())
+        return refusal;
+    session.model = std::move(read.model);
+    session.reading = std::move(read.reading);
+    ++session.readings;
+    session.haveFile = true;
+    session.workbook = workbook;
+    session.file = std::move(file);
+    session.undone.clear();
+    session.redone.clear();
+    session.modified = false;
+    refilter();
+    return summary();
+}
+
+std::string openWorkbook(std::string bytes, bool discard)
+{
+    return open(std::move(bytes), true, discard);
+}
+std::string openText(std::string text, bool discard)
+{
+    return open(std::move(text), false, discard);
+}
+
+// The file in hand read again with other choices in place of the plan, as
+// one step: undo puts back the plan before it, edits and all. Edits made
+// since the file was read are not in the file: unless told to, a plan with
+// them is not read again, and the answer is that the page asks the user
+// first. A reading refused leaves the plan and the choices as they were.
+std::string readAgain(Reading choices, bool discard)
+{
+    if (!session.haveFile)
+        return summary();
+    if (session.undone.size() != session.reading.steps && !discard)
+        return "{\"ask\":\"reread\"}";
+    auto read = std::make_shared<Snapshot>();
+    read->reading = std::move(choices);
+    if (std::string refusal = readFile(session.file, session.workbook, *read); !refusal.empty())
+        return refusal;
+    read->reading.steps = session.undone.size() + 1;
+    Change change;
+    change.kind = Change::Replace;
+    change.replaced = std::move(read);
+    session.undone.push_back(Step{make(std::move(change))});
+    session.redone.clear();
+    refilter();
+    return summary();
+}
+
+// The choices the file was read with, to change one.
+Reading choicesOf(const Reading &reading)
+{
+    Reading choices;
+    choices.maps = reading.maps;
+    choices.skipHidden = reading.skipHidden;
+    return choices;
+}
+
+// A column read as a field, by its key, or as the user's own column (no key).
+std::string readColumnAs(std::string letters, std::string key, bool discard)
+{
+    Reading choices = choicesOf(session.reading);
+    const auto at = std::find_if(choices.maps.begin(), choices.maps.end(),
+                                 [&](const auto &map) { return map.first == letters; });
+    if (at != choices.maps.end())
+        at->second = std::move(key);
+    else
+        choices.maps.emplace_back(std::move(letters), std::move(key));
+    return readAgain(std::move(choices), discard);
+}
+
+// The rows hidden in the sheet left out, or planned.
+std::string readHiddenRows(bool skip, bool discard)
+{
+    Reading choices = choicesOf(session.reading);
+    choices.skipHidden = skip;
+    return readAgain(std::move(choices), discard);
+}
+
+// How the plan's file was read, with whether hidden rows were left out;
+// null before a file is read.
+std::string reading()
+{
+    if (!session.haveFile)
+        return "null";
+    return std::string("{\"skipHidden\":") + (session.reading.skipHidden ? "true," : "false,") +
+           session.reading.json.substr(1);
+}
+
 // The bytes last saved, which the page copies out.
 std::string saved;
 
@@ -879,6 +1009,9 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("limits", &limits);
     function("openWorkbook", &openWorkbook);
     function("openText", &openText);
+    function("readColumnAs", &readColumnAs);
+    function("readHiddenRows", &readHiddenRows);
+    function("reading", &reading);
     function("compoundFile", &compoundFile);
     function("isWorkbook", &isWorkbook);
     function("summary", &summary);

@@ -49,7 +49,7 @@ const planLines = ['site,group,rate,channels,days,disk,bays,raid,head,shelves'];
 for (let i = 0; i < 3000; ++i)
     planLines.push(`s${Math.floor(i / 7)},g${i},${['4M', '2M', '1M', '512K'][i % 4]},${(i % 40) + 1},${30 + i % 60},` +
         (i % 7 ? ',,,,' : `${['4T', '8T', '16T'][i % 3]},${[12, 16, 24][i % 3]},raid5,${i % 2 ? 'ipsan' : 'server'},3`));
-planner.openText(planLines.join('\n') + '\n', '');
+planner.openText(planLines.join('\n') + '\n', false);
 let editSeed = 7;
 const random = (n) => {
     editSeed = (editSeed * 1103515245 + 12345) % 2147483648;
@@ -76,7 +76,7 @@ for (let step = 0; step < 120; ++step) {
     ];
     const kept = totalOf(actions[random(actions.length)]());
     const csv = new TextDecoder().decode(planner.saveCsv(false).slice());
-    afresh.openText(csv, '');
+    afresh.openText(csv, false);
     const again = totalOf(afresh.summary());
     if (kept === again) ++passed;
     else {
@@ -84,5 +84,78 @@ for (let step = 0; step < 120; ++step) {
         console.log(`FAIL totals after edit ${step}: kept ${kept}, read afresh ${again}`);
     }
 }
+// Reading the file again with another choice, as the reading panel asks
+// it: read at once when the plan has no edits since it was read; with
+// edits, only when told to, the answer first asking the page to ask the
+// user. Either way it is one step: undo gives back the plan before it,
+// edits and all, with its reading, and redo the plan read again. A reading
+// refused changes nothing.
+const check = (name, ok, detail = '') => {
+    if (ok) ++passed;
+    else {
+        ++failed;
+        console.log(`FAIL ${name} ${detail}`);
+    }
+};
+const shiftFile = 'site,group,rate,channels,days,shift\nA,g1,4M,10,30,12\nA,g2,2M,5,30,8\nB,g3,4M,1,7,24\n';
+const again = await createPlanner();
+const planOf = () => JSON.stringify([JSON.parse(again.summary()).columns, JSON.parse(again.rows(0, 100)),
+    JSON.parse(again.summary()).total]);
+const choiceOf = () => JSON.parse(again.reading()).columns.map((note) => `${note.column}/${note.how}`).join();
+const readAgainCases = [
+    { name: 'a column mapped, no edits', edit: [], read: (d) => again.readColumnAs('F', 'hours', d), asks: false },
+    { name: 'a column mapped over an edit', edit: [() => again.setText(0, 3, '20')],
+        read: (d) => again.readColumnAs('F', 'hours', d), asks: true },
+    { name: 'a column made the own over an added row', edit: [() => again.insertRows(2, 1, true)],
+        read: (d) => again.readColumnAs('B', '', d), asks: true },
+    { name: 'hidden rows left out over an edit', edit: [() => again.setText(1, 0, 'C')],
+        read: (d) => again.readHiddenRows(true, d), asks: true },
+    { name: 'an edit undone is no edit', edit: [() => again.setText(0, 3, '20'), () => again.undo()],
+        read: (d) => again.readColumnAs('F', 'hours', d), asks: false },
+    { name: 'an edit after a reading again', edit: [() => again.readColumnAs('F', 'hours', true),
+        () => again.setText(0, 3, '20')], read: (d) => again.readColumnAs('F', '', d), asks: true },
+];
+for (const { name, edit, read, asks } of readAgainCases) {
+    again.openText(shiftFile, true);
+    edit.forEach((step) => step());
+    const before = planOf(), choiceBefore = choiceOf(), readingBefore = JSON.parse(again.summary()).reading;
+    const first = JSON.parse(read(false));
+    check(`${name}: asks first`, (first.ask === 'reread') === asks, JSON.stringify(first));
+    if (asks)
+        check(`${name}: asking leaves the plan`, planOf() === before && choiceOf() === choiceBefore);
+    const answer = JSON.parse(asks ? read(true) : JSON.stringify(first));
+    const after = planOf();
+    check(`${name}: read again`, after !== before && answer.canUndo && answer.reading !== readingBefore,
+        JSON.stringify(answer));
+    const undone = JSON.parse(again.undo());
+    check(`${name}: one undo gives the plan back`, planOf() === before, `${planOf()} / ${before}`);
+    check(`${name}: and its reading`, choiceOf() === choiceBefore && undone.reading !== answer.reading,
+        `${choiceOf()} / ${choiceBefore}`);
+    again.redo();
+    check(`${name}: redo reads it again`, planOf() === after, `${planOf()} / ${after}`);
+}
+// A reading refused (no rate column left) keeps the plan, its reading and
+// its undo.
+again.openText(shiftFile, true);
+again.setText(0, 3, '20');
+const keptPlan = planOf(), keptChoice = choiceOf();
+const refused = JSON.parse(again.readColumnAs('C', '', true));
+check('a refused reading again says why', refused.error === 'read', JSON.stringify(refused));
+check('and keeps the plan', planOf() === keptPlan && choiceOf() === keptChoice);
+again.undo();
+check('and its undo', JSON.parse(again.rows(0, 1))[0].cells[3] === '10', again.rows(0, 1));
+// Another file over changes not saved: asked first; opened when told to,
+// or once the plan is saved.
+again.setText(0, 3, '20');
+const otherFile = 'site,rate,channels,days\nZ,1M,2,3\n';
+check('opening over changes asks first', JSON.parse(again.openText(otherFile, false)).ask === 'open');
+check('and leaves the plan', JSON.parse(again.rows(0, 1))[0].cells[3] === '20', again.rows(0, 1));
+const told = JSON.parse(again.openText(otherFile, true));
+check('opened when told to, with no undo', told.rows === 1 && !told.canUndo && !told.modified,
+    JSON.stringify(told));
+again.setText(0, 2, '5');
+again.saveCsv(false);
+check('a saved plan is replaced without asking', JSON.parse(again.openText(shiftFile, false)).rows === 3);
+
 console.log(`module: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -155,6 +155,18 @@ check('Chinese on the switch', (await page.locator('#calc-results').innerText())
 await page.screenshot({ path: join(screens, 'calculator-zh.png'), fullPage: true });
 await page.click('#language');
 
+// Opens a file as a user chooses it. Where the page asks first, the plan
+// having edits, the test gives them up: the choice that is not the default.
+async function openFile(file) {
+    await page.setInputFiles('#open-file', file);
+    const state = () => page.waitForFunction(() => document.querySelector('#ask').open ? 'asked'
+        : document.querySelector('#open-file').value === '' ? 'done' : null).then((h) => h.jsonValue());
+    if (await state() === 'asked') {
+        await page.click('#ask-discard');
+        await state();
+    }
+}
+
 // The example workbook: its totals as storage-plan batch gives them.
 await page.click('#tab-planner');
 const totals = async () => ({
@@ -164,7 +176,7 @@ const totals = async () => ({
     shelves: await page.locator('#total-shelves').innerText(),
     cameras: await page.locator('#total-cameras').innerText(),
 });
-await page.setInputFiles('#open-file', workbook);
+await openFile(workbook);
 await page.waitForSelector('#total-tb');
 const want = batchTotal(workbook);
 const opened = await totals();
@@ -248,8 +260,7 @@ const totalsMatch = async (name, ...args) => {
     equal(`${name}: capacity`, Number(have.tb), want.capacity_tb);
     equal(`${name}: disks`, have.disks, want.disks);
 };
-page.once('dialog', (dialog) => dialog.accept()); // the plan pasted into is not saved
-await page.setInputFiles('#open-file', designers);
+await openFile(designers);
 await page.waitForSelector('#reading-columns');
 const readingText = await page.locator('#reading').innerText();
 for (const part of ['line 2', 'line 7', "a row of sums ('合计')", 'line 6: hidden in the sheet, planned',
@@ -276,14 +287,143 @@ check('the reading plan in Chinese', (await page.locator('#reading').innerText()
 await page.screenshot({ path: join(screens, 'reading-zh.png'), fullPage: true });
 await page.click('#language');
 
+// Before an action puts something else in place of a plan with edits, the
+// page asks in plain words, starting on the choice that keeps the edits,
+// which Enter and Escape take too: the edit stays, and so do the file and
+// the reading's choices. Each such action: a file opened or dropped, and
+// the file read again with a column chosen otherwise or hidden rows planned.
+const groupCell = (row, column) => page.locator(`#groups tr[data-row="${row}"] td[data-column="${column}"]`);
+const groupGrid = () => page.evaluate(() => [...document.querySelectorAll('#groups tr[data-row]')].map((tr) =>
+    [...tr.querySelectorAll('td[data-column]')].map((td) => td.textContent)));
+const designersRead = await groupGrid();
+const designersChannels = await page.evaluate(() =>
+    [...document.querySelectorAll('#group-head th')].findIndex((th) => /channels/i.test(th.textContent)) - 1);
+await groupCell(0, designersChannels).click();
+await page.keyboard.type('99');
+await page.keyboard.press('Enter');
+const designersEdited = await groupGrid();
+const designersEditedTotals = await totals();
+check('the designers\' plan edited', JSON.stringify(designersEdited) !== JSON.stringify(designersRead));
+const other = join(folder, 'other.csv');
+writeFileSync(other, 'site,rate,channels,days\nA,4M,1,30\n');
+const dropFile = (name, bytes) => page.evaluate(([name, bytes]) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(bytes)], name));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+}, [name, [...bytes]]);
+const asking = () => page.waitForFunction(() => document.querySelector('#ask').open);
+// Once the dialog is answered: its close event and what the page does on it
+// come as tasks, before a timer queued after them.
+const answered = async () => {
+    await page.waitForFunction(() => !document.querySelector('#ask').open);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+};
+const askText = () => page.locator('#ask').innerText();
+const replacing = [
+    { name: 'a file opened', key: 'Enter', act: () => page.setInputFiles('#open-file', other),
+        says: ['not saved', 'Opening other.csv replaces the plan', 'lost unless you save them first',
+            'Save as .xlsx, then open', 'Discard the changes and open', 'Cancel: keep editing'] },
+    { name: 'a file dropped', key: 'Escape', act: () => dropFile('other.csv', readFileSync(other)),
+        says: ['Opening other.csv replaces the plan', 'Discard the changes and open', 'Cancel: keep editing'] },
+    { name: 'a column chosen otherwise', key: 'Enter',
+        act: () => page.locator('#reading-columns select[data-letters="F"]').selectOption(''),
+        says: ['Reading designers.xlsx again', 'edits you made in the table', 'left out',
+            'Undo brings them back', 'Read again without my edits', 'Cancel: keep my edits'] },
+    { name: 'hidden rows planned', key: 'Escape', act: () => page.uncheck('#skip-hidden'),
+        says: ['Reading designers.xlsx again', 'Read again without my edits', 'Cancel: keep my edits'] },
+];
+for (const { name, key, act, says } of replacing) {
+    await act();
+    await asking();
+    const text = await askText();
+    for (const part of says)
+        check(`${name}: the question says '${part}'`, text.includes(part), text);
+    check(`${name}: saving is offered only for another file`,
+        await page.locator('#ask-save').isVisible() === name.startsWith('a file'));
+    equal(`${name}: the dialog starts on keeping the edits`,
+        await page.evaluate(() => document.activeElement.id), 'ask-keep');
+    await page.keyboard.press(key);
+    await answered();
+    await page.waitForFunction(() => document.querySelector('#open-file').value === '');
+    equal(`${name}: ${key} keeps the edit`, JSON.stringify(await groupGrid()), JSON.stringify(designersEdited));
+    equal(`${name}: and the file`, await page.locator('#file-note').innerText(), 'designers.xlsx');
+    equal(`${name}: and the column's choice`,
+        await page.locator('#reading-columns select[data-letters="F"]').inputValue(), 'hours');
+    check(`${name}: and hidden rows left out`, await page.isChecked('#skip-hidden'));
+}
+await page.click('#language');
+await page.setInputFiles('#open-file', other);
+await asking();
+const askedInChinese = await askText();
+for (const part of ['规划有未保存的修改', '打开 other.csv 会替换当前规划', '先另存为 .xlsx，再打开', '放弃修改并打开', '取消，继续编辑'])
+    check(`the question in Chinese says '${part}'`, askedInChinese.includes(part), askedInChinese);
+await page.screenshot({ path: join(screens, 'ask-zh.png') });
+await page.keyboard.press('Enter');
+await page.waitForFunction(() => document.querySelector('#open-file').value === '');
+await page.locator('#reading-columns select[data-letters="F"]').selectOption('');
+await asking();
+check('the question to read again in Chinese', (await askText()).includes('重新读取 designers.xlsx') &&
+    (await askText()).includes('可用“撤销”找回') && (await askText()).includes('放弃修改并重新读取'), await askText());
+await page.keyboard.press('Enter');
+await answered();
+await page.click('#language');
+equal('the edit kept through the Chinese questions', JSON.stringify(await groupGrid()), JSON.stringify(designersEdited));
+
+// Read again when the user gives the edits up: one step, which Undo takes
+// back to the plan as it was, edit, totals and the reading's choices; Redo
+// reads it again.
+await page.locator('#reading-columns select[data-letters="F"]').selectOption('');
+await asking();
+await page.click('#ask-discard');
+await page.waitForFunction(() => document.querySelector('#reading-columns select[data-letters="F"]').value === '');
+await totalsMatch('read again without the edit, column F the own', '--skip-hidden');
+check('read again without the edit', !(await groupGrid()).some((row) => row.includes('99')),
+    JSON.stringify(await groupGrid()));
+const rereadGrid = await groupGrid();
+await page.click('#undo');
+await page.waitForFunction(() => document.querySelector('#reading-columns select[data-letters="F"]').value === 'hours');
+equal('Undo gives back the edited plan', JSON.stringify(await groupGrid()), JSON.stringify(designersEdited));
+equal('and its totals', JSON.stringify(await totals()), JSON.stringify(designersEditedTotals));
+check('and its reading', (await page.locator('#reading').innerText()).includes('your choice'));
+await page.click('#redo');
+await page.waitForFunction(() => document.querySelector('#reading-columns select[data-letters="F"]').value === '');
+equal('Redo reads it again', JSON.stringify(await groupGrid()), JSON.stringify(rereadGrid));
+// Without edits since it was read, the file is read again at once, still
+// one step.
+await page.locator('#reading-columns select[data-letters="F"]').selectOption('hours');
+await page.waitForFunction(() => document.querySelector('#reading-columns select[data-letters="F"]').value === 'hours' &&
+    document.querySelector('#reading').innerText.includes('your choice'));
+check('no question without edits', !(await page.evaluate(() => document.querySelector('#ask').open)));
+await totalsMatch('read again at once', '--map', 'F=hours', '--skip-hidden');
+await page.uncheck('#skip-hidden');
+await page.waitForFunction(() => document.querySelector('#reading').innerText.includes('hidden in the sheet, planned'));
+await totalsMatch('hidden rows planned again', '--map', 'F=hours');
+await page.click('#undo');
+await page.waitForFunction(() => document.querySelector('#skip-hidden').checked);
+await totalsMatch('Undo leaves hidden rows out again', '--map', 'F=hours', '--skip-hidden');
+
+// Saving first, then opening: the download keeps the edit, and the file
+// opens.
+await groupCell(0, designersChannels).click();
+await page.keyboard.type('77');
+await page.keyboard.press('Enter');
+const savedFirstTotals = await totals();
+await page.setInputFiles('#open-file', other);
+await asking();
+const [savedFirst] = await Promise.all([page.waitForEvent('download'), page.click('#ask-save')]);
+await savedFirst.saveAs(join(folder, 'saved-first.xlsx'));
+await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'other.csv');
+equal('saved before the file opened', batchTotal(join(folder, 'saved-first.xlsx')).capacity_tb,
+    Number(savedFirstTotals.tb));
+await page.waitForFunction(() => document.querySelector('#open-file').value === '');
+
 // The lines a text file's notes name, as storage-plan batch counts them:
 // line breaks as CR LF, blank lines, and a line break inside a quoted cell.
 const sums = join(folder, 'sums.csv');
 writeFileSync(sums, '二期项目\r\n\r\nsite,group,rate,channels,days,备注\r\n东区,大门,4M,10,30,"两行\r\n备注"\r\n' +
     '\r\n东区,走廊,2M,20,30,\r\n合计,,,30,,\r\n');
 const sumsNote = spawnSync(storagePlan, ['batch', sums, '--lang', 'en'], { encoding: 'utf8' }).stderr;
-page.once('dialog', (dialog) => dialog.accept());
-await page.setInputFiles('#open-file', sums);
+await openFile(sums);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'sums.csv');
 const sumsReading = await page.locator('#reading').innerText();
 const sumLine = sumsNote.match(/line (\d+): skipped '合计'/)?.[1];
@@ -295,8 +435,7 @@ check('the header line', sumsReading.includes('the header is on line 3'), sumsRe
 const notSums = join(folder, 'not-sums.csv');
 writeFileSync(notSums, 'site,group,rate,channels,days\n东区,大门,4M,10,30\n小计,,4M,99,30\n东区,走廊,2M,20,30\n合计,,,129,,\n');
 const notSumsNote = spawnSync(storagePlan, ['batch', notSums, '--lang', 'en'], { encoding: 'utf8' }).stderr;
-page.once('dialog', (dialog) => dialog.accept());
-await page.setInputFiles('#open-file', notSums);
+await openFile(notSums);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'not-sums.csv');
 const notSumsReading = await page.locator('#reading').innerText();
 check('a labelled row that is no sum is not skipped', !notSumsReading.includes("('小计')") &&
@@ -324,8 +463,7 @@ const designerFiles = [
 for (const [name, text] of designerFiles) {
     const file = join(folder, name);
     writeFileSync(file, text);
-    page.once('dialog', (dialog) => dialog.accept());
-    await page.setInputFiles('#open-file', file);
+    await openFile(file);
     await page.waitForFunction((n) => document.querySelector('#file-note').textContent === n, name);
     // The total row, also when storage-plan refuses rows (exit status 1).
     const want = JSON.parse(spawnSync(storagePlan, ['batch', file, '--format', 'jsonl', '--lang', 'en'],
@@ -353,7 +491,7 @@ const twoWays = [
 for (const [name, bytes, site] of twoWays) {
     const file = join(folder, name);
     writeFileSync(file, bytes);
-    await page.setInputFiles('#open-file', file);
+    await openFile(file);
     await page.waitForFunction((n) => document.querySelector('#file-note').textContent === n, name);
     equal(`${name}: the encoding and why`, (await page.locator('#reading-notes').innerText()).split('\n')[0],
         plan('columns', file).stdout.split('\n')[0]);
@@ -368,8 +506,7 @@ writeFileSync(six, ['site,group,rate,channels,days,disk,bays,raid,备注',
     '东区,大门,4M,10,30,4T,16,raid5,周界', '东区,走廊,2M,20,30,,,,',
     '西区,库房,4M,30,30,8T,24,raid6,仓储', '西区,装卸,2M,40,30,,,,周界',
     '南区,停车,4M,50,30,4T,12,raid5,', '南区,入口,1M,60,30,,,,'].join('\n') + '\n');
-page.once('dialog', (dialog) => dialog.accept());
-await page.setInputFiles('#open-file', six);
+await openFile(six);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'six.csv');
 const grid = () => page.evaluate(() => [...document.querySelectorAll('#groups tr[data-row]')].map((tr) =>
     [...tr.querySelectorAll('td[data-column]')].map((td) => td.textContent)));
@@ -535,11 +672,8 @@ book.save(sys.argv[1])
 `, dated]);
 const titled = join(folder, 'titled.xlsx');
 execFileSync(storagePlan, ['batch', dated, '--output', titled, '--title', '二期', '--customer', '市轨道交通']);
-// Whether or not a plan was left unsaved, whatever it asks is accepted.
-page.removeAllListeners('dialog');
-page.on('dialog', (dialog) => dialog.accept());
 for (const [file, name] of [[dated, 'dated.xlsx'], [titled, 'titled.xlsx']]) {
-    await page.setInputFiles('#open-file', file);
+    await openFile(file);
     await page.waitForFunction((n) => document.querySelector('#file-note').textContent === n, name);
     equal(`${name}: the date as the sheet shows it`, (await grid())[0].at(-1), '2025-05-01');
 }
@@ -571,7 +705,7 @@ const refusedFiles = [
 for (const [name, bytes] of refusedFiles) {
     const file = join(folder, name);
     writeFileSync(file, bytes);
-    await page.setInputFiles('#open-file', file);
+    await openFile(file);
     await page.waitForFunction((n) => document.querySelector('#file-note').textContent.includes(n), name);
     const note = await page.locator('#file-note').innerText();
     const want = plan('batch', file).stderr.trim().replace(/^storage-plan: /, '')
@@ -592,7 +726,7 @@ book.active.title = "空白"
 book.create_sheet("规划").append(["site", "rate", "channels", "days"])
 book.save(sys.argv[1])
 `, sheets]);
-await page.setInputFiles('#open-file', sheets);
+await openFile(sheets);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent.includes('sheets.xlsx'));
 check('a workbook refused names its other sheets', (await page.locator('#file-note').innerText())
     .endsWith(" (in the sheet '空白'; the workbook's other sheets are 规划)"),
@@ -603,7 +737,7 @@ await page.locator('#file-note').innerText());
 const disagreeing = join(folder, 'disagreeing.csv');
 writeFileSync(disagreeing, 'site,group,rate,channels,days,disk,bays,raid\n' +
     'A,g1,4M,36,30,4T,16,raid5\nA,g2,4M,10,30,,,,note\nA,g3,4M,5,30,4T,24,raid5\n');
-await page.setInputFiles('#open-file', disagreeing);
+await openFile(disagreeing);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'disagreeing.csv');
 equal('the reading names what the plan took otherwise', await page.locator('#reading-notes').innerText(),
     'encoding: UTF-8 (its first 64 KiB are valid UTF-8)\n' +
@@ -615,7 +749,7 @@ equal('the reading names what the plan took otherwise', await page.locator('#rea
 const spelt = join(folder, 'spelt.csv');
 writeFileSync(spelt, 'site,group,rate,channels,days,disk,bays,raid\n' +
     '1号楼,g1,4M,36,30,2T,16,raid6\n１号楼,g2,4M,36,30\n1 号楼,g3,4M,36,30\n');
-await page.setInputFiles('#open-file', spelt);
+await openFile(spelt);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'spelt.csv');
 equal('a site written three ways: the reading names the other two',
     await page.locator('#reading-notes').innerText(),
@@ -634,7 +768,7 @@ equal('a site written three ways: cameras', speltTotals.cameras, '108');
 const titled5 = join(folder, 'titles.csv');
 writeFileSync(titled5, '一期\r\n东区\r\n2025\r\n设计\r\n说明\r\n' +
     'site;group;rate;channels;days\r\nA;g;4M;10;30\r\n');
-await page.setInputFiles('#open-file', titled5);
+await openFile(titled5);
 await page.waitForFunction(() => document.querySelector('#file-note').textContent.includes('titles.csv'));
 equal('titles above a header of semicolons: read', await page.locator('#file-note').innerText(), 'titles.csv');
 equal('titles above a header of semicolons: capacity', Number(await page.locator('#total-tb').innerText()),
@@ -657,7 +791,7 @@ writeFileSync(mixed, 'site,group,rate,channels,days,disk,bays,raid,head,shelves,
 for (const lang of ['en', 'zh']) {
     if ((await page.evaluate(() => document.documentElement.lang)).startsWith('zh') !== (lang === 'zh'))
         await page.click('#language');
-    await page.setInputFiles('#open-file', mixed);
+    await openFile(mixed);
     await page.waitForFunction(() => document.querySelector('#file-note').textContent === 'mixed.csv');
     const saves = {};
     for (const [button, file] of [['#save-xlsx', `page-${lang}.xlsx`], ['#save-csv', `page-${lang}.csv`]]) {

@@ -191,7 +191,9 @@ function measureTables() {
 
 function buildPlanner() {
     const file = el('input', { type: 'file', id: 'open-file', accept: '.xlsx,.csv,.txt,.tsv', hidden: true });
-    file.addEventListener('change', () => file.files[0] && openFile(file.files[0]));
+    // Emptied once the file is taken, so that the same file can be chosen again.
+    file.addEventListener('change', () => file.files[0] &&
+        openFile(file.files[0]).finally(() => { file.value = ''; }));
     const button = (id, label, action) => {
         const b = el('button', { id, dataset: { tr: label } });
         b.addEventListener('click', action);
@@ -213,11 +215,19 @@ function buildPlanner() {
     const groups = el('div', { id: 'groups', className: 'grid', tabIndex: 0 });
     const sites = el('div', { id: 'sites', className: 'grid' });
     const totals = el('div', { id: 'totals' });
+    const answer = (id, choice, label = '') => {
+        const b = el('button', { id, type: 'button', dataset: label ? { tr: label } : {} });
+        b.addEventListener('click', () => $('ask').close(choice));
+        return b;
+    };
+    const ask = el('dialog', { id: 'ask' }, el('p', { id: 'ask-text' }),
+        el('div', { className: 'ask-bar' }, answer('ask-save', 'save', 'Save as .xlsx, then open'),
+            answer('ask-discard', 'discard'), answer('ask-keep', 'keep')));
     bar.querySelector('#show-reading').disabled = true;
     $('planner').append(bar, reading,
         el('h3', { id: 'groups-title' }), el('div', { id: 'group-head', className: 'head' }), groups,
         el('h3', { id: 'sites-title' }), el('div', { id: 'site-head', className: 'head' }), sites,
-        totals);
+        totals, ask);
     groupTable = new VirtualTable(groups, (from, count) => JSON.parse(planner.rows(from, count)),
         groupRow, (row, index) => `${isChinese()}${index}${JSON.stringify(row)}${selectionOf(index)}`);
     siteTable = new VirtualTable(sites, (from, count) => summary ? JSON.parse(planner.sites(from, count)) : [],
@@ -370,11 +380,22 @@ function headRow(titles) {
 
 let shownHeads = '';
 let shownTotals = '';
+let readingShown = 0;
 
-// Shows what an operation answered: the tables and the totals.
+// Shows what an operation answered: the tables and the totals, and the
+// reading of the file when another is in place (a file opened, read again,
+// or a reading again undone or redone), from the first row.
 function apply(answer) {
     summary = JSON.parse(answer);
     columns = summary.columns;
+    if (summary.reading !== readingShown) {
+        readingShown = summary.reading;
+        selected = { row: 0, column: 0 };
+        anchor = null;
+        groupTable.scrollTo(0);
+        showReading(JSON.parse(planner.reading()));
+        $('show-reading').disabled = false;
+    }
     // The headers change with the columns and the language only.
     const heads = JSON.stringify([columns, isChinese()]);
     if (heads !== shownHeads) {
@@ -563,13 +584,56 @@ function groupKey(event) {
     event.preventDefault();
 }
 
-// The file in hand, kept to read it again as the user chooses.
+// The file the plan was read from, as the reading names it: its name, and a
+// text file's encoding and why. The module keeps the file to read it again.
 let opened = null;
 
+// The question the page asks before an action that would leave the user's
+// edits out of the plan, and the user's choice: 'save' (only where the plan
+// is replaced by another file), 'discard', or 'keep', which the dialog
+// starts on, and which Escape chooses too.
+function askFirst(kind, name) {
+    const dialog = $('ask');
+    if (dialog.open) return Promise.resolve('keep');
+    const open = kind === 'open';
+    $('ask-text').textContent = open
+        ? t('The plan has changes that are not saved. Opening %1 replaces the plan: the changes ' +
+            'are lost unless you save them first.', name)
+        : t('Reading %1 again with this choice replaces the plan with the rows the file gives: the ' +
+            'edits you made in the table since it was read are left out. Undo brings them back.', name);
+    $('ask-save').hidden = !open;
+    $('ask-discard').textContent = open ? t('Discard the changes and open') : t('Read again without my edits');
+    $('ask-keep').textContent = open ? t('Cancel: keep editing') : t('Cancel: keep my edits');
+    dialog.returnValue = 'keep';
+    dialog.showModal();
+    $('ask-keep').focus();
+    return new Promise((resolve) => dialog.addEventListener('close',
+        () => resolve(dialog.returnValue || 'keep'), { once: true }));
+}
+
+// Every action that puts something else in place of the plan goes through
+// here. The module answers whether the action would lose edits; if so the
+// user chooses first, and the action runs again, told to, only once the plan
+// is saved or the user gave the edits up. Answers the module's answer, or
+// null when nothing was done.
+async function replacing(action, kind, name) {
+    commitEditor();
+    const answer = action(false);
+    if (!JSON.parse(answer).ask) return answer;
+    const choice = await askFirst(kind, name);
+    if (choice === 'save' ? !save(true) : choice !== 'discard') return null;
+    return action(true);
+}
+
+// Why a file was not read, after the note that names it.
+function cannotOpen(name, answer) {
+    let why = answer.error === 'read' ? readRefusalMessage(answer) : workbookRefusalMessage(answer);
+    if (answer.others)
+        why += t(" (in the sheet '%1'; the workbook's other sheets are %2)", answer.sheet, answer.others);
+    showFileNote(t('Cannot open %1', name) + colon() + why, true);
+}
+
 async function openFile(file) {
-    if (summary?.modified && !confirm(translate('planner::PlannerWindow',
-        'The plan has changes that are not saved. Save them?') + '\n' + t('Open anyway?')))
-        return;
     const bytes = new Uint8Array(await file.arrayBuffer());
     const compound = planner.compoundFile(bytes);
     if (compound) {
@@ -577,13 +641,15 @@ async function openFile(file) {
             workbookRefusalMessage(JSON.parse(compound)), true);
         return;
     }
-    const reading = { name: file.name, maps: {}, skipHidden: false };
+    const reading = { name: file.name };
+    let read;
     if (planner.isWorkbook(file.name, bytes.subarray(0, 4))) {
-        reading.bytes = bytes;
+        read = (discard) => planner.openWorkbook(bytes, discard);
     } else {
         const { encoding, reason } = textEncoding(bytes);
+        let text;
         try {
-            reading.text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
+            text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
         } catch {
             showFileNote(t('Cannot open %1', file.name) + colon() +
                 undecodableMessage(bytes, encoding, reason), true);
@@ -591,14 +657,33 @@ async function openFile(file) {
         }
         reading.encoding = encoding;
         reading.encodingReason = reason;
+        read = (discard) => planner.openText(text, discard);
     }
     // A file that is not read leaves the plan, and the file in hand, as they were.
-    const previous = opened;
+    const answer = await replacing(read, 'open', file.name);
+    if (answer === null) return;
+    if (JSON.parse(answer).error) {
+        cannotOpen(file.name, JSON.parse(answer));
+        return;
+    }
     opened = reading;
-    if (readOpened())
-        shownFile = file.name.replace(/\.[^.]*$/, '');
-    else
-        opened = previous;
+    shownFile = file.name.replace(/\.[^.]*$/, '');
+    showFileNote(file.name, false);
+    apply(answer);
+}
+
+// The file in hand read again with a choice changed in the reading panel.
+// A reading that is refused, or that the user called off, keeps the plan
+// and the panel's choices as they were.
+async function readAgain(read) {
+    const answer = await replacing(read, 'reread', opened.name);
+    if (answer === null || JSON.parse(answer).error) {
+        if (answer !== null) cannotOpen(opened.name, JSON.parse(answer));
+        showReading();
+        return;
+    }
+    showFileNote(opened.name, false);
+    apply(answer);
 }
 
 // The encoding of a text file and why, as storage-plan chooses it: from its
@@ -625,31 +710,6 @@ function showFileNote(text, refused) {
     $('file-note').textContent = text;
     $('file-note').className = refused ? 'refusal' : '';
     measureTables();
-}
-
-// Reads the file in hand with the columns chosen so far, and says whether
-// it was read; a reading that is refused keeps the plan as it was.
-function readOpened() {
-    const maps = Object.entries(opened.maps).map(([letters, key]) => `${letters}\t${key}\n`).join('');
-    const answer = JSON.parse(opened.bytes ? planner.openWorkbook(opened.bytes, maps, opened.skipHidden)
-        : planner.openText(opened.text, maps));
-    if (answer.error) {
-        let why = answer.error === 'read' ? readRefusalMessage(answer)
-            : workbookRefusalMessage(answer);
-        if (answer.others)
-            why += t(" (in the sheet '%1'; the workbook's other sheets are %2)", answer.sheet,
-                answer.others);
-        showFileNote(t('Cannot open %1', opened.name) + colon() + why, true);
-        return false;
-    }
-    showFileNote(opened.name, false);
-    showReading(answer.reading);
-    $('show-reading').disabled = false;
-    selected = { row: 0, column: 0 };
-    anchor = null;
-    groupTable.scrollTo(0);
-    apply(planner.summary());
-    return true;
 }
 
 // ---- how the file was read
@@ -737,20 +797,16 @@ function showReading(reading) {
             ...choosable.map((key) => el('option', { value: key, textContent: fieldName(key) })));
         chooser.value = note.column && choosable.includes(note.column) ? note.column : '';
         chooser.disabled = note.how === 5 || note.how === 6;
-        chooser.addEventListener('change', () => {
-            opened.maps[letters(index)] = chooser.value;
-            readOpened();
-        });
+        chooser.addEventListener('change', () =>
+            readAgain((discard) => planner.readColumnAs(letters(index), chooser.value, discard)));
         return el('tr', {}, el('td', { textContent: `${letters(index)}  ${note.header}` }),
             el('td', {}, chooser), el('td', { textContent: how(note) }));
     });
     const hidden = reading.rows.some((note) => note.why === 2 || note.why === 3);
-    const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: opened.skipHidden,
-        disabled: !hidden && !opened.skipHidden });
-    leave.addEventListener('change', () => {
-        opened.skipHidden = leave.checked;
-        readOpened();
-    });
+    const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: reading.skipHidden,
+        disabled: !hidden && !reading.skipHidden });
+    leave.addEventListener('change', () =>
+        readAgain((discard) => planner.readHiddenRows(leave.checked, discard)));
     const close = el('button', { textContent: readingText('Close') });
     close.addEventListener('click', () => {
         panel.hidden = true;
@@ -771,6 +827,7 @@ function showReading(reading) {
     measureTables();
 }
 
+// Saves the plan as a download; says whether it was saved.
 function save(workbook) {
     const bytes = workbook
         ? planner.saveWorkbook(isChinese(), (reasons) => rowMessage(JSON.parse(reasons)))
@@ -778,7 +835,7 @@ function save(workbook) {
     if (typeof bytes === 'number') {
         const why = writeRefusalMessage(bytes);
         showFileNote(why ? t('Cannot save') + colon() + why : t('Cannot save'), true);
-        return;
+        return false;
     }
     const blob = new Blob([bytes.slice()], {
         type: workbook ? 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' : 'text/csv' });
@@ -788,6 +845,7 @@ function save(workbook) {
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     apply(planner.summary());
+    return true;
 }
 
 // ---- the page
