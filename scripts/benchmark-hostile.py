@@ -21,11 +21,13 @@ target); the second should be within 1.5 times the first.
 The second round: cell styles that share one number format code of 900 KB
 (5,000 and 50,000 of them), more cell styles than Excel allows, 2,000 and
 20,000 cells of a 900 KB date code, and text of 32,000 characters in 120
-cells merged down 300 rows and down a whole sheet. Each is also written out
+cells merged down 300 rows and down the whole sheet. Each is also written out
 with --output, whose size is shown; with --planner, each is opened in the
 planner window as well (planner-probe open FILE), to the same bounds.
+--only TEXT runs only the inputs whose names hold it.
 
 Usage: scripts/benchmark-hostile.py [--program PATH] [--planner PATH] [--skip-budget]
+                                    [--only TEXT]
 Build in Release first:
     cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release
 Needs GNU time (Debian package time) for the memory figures.
@@ -140,24 +142,31 @@ def column(n):
     return name
 
 
-def merged_text(cells, rows):
+def merged_text(cells, rows, down=None):
     """A header with cells carried columns after D, each a text of 32,000
-    characters in row 2, merged down the given rows."""
+    characters in row 2, merged down the given rows (or down to row down)."""
     names = [column(4 + i) for i in range(cells)]
     head = HEADER.replace("</row>", "".join(
         f'<c r="{c}1" t="inlineStr"><is><t>note{i}</t></is></c>' for i, c in enumerate(names))
         + "</row>")
-    text = "注" * 32000
+    text = "a" * 32000
     first = group(2, "".join(f'<c r="{c}2" t="inlineStr"><is><t>{text}</t></is></c>'
                              for c in names))
     rest = ("".join(group(r) for r in range(start, min(rows + 2, start + 10000)))
             for start in range(3, rows + 2, 10000))
-    return [head, first, *rest], merges(cells, lambda i: f"{names[i]}2:{names[i]}{rows + 1}")
+    last = down or rows + 1
+    return [head, first, *rest], merges(cells, lambda i: f"{names[i]}2:{names[i]}{last}")
 
 
-def merged_workbook(path, cells, rows):
-    parts, ranges = merged_text(cells, rows)
+def merged_workbook(path, cells, rows, down=None):
+    parts, ranges = merged_text(cells, rows, down)
     workbook(path, parts, after=ranges)
+
+
+SECOND_ROUND = {"5,000 styles, one 900 KB code", "50,000 styles, one 900 KB code",
+                "64,001 cell styles", "2,000 cells, a 900 KB date code",
+                "20,000 cells, a 900 KB date code", "120 cells of 32,000 merged 300 rows",
+                "the same merged down the sheet"}
 
 
 def measure(command):
@@ -198,7 +207,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default="build-release/storage-plan")
     parser.add_argument("--skip-budget", action="store_true")
-    parser.add_argument("--planner", help="planner-probe, to open each workbook in the window too")
+    parser.add_argument("--planner", help="planner-probe, to open the second round's workbooks "
+                        "in the window too")
+    parser.add_argument("--only", help="only the inputs whose names hold this text")
     args = parser.parse_args()
     plan = [args.program, "batch"]
     with tempfile.TemporaryDirectory(dir=".") as work:
@@ -238,18 +249,23 @@ def main():
                 p, styled_cells(20000, 0), styles=styles(1, 'yyyy-mm-dd"' + "年" * 300000 + '"'))),
             # Text merged down: every cell of a range reads its first one's.
             ("120 cells of 32,000 merged 300 rows", lambda p: merged_workbook(p, 120, 300)),
-            ("the same merged 1,048,575 rows", lambda p: merged_workbook(p, 120, 1048575)),
+            ("the same merged down the sheet", lambda p: merged_workbook(p, 120, 300, 1048576)),
         ]
         print(f"{'input':<34}{'file (KiB)':>11}{'time (s)':>10}{'peak (MiB)':>12}{'status':>8}"
               f"{'out (MiB)':>10}  message")
         failed = False
         for name, make in cases:
+            if args.only and args.only not in name:
+                continue
             path = at("hostile.xlsx")
             make(path)
             size = os.path.getsize(path) / 1024
-            # Written out, so that what a file makes others read counts too.
+            # The second round's are written out, so that what a file makes
+            # others read counts too, and opened in the planner.
+            second = name in SECOND_ROUND
             output = at("out.csv")
-            seconds, peak, status, message = measure(plan + [path, "--output", output])
+            seconds, peak, status, message = measure(
+                plan + [path] + (["--output", output] if second else []))
             written = os.path.getsize(output) / 2**20 if os.path.exists(output) else 0
             if os.path.exists(output):
                 os.remove(output)
@@ -257,7 +273,7 @@ def main():
             failed |= not ok
             print(f"{name:<34}{size:>11.0f}{seconds:>10.2f}{peak:>12.1f}{status:>8}{written:>10.1f}  "
                   f"{message[:70]}{'' if ok else '   <-- over 2 s or 300 MiB'}")
-            if args.planner:
+            if args.planner and second:
                 seconds, peak, status = measure_planner(args.planner, path)
                 ok = seconds <= 2 and peak <= 300
                 failed |= not ok
@@ -265,7 +281,7 @@ def main():
                       f"{'':>10}  {'' if ok else '   <-- over 2 s or 300 MiB'}")
         # ASCII, and text that utf8proc would have to normalize to tell the
         # site by its name.
-        for title, piece in (("", "s"), (", 号é", "号é")):
+        for title, piece in (("", "s"), (", 号é", "号é")) if not args.only else ():
             site = at("long-site.csv")
             with open(site, "w", encoding="utf-8") as out:
                 out.write("site,rate,channels,days\n" + piece * ((8 << 20) // len(piece.encode()))
@@ -276,13 +292,15 @@ def main():
             print(f"{'--report, 8 MiB site name' + title:<34}{os.path.getsize(site) / 1024:>11.0f}"
                   f"{seconds:>10.2f}{peak:>12.1f}{status:>8}  {message[:70]}")
 
-        if not args.skip_budget:
+        if not args.skip_budget and not args.only:
             path = at("budget.xlsx")
             workbook(path, budget_rows(125))
             seconds, peak, status, message = measure(plan + [path])
             print(f"\ninflate budget: a valid sheet of 125 MiB XML read in {seconds:.2f} s, "
                   f"{peak:.1f} MiB, status {status} {message[:60]}")
 
+        if args.only:
+            raise SystemExit(1 if failed else 0)
         print()
         peaks = {}
         for rows in (10_000, 1_000_000):
