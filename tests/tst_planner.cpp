@@ -368,6 +368,8 @@ private slots:
     void projectInformationTravelsWithThePlan_data();
     void projectInformationTravelsWithThePlan();
     void startsQuietWithoutRuntimeDirectory();
+    void hostileWorkbooksAreReadOrRefused_data();
+    void hostileWorkbooksAreReadOrRefused();
 
 private:
     QTemporaryDir scratch;
@@ -742,8 +744,9 @@ void PlannerTest::workbookOfSheetsIsReadSheetBySheet()
     for (const QListWidget *list : planner.window->findChildren<QListWidget *>())
         for (int i = 0; i < list->count(); ++i)
             notes << list->item(i)->text();
-    QVERIFY2(notes.filter(QStringLiteral("sheet '汇总' skipped: a cover or summary sheet")).size() == 1,
-             qPrintable(notes.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        notes.filter(QStringLiteral("sheet '汇总' skipped: a cover or summary sheet")).size() == 1,
+        qPrintable(notes.join(QLatin1Char('\n'))));
 }
 
 // A site renamed in the sites table: all its groups take the name, the site
@@ -1763,6 +1766,60 @@ void PlannerTest::startsQuietWithoutRuntimeDirectory()
     planner.waitForFinished();
     const QString said = QString::fromLocal8Bit(planner.readAllStandardError());
     QVERIFY2(!said.contains(QLatin1String("XDG_RUNTIME_DIR")), qPrintable(said));
+}
+
+// Workbooks of a few KiB built to cost much: a number format code too long
+// to keep, shared by many styles; more styles than Excel keeps; a long text
+// merged down the whole sheet. The window reads them as storage-plan does,
+// or refuses them, saying why, with nothing of them kept.
+void PlannerTest::hostileWorkbooksAreReadOrRefused_data()
+{
+    QTest::addColumn<QByteArray>("workbook");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("channels");
+    const QByteArray header = sheetRows({QStringLiteral("1:site|rate|channels|days")});
+    const QByteArray styled = "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>S</t></is></c>"
+                              "<c r=\"B2\" t=\"inlineStr\"><is><t>4M</t></is></c>"
+                              "<c r=\"C2\" s=\"4999\"><v>36</v></c><c r=\"D2\"><v>30</v></c></row>";
+    QTest::newRow("a code of 900 KB shared by 5,000 styles")
+        << sheetWorkbook(header + styled, {}, {},
+                         stylesPart(5000, "0\"" + QByteArray("年").repeated(300000) + "\""))
+        << QString() << "36";
+    QTest::newRow("more cell styles than Excel keeps")
+        << sheetWorkbook(header + styled, {}, {}, stylesPart(64001, "0"))
+        << "the workbook is damaged: it has more than 64000 cell styles or number formats, the "
+           "most Excel keeps"
+        << QString();
+    QTest::newRow("a long site name merged down the sheet")
+        << sheetWorkbook(
+               header + sheetRows(
+                            {QStringLiteral("2:%1|4M|1|30").arg(QString(32000, QLatin1Char('n')))}),
+               {}, mergeCells({QStringLiteral("A2:A1048576")}))
+        << "line 2: the rows read so far, with the text merged cells repeat down the rows they "
+           "cover, hold more than 512 MiB, the most a workbook may hand out"
+        << QString();
+}
+
+void PlannerTest::hostileWorkbooksAreReadOrRefused()
+{
+    QFETCH(QByteArray, workbook);
+    QFETCH(QString, refusal);
+    QFETCH(QString, channels);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hostile.xlsx"));
+    writeFile(path, workbook);
+    Planner planner;
+    QStringList texts;
+    if (!refusal.isEmpty())
+        answerBoxes({QMessageBox::Ok}, &texts);
+    QCOMPARE(planner.window->openFile(path), refusal.isEmpty());
+    if (!refusal.isEmpty()) {
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains(refusal), qPrintable(texts[0]));
+        QCOMPARE(planner.table()->rowCount(), 0);
+        return;
+    }
+    QCOMPARE(planner.table()->index(0, groupColumn(Column::Channels)).data().toString(), channels);
 }
 
 int main(int argc, char *argv[])

@@ -13,10 +13,9 @@
 
 namespace {
 
-QByteArray inlineCell(const char *reference, const QByteArray &text)
+QByteArray inlineCell(const QByteArray &reference, const QByteArray &text)
 {
-    return "<c r=\"" + QByteArray(reference) + "\" t=\"inlineStr\"><is><t>" + text +
-           "</t></is></c>";
+    return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
 }
 
 // The header row and one group row whose cells after A2 are given.
@@ -150,6 +149,50 @@ void WorkbooksTest::hostile_data()
                          "<mergeCell ref=\"A2:ZZZZZ2\"/><mergeCell ref=\"A2:B\"/>"
                          "<mergeCell/></mergeCells>")
         << 0 << "2,group,S,,0.0412,1";
+    // Cell styles and number formats: more styles than Excel keeps is a
+    // damaged workbook; a code longer than Excel keeps reads as General, noted.
+    QTest::newRow("more cell styles than Excel keeps")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\" s=\"1\"><v>36</v></c>"
+                                                            "<c r=\"D2\"><v>30</v></c>"),
+                         {}, {}, stylesPart(64001, "0"))
+        << 2
+        << "the workbook is damaged: it has more than 64000 cell styles or number formats, the "
+           "most Excel keeps";
+    const QByteArray longCode = "0\"" + QByteArray("年").repeated(300) + "\"";
+    QTest::newRow("a number format longer than Excel keeps")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\" s=\"1\"><v>36</v></c>"
+                                                            "<c r=\"D2\"><v>30</v></c>"),
+                         {}, {}, stylesPart(5000, longCode))
+        << 0
+        << "C2: its number format is longer than 255 characters, the most Excel keeps; read as "
+           "General";
+    // Text merged down rows counts for every row it covers, at once: a few
+    // KiB that would hand out gigabytes are refused at the first row.
+    const QByteArray note(32000, 'n');
+    QByteArray header = "<row r=\"1\">" + inlineCell("A1", "site") + inlineCell("B1", "rate") +
+                        inlineCell("C1", "channels") + inlineCell("D1", "days"),
+               first = "<row r=\"2\">" + inlineCell("A2", "S") + inlineCell("B2", "4M") +
+                       "<c r=\"C2\"><v>1</v></c><c r=\"D2\"><v>30</v></c>",
+               ranges;
+    // Columns E on: E..Z, then AA, AB, ...
+    const auto letters = [](int column) {
+        QByteArray name;
+        for (++column; column > 0; column = (column - 1) / 26)
+            name.prepend(char('A' + (column - 1) % 26));
+        return name;
+    };
+    for (int i = 0; i < 120; ++i) {
+        const QByteArray at = letters(4 + i);
+        header += inlineCell(at + "1", "note" + QByteArray::number(i));
+        first += inlineCell(at + "2", note);
+        ranges += "<mergeCell ref=\"" + at + "2:" + at + "301\"/>";
+    }
+    QTest::newRow("text merged down 300 rows")
+        << sheetWorkbook(header + "</row>" + first + "</row>", {},
+                         "<mergeCells>" + ranges + "</mergeCells>")
+        << 2
+        << "line 2: the rows read so far, with the text merged cells repeat down the rows they "
+           "cover, hold more than 512 MiB";
     QTest::newRow("channels with an exponent")
         << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>3.6E1</v></c>"
                                                             "<c r=\"D2\"><v>3E+1</v></c>"))

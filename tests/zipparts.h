@@ -38,8 +38,9 @@ struct SheetPart {
 };
 
 // A workbook of the sheets, in order, with the given shared strings (<si>
-// elements).
-inline QByteArray sheetsWorkbook(const QList<SheetPart> &sheets, const QByteArray &shared = {})
+// elements) and, when given, styles part.
+inline QByteArray sheetsWorkbook(const QList<SheetPart> &sheets, const QByteArray &shared = {},
+                                 const QByteArray &styles = {})
 {
     QByteArray names, relations;
     Parts parts;
@@ -55,6 +56,8 @@ inline QByteArray sheetsWorkbook(const QList<SheetPart> &sheets, const QByteArra
     }
     const QByteArray strings = QByteArray::number(sheets.size() + 1);
     parts.prepend({QStringLiteral("xl/sharedStrings.xml"), "<sst>" + shared + "</sst>"});
+    if (!styles.isEmpty())
+        parts.prepend({QStringLiteral("xl/styles.xml"), styles});
     parts.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"),
                    "<Relationships>" + relations + "<Relationship Id=\"rId" + strings +
                        "\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
@@ -68,9 +71,19 @@ inline QByteArray sheetsWorkbook(const QList<SheetPart> &sheets, const QByteArra
 // rows (<row> elements), and what the sheet holds after its rows (merged
 // cells).
 inline QByteArray sheetWorkbook(const QByteArray &rows, const QByteArray &shared = {},
-                                const QByteArray &after = {})
+                                const QByteArray &after = {}, const QByteArray &styles = {})
 {
-    return sheetsWorkbook({{QStringLiteral("S"), rows, after}}, shared);
+    return sheetsWorkbook({{QStringLiteral("S"), rows, after}}, shared, styles);
+}
+
+// A styles part of count cell styles, all of number format 164 with the
+// code given (its quotes written as the markup writes them).
+inline QByteArray stylesPart(int count, QByteArray code)
+{
+    code.replace('"', "&quot;");
+    return "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"" + code +
+           "\"/></numFmts><cellXfs>" + QByteArray("<xf numFmtId=\"164\"/>").repeated(count) +
+           "</cellXfs></styleSheet>";
 }
 
 inline QByteArray fileBytes(const QString &path)
