@@ -338,6 +338,16 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
                              : QString::fromStdString(refusal.reason));
     case XlsxWriteRefusal::TooManyGroups:
         return tr("a workbook holds at most %1 camera groups").arg(sheetGroups);
+    case XlsxWriteRefusal::NotUtf8:
+        switch (refusal.projectText) {
+        case ProjectText::Name:
+            return tr("the project's name is not valid UTF-8 text");
+        case ProjectText::Customer:
+            return tr("the project's customer is not valid UTF-8 text");
+        case ProjectText::Designer:
+            return tr("the project's designer is not valid UTF-8 text");
+        }
+        break;
     case XlsxWriteRefusal::Library:
         break;
     }

@@ -55,6 +55,7 @@ struct XlsxWriteRefusal {
         CannotWrite,   // systemError, or else reason
         Library,       // reason: what libxlsxwriter says
         TooManyGroups, // more camera groups than a sheet holds below its header
+        NotUtf8,       // projectText: a project text not well-formed UTF-8
     };
     explicit XlsxWriteRefusal(Code code, int systemError = 0, std::string reason = {})
         : code(code), systemError(systemError), reason(std::move(reason))
@@ -66,6 +67,7 @@ struct XlsxWriteRefusal {
     std::string reason;
     std::uint64_t row = 0; // the sheet's row, from 1
     std::string column;    // the name in the sheet's header
+    ProjectText projectText = ProjectText::Name;
 };
 
 class WorkbookWriter {
@@ -87,7 +89,8 @@ public:
     // Adds a row to the last sheet; throws XlsxWriteRefusal for a text
     // longer than a cell holds, or a row past the sheet's last.
     void addRow(const std::vector<SheetCell> &cells);
-    // Writes the whole workbook; throws XlsxWriteRefusal.
+    // Writes the whole workbook; throws XlsxWriteRefusal, and writes
+    // nothing when a project text is not UTF-8.
     void finish();
     // The project's name, customer, designer and date, kept with the
     // workbook; none unless set.
