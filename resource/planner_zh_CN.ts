@@ -542,6 +542,18 @@
         <translation>无法创建文件夹 %1：%2</translation>
     </message>
     <message>
+        <source>the folder %1 is a symbolic link</source>
+        <translation>文件夹 %1 是符号链接</translation>
+    </message>
+    <message>
+        <source>cannot use the folder %1: %2</source>
+        <translation>无法使用文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to another user</source>
+        <translation>文件夹 %1 属于其他用户</translation>
+    </message>
+    <message>
         <source>cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
@@ -572,6 +584,10 @@
     <message>
         <source>%1 is not valid UTF-8 text</source>
         <translation>%1 不是有效的 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>No unsaved plan is offered: %1.</source>
+        <translation>不提供恢复未保存的规划：%1。</translation>
     </message>
     <message>
         <source>The unsaved plan from %1 is not offered: %2.</source>

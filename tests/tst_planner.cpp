@@ -443,6 +443,8 @@ private slots:
     void unwritableCopyIsSaidOnce();
     void recoveryFilesAreReadOnlyAsWritten_data();
     void recoveryFilesAreReadOnlyAsWritten();
+    void recoveryFolderMustBeTheUsersOwn_data();
+    void recoveryFolderMustBeTheUsersOwn();
     void workbookRefusesTextThatIsNotUtf8_data();
     void workbookRefusesTextThatIsNotUtf8();
     void saveOverwritesOnlyThePlannersFiles_data();
@@ -1483,6 +1485,77 @@ void PlannerTest::recoveryFilesAreReadOnlyAsWritten()
         QCOMPARE(read.groups.size(), std::size_t(1));
         QCOMPARE(read.project, plan.projectInfo());
     }
+}
+
+void PlannerTest::recoveryFolderMustBeTheUsersOwn_data()
+{
+    QTest::addColumn<bool>("link");   // else the folder itself
+    QTest::addColumn<uid_t>("owner"); // of the folder the copies would go into
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a link into another user's folder open to all")
+        << true << uid_t(65534) << mode_t(01777) << "is a symbolic link";
+    QTest::newRow("a link to a folder of the user's own")
+        << true << ::geteuid() << mode_t(0700) << "is a symbolic link";
+    QTest::newRow("another user's folder")
+        << false << uid_t(65534) << mode_t(0700) << "belongs to another user";
+}
+
+// Copies are kept only in a folder that is the user's own, itself and not
+// through a link: otherwise the status bar says why, no copy goes there,
+// none there is offered, and the folder is left as it is.
+void PlannerTest::recoveryFolderMustBeTheUsersOwn()
+{
+    QFETCH(bool, link);
+    QFETCH(uid_t, owner);
+    QFETCH(mode_t, mode);
+    QFETCH(QString, said);
+    QDir(recoveryDirectory()).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(recoveryDirectory()).path()));
+    QTemporaryDir elsewhere;
+    const QString folder =
+        link ? elsewhere.filePath(QStringLiteral("shared")) : recoveryDirectory();
+    const QByteArray folderName = QFile::encodeName(folder);
+    QVERIFY(QDir().mkpath(folder));
+    const auto cleanUp = qScopeGuard([&] {
+        if (link)
+            QFile::remove(recoveryDirectory());
+        else
+            QDir(recoveryDirectory()).removeRecursively();
+    });
+    if (link)
+        QCOMPARE(
+            ::symlink(folderName.constData(), QFile::encodeName(recoveryDirectory()).constData()),
+            0);
+    const QString planted = folder + QStringLiteral("/plan-planted.csv");
+    writeFile(planted, "site,group,rate,channels,days\nDepot,gate,4M,36,30\n");
+    QCOMPARE(::chown(folderName.constData(), owner, owner), 0);
+    QCOMPARE(::chmod(folderName.constData(), mode), 0);
+
+    Planner planner;
+    BoxAnswers answers(QMessageBox::Ok);
+    planner.window->offerRecovery();
+    QStatusBar *bar = planner.window->statusBar();
+    QVERIFY2(bar->currentMessage().startsWith(QLatin1String("No unsaved plan is offered: ")),
+             qPrintable(bar->currentMessage()));
+    QVERIFY2(bar->currentMessage().contains(said), qPrintable(bar->currentMessage()));
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(planner.table()->rowCount(), 0);
+
+    planner.window->setRecoveryInterval(10);
+    QVERIFY(planner.window->openAsNew(example));
+    QTRY_COMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts[0].contains(said), qPrintable(answers.texts[0]));
+    QVERIFY2(bar->currentMessage().startsWith(
+                 QLatin1String("Unsaved changes cannot be kept for recovery: ")),
+             qPrintable(bar->currentMessage()));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("plan-planted.csv")});
+    QCOMPARE(QFileInfo(recoveryDirectory()).isSymLink(), link);
+    struct stat info;
+    QCOMPARE(::stat(folderName.constData(), &info), 0);
+    QCOMPARE(mode_t(info.st_mode & 07777), mode);
+    QCOMPARE(info.st_uid, owner);
 }
 
 void PlannerTest::workbookRefusesTextThatIsNotUtf8_data()

@@ -72,23 +72,41 @@ QString recoveryDirectory()
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 // The recovery directory, open to its owner only: the copies are plans,
-// which may be confidential. Throws FileFailure.
-void makePrivateDirectory(const QString &path)
+// which may be confidential. It must be a folder of this user's itself, not
+// a link, which may lead into a folder others read or fill. Made when make
+// is true; false when there is none and it is not to be made. Throws
+// FileFailure.
+bool privateDirectory(const QString &path, bool make)
 {
-    QDir().mkpath(QFileInfo(path).path());
     const QByteArray name = QFile::encodeName(path);
-    struct stat info;
-    bool made = (::mkdir(name.constData(), 0700) == 0 || errno == EEXIST) &&
-                ::stat(name.constData(), &info) == 0;
-    if (made && !S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        made = false;
+    if (make) {
+        QDir().mkpath(QFileInfo(path).path());
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            throw FileFailure{
+                PlannerWindow::tr("cannot make the folder %1: %2").arg(path, systemReason())};
     }
-    if (made && info.st_uid == ::geteuid() && (info.st_mode & 077))
-        made = ::chmod(name.constData(), 0700) == 0;
-    if (!made)
-        throw FileFailure{
-            PlannerWindow::tr("cannot make the folder %1: %2").arg(path, systemReason())};
+    struct stat info;
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        const QString reason = systemReason();
+        if (error == ENOENT && !make)
+            return false;
+        if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            throw FileFailure{PlannerWindow::tr("the folder %1 is a symbolic link").arg(path)};
+        throw FileFailure{PlannerWindow::tr("cannot use the folder %1: %2").arg(path, reason)};
+    }
+    QString why;
+    if (::fstat(fd, &info) != 0)
+        why = PlannerWindow::tr("cannot use the folder %1: %2").arg(path, systemReason());
+    else if (info.st_uid != ::geteuid())
+        why = PlannerWindow::tr("the folder %1 belongs to another user").arg(path);
+    else if ((info.st_mode & 077) && ::fchmod(fd, 0700) != 0)
+        why = PlannerWindow::tr("cannot use the folder %1: %2").arg(path, systemReason());
+    ::close(fd);
+    if (!why.isEmpty())
+        throw FileFailure{why};
+    return true;
 }
 
 // A lock that the system lets go when its holder ends, however it ends and
@@ -681,7 +699,7 @@ void PlannerWindow::writeRecovery()
         return;
     }
     try {
-        makePrivateDirectory(recoveryDirectory());
+        privateDirectory(recoveryDirectory(), true);
         // Locked before the copy exists, so that no other session takes it
         // for one whose session has ended.
         const QString lock = recoveryFile() + QStringLiteral(".lock");
@@ -720,6 +738,13 @@ void PlannerWindow::offerRecovery()
         if (!notes.isEmpty())
             statusBar()->showMessage(notes.join(QLatin1Char(' ')));
     });
+    try {
+        if (!privateDirectory(recoveryDirectory(), false))
+            return;
+    } catch (const FileFailure &failure) {
+        notes.append(tr("No unsaved plan is offered: %1.").arg(failure.message));
+        return;
+    }
     // Links, FIFOs and devices too, to be said and put aside, never read.
     const QFileInfoList copies =
         QDir(recoveryDirectory())
