@@ -486,6 +486,18 @@ site, rate, channels and days are required; the header may follow up to nine row
         <translation>一个工作簿最多容纳 %1 个摄像机分组</translation>
     </message>
     <message>
+        <source>the project&apos;s name is not valid UTF-8 text</source>
+        <translation>项目名称不是有效的 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>the project&apos;s customer is not valid UTF-8 text</source>
+        <translation>项目信息中的客户不是有效的 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>the project&apos;s designer is not valid UTF-8 text</source>
+        <translation>项目信息中的设计人不是有效的 UTF-8 文本</translation>
+    </message>
+    <message>
         <source>%1: a name holds more than %2 characters, the most a spreadsheet cell holds</source>
         <translation>%1：名称超过 %2 个字符，超出电子表格单元格的上限</translation>
     </message>
@@ -1001,6 +1013,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
     <message>
         <source>the workbook written does not read back</source>
         <translation>写出的工作簿无法读回</translation>
+    </message>
+    <message>
+        <source>a project text is not valid UTF-8</source>
+        <translation>项目信息中有文本不是有效的 UTF-8</translation>
     </message>
 </context>
 <context>

@@ -344,6 +344,18 @@
         <translation>%1 大于 %2 MiB，超出了规划文件应有的大小</translation>
     </message>
     <message>
+        <source>%1 is a symbolic link</source>
+        <translation>%1 是符号链接</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 不是普通文件</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <translation>%1 属于其他用户</translation>
+    </message>
+    <message>
         <source>%1 is not a plan as the planner writes it</source>
         <translation>%1 不是规划工具写出的规划文件</translation>
     </message>
@@ -530,6 +542,18 @@
         <translation>无法创建文件夹 %1：%2</translation>
     </message>
     <message>
+        <source>the folder %1 is a symbolic link</source>
+        <translation>文件夹 %1 是符号链接</translation>
+    </message>
+    <message>
+        <source>cannot use the folder %1: %2</source>
+        <translation>无法使用文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to another user</source>
+        <translation>文件夹 %1 属于其他用户</translation>
+    </message>
+    <message>
         <source>cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
@@ -556,6 +580,34 @@
     <message>
         <source>It is kept as %1.</source>
         <translation>它已另存为 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is not valid UTF-8 text</source>
+        <translation>%1 不是有效的 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>No unsaved plan is offered: %1.</source>
+        <translation>不提供恢复未保存的规划：%1。</translation>
+    </message>
+    <message>
+        <source>The unsaved plan from %1 is not offered: %2.</source>
+        <translation>不提供恢复 %1 未保存的规划：%2。</translation>
+    </message>
+    <message>
+        <source>the name of its file</source>
+        <translation>它的文件名</translation>
+    </message>
+    <message>
+        <source>the project information</source>
+        <translation>项目信息</translation>
+    </message>
+    <message>
+        <source>the types of its own columns&apos; cells</source>
+        <translation>自定义列中单元格的类型</translation>
+    </message>
+    <message>
+        <source>The plan was restored without %1.</source>
+        <translation>规划已恢复，但缺少%1。</translation>
     </message>
     <message>
         <source>Insert group &amp;below</source>

@@ -29,15 +29,23 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "plandriver.h"
@@ -46,6 +54,8 @@
 #include "sheetrows.h"
 
 using namespace planner;
+
+Q_DECLARE_METATYPE(planning::ProjectInfo)
 
 namespace {
 
@@ -170,6 +180,82 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Answers every message box with the button (or its only one) while it
+// lives, keeping their texts.
+struct BoxAnswers {
+    explicit BoxAnswers(QMessageBox::StandardButton button)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts.append(box->text());
+            QAbstractButton *pressed = box->button(button);
+            (pressed ? pressed : box->buttons().first())->click();
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+    QStringList texts;
+};
+
+// Lets whatever waits to read the FIFOs go once the bound has passed, as a
+// writer that comes and goes: the FIFO then reads as empty. fired tells
+// that something waited that long.
+class FifoWatchdog {
+public:
+    FifoWatchdog(const QStringList &fifos, std::chrono::seconds bound)
+        : thread([this, fifos, bound] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (wake.wait_for(lock, bound, [this] { return done; }))
+                  return;
+              fired = true;
+              do {
+                  for (const QString &fifo : fifos) {
+                      const int fd =
+                          ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                      if (fd >= 0)
+                          ::close(fd);
+                  }
+              } while (
+                  !wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return done; }));
+          })
+    {
+    }
+    ~FifoWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    std::atomic<bool> fired{false};
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
+};
+
+// Whether the part of a zip archive is well-formed XML.
+bool wellFormed(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// The entry itself, a link not followed.
+bool entryExists(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 // The records of storage-plan batch's answer after its header, each split
@@ -355,6 +441,12 @@ private slots:
     void unreadableCopyIsKeptAside_data();
     void unreadableCopyIsKeptAside();
     void unwritableCopyIsSaidOnce();
+    void recoveryFilesAreReadOnlyAsWritten_data();
+    void recoveryFilesAreReadOnlyAsWritten();
+    void recoveryFolderMustBeTheUsersOwn_data();
+    void recoveryFolderMustBeTheUsersOwn();
+    void workbookRefusesTextThatIsNotUtf8_data();
+    void workbookRefusesTextThatIsNotUtf8();
     void saveOverwritesOnlyThePlannersFiles_data();
     void saveOverwritesOnlyThePlannersFiles();
     void textFilesKeepTheirForm_data();
@@ -1258,6 +1350,245 @@ void PlannerTest::unwritableCopyIsSaidOnce()
     QCOMPARE(texts.size(), 1);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QFile::remove(recoveryDirectory());
+}
+
+void PlannerTest::recoveryFilesAreReadOnlyAsWritten_data()
+{
+    QTest::addColumn<QString>("file");     // beside the copy; empty: the copy itself
+    QTest::addColumn<QString>("form");     // what it is instead of the planner's own
+    QTest::addColumn<QByteArray>("bytes"); // for "text"
+    QTest::addColumn<QString>("said");
+    const auto row = [](const char *name, const char *file, const char *form,
+                        const QByteArray &bytes, const char *said) {
+        QTest::newRow(name) << QString::fromLatin1(file) << QString::fromLatin1(form) << bytes
+                            << QString::fromUtf8(said);
+    };
+    row("copy: a FIFO", "", "fifo", {}, "plan-planted.csv is not a regular file");
+    row("copy: a link to a FIFO", "", "link to fifo", {}, "plan-planted.csv is a symbolic link");
+    row("copy: a link to a plan", "", "link to file", {}, "plan-planted.csv is a symbolic link");
+    row("copy: another user's", "", "other user's", {}, "plan-planted.csv belongs to another user");
+    row("project: a FIFO", ".project", "fifo", {},
+        "without the project information (plan-planted.csv.project is not a regular file)");
+    row("project: a link to a FIFO", ".project", "link to fifo", {},
+        "without the project information (plan-planted.csv.project is a symbolic link)");
+    row("project: another user's", ".project", "other user's", {},
+        "without the project information (plan-planted.csv.project belongs to another user)");
+    row("name: a link to a FIFO", ".name", "link to fifo", {},
+        "without the name of its file (plan-planted.csv.name is a symbolic link)");
+    row("types: a FIFO", ".types", "fifo", {},
+        "without the types of its own columns' cells (plan-planted.csv.types is not a regular "
+        "file)");
+    const char *projectNotText =
+        "without the project information (plan-planted.csv.project is not valid UTF-8 text)";
+    row("project: no character", ".project", "text", "Depot\xff\xfe\nCustomer\n\n2027-01-05\n",
+        projectNotText);
+    row("project: overlong", ".project", "text", "Depot\nCustomer \xC0\xAF\n\n2027-01-05\n",
+        projectNotText);
+    row("project: a surrogate", ".project", "text", "Depot\nCustomer\n\xED\xA0\x80\n",
+        projectNotText);
+    row("project: cut short", ".project", "text", "Depot\nCustomer\n\n2027-01-05\n\xE5\x8C",
+        projectNotText);
+    row("name: no character", ".name", "text", "/plans/depot\xff.xlsx",
+        "without the name of its file (plan-planted.csv.name is not valid UTF-8 text)");
+    row("types: no character", ".types", "text", "0\t0\t2\t0\t\xff\tTRUE\n",
+        "without the types of its own columns' cells (plan-planted.csv.types is not valid UTF-8 "
+        "text)");
+}
+
+// The copy and the files beside it are read only as the planner writes
+// them: regular files of the user's, in UTF-8. A FIFO or a link to one must
+// not hang the start; a copy that is not the planner's own is not offered
+// but kept aside, and a file beside it is left out, saying what the plan
+// lost. The plan restored saves as a workbook whose parts are XML.
+void PlannerTest::recoveryFilesAreReadOnlyAsWritten()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, form);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QDir(recoveryDirectory()).removeRecursively();
+    QVERIFY(QDir().mkpath(recoveryDirectory()));
+    const auto cleanUp = qScopeGuard([] { QDir(recoveryDirectory()).removeRecursively(); });
+    QTemporaryDir elsewhere;
+    const QString copy = recoveryDirectory() + QStringLiteral("/plan-planted.csv");
+    const QString original = elsewhere.filePath(QStringLiteral("depot.xlsx"));
+    writeFile(copy, "site,group,rate,channels,days,remark\nDepot,gate,4M,36,30,TRUE\n");
+    writeFile(copy + QStringLiteral(".name"), original.toUtf8());
+    writeFile(copy + QStringLiteral(".project"), "Depot\nCustomer\n\n2027-01-05\n");
+    writeFile(copy + QStringLiteral(".types"), "0\t0\t2\t0\t\tTRUE\n");
+
+    const QString target = copy + file;
+    const QByteArray targetName = QFile::encodeName(target);
+    const QString fifo =
+        form == QLatin1String("fifo") ? target : elsewhere.filePath(QStringLiteral("fifo"));
+    QStringList fifos;
+    if (form.contains(QLatin1String("fifo"))) {
+        QVERIFY(QFile::remove(target));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        fifos.append(fifo);
+    }
+    if (form.startsWith(QLatin1String("link"))) {
+        const QString to = form == QLatin1String("link to file")
+                               ? elsewhere.filePath(QStringLiteral("plan.csv"))
+                               : fifo;
+        if (form == QLatin1String("link to file"))
+            QVERIFY(QFile::rename(target, to));
+        QFile::remove(target);
+        QCOMPARE(::symlink(QFile::encodeName(to).constData(), targetName.constData()), 0);
+    }
+    if (form == QLatin1String("other user's"))
+        QCOMPARE(::chown(targetName.constData(), 65534, 65534), 0);
+    if (form == QLatin1String("text"))
+        writeFile(target, bytes);
+
+    Planner planner;
+    BoxAnswers answers(QMessageBox::Yes);
+    {
+        FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+        planner.window->offerRecovery();
+        QVERIFY2(!watchdog.fired, "the planner waited on a FIFO");
+    }
+    const QString shown = planner.window->statusBar()->currentMessage();
+    QVERIFY2(shown.contains(said), qPrintable(shown));
+    const planning::PlanModel &plan = planner.table()->plan();
+    if (file.isEmpty()) {
+        QCOMPARE(answers.texts, QStringList()); // not even offered
+        QVERIFY2(shown.startsWith(QLatin1String("The unsaved plan from ")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("It is kept as %1.unreadable.").arg(copy)),
+                 qPrintable(shown));
+        QVERIFY(!entryExists(copy));
+        QVERIFY(entryExists(copy + QStringLiteral(".unreadable")));
+        QCOMPARE(planner.table()->rowCount(), 0);
+    } else {
+        QCOMPARE(answers.texts.size(), 1); // the question, and nothing more
+        QVERIFY2(shown.startsWith(QLatin1String("The plan was restored without ")),
+                 qPrintable(shown));
+        QCOMPARE(planner.table()->rowCount(), 1);
+        QCOMPARE(planner.cell(planner.groups, 0, groupColumn(Column::Site)),
+                 QStringLiteral("Depot"));
+        QCOMPARE(plan.projectInfo(),
+                 file == QLatin1String(".project")
+                     ? planning::ProjectInfo()
+                     : planning::ProjectInfo({"Depot", "Customer", "", "2027-01-05"}));
+        QCOMPARE(planner.window->fileName(), file == QLatin1String(".name") ? QString() : original);
+        QCOMPARE(plan.groups()[0].input.carriedTypes.empty(), file == QLatin1String(".types"));
+        for (const QString &beside : {QString(), QStringLiteral(".name"),
+                                      QStringLiteral(".project"), QStringLiteral(".types")})
+            QVERIFY2(!entryExists(copy + beside), qPrintable(beside));
+
+        // Saved as a workbook, its properties' parts are XML, and all of it
+        // reads back.
+        const QString saved = elsewhere.filePath(QStringLiteral("restored.xlsx"));
+        QVERIFY(planner.window->saveFile(saved));
+        const QMap<QString, QByteArray> parts = zipParts(saved);
+        for (const char *part : {"docProps/custom.xml", "docProps/core.xml"})
+            QVERIFY2(wellFormed(parts.value(QLatin1String(part))), part);
+        const PlanContents read = readPlanFile(saved);
+        QCOMPARE(read.groups.size(), std::size_t(1));
+        QCOMPARE(read.project, plan.projectInfo());
+    }
+}
+
+void PlannerTest::recoveryFolderMustBeTheUsersOwn_data()
+{
+    QTest::addColumn<bool>("link");   // else the folder itself
+    QTest::addColumn<uid_t>("owner"); // of the folder the copies would go into
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a link into another user's folder open to all")
+        << true << uid_t(65534) << mode_t(01777) << "is a symbolic link";
+    QTest::newRow("a link to a folder of the user's own")
+        << true << ::geteuid() << mode_t(0700) << "is a symbolic link";
+    QTest::newRow("another user's folder")
+        << false << uid_t(65534) << mode_t(0700) << "belongs to another user";
+}
+
+// Copies are kept only in a folder that is the user's own, itself and not
+// through a link: otherwise the status bar says why, no copy goes there,
+// none there is offered, and the folder is left as it is.
+void PlannerTest::recoveryFolderMustBeTheUsersOwn()
+{
+    QFETCH(bool, link);
+    QFETCH(uid_t, owner);
+    QFETCH(mode_t, mode);
+    QFETCH(QString, said);
+    QDir(recoveryDirectory()).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(recoveryDirectory()).path()));
+    QTemporaryDir elsewhere;
+    const QString folder =
+        link ? elsewhere.filePath(QStringLiteral("shared")) : recoveryDirectory();
+    const QByteArray folderName = QFile::encodeName(folder);
+    QVERIFY(QDir().mkpath(folder));
+    const auto cleanUp = qScopeGuard([&] {
+        if (link)
+            QFile::remove(recoveryDirectory());
+        else
+            QDir(recoveryDirectory()).removeRecursively();
+    });
+    if (link)
+        QCOMPARE(
+            ::symlink(folderName.constData(), QFile::encodeName(recoveryDirectory()).constData()),
+            0);
+    const QString planted = folder + QStringLiteral("/plan-planted.csv");
+    writeFile(planted, "site,group,rate,channels,days\nDepot,gate,4M,36,30\n");
+    QCOMPARE(::chown(folderName.constData(), owner, owner), 0);
+    QCOMPARE(::chmod(folderName.constData(), mode), 0);
+
+    Planner planner;
+    BoxAnswers answers(QMessageBox::Ok);
+    planner.window->offerRecovery();
+    QStatusBar *bar = planner.window->statusBar();
+    QVERIFY2(bar->currentMessage().startsWith(QLatin1String("No unsaved plan is offered: ")),
+             qPrintable(bar->currentMessage()));
+    QVERIFY2(bar->currentMessage().contains(said), qPrintable(bar->currentMessage()));
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(planner.table()->rowCount(), 0);
+
+    planner.window->setRecoveryInterval(10);
+    QVERIFY(planner.window->openAsNew(example));
+    QTRY_COMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts[0].contains(said), qPrintable(answers.texts[0]));
+    QVERIFY2(bar->currentMessage().startsWith(
+                 QLatin1String("Unsaved changes cannot be kept for recovery: ")),
+             qPrintable(bar->currentMessage()));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("plan-planted.csv")});
+    QCOMPARE(QFileInfo(recoveryDirectory()).isSymLink(), link);
+    struct stat info;
+    QCOMPARE(::stat(folderName.constData(), &info), 0);
+    QCOMPARE(mode_t(info.st_mode & 07777), mode);
+    QCOMPARE(info.st_uid, owner);
+}
+
+void PlannerTest::workbookRefusesTextThatIsNotUtf8_data()
+{
+    QTest::addColumn<planning::ProjectInfo>("info");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("name") << planning::ProjectInfo{"Depot \xff", "", "", ""}
+                          << "the project's name is not valid UTF-8 text";
+    QTest::newRow("customer") << planning::ProjectInfo{"Depot", "\xC0\xAF", "", ""}
+                              << "the project's customer is not valid UTF-8 text";
+    QTest::newRow("designer") << planning::ProjectInfo{"", "", "王\xE5", "2027-01-05"}
+                              << "the project's designer is not valid UTF-8 text";
+}
+
+// However a text that is not UTF-8 got into the project, saving refuses
+// the workbook, naming the text, rather than write parts that are no XML;
+// nothing is written.
+void PlannerTest::workbookRefusesTextThatIsNotUtf8()
+{
+    QFETCH(planning::ProjectInfo, info);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("plan.xlsx"));
+    Planner planner;
+    QVERIFY(planner.window->openFile(example));
+    planner.table()->setProjectInfo(info);
+    BoxAnswers answers(QMessageBox::Ok);
+    QVERIFY(!planner.window->saveFile(output));
+    QCOMPARE(answers.texts, QStringList{said});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(planner.window->isWindowModified());
 }
 
 // A designer's workbook as openpyxl writes it: a title row above the header,

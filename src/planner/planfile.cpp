@@ -9,7 +9,13 @@
 
 #include <csv.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +127,34 @@ QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
 
 } // namespace
 
+bool openOwnFile(QFile &file, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    // Not blocking, a FIFO opens at once; a regular file reads as ever.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return false;
+    if (fd < 0 && errno == ELOOP)
+        throw FileFailure{tr("%1 is a symbolic link").arg(name)};
+    if (fd < 0)
+        throw FileFailure{
+            tr("cannot open %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)))};
+    struct stat info;
+    QString why;
+    if (::fstat(fd, &info) != 0)
+        why = tr("cannot open %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+    else if (!S_ISREG(info.st_mode))
+        why = tr("%1 is not a regular file").arg(name);
+    else if (info.st_uid != ::geteuid())
+        why = tr("%1 belongs to another user").arg(name);
+    if (why.isEmpty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    throw FileFailure{why.isEmpty() ? tr("cannot open %1: %2").arg(name, file.errorString()) : why};
+}
+
 // Read as storage-plan batch reads it: workbooks, text in any of the usual
 // encodings and delimiters, English or Chinese headers, titles above the
 // header, merged sites, sum rows and the program's own answers.
@@ -130,7 +164,10 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
 {
     const bool recovery = source == PlanSource::RecoveryCopy;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (recovery && !openOwnFile(file, path))
+        throw FileFailure{
+            tr("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(ENOENT)))};
+    if (!recovery && !file.open(QIODevice::ReadOnly))
         throw FileFailure{tr("cannot open %1: %2").arg(path, file.errorString())};
     const auto tooLarge = [&] {
         return FileFailure{tr("%1 is larger than %2 MiB, more than a plan holds")

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,12 @@ struct PlanFileInfo {
     qint64 size = -1;
     QDateTime modified;
 };
+
+// Opens a file that only the planner writes, as the recovery copy and the
+// files beside it are, to read: it must be a regular file of this user's.
+// A link is not followed, and a FIFO or a device is not waited on. False
+// when there is none; throws FileFailure saying why it is not read.
+bool openOwnFile(QFile &file, const QString &path);
 
 // Throws FileFailure; for a recovery copy, with the planner's own reason only.
 // skipHidden leaves out the rows a workbook hides, as storage-plan's

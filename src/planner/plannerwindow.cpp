@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -43,6 +44,7 @@
 #include "readingview.h"
 #include "safeoutput.h"
 #include "sheetview.h"
+#include "textencoding.h"
 #include "ui_plannerwindow.h"
 #include "xlsxfile.h"
 
@@ -70,30 +72,49 @@ QString recoveryDirectory()
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 // The recovery directory, open to its owner only: the copies are plans,
-// which may be confidential. Throws FileFailure.
-void makePrivateDirectory(const QString &path)
+// which may be confidential. It must be a folder of this user's itself, not
+// a link, which may lead into a folder others read or fill. Made when make
+// is true; false when there is none and it is not to be made. Throws
+// FileFailure.
+bool privateDirectory(const QString &path, bool make)
 {
-    QDir().mkpath(QFileInfo(path).path());
     const QByteArray name = QFile::encodeName(path);
-    struct stat info;
-    bool made = (::mkdir(name.constData(), 0700) == 0 || errno == EEXIST) &&
-                ::stat(name.constData(), &info) == 0;
-    if (made && !S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        made = false;
+    if (make) {
+        QDir().mkpath(QFileInfo(path).path());
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            throw FileFailure{
+                PlannerWindow::tr("cannot make the folder %1: %2").arg(path, systemReason())};
     }
-    if (made && info.st_uid == ::geteuid() && (info.st_mode & 077))
-        made = ::chmod(name.constData(), 0700) == 0;
-    if (!made)
-        throw FileFailure{
-            PlannerWindow::tr("cannot make the folder %1: %2").arg(path, systemReason())};
+    struct stat info;
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        const QString reason = systemReason();
+        if (error == ENOENT && !make)
+            return false;
+        if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            throw FileFailure{PlannerWindow::tr("the folder %1 is a symbolic link").arg(path)};
+        throw FileFailure{PlannerWindow::tr("cannot use the folder %1: %2").arg(path, reason)};
+    }
+    QString why;
+    if (::fstat(fd, &info) != 0)
+        why = PlannerWindow::tr("cannot use the folder %1: %2").arg(path, systemReason());
+    else if (info.st_uid != ::geteuid())
+        why = PlannerWindow::tr("the folder %1 belongs to another user").arg(path);
+    else if ((info.st_mode & 077) && ::fchmod(fd, 0700) != 0)
+        why = PlannerWindow::tr("cannot use the folder %1: %2").arg(path, systemReason());
+    ::close(fd);
+    if (!why.isEmpty())
+        throw FileFailure{why};
+    return true;
 }
 
 // A lock that the system lets go when its holder ends, however it ends and
 // whatever process number comes after it; -1 when another session holds it.
 int takeLock(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return fd;
     const int error = errno;
@@ -609,18 +630,27 @@ void writeTypesCopy(const QString &path, const planning::PlanModel &plan)
         writePrivate(path, lines);
 }
 
+// A file beside a recovery copy, up to limit bytes; empty when there is
+// none. Throws FileFailure when it is not the planner's own, or its text is
+// not UTF-8, as the planner writes it.
+QByteArray readSideFile(const QString &path, qint64 limit)
+{
+    QFile file;
+    if (!openOwnFile(file, path))
+        return {};
+    const QByteArray bytes = file.read(limit);
+    if (!planning::isValidUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+        throw FileFailure{
+            PlannerWindow::tr("%1 is not valid UTF-8 text").arg(QFileInfo(path).fileName())};
+    return bytes;
+}
+
 // Gives the restored groups their cells' types back, each to the cell of
 // its row and column that still holds its text.
-void readTypesCopy(const QString &path, PlanContents &contents)
+void readTypesCopy(const QByteArray &bytes, PlanContents &contents)
 {
-    QFile copy(path);
-    if (!copy.open(QIODevice::ReadOnly))
-        return;
     planning::FormatCodes codes;
-    while (!copy.atEnd()) {
-        QByteArray line = copy.readLine(1 << 16);
-        if (line.endsWith('\n'))
-            line.chop(1);
+    for (const QByteArray &line : bytes.split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
         bool ok[4] = {};
         const qulonglong row = fields.value(0).toULongLong(&ok[0]);
@@ -640,12 +670,9 @@ void readTypesCopy(const QString &path, PlanContents &contents)
     }
 }
 
-planning::ProjectInfo readProjectCopy(const QString &path)
+planning::ProjectInfo projectCopy(const QByteArray &bytes)
 {
-    QFile copy(path);
-    if (!copy.open(QIODevice::ReadOnly))
-        return {};
-    const QList<QByteArray> lines = copy.read(1 << 16).split('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     const auto line = [&](int i) { return lines.value(i).toStdString(); };
     // Cleaned and bounded as a workbook's would be.
     return planning::projectInfo(planning::projectProperties({line(0), line(1), line(2), line(3)}));
@@ -674,7 +701,7 @@ void PlannerWindow::writeRecovery()
         return;
     }
     try {
-        makePrivateDirectory(recoveryDirectory());
+        privateDirectory(recoveryDirectory(), true);
         // Locked before the copy exists, so that no other session takes it
         // for one whose session has ended.
         const QString lock = recoveryFile() + QStringLiteral(".lock");
@@ -708,9 +735,22 @@ void PlannerWindow::dropRecovery()
 
 void PlannerWindow::offerRecovery()
 {
-    QDir directory(recoveryDirectory());
+    QStringList notes; // said in the status bar once all are offered
+    const auto sayNotes = qScopeGuard([&] {
+        if (!notes.isEmpty())
+            statusBar()->showMessage(notes.join(QLatin1Char(' ')));
+    });
+    try {
+        if (!privateDirectory(recoveryDirectory(), false))
+            return;
+    } catch (const FileFailure &failure) {
+        notes.append(tr("No unsaved plan is offered: %1.").arg(failure.message));
+        return;
+    }
+    // Links, FIFOs and devices too, to be said and put aside, never read.
     const QFileInfoList copies =
-        directory.entryInfoList({QStringLiteral("plan-*.csv")}, QDir::Files, QDir::Time);
+        QDir(recoveryDirectory())
+            .entryInfoList({QStringLiteral("plan-*.csv")}, QDir::Files | QDir::System, QDir::Time);
     for (const QFileInfo &copy : copies) {
         const QString path = copy.absoluteFilePath();
         if (path == recoveryFile())
@@ -719,31 +759,61 @@ void PlannerWindow::offerRecovery()
         if (lock < 0)
             continue; // its session still runs
         const QString when = QLocale().toString(copy.lastModified(), QLocale::ShortFormat);
-        const auto answer = QMessageBox::question(
-            this, tr("Restore unsaved plan"),
-            tr("A plan from %1 was not saved before the planner ended. Restore it?").arg(when),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        // Kept for whoever can make sense of it, out of the way of the
+        // next start.
+        const QString aside = path + QStringLiteral(".unreadable");
+        const auto keepAside = [&] {
+            QFile::remove(aside);
+            return QFile::rename(path, aside);
+        };
+        QString refused; // why the copy is not the planner's own
+        try {
+            QFile probe;
+            openOwnFile(probe, path);
+        } catch (const FileFailure &failure) {
+            refused = failure.message;
+        }
         bool restored = false, keptAside = false;
-        if (answer == QMessageBox::Yes) {
-            QFile name(path + QStringLiteral(".name"));
-            const QString original =
-                name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.read(1 << 16)) : QString();
+        if (!refused.isEmpty()) {
+            keptAside = keepAside();
+            notes.append(
+                tr("The unsaved plan from %1 is not offered: %2.").arg(when, refused) +
+                (keptAside ? QLatin1Char(' ') + tr("It is kept as %1.").arg(aside) : QString()));
+        } else if (QMessageBox::question(
+                       this, tr("Restore unsaved plan"),
+                       tr("A plan from %1 was not saved before the planner ended. Restore it?")
+                           .arg(when),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
+            // What a file beside the copy held, unless it cannot be taken.
+            QStringList lost;
+            const auto sideFile = [&](const char *suffix, const QString &what, qint64 limit) {
+                try {
+                    return readSideFile(path + QLatin1String(suffix), limit);
+                } catch (const FileFailure &failure) {
+                    lost.append(tr("%1 (%2)").arg(what, failure.message));
+                    return QByteArray();
+                }
+            };
             try {
                 PlanContents contents = readPlanFile(path, PlanSource::RecoveryCopy);
-                contents.project = readProjectCopy(path + QStringLiteral(".project"));
-                readTypesCopy(path + QStringLiteral(".types"), contents);
+                const QString original =
+                    QString::fromUtf8(sideFile(".name", tr("the name of its file"), 1 << 16));
+                contents.project =
+                    projectCopy(sideFile(".project", tr("the project information"), 1 << 16));
+                readTypesCopy(sideFile(".types", tr("the types of its own columns' cells"),
+                                       recoveryCopyLimit),
+                              contents);
                 take(std::move(contents), path, true);
                 restored = true;
                 currentFile = original;
                 fileInfo.notOwn = tr("the plan was restored, not read from %1")
                                       .arg(QFileInfo(original).fileName());
                 updateTitle();
+                if (!lost.isEmpty())
+                    notes.append(tr("The plan was restored without %1.")
+                                     .arg(QLocale().createSeparatedList(lost)));
             } catch (const FileFailure &failure) {
-                // Kept for whoever can make sense of it, out of the way of
-                // the next start.
-                const QString aside = path + QStringLiteral(".unreadable");
-                QFile::remove(aside);
-                keptAside = QFile::rename(path, aside);
+                keptAside = keepAside();
                 QMessageBox::warning(
                     this, tr("Cannot restore"),
                     tr("The unsaved plan from %1 cannot be read: %2").arg(when, failure.message) +

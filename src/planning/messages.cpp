@@ -349,6 +349,16 @@ QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
     case XlsxWriteRefusal::NotReadBack:
         return tr("%1 was not written: its part %2 does not read back")
             .arg(target, QString::fromStdString(refusal.reason));
+    case XlsxWriteRefusal::NotUtf8:
+        switch (refusal.projectText) {
+        case ProjectText::Name:
+            return tr("the project's name is not valid UTF-8 text");
+        case ProjectText::Customer:
+            return tr("the project's customer is not valid UTF-8 text");
+        case ProjectText::Designer:
+            return tr("the project's designer is not valid UTF-8 text");
+        }
+        break;
     case XlsxWriteRefusal::Library:
         break;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "textencoding.h"
+
 namespace planning {
 
 namespace {
@@ -91,6 +93,18 @@ bool isoDate(std::string_view text)
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= days[month - 1];
+}
+
+std::optional<ProjectText> textNotUtf8(const ProjectInfo &info)
+{
+    const std::pair<ProjectText, const std::string *> texts[] = {
+        {ProjectText::Name, &info.name},
+        {ProjectText::Customer, &info.customer},
+        {ProjectText::Designer, &info.designer}};
+    for (const auto &[place, text] : texts)
+        if (!isValidUtf8(*text))
+            return place;
+    return std::nullopt;
 }
 
 DocumentProperties projectProperties(const ProjectInfo &info)

@@ -4,6 +4,7 @@
 // for them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,13 @@ std::string projectText(std::string_view text);
 // to it, a date kept only as YYYY-MM-DD.
 DocumentProperties projectProperties(const ProjectInfo &info);
 ProjectInfo projectInfo(const DocumentProperties &properties);
+
+// The project's texts that a workbook keeps as they are given.
+enum class ProjectText { Name, Customer, Designer };
+
+// The first of those texts that is not well-formed UTF-8, which no XML part
+// can hold; none when all are.
+std::optional<ProjectText> textNotUtf8(const ProjectInfo &info);
 
 // Whether the text is a date written YYYY-MM-DD that the calendar has.
 bool isoDate(std::string_view text);

@@ -313,6 +313,12 @@ void WorkbookWriter::setProjectInfo(const ProjectInfo &info) { state->project = 
 
 void WorkbookWriter::finish()
 {
+    // The properties' parts would not be XML, and the workbook would not open.
+    if (const auto text = textNotUtf8(state->project)) {
+        XlsxWriteRefusal refusal(XlsxWriteRefusal::NotUtf8);
+        refusal.projectText = *text;
+        throw refusal;
+    }
     for (const State::Sheet &sheet : state->sheets)
         for (std::size_t c = 0; c < sheet.widths.size(); ++c)
             worksheet_set_column(sheet.sheet, lxw_col_t(c), lxw_col_t(c), sheet.widths[c], nullptr);

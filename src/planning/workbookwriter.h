@@ -57,6 +57,7 @@ struct XlsxWriteRefusal {
         TooManyGroups, // more camera groups than a sheet holds below its header
         InvalidText,   // row, column: a text whose bytes are no UTF-8
         NotReadBack,   // reason: the part of the workbook written that does not read back
+        NotUtf8,       // projectText: a project text not well-formed UTF-8
     };
     explicit XlsxWriteRefusal(Code code, int systemError = 0, std::string reason = {})
         : code(code), systemError(systemError), reason(std::move(reason))
@@ -68,6 +69,7 @@ struct XlsxWriteRefusal {
     std::string reason;
     std::uint64_t row = 0; // the sheet's row, from 1
     std::string column;    // the name in the sheet's header
+    ProjectText projectText = ProjectText::Name;
 };
 
 class WorkbookWriter {
@@ -93,7 +95,7 @@ public:
     // strings and first row through the workbook reader, and every sheet
     // and document property part as well-formed XML, so that nothing is
     // handed on that the program could not read again. Throws
-    // XlsxWriteRefusal.
+    // XlsxWriteRefusal, and writes nothing when a project text is not UTF-8.
     void finish();
     // The project's name, customer, designer and date, kept with the
     // workbook; none unless set.

@@ -121,6 +121,52 @@ TEST_CASE("a workbook written with the project's texts reads them back")
     CHECK(marked);
 }
 
+// Bytes that are no UTF-8 would make custom.xml and core.xml parts no XML
+// reader opens: the writer names the text and writes nothing.
+TEST_CASE("a project text that is not UTF-8 refuses the workbook, naming it")
+{
+    const std::string notUtf8[] = {
+        "\xff\xfe",         // no character begins so
+        "a\x80",            // a continuation byte alone
+        "\xC0\xAF",         // an overlong '/'
+        "\xED\xA0\x80",     // a surrogate
+        "\xF4\x90\x80\x80", // past U+10FFFF
+        "站\xE7\xAB",       // cut short at the end
+    };
+    const std::pair<ProjectText, std::string ProjectInfo::*> places[] = {
+        {ProjectText::Name, &ProjectInfo::name},
+        {ProjectText::Customer, &ProjectInfo::customer},
+        {ProjectText::Designer, &ProjectInfo::designer}};
+    char dir[] = "/tmp/projectinfo-XXXXXX";
+    REQUIRE(mkdtemp(dir));
+    const std::string path = std::string(dir) + "/plan.xlsx";
+    for (const auto &[place, field] : places) {
+        for (const std::string &bytes : notUtf8) {
+            CAPTURE(int(place));
+            CAPTURE(bytes);
+            ProjectInfo info{"园区", "客户", "王工", "2027-01-05"};
+            info.*field = "二期 " + bytes;
+            CHECK(textNotUtf8(info) == place);
+            try {
+                WorkbookWriter writer(path, dir);
+                writer.setProjectInfo(info);
+                writer.addSheet("S", {"site"});
+                writer.addRow({SheetCell::ofText("S")});
+                writer.finish();
+                FAIL("a workbook is written");
+            } catch (const XlsxWriteRefusal &refusal) {
+                CHECK(refusal.code == XlsxWriteRefusal::NotUtf8);
+                CHECK(refusal.projectText == place);
+            }
+            CHECK(access(path.c_str(), F_OK) != 0);
+        }
+    }
+    rmdir(dir);
+    // Characters of every length, and a date that is none (left out, not
+    // refused), pass.
+    CHECK(!textNotUtf8({"a é 站 😀", "", "", "\xff"}));
+}
+
 TEST_CASE("custom properties as other programs write them")
 {
     const std::string header = "<Properties xmlns=\"p\" xmlns:vt=\"vt\">";

@@ -215,6 +215,7 @@ export function writeRefusalMessage(code) {
     case 5: return tr('a workbook holds at most %1 camera groups', limits.sheetGroups);
     case 6: return tr('a text that is not valid UTF-8');
     case 7: return tr('the workbook written does not read back');
+    case 8: return tr('a project text is not valid UTF-8');
     }
     return '';
 }
