@@ -37,9 +37,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <utility>
 
+#include "ownworkbook.h"
 #include "plandriver.h"
 #include "planfile.h"
 #include "plannerwindow.h"
@@ -357,6 +359,7 @@ private slots:
     void unwritableCopyIsSaidOnce();
     void saveOverwritesOnlyThePlannersFiles_data();
     void saveOverwritesOnlyThePlannersFiles();
+    void saveKeepsOtherProgramsProperties();
     void textFilesKeepTheirForm_data();
     void textFilesKeepTheirForm();
     void newTextFileIsForSpreadsheets();
@@ -742,8 +745,9 @@ void PlannerTest::workbookOfSheetsIsReadSheetBySheet()
     for (const QListWidget *list : planner.window->findChildren<QListWidget *>())
         for (int i = 0; i < list->count(); ++i)
             notes << list->item(i)->text();
-    QVERIFY2(notes.filter(QStringLiteral("sheet '汇总' skipped: a cover or summary sheet")).size() == 1,
-             qPrintable(notes.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        notes.filter(QStringLiteral("sheet '汇总' skipped: a cover or summary sheet")).size() == 1,
+        qPrintable(notes.join(QLatin1Char('\n'))));
 }
 
 // A site renamed in the sites table: all its groups take the name, the site
@@ -1394,6 +1398,93 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles()
     }
     if (!said.isEmpty() && made != QLatin1String("changed"))
         QCOMPARE(fileBytes(file), original);
+}
+
+// WPS notes its own custom properties on every save, an Office that labels
+// documents its label, and a user may give properties of every kind: the
+// planner's workbook stays its own, and Save writes them again with their
+// values, over it and as a new file.
+void PlannerTest::saveKeepsOtherProgramsProperties()
+{
+    using Kind = planning::XlsxProperty::Kind;
+    const std::vector<planning::XlsxProperty> others = {
+        {"ICV", Kind::Text, "8F0C3A5E1B2D4E6F9A7B8C9D0E1F2A3B_13"},
+        {"KSOProductBuildVer", Kind::Text, "2052-12.1.0.16120"},
+        {"MSIP_Label_3c2f7a9e-5b1d-4c8e-9f0a-1d2e3f4a5b6c_Enabled", Kind::Text, "true"},
+        {"MSIP_Label_3c2f7a9e-5b1d-4c8e-9f0a-1d2e3f4a5b6c_SetDate", Kind::Text,
+         "2024-03-05T02:11:09Z"},
+        {"MSIP_Label_3c2f7a9e-5b1d-4c8e-9f0a-1d2e3f4a5b6c_Name", Kind::Text, "内部"},
+        {"MSIP_Label_3c2f7a9e-5b1d-4c8e-9f0a-1d2e3f4a5b6c_ContentBits", Kind::Text, "0"},
+        {"审核人", Kind::Text, "王工 &amp; <李工>"},
+        {"版本", Kind::Integer, "3"},
+        {"预算", Kind::Number, "12.5"},
+        {"已审核", Kind::Boolean, "true"},
+        {"审核日期", Kind::Date, "2024-05-01T08:00:00Z"},
+    };
+    static const std::map<Kind, const char *> elements = {{Kind::Text, "lpwstr"},
+                                                          {Kind::Integer, "i4"},
+                                                          {Kind::Number, "r8"},
+                                                          {Kind::Boolean, "bool"},
+                                                          {Kind::Date, "filetime"}};
+    QByteArray markup;
+    int pid = 10;
+    for (const planning::XlsxProperty &p : others) {
+        const QByteArray value = QByteArray::fromStdString(p.value)
+                                     .replace("&", "&amp;")
+                                     .replace("<", "&lt;")
+                                     .replace(">", "&gt;");
+        markup += "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"" +
+                  QByteArray::number(pid++) + "\" name=\"" + QByteArray::fromStdString(p.name) +
+                  "\"><vt:" + elements.at(p.kind) + ">" + value + "</vt:" + elements.at(p.kind) +
+                  "></property>";
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.xlsx"));
+    {
+        Planner writer;
+        QVERIFY(writer.window->openFile(example));
+        QVERIFY(writer.window->saveFile(file));
+    }
+    QMap<QString, QByteArray> parts = zipParts(file);
+    parts[QStringLiteral("docProps/custom.xml")].replace("</Properties>", markup + "</Properties>");
+    Parts list;
+    for (auto part = parts.cbegin(); part != parts.cend(); ++part)
+        list.append({part.key(), part.value()});
+    writeFile(file, zipped(list));
+
+    const auto kept = [&](const QString &path) {
+        const QByteArray bytes = fileBytes(path);
+        const std::string_view read(bytes.constData(), std::size_t(bytes.size()));
+        planning::XlsxSheets sheets;
+        planning::readXlsx(
+            read, {}, [](std::uint64_t, const std::vector<planning::XlsxCell> &) {}, {}, &sheets);
+        QCOMPARE(sheets.otherProperties.size(), others.size());
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            QCOMPARE(sheets.otherProperties[i].name, others[i].name);
+            QCOMPARE(int(sheets.otherProperties[i].kind), int(others[i].kind));
+            QCOMPARE(sheets.otherProperties[i].value, others[i].value);
+        }
+        QCOMPARE(int(planning::workbookOwner(read)), int(planning::WorkbookOwner::Program));
+    };
+    Planner planner;
+    QVERIFY(planner.window->openFile(file));
+    for (int row = 0; row < 2; ++row) {
+        const QString days = QString::number(31 + row);
+        planner.type(planner.groups, row, groupColumn(Column::Days), days);
+        QString suggested;
+        const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
+        QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(suggested, QString()); // saved over, without asking
+        QVERIFY(!planner.window->isWindowModified());
+        QCOMPARE(readPlanFile(file).groups[std::size_t(row)].text[std::size_t(Column::Days)],
+                 days.toStdString());
+        kept(file);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QString copy = dir.filePath(QStringLiteral("copy.xlsx"));
+    QVERIFY(planner.window->saveFile(copy));
+    kept(copy);
 }
 
 // A text file is written back in its own encoding, byte-order mark and

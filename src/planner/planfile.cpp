@@ -175,8 +175,10 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
         // A workbook is the planner's own only as the planner writes it:
         // its header on the first row and no row left out.
         const planning::ReadingPlan &plan = reader.readingPlan();
-        if (read.workbook)
+        if (read.workbook) {
             read.notOwn = workbookNotOwn(path);
+            read.properties = reader.otherProperties();
+        }
         if (read.workbook && read.notOwn.isEmpty() &&
             (plan.headerLine != 1 || !plan.linesAbove.empty() || !plan.rows.empty()))
             read.notOwn =
@@ -232,11 +234,13 @@ using planning::PlanModel;
 
 // The plan as storage-plan batch writes it from its planning file: the
 // groups sheet, itself a planning file, then the sites and the total.
-void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan)
+void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan,
+                   const std::vector<planning::XlsxProperty> &properties)
 {
     try {
         planning::PlanWorkbook workbook(output, chineseNames());
         workbook.setProjectInfo(plan.projectInfo());
+        workbook.keepProperties(properties);
         workbook.start(plan.carriedNames());
         planning::eachBatchRow(
             plan,
@@ -253,13 +257,13 @@ void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan)
 } // namespace
 
 void writePlanFile(const QString &path, const PlanModel &plan, bool privateFile,
-                   const TextForm &form)
+                   const TextForm &form, const std::vector<planning::XlsxProperty> &properties)
 {
     planning::SafeOutput output(path);
     if (privateFile)
         output.setPermissions(0600);
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        return writeWorkbook(output, plan);
+        return writeWorkbook(output, plan, properties);
     bool written = output.open();
     eachEncodedRecord(plan, form, [&](std::string_view bytes) {
         written = written && output.device()->write(bytes.data(), qint64(bytes.size())) ==
