@@ -45,6 +45,7 @@
 #include "plandriver.h"
 #include "planfile.h"
 #include "plannerwindow.h"
+#include "pure/additions.h"
 #include "sheetrows.h"
 
 using namespace planner;
@@ -1278,6 +1279,22 @@ book.create_sheet("说明").append(["只读"])
 book.save(sys.argv[1])
 )py";
 
+namespace {
+
+// Types the days of the group of the row and saves with Ctrl+S, taking
+// what a file dialog suggests, if one comes, and accepting it; the days
+// typed.
+QString typeDaysAndSave(Planner &planner, int row, QString &suggested)
+{
+    const QString days = QString::number(31 + row);
+    planner.type(planner.groups, row, groupColumn(Column::Days), days);
+    const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
+    QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+    return days;
+}
+
+} // namespace
+
 // Save (Ctrl+S) writes over a file only when the planner wrote it as it
 // stands; a file of the user's is never touched, and the plan goes to a new
 // workbook beside it, with a line saying why.
@@ -1300,6 +1317,33 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles_data()
     QTest::newRow("planner's workbook, a formula put in")
         << "formula"
         << "plan.xlsx" << false << "plan.xlsx holds formulas" + kept << "plan-storage-plan.xlsx";
+    // What a user adds in Excel or WPS, each kept as they keep it.
+    using planning::WorkbookOwner;
+    const std::map<WorkbookOwner, QString> reasons = {
+        {WorkbookOwner::OtherColumns, QStringLiteral("has columns the planner did not write")},
+        {WorkbookOwner::Comments, QStringLiteral("has comments or notes on cells")},
+        {WorkbookOwner::Hyperlinks, QStringLiteral("has links in cells")},
+        {WorkbookOwner::Drawings, QStringLiteral("has pictures, charts or shapes")},
+        {WorkbookOwner::DataValidations, QStringLiteral("has rules or lists for what cells take")},
+        {WorkbookOwner::ConditionalFormats, QStringLiteral("has conditional formats")},
+        {WorkbookOwner::Tables, QStringLiteral("has tables or filters")},
+        {WorkbookOwner::DefinedNames, QStringLiteral("has names given to cells")},
+        {WorkbookOwner::Properties,
+         QStringLiteral("has document properties the planner cannot write again")},
+    };
+    for (std::size_t i = 0; i < additions::all().size(); ++i) {
+        const additions::Addition &addition = additions::all()[i];
+        QTest::newRow(
+            qPrintable(QStringLiteral("planner's workbook, ") + QString::fromUtf8(addition.name)))
+            << QStringLiteral("added %1").arg(i) << "plan.xlsx" << false
+            << "plan.xlsx " + reasons.at(addition.owner) + kept << "plan-storage-plan.xlsx";
+    }
+    QTest::newRow("planner's workbook, a note in a new column, the window in Chinese")
+        << "added 0"
+        << "plan.xlsx" << true
+        << QStringLiteral("plan.xlsx 含有规划工具未写出的列，因此原文件保持不动：请将规划另存为新"
+                          "文件。")
+        << QStringLiteral("plan-存储规划.xlsx");
     QTest::newRow("user's workbook: a title row, a formula, another sheet")
         << "openpyxl"
         << "设计.xlsx" << false << "设计.xlsx was not written by the planner" + kept
@@ -1341,13 +1385,23 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles()
         QVERIFY(writer.window->saveFile(file));
         if (made != QLatin1String("planner") && made != QLatin1String("changed")) {
             QMap<QString, QByteArray> parts = zipParts(file);
+            if (made.startsWith(QLatin1String("added "))) {
+                std::vector<ZipPart> added;
+                for (auto part = parts.cbegin(); part != parts.cend(); ++part)
+                    added.push_back({part.key().toStdString(), part.value().toStdString()});
+                additions::all()[made.mid(6).toULongLong()].add(added);
+                parts.clear();
+                for (const ZipPart &part : added)
+                    parts.insert(QString::fromStdString(part.name),
+                                 QByteArray::fromStdString(part.text));
+            }
             QByteArray &edited = made == QLatin1String("sheet added")
                                      ? parts[QStringLiteral("xl/workbook.xml")]
                                      : parts[QStringLiteral("xl/worksheets/sheet2.xml")];
             if (made == QLatin1String("sheet added"))
                 edited.replace("</sheets>", "<sheet name=\"notes\" sheetId=\"3\" r:id=\"rId9\"/>"
                                             "</sheets>");
-            else
+            else if (made == QLatin1String("formula"))
                 edited.replace("<v>", "<f>B2*2</f><v>");
             Parts list;
             for (auto part = parts.cbegin(); part != parts.cend(); ++part)
@@ -1371,11 +1425,8 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles()
     }
     const QByteArray before = fileBytes(file);
     for (int row = 0; row < 2; ++row) {
-        const QString days = QString::number(31 + row);
-        planner.type(planner.groups, row, groupColumn(Column::Days), days);
         QString suggested;
-        const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
-        QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+        const QString days = typeDaysAndSave(planner, row, suggested);
         QVERIFY(!planner.window->isWindowModified());
         if (said.isEmpty()) {
             // Saved over, twice, without asking.
@@ -1407,20 +1458,7 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles()
 void PlannerTest::saveKeepsOtherProgramsProperties()
 {
     using Kind = planning::XlsxProperty::Kind;
-    const std::vector<planning::XlsxProperty> others = {
-        {"ICV", Kind::Text, "8F0C3A5E1B2D4E6F9A7B8C9D0E1F2A3B_13"},
-        {"KSOProductBuildVer", Kind::Text, "2052-12.1.0.16120"},
-        {"MSIP_Label_3c2f7a9e-5b1d-4c8e-9f0a-1d2e3f4a5b6c_Enabled", Kind::Text, "true"},
-        {"MSIP_Label_3c2f7a9e-5b1d-4c8e-9f0a-1d2e3f4a5b6c_SetDate", Kind::Text,
-         "2024-03-05T02:11:09Z"},
-        {"MSIP_Label_3c2f7a9e-5b1d-4c8e-9f0a-1d2e3f4a5b6c_Name", Kind::Text, "内部"},
-        {"MSIP_Label_3c2f7a9e-5b1d-4c8e-9f0a-1d2e3f4a5b6c_ContentBits", Kind::Text, "0"},
-        {"审核人", Kind::Text, "王工 &amp; <李工>"},
-        {"版本", Kind::Integer, "3"},
-        {"预算", Kind::Number, "12.5"},
-        {"已审核", Kind::Boolean, "true"},
-        {"审核日期", Kind::Date, "2024-05-01T08:00:00Z"},
-    };
+    const std::vector<planning::XlsxProperty> &others = additions::othersProperties();
     static const std::map<Kind, const char *> elements = {{Kind::Text, "lpwstr"},
                                                           {Kind::Integer, "i4"},
                                                           {Kind::Number, "r8"},
@@ -1469,11 +1507,8 @@ void PlannerTest::saveKeepsOtherProgramsProperties()
     Planner planner;
     QVERIFY(planner.window->openFile(file));
     for (int row = 0; row < 2; ++row) {
-        const QString days = QString::number(31 + row);
-        planner.type(planner.groups, row, groupColumn(Column::Days), days);
         QString suggested;
-        const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
-        QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+        const QString days = typeDaysAndSave(planner, row, suggested);
         QCOMPARE(suggested, QString()); // saved over, without asking
         QVERIFY(!planner.window->isWindowModified());
         QCOMPARE(readPlanFile(file).groups[std::size_t(row)].text[std::size_t(Column::Days)],

@@ -66,8 +66,8 @@ QString workbookNotOwn(const QString &path)
 {
     using planning::WorkbookOwner;
     const QString name = QFileInfo(path).fileName();
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    switch (file ? planning::workbookOwner(file) : WorkbookOwner::Unreadable) {
+    const QByteArray encoded = QFile::encodeName(path);
+    switch (planning::workbookOwner([&] { return std::fopen(encoded.constData(), "rb"); })) {
     case WorkbookOwner::Program:
         return {};
     case WorkbookOwner::Unmarked:
@@ -78,6 +78,24 @@ QString workbookNotOwn(const QString &path)
         return tr("%1 holds formulas").arg(name);
     case WorkbookOwner::MergedCells:
         return tr("%1 has merged cells").arg(name);
+    case WorkbookOwner::Comments:
+        return tr("%1 has comments or notes on cells").arg(name);
+    case WorkbookOwner::Hyperlinks:
+        return tr("%1 has links in cells").arg(name);
+    case WorkbookOwner::Drawings:
+        return tr("%1 has pictures, charts or shapes").arg(name);
+    case WorkbookOwner::DataValidations:
+        return tr("%1 has rules or lists for what cells take").arg(name);
+    case WorkbookOwner::ConditionalFormats:
+        return tr("%1 has conditional formats").arg(name);
+    case WorkbookOwner::Tables:
+        return tr("%1 has tables or filters").arg(name);
+    case WorkbookOwner::DefinedNames:
+        return tr("%1 has names given to cells").arg(name);
+    case WorkbookOwner::OtherColumns:
+        return tr("%1 has columns the planner did not write").arg(name);
+    case WorkbookOwner::Properties:
+        return tr("%1 has document properties the planner cannot write again").arg(name);
     case WorkbookOwner::Unreadable:
         break;
     }

@@ -642,6 +642,7 @@ void Workbook::readEvery(const XlsxSheetSink &begin, const XlsxRowSink &sink)
             if (refusal.row != 0)
                 refusal.sheet = name;
             throw;
+        } catch (const XlsxSheetDone &) {
         }
     }
 }
@@ -943,6 +944,11 @@ bool percentFormat(std::uint32_t id, std::string_view code)
 const char *xlsxAttribute(const char **attributes, std::string_view name)
 {
     return attribute(attributes, name);
+}
+
+bool cellAt(std::string_view reference, std::uint32_t &column, std::uint64_t &row)
+{
+    return cellReference(reference, column, row);
 }
 
 bool mergedRange(std::string_view reference, XlsxMerge &merge)

@@ -160,12 +160,20 @@ struct XlsxLayout {
     bool hidden = false;
 };
 
+// Reads a cell's reference as the sheet writes it, B7: its column from 0
+// (A) and its row from 1; false for any other text.
+bool cellAt(std::string_view reference, std::uint32_t &column, std::uint64_t &row);
+
 // Reads a merged range as the sheet writes it, A1:B2; false for any other
 // text, a single cell, a reversed range or one past XFD1048576.
 bool mergedRange(std::string_view reference, XlsxMerge &merge);
 
 // Handed a sheet's name (UTF-8) before its rows, when every sheet is read.
 using XlsxSheetSink = std::function<void(const std::string &sheet)>;
+
+// Thrown by a row sink, when every sheet is read, to leave the rest of the
+// sheet unread: the reader goes on with the next one.
+struct XlsxSheetDone {};
 
 // Reads the worksheet named sheet (UTF-8), or the first one when sheet is
 // empty, from the bytes of a whole workbook, handing each row that holds a
