@@ -376,6 +376,42 @@
         <translation>%1 含有合并单元格</translation>
     </message>
     <message>
+        <source>%1 has comments or notes on cells</source>
+        <translation>%1 的单元格含有批注或注释</translation>
+    </message>
+    <message>
+        <source>%1 has links in cells</source>
+        <translation>%1 的单元格含有超链接</translation>
+    </message>
+    <message>
+        <source>%1 has pictures, charts or shapes</source>
+        <translation>%1 含有图片、图表或形状</translation>
+    </message>
+    <message>
+        <source>%1 has rules or lists for what cells take</source>
+        <translation>%1 含有数据验证（单元格的输入规则或下拉列表）</translation>
+    </message>
+    <message>
+        <source>%1 has conditional formats</source>
+        <translation>%1 含有条件格式</translation>
+    </message>
+    <message>
+        <source>%1 has tables or filters</source>
+        <translation>%1 含有表格（套用表格格式）或筛选</translation>
+    </message>
+    <message>
+        <source>%1 has names given to cells</source>
+        <translation>%1 含有为单元格定义的名称</translation>
+    </message>
+    <message>
+        <source>%1 has columns the planner did not write</source>
+        <translation>%1 含有规划工具未写出的列</translation>
+    </message>
+    <message>
+        <source>%1 has document properties the planner cannot write again</source>
+        <translation>%1 含有规划工具无法写回的文档属性</translation>
+    </message>
+    <message>
         <source>%1 cannot be checked</source>
         <translation>无法检查 %1</translation>
     </message>

@@ -44,13 +44,16 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <map>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "ownworkbook.h"
 #include "plandriver.h"
 #include "planfile.h"
 #include "plannerwindow.h"
+#include "pure/additions.h"
 #include "sheetrows.h"
 
 using namespace planner;
@@ -449,6 +452,7 @@ private slots:
     void workbookRefusesTextThatIsNotUtf8();
     void saveOverwritesOnlyThePlannersFiles_data();
     void saveOverwritesOnlyThePlannersFiles();
+    void saveKeepsOtherProgramsProperties();
     void textFilesKeepTheirForm_data();
     void textFilesKeepTheirForm();
     void newTextFileIsForSpreadsheets();
@@ -1608,6 +1612,22 @@ book.create_sheet("说明").append(["只读"])
 book.save(sys.argv[1])
 )py";
 
+namespace {
+
+// Types the days of the group of the row and saves with Ctrl+S, taking
+// what a file dialog suggests, if one comes, and accepting it; the days
+// typed.
+QString typeDaysAndSave(Planner &planner, int row, QString &suggested)
+{
+    const QString days = QString::number(31 + row);
+    planner.type(planner.groups, row, groupColumn(Column::Days), days);
+    const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
+    QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+    return days;
+}
+
+} // namespace
+
 // Save (Ctrl+S) writes over a file only when the planner wrote it as it
 // stands; a file of the user's is never touched, and the plan goes to a new
 // workbook beside it, with a line saying why.
@@ -1630,6 +1650,33 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles_data()
     QTest::newRow("planner's workbook, a formula put in")
         << "formula"
         << "plan.xlsx" << false << "plan.xlsx holds formulas" + kept << "plan-storage-plan.xlsx";
+    // What a user adds in Excel or WPS, each kept as they keep it.
+    using planning::WorkbookOwner;
+    const std::map<WorkbookOwner, QString> reasons = {
+        {WorkbookOwner::OtherColumns, QStringLiteral("has columns the planner did not write")},
+        {WorkbookOwner::Comments, QStringLiteral("has comments or notes on cells")},
+        {WorkbookOwner::Hyperlinks, QStringLiteral("has links in cells")},
+        {WorkbookOwner::Drawings, QStringLiteral("has pictures, charts or shapes")},
+        {WorkbookOwner::DataValidations, QStringLiteral("has rules or lists for what cells take")},
+        {WorkbookOwner::ConditionalFormats, QStringLiteral("has conditional formats")},
+        {WorkbookOwner::Tables, QStringLiteral("has tables or filters")},
+        {WorkbookOwner::DefinedNames, QStringLiteral("has names given to cells")},
+        {WorkbookOwner::Properties,
+         QStringLiteral("has document properties the planner cannot write again")},
+    };
+    for (std::size_t i = 0; i < additions::all().size(); ++i) {
+        const additions::Addition &addition = additions::all()[i];
+        QTest::newRow(
+            qPrintable(QStringLiteral("planner's workbook, ") + QString::fromUtf8(addition.name)))
+            << QStringLiteral("added %1").arg(i) << "plan.xlsx" << false
+            << "plan.xlsx " + reasons.at(addition.owner) + kept << "plan-storage-plan.xlsx";
+    }
+    QTest::newRow("planner's workbook, a note in a new column, the window in Chinese")
+        << "added 0"
+        << "plan.xlsx" << true
+        << QStringLiteral("plan.xlsx 含有规划工具未写出的列，因此原文件保持不动：请将规划另存为新"
+                          "文件。")
+        << QStringLiteral("plan-存储规划.xlsx");
     QTest::newRow("user's workbook: a title row, a formula, another sheet")
         << "openpyxl"
         << "设计.xlsx" << false << "设计.xlsx was not written by the planner" + kept
@@ -1671,13 +1718,23 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles()
         QVERIFY(writer.window->saveFile(file));
         if (made != QLatin1String("planner") && made != QLatin1String("changed")) {
             QMap<QString, QByteArray> parts = zipParts(file);
+            if (made.startsWith(QLatin1String("added "))) {
+                std::vector<ZipPart> added;
+                for (auto part = parts.cbegin(); part != parts.cend(); ++part)
+                    added.push_back({part.key().toStdString(), part.value().toStdString()});
+                additions::all()[made.mid(6).toULongLong()].add(added);
+                parts.clear();
+                for (const ZipPart &part : added)
+                    parts.insert(QString::fromStdString(part.name),
+                                 QByteArray::fromStdString(part.text));
+            }
             QByteArray &edited = made == QLatin1String("sheet added")
                                      ? parts[QStringLiteral("xl/workbook.xml")]
                                      : parts[QStringLiteral("xl/worksheets/sheet2.xml")];
             if (made == QLatin1String("sheet added"))
                 edited.replace("</sheets>", "<sheet name=\"notes\" sheetId=\"3\" r:id=\"rId9\"/>"
                                             "</sheets>");
-            else
+            else if (made == QLatin1String("formula"))
                 edited.replace("<v>", "<f>B2*2</f><v>");
             Parts list;
             for (auto part = parts.cbegin(); part != parts.cend(); ++part)
@@ -1701,11 +1758,8 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles()
     }
     const QByteArray before = fileBytes(file);
     for (int row = 0; row < 2; ++row) {
-        const QString days = QString::number(31 + row);
-        planner.type(planner.groups, row, groupColumn(Column::Days), days);
         QString suggested;
-        const std::unique_ptr<QTimer> answer(acceptNextFileDialog(&suggested));
-        QTest::keyClick(planner.window.get(), Qt::Key_S, Qt::ControlModifier);
+        const QString days = typeDaysAndSave(planner, row, suggested);
         QVERIFY(!planner.window->isWindowModified());
         if (said.isEmpty()) {
             // Saved over, twice, without asking.
@@ -1728,6 +1782,77 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles()
     }
     if (!said.isEmpty() && made != QLatin1String("changed"))
         QCOMPARE(fileBytes(file), original);
+}
+
+// WPS notes its own custom properties on every save, an Office that labels
+// documents its label, and a user may give properties of every kind: the
+// planner's workbook stays its own, and Save writes them again with their
+// values, over it and as a new file.
+void PlannerTest::saveKeepsOtherProgramsProperties()
+{
+    using Kind = planning::XlsxProperty::Kind;
+    const std::vector<planning::XlsxProperty> &others = additions::othersProperties();
+    static const std::map<Kind, const char *> elements = {{Kind::Text, "lpwstr"},
+                                                          {Kind::Integer, "i4"},
+                                                          {Kind::Number, "r8"},
+                                                          {Kind::Boolean, "bool"},
+                                                          {Kind::Date, "filetime"}};
+    QByteArray markup;
+    int pid = 10;
+    for (const planning::XlsxProperty &p : others) {
+        const QByteArray value = QByteArray::fromStdString(p.value)
+                                     .replace("&", "&amp;")
+                                     .replace("<", "&lt;")
+                                     .replace(">", "&gt;");
+        markup += "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"" +
+                  QByteArray::number(pid++) + "\" name=\"" + QByteArray::fromStdString(p.name) +
+                  "\"><vt:" + elements.at(p.kind) + ">" + value + "</vt:" + elements.at(p.kind) +
+                  "></property>";
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.xlsx"));
+    {
+        Planner writer;
+        QVERIFY(writer.window->openFile(example));
+        QVERIFY(writer.window->saveFile(file));
+    }
+    QMap<QString, QByteArray> parts = zipParts(file);
+    parts[QStringLiteral("docProps/custom.xml")].replace("</Properties>", markup + "</Properties>");
+    Parts list;
+    for (auto part = parts.cbegin(); part != parts.cend(); ++part)
+        list.append({part.key(), part.value()});
+    writeFile(file, zipped(list));
+
+    const auto kept = [&](const QString &path) {
+        const QByteArray bytes = fileBytes(path);
+        const std::string_view read(bytes.constData(), std::size_t(bytes.size()));
+        planning::XlsxSheets sheets;
+        planning::readXlsx(
+            read, {}, [](std::uint64_t, const std::vector<planning::XlsxCell> &) {}, {}, &sheets);
+        QCOMPARE(sheets.otherProperties.size(), others.size());
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            QCOMPARE(sheets.otherProperties[i].name, others[i].name);
+            QCOMPARE(int(sheets.otherProperties[i].kind), int(others[i].kind));
+            QCOMPARE(sheets.otherProperties[i].value, others[i].value);
+        }
+        QCOMPARE(int(planning::workbookOwner(read)), int(planning::WorkbookOwner::Program));
+    };
+    Planner planner;
+    QVERIFY(planner.window->openFile(file));
+    for (int row = 0; row < 2; ++row) {
+        QString suggested;
+        const QString days = typeDaysAndSave(planner, row, suggested);
+        QCOMPARE(suggested, QString()); // saved over, without asking
+        QVERIFY(!planner.window->isWindowModified());
+        QCOMPARE(readPlanFile(file).groups[std::size_t(row)].text[std::size_t(Column::Days)],
+                 days.toStdString());
+        kept(file);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QString copy = dir.filePath(QStringLiteral("copy.xlsx"));
+    QVERIFY(planner.window->saveFile(copy));
+    kept(copy);
 }
 
 // A text file is written back in its own encoding, byte-order mark and

@@ -72,8 +72,8 @@ QString workbookNotOwn(const QString &path)
 {
     using planning::WorkbookOwner;
     const QString name = QFileInfo(path).fileName();
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    switch (file ? planning::workbookOwner(file) : WorkbookOwner::Unreadable) {
+    const QByteArray encoded = QFile::encodeName(path);
+    switch (planning::workbookOwner([&] { return std::fopen(encoded.constData(), "rb"); })) {
     case WorkbookOwner::Program:
         return {};
     case WorkbookOwner::Unmarked:
@@ -84,6 +84,24 @@ QString workbookNotOwn(const QString &path)
         return tr("%1 holds formulas").arg(name);
     case WorkbookOwner::MergedCells:
         return tr("%1 has merged cells").arg(name);
+    case WorkbookOwner::Comments:
+        return tr("%1 has comments or notes on cells").arg(name);
+    case WorkbookOwner::Hyperlinks:
+        return tr("%1 has links in cells").arg(name);
+    case WorkbookOwner::Drawings:
+        return tr("%1 has pictures, charts or shapes").arg(name);
+    case WorkbookOwner::DataValidations:
+        return tr("%1 has rules or lists for what cells take").arg(name);
+    case WorkbookOwner::ConditionalFormats:
+        return tr("%1 has conditional formats").arg(name);
+    case WorkbookOwner::Tables:
+        return tr("%1 has tables or filters").arg(name);
+    case WorkbookOwner::DefinedNames:
+        return tr("%1 has names given to cells").arg(name);
+    case WorkbookOwner::OtherColumns:
+        return tr("%1 has columns the planner did not write").arg(name);
+    case WorkbookOwner::Properties:
+        return tr("%1 has document properties the planner cannot write again").arg(name);
     case WorkbookOwner::Unreadable:
         break;
     }
@@ -212,8 +230,10 @@ PlanContents readPlanFile(const QString &path, PlanSource source, bool skipHidde
         // A workbook is the planner's own only as the planner writes it:
         // its header on the first row and no row left out.
         const planning::ReadingPlan &plan = reader.readingPlan();
-        if (read.workbook)
+        if (read.workbook) {
             read.notOwn = workbookNotOwn(path);
+            read.properties = reader.otherProperties();
+        }
         if (read.workbook && read.notOwn.isEmpty() &&
             (plan.headerLine != 1 || !plan.linesAbove.empty() || !plan.rows.empty()))
             read.notOwn =
@@ -269,11 +289,13 @@ using planning::PlanModel;
 
 // The plan as storage-plan batch writes it from its planning file: the
 // groups sheet, itself a planning file, then the sites and the total.
-void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan)
+void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan,
+                   const std::vector<planning::XlsxProperty> &properties)
 {
     try {
         planning::PlanWorkbook workbook(output, chineseNames());
         workbook.setProjectInfo(plan.projectInfo());
+        workbook.keepProperties(properties);
         workbook.start(plan.carriedNames());
         planning::eachBatchRow(
             plan,
@@ -290,13 +312,13 @@ void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan)
 } // namespace
 
 void writePlanFile(const QString &path, const PlanModel &plan, bool privateFile,
-                   const TextForm &form)
+                   const TextForm &form, const std::vector<planning::XlsxProperty> &properties)
 {
     planning::SafeOutput output(path);
     if (privateFile)
         output.setPermissions(0600);
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        return writeWorkbook(output, plan);
+        return writeWorkbook(output, plan, properties);
     bool written = output.open();
     eachEncodedRecord(plan, form, [&](std::string_view bytes) {
         written = written && output.device()->write(bytes.data(), qint64(bytes.size())) ==

@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "headers.h"
 #include "plantable.h"
+#include "xlsxreader.h"
 
 namespace planner {
 
@@ -43,6 +46,9 @@ struct PlanFileInfo {
     // Why saving over the file could lose something of the user's; empty
     // when it is the planner's own, as the planner writes it.
     QString notOwn;
+    // A workbook's custom properties of other programs (WPS's, Office's
+    // labels) and the user's, written again with the plan as a workbook.
+    std::vector<planning::XlsxProperty> properties;
     // The file as opened or saved, to tell whether it changed since.
     qint64 size = -1;
     QDateTime modified;
@@ -69,9 +75,11 @@ PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::U
 // Puts the file in the target's place whole or not at all, keeping the
 // permissions of a file it replaces (planning::SafeOutput); a private file
 // is readable by its owner only. Text is written in the form given, its
-// header in the language of the locale. Throws FileFailure.
+// header in the language of the locale; a workbook keeps the properties
+// given. Throws FileFailure.
 void writePlanFile(const QString &path, const planning::PlanModel &plan, bool privateFile = false,
-                   const TextForm &form = {});
+                   const TextForm &form = {},
+                   const std::vector<planning::XlsxProperty> &properties = {});
 
 // For a text file, why saving the plan read from it would not give back the
 // same bytes; empty when it would. Workbooks are settled when read.

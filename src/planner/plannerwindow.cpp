@@ -432,7 +432,7 @@ report::Project PlannerWindow::planReport() const
 bool PlannerWindow::saveFile(const QString &path)
 {
     try {
-        writePlanFile(path, groups->plan(), false, fileInfo.text);
+        writePlanFile(path, groups->plan(), false, fileInfo.text, fileInfo.properties);
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot save"), failure.message);
         return false;

@@ -91,6 +91,8 @@ public:
     const ReadingPlan &readingPlan() const { return reader.readingPlan(); }
     // The project's texts a workbook keeps; none for a text file.
     ProjectInfo projectInfo() const { return planning::projectInfo(sheets.properties); }
+    // Other programs' custom properties a workbook keeps; none for a text file.
+    const std::vector<XlsxProperty> &otherProperties() const { return sheets.otherProperties; }
     // A text file's encoding and delimiter, once found.
     QString encoding() const { return decoder.encoding(); }
     char delimiter() const;

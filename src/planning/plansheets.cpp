@@ -61,7 +61,11 @@ std::vector<SheetCell> results(const BatchRow &row, bool hardware)
 
 } // namespace
 
-void PlanSheets::start(const std::vector<std::string> &carried)
+const char *groupsSheetName(bool chinese) { return chinese ? "摄像机分组" : "camera groups"; }
+
+const char *sitesSheetName(bool chinese) { return chinese ? "站点" : "sites"; }
+
+std::vector<std::string> groupsHeader(bool chinese, const std::vector<std::string> &carried)
 {
     std::vector<std::string> header;
     for (Column c : groupColumns)
@@ -69,7 +73,25 @@ void PlanSheets::start(const std::vector<std::string> &carried)
     header.insert(header.end(), carried.begin(), carried.end());
     for (Result r : {Result::CapacityTB, Result::CapacityWhole, Result::Error})
         header.emplace_back(chinese ? resultNames[std::size_t(r)].chinese : resultName(r));
-    writer.addSheet(chinese ? "摄像机分组" : "camera groups", header);
+    return header;
+}
+
+std::vector<std::string> sitesHeader(bool chinese)
+{
+    std::vector<std::string> header;
+    for (Column c : siteColumns)
+        header.emplace_back(c == Column::Shelves ? (chinese ? "每机头扩展柜" : "shelves per head")
+                            : chinese            ? chineseColumnName(c)
+                                                 : columnName(c));
+    for (Result r : {Result::CapacityTB, Result::CapacityWhole, Result::Disks, Result::Arrays,
+                     Result::Heads, Result::Shelves, Result::Error})
+        header.emplace_back(chinese ? resultNames[std::size_t(r)].chinese : resultName(r));
+    return header;
+}
+
+void PlanSheets::start(const std::vector<std::string> &carried)
+{
+    writer.addSheet(groupsSheetName(chinese), groupsHeader(chinese, carried));
     started = true;
 }
 
@@ -110,15 +132,7 @@ void PlanSheets::add(const BatchRow &row)
 
 void PlanSheets::writeSites(const BatchRow &total)
 {
-    std::vector<std::string> header;
-    for (Column c : siteColumns)
-        header.emplace_back(c == Column::Shelves ? (chinese ? "每机头扩展柜" : "shelves per head")
-                            : chinese            ? chineseColumnName(c)
-                                                 : columnName(c));
-    for (Result r : {Result::CapacityTB, Result::CapacityWhole, Result::Disks, Result::Arrays,
-                     Result::Heads, Result::Shelves, Result::Error})
-        header.emplace_back(chinese ? resultNames[std::size_t(r)].chinese : resultName(r));
-    writer.addSheet(chinese ? "站点" : "sites", header);
+    writer.addSheet(sitesSheetName(chinese), sitesHeader(chinese));
     for (const std::vector<SheetCell> &cells : sites)
         writer.addRow(cells);
     if (total.disksByGB) {

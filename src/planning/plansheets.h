@@ -19,6 +19,13 @@ namespace planning {
 // The camera groups a workbook's sheet holds below its header.
 constexpr std::uint64_t sheetGroups = 1048575;
 
+// The sheets' names and headers, in English or Chinese: the groups sheet's
+// with the carried columns between the inputs and the results.
+const char *groupsSheetName(bool chinese);
+const char *sitesSheetName(bool chinese);
+std::vector<std::string> groupsHeader(bool chinese, const std::vector<std::string> &carried);
+std::vector<std::string> sitesHeader(bool chinese);
+
 class PlanSheets {
 public:
     PlanSheets(WorkbookWriter &writer, bool chinese) : writer(writer), chinese(chinese) {}

@@ -25,6 +25,11 @@ public:
     void finish();
     // The project's texts, kept with the workbook.
     void setProjectInfo(const ProjectInfo &info) { writer->setProjectInfo(info); }
+    // Other programs' custom properties, kept with the workbook.
+    void keepProperties(std::vector<XlsxProperty> properties)
+    {
+        writer->workbook().keepProperties(std::move(properties));
+    }
 
 private:
     std::unique_ptr<XlsxWriter> writer;

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <locale>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <utility>
 
 #include "datecells.h"
@@ -115,7 +119,111 @@ void readBack(const std::string &path, const std::string &firstSheet)
     }
 }
 
+// The characters of UTF-8 text as libxlsxwriter counts them for its
+// limits: code points.
+std::size_t codePoints(std::string_view utf8)
+{
+    return std::size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// A date as custom properties write it, 2024-05-01T08:00:00Z (seconds may
+// have a fraction, which the writer does not keep).
+std::optional<lxw_datetime> propertyDate(std::string_view text)
+{
+    const auto number = [&](std::size_t at, std::size_t digits, int &value) {
+        if (text.size() < at + digits)
+            return false;
+        const char *first = text.data() + at, *last = first + digits;
+        const auto [end, error] = std::from_chars(first, last, value);
+        return error == std::errc() && end == last;
+    };
+    lxw_datetime date{};
+    int second = 0;
+    if (!number(0, 4, date.year) || !number(5, 2, date.month) || !number(8, 2, date.day) ||
+        !number(11, 2, date.hour) || !number(14, 2, date.min) || !number(17, 2, second) ||
+        text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+        text.back() != 'Z' || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31 ||
+        date.hour > 23 || date.min > 59 || second > 60)
+        return std::nullopt;
+    const std::string_view rest = text.substr(19, text.size() - 20);
+    if (!rest.empty() && (rest[0] != '.' || rest.size() == 1 ||
+                          rest.find_first_not_of("0123456789", 1) != rest.npos))
+        return std::nullopt;
+    date.sec = second;
+    return date;
+}
+
+// How a property's value is written: by its kind where libxlsxwriter has
+// the form (an integer in 32 bits, beyond them as a number while exact), as
+// its text otherwise: an integer past 2^53, a value that does not read as
+// its kind.
+struct PropertyValue {
+    enum { Text, Integer, Number, Boolean, Date } form = Text;
+    std::int32_t integer = 0;
+    double number = 0;
+    lxw_datetime date{};
+};
+
+PropertyValue propertyValue(const XlsxProperty &property)
+{
+    PropertyValue written;
+    const std::string &text = property.value;
+    const char *first = text.data(), *last = first + text.size();
+    switch (property.kind) {
+    case XlsxProperty::Text:
+        break;
+    case XlsxProperty::Integer: {
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || end != last || text.empty())
+            break;
+        if (value >= INT32_MIN && value <= INT32_MAX) {
+            written.form = PropertyValue::Integer;
+            written.integer = std::int32_t(value);
+        } else if (std::fabs(double(value)) <= largestExactDouble) {
+            written.form = PropertyValue::Number;
+            written.number = double(value);
+        }
+        break;
+    }
+    case XlsxProperty::Number: {
+        // Read in the C locale, whatever the program's.
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        double value = 0;
+        if (!text.empty() && in >> value && in.peek() == std::char_traits<char>::eof() &&
+            std::isfinite(value)) {
+            written.form = PropertyValue::Number;
+            written.number = value;
+        }
+        break;
+    }
+    case XlsxProperty::Boolean:
+        if (text == "true" || text == "1" || text == "false" || text == "0") {
+            written.form = PropertyValue::Boolean;
+            written.integer = text == "true" || text == "1";
+        }
+        break;
+    case XlsxProperty::Date:
+        if (const std::optional<lxw_datetime> date = propertyDate(text)) {
+            written.form = PropertyValue::Date;
+            written.date = *date;
+        }
+        break;
+    }
+    return written;
+}
+
 } // namespace
+
+bool keepsProperty(const XlsxProperty &property)
+{
+    return !property.name.empty() && codePoints(property.name) <= 255 &&
+           (propertyValue(property).form != PropertyValue::Text ||
+            codePoints(property.value) <= 255);
+}
 
 SheetCell carriedCell(std::string_view text, const CellType *type)
 {
@@ -191,6 +299,7 @@ struct WorkbookWriter::State {
     std::vector<Sheet> sheets;
     std::vector<std::string> names; // the sheets', for the program's mark
     ProjectInfo project;
+    std::vector<XlsxProperty> kept; // other programs' custom properties
     std::vector<std::vector<std::string>> headers;
     std::map<std::pair<std::uint32_t, std::string>, lxw_format *> numberFormats;
 
@@ -311,6 +420,18 @@ void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
 
 void WorkbookWriter::setProjectInfo(const ProjectInfo &info) { state->project = info; }
 
+void WorkbookWriter::keepProperties(std::vector<XlsxProperty> properties)
+{
+    properties.erase(std::remove_if(properties.begin(), properties.end(),
+                                    [](const XlsxProperty &property) {
+                                        return !keepsProperty(property) ||
+                                               property.name.compare(0, ownPropertyPrefix.size(),
+                                                                     ownPropertyPrefix) == 0;
+                                    }),
+                     properties.end());
+    state->kept = std::move(properties);
+}
+
 void WorkbookWriter::finish()
 {
     // The properties' parts would not be XML, and the workbook would not open.
@@ -334,6 +455,20 @@ void WorkbookWriter::finish()
                                               workbookMark(state->names).c_str()));
     for (const auto &[name, value] : projectProperties(state->project))
         check(workbook_set_custom_property_string(state->book, name.c_str(), value.c_str()));
+    for (XlsxProperty &property : state->kept) {
+        const char *name = property.name.c_str();
+        PropertyValue value = propertyValue(property);
+        check(value.form == PropertyValue::Integer
+                  ? workbook_set_custom_property_integer(state->book, name, value.integer)
+              : value.form == PropertyValue::Number
+                  ? workbook_set_custom_property_number(state->book, name, value.number)
+              : value.form == PropertyValue::Boolean
+                  ? workbook_set_custom_property_boolean(state->book, name,
+                                                         std::uint8_t(value.integer))
+              : value.form == PropertyValue::Date
+                  ? workbook_set_custom_property_datetime(state->book, name, &value.date)
+                  : workbook_set_custom_property_string(state->book, name, property.value.c_str()));
+    }
     // Shown by the file managers and Excel's own properties too.
     std::string title = projectText(state->project.name),
                 author = projectText(state->project.designer);

@@ -13,6 +13,7 @@
 
 #include "project.h"
 #include "projectinfo.h"
+#include "xlsxreader.h"
 
 namespace planning {
 
@@ -72,6 +73,11 @@ struct XlsxWriteRefusal {
     ProjectText projectText = ProjectText::Name;
 };
 
+// Whether the writer writes the property again with its name and value:
+// both at most 255 characters, the most libxlsxwriter writes (Excel's limit
+// too); a value of a kind it has no form for is written as its text.
+bool keepsProperty(const XlsxProperty &property);
+
 class WorkbookWriter {
 public:
     // Begins the workbook at path (as the system names files), which must be
@@ -100,6 +106,10 @@ public:
     // The project's name, customer, designer and date, kept with the
     // workbook; none unless set.
     void setProjectInfo(const ProjectInfo &info);
+    // Other programs' custom properties of the workbook written over, kept
+    // with the workbook as they were; those it does not keep
+    // (keepsProperty) and those of the program's own names are left out.
+    void keepProperties(std::vector<XlsxProperty> properties);
 
 private:
     struct State;

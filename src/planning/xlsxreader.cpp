@@ -15,6 +15,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "values.h"
@@ -559,14 +560,36 @@ void Workbook::readMerges(const std::string &path)
         broken();
 }
 
-// The program's custom document properties whose value is text (vt:lpwstr
-// or vt:lpstr); one longer than a cell's text is left out. A workbook need
-// not have any.
+// The kind of a custom property's value by its element (vt:lpwstr, vt:i4,
+// ...); none for one of another kind, a list or bytes, say.
+std::optional<XlsxProperty::Kind> propertyKind(std::string_view element)
+{
+    using Kind = XlsxProperty::Kind;
+    static const std::pair<std::string_view, Kind> kinds[] = {
+        {"lpwstr", Kind::Text},  {"lpstr", Kind::Text},   {"bstr", Kind::Text},
+        {"i1", Kind::Integer},   {"i2", Kind::Integer},   {"i4", Kind::Integer},
+        {"i8", Kind::Integer},   {"int", Kind::Integer},  {"ui1", Kind::Integer},
+        {"ui2", Kind::Integer},  {"ui4", Kind::Integer},  {"ui8", Kind::Integer},
+        {"uint", Kind::Integer}, {"r4", Kind::Number},    {"r8", Kind::Number},
+        {"bool", Kind::Boolean}, {"filetime", Kind::Date}};
+    for (const auto &[name, kind] : kinds)
+        if (element == name)
+            return kind;
+    return std::nullopt;
+}
+
+// The custom document properties: the program's own whose value is text,
+// and those of other names of the kinds known, each value the text of the
+// property's first element (a list's items are not its value); one longer
+// than a cell's text is left out. A workbook need not have any.
 void Workbook::readProperties()
 {
     sheetsRead->properties.clear();
+    sheetsRead->otherProperties.clear();
+    sheetsRead->otherPropertiesLeftOut = 0;
     std::string name, value;
-    bool inProperty = false, text = false, overlong = false;
+    std::optional<XlsxProperty::Kind> kind;
+    bool inProperty = false, valueSeen = false, overlong = false;
     XmlPart part;
     part.collectLimit = cellBytes();
     part.tooLong = [&] {
@@ -579,20 +602,30 @@ void Workbook::readProperties()
             inProperty = named != nullptr;
             name = named ? named : "";
             value.clear();
-            text = overlong = false;
-        } else if (inProperty && (element == "lpwstr" || element == "lpstr")) {
-            part.collecting = &value;
-            text = true;
+            kind.reset();
+            valueSeen = overlong = false;
+        } else if (inProperty && !valueSeen) {
+            valueSeen = true;
+            kind = propertyKind(element);
+            if (kind)
+                part.collecting = &value;
+        } else {
+            part.collecting = nullptr; // within a list
         }
     };
     part.end = [&](std::string_view element) {
-        if (element == "lpwstr" || element == "lpstr") {
-            part.collecting = nullptr;
-        } else if (element == "property" && inProperty) {
-            inProperty = false;
-            if (text && !overlong && sheetsRead->properties.size() < limits.properties &&
-                name.compare(0, ownPropertyPrefix.size(), ownPropertyPrefix) == 0)
+        part.collecting = nullptr;
+        if (element != "property" || !inProperty)
+            return;
+        inProperty = false;
+        if (name.compare(0, ownPropertyPrefix.size(), ownPropertyPrefix) == 0) {
+            if (kind == XlsxProperty::Text && !overlong &&
+                sheetsRead->properties.size() < limits.properties)
                 sheetsRead->properties.emplace_back(std::move(name), std::move(value));
+        } else if (kind && !overlong && sheetsRead->otherProperties.size() < limits.properties) {
+            sheetsRead->otherProperties.push_back({std::move(name), *kind, std::move(value)});
+        } else {
+            ++sheetsRead->otherPropertiesLeftOut;
         }
     };
     // The properties are the program's notes beside the sheets: a part
@@ -604,6 +637,8 @@ void Workbook::readProperties()
         if (refusal.code != XlsxRefusal::PartUnreadable && refusal.code != XlsxRefusal::TagTooLong)
             throw;
         sheetsRead->properties.clear();
+        sheetsRead->otherProperties.clear();
+        sheetsRead->otherPropertiesLeftOut = 0;
     }
 }
 
@@ -638,6 +673,7 @@ void Workbook::readEvery(const XlsxSheetSink &begin, const XlsxRowSink &sink)
             if (refusal.row != 0)
                 refusal.sheet = name;
             throw;
+        } catch (const XlsxSheetDone &) {
         }
     }
 }
@@ -939,6 +975,11 @@ bool percentFormat(std::uint32_t id, std::string_view code)
 const char *xlsxAttribute(const char **attributes, std::string_view name)
 {
     return attribute(attributes, name);
+}
+
+bool cellAt(std::string_view reference, std::uint32_t &column, std::uint64_t &row)
+{
+    return cellReference(reference, column, row);
 }
 
 bool mergedRange(std::string_view reference, XlsxMerge &merge)

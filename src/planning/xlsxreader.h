@@ -128,15 +128,35 @@ using XlsxRowSink = std::function<void(std::uint64_t row, const std::vector<Xlsx
 // The names of the program's own custom document properties begin so.
 constexpr std::string_view ownPropertyPrefix = "storage-planner";
 
+// A custom document property of another program's (WPS notes its own on
+// every save, Office its labels) or the user's: its name, the kind of its
+// value and the value as the workbook writes it (a date as
+// 2024-05-01T08:00:00Z, a boolean true or false).
+struct XlsxProperty {
+    enum Kind { Text, Integer, Number, Boolean, Date };
+    std::string name;
+    Kind kind = Text;
+    std::string value;
+    bool operator==(const XlsxProperty &o) const
+    {
+        return name == o.name && kind == o.kind && value == o.value;
+    }
+};
+
 // The sheet a workbook was read from, and all its sheets in their order.
 // And the program's own custom document properties that hold text, name
 // and value, as many as limits.properties; a damaged properties part gives
-// none, and the sheet is read all the same.
+// none, and the sheet is read all the same. And, apart, the custom
+// properties of other names, as many again, with the number of those not
+// kept: of a kind other than text, a number, a boolean or a date (a list,
+// bytes), of a text longer than a cell's, or past the limit.
 struct XlsxSheets {
     std::string read;
     std::vector<std::string> all;
     bool date1904 = false; // its dates count from 1904, as Excel for the Mac once counted them
     std::vector<std::pair<std::string, std::string>> properties;
+    std::vector<XlsxProperty> otherProperties;
+    std::size_t otherPropertiesLeftOut = 0;
 };
 
 // The workbook's sheets but the one read, joined with ", ".
@@ -163,12 +183,20 @@ struct XlsxLayout {
     bool hidden = false;
 };
 
+// Reads a cell's reference as the sheet writes it, B7: its column from 0
+// (A) and its row from 1; false for any other text.
+bool cellAt(std::string_view reference, std::uint32_t &column, std::uint64_t &row);
+
 // Reads a merged range as the sheet writes it, A1:B2; false for any other
 // text, a single cell, a reversed range or one past XFD1048576.
 bool mergedRange(std::string_view reference, XlsxMerge &merge);
 
 // Handed a sheet's name (UTF-8) before its rows, when every sheet is read.
 using XlsxSheetSink = std::function<void(const std::string &sheet)>;
+
+// Thrown by a row sink, when every sheet is read, to leave the rest of the
+// sheet unread: the reader goes on with the next one.
+struct XlsxSheetDone {};
 
 // Reads the worksheet named sheet (UTF-8), or the first one when sheet is
 // empty, from the bytes of a whole workbook, handing each row that holds a

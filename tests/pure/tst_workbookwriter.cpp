@@ -232,3 +232,84 @@ TEST_CASE("an abandoned workbook leaves nothing")
         CHECK(dir.files().empty());
     }
 }
+
+TEST_CASE("other programs' custom properties are written again, in the forms the writer has")
+{
+    using Kind = XlsxProperty::Kind;
+    struct Case {
+        const char *name;
+        XlsxProperty given;
+        bool kept;
+        XlsxProperty read; // as read back, when kept
+    };
+    const std::string longest(255, 'x'), tooLong(256, 'x'), chinese255 = [] {
+        std::string text;
+        for (int i = 0; i < 255; ++i)
+            text += "字";
+        return text;
+    }();
+    const Case cases[] = {
+        {"text", {"ICV", Kind::Text, "8F0C3A5E_13"}, true, {"ICV", Kind::Text, "8F0C3A5E_13"}},
+        {"text of 255 characters", {"a", Kind::Text, longest}, true, {"a", Kind::Text, longest}},
+        {"Chinese text of 255 characters",
+         {"b", Kind::Text, chinese255},
+         true,
+         {"b", Kind::Text, chinese255}},
+        {"text of 256 characters", {"c", Kind::Text, tooLong}, false, {}},
+        {"a name of 256 characters", {tooLong, Kind::Text, "v"}, false, {}},
+        {"a number", {"预算", Kind::Number, "-1.25E+3"}, true, {"预算", Kind::Number, "-1250"}},
+        {"an integer",
+         {"版本", Kind::Integer, "-2147483648"},
+         true,
+         {"版本", Kind::Integer, "-2147483648"}},
+        {"an integer past 32 bits, as a number",
+         {"i8", Kind::Integer, "5000000000"},
+         true,
+         {"i8", Kind::Number, "5000000000"}},
+        {"an integer past 2^53, as text",
+         {"u8", Kind::Integer, "18446744073709551615"},
+         true,
+         {"u8", Kind::Text, "18446744073709551615"}},
+        {"a boolean", {"已审核", Kind::Boolean, "1"}, true, {"已审核", Kind::Boolean, "true"}},
+        {"false", {"f", Kind::Boolean, "false"}, true, {"f", Kind::Boolean, "false"}},
+        {"a date",
+         {"日期", Kind::Date, "2024-02-29T23:59:58Z"},
+         true,
+         {"日期", Kind::Date, "2024-02-29T23:59:58Z"}},
+        {"a date to the second",
+         {"d", Kind::Date, "2024-05-01T08:00:00.75Z"},
+         true,
+         {"d", Kind::Date, "2024-05-01T08:00:00Z"}},
+        {"a date that is none, as text",
+         {"e", Kind::Date, "2024-13-01T00:00:00Z"},
+         true,
+         {"e", Kind::Text, "2024-13-01T00:00:00Z"}},
+        {"a number that is none, as text",
+         {"n", Kind::Number, "12,5"},
+         true,
+         {"n", Kind::Text, "12,5"}},
+        {"a name of the program's own", {"storage-planner-name", Kind::Text, "x"}, false, {}},
+    };
+    TemporaryDirectory dir;
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        const std::string path = dir.path + "/plan.xlsx";
+        {
+            WorkbookWriter writer(path, dir.path);
+            writer.addSheet("sites", {"site"});
+            writer.keepProperties({{"before", Kind::Text, "1"}, c.given});
+            writer.finish();
+        }
+        XlsxSheets sheets;
+        readXlsx(
+            fileBytes(path), {}, [](std::uint64_t, const std::vector<XlsxCell> &) {}, {}, &sheets);
+        std::vector<XlsxProperty> expected = {{"before", Kind::Text, "1"}};
+        if (c.kept)
+            expected.push_back(c.read);
+        CHECK(sheets.otherProperties == expected);
+        // A name of the program's is left out as the program's own.
+        CHECK(keepsProperty(c.given) == (c.kept || c.given.name.compare(0, ownPropertyPrefix.size(),
+                                                                        ownPropertyPrefix) == 0));
+        CHECK(workbookOwner(fileBytes(path)) == WorkbookOwner::Program);
+    }
+}
