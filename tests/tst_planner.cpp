@@ -334,6 +334,7 @@ private slots:
     void exportedReportShowsTheTables();
     void agreesWithBatch_data();
     void agreesWithBatch();
+    void dotThousandsRefusedAsBatchRefusesIt();
     void workbookOfSheetsIsReadSheetBySheet();
     void renameInSitesTable_data();
     void renameInSitesTable();
@@ -716,6 +717,26 @@ void PlannerTest::agreesWithBatch()
     }
 }
 
+// A file saved where a comma is the decimal point, with semicolons: a count
+// of a dot and three zeros may be a thousand, and its row is refused as
+// storage-plan refuses it, also once saved and opened again.
+void PlannerTest::dotThousandsRefusedAsBatchRefusesIt()
+{
+    const QString file = scratch.filePath(QStringLiteral("semicolons.csv"));
+    writeFile(file, "site;rate;channels;days;disk;bays;raid\nA;4M;1.000;30\n"
+                    "B;4M;36;30.0\nC;4M;36;30;2T;16.000;raid6\n");
+    for (const QString &path : {file, scratch.filePath(QStringLiteral("semicolons-saved.csv"))}) {
+        Planner planner;
+        QVERIFY(planner.window->openFile(path));
+        planner.agreesWithBatch(file);
+        QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), QStringLiteral("refused"));
+        QCOMPARE(planner.cell(planner.groups, 2, planner.capacity()), QStringLiteral("refused"));
+        if (path == file)
+            QVERIFY(
+                planner.window->saveFile(scratch.filePath(QStringLiteral("semicolons-saved.csv"))));
+    }
+}
+
 // A workbook whose first sheet is a summary with no header and whose other
 // sheets are one site each, with no site column: opened sheet by sheet into
 // one plan, as storage-plan batch --all-sheets reads it, and the reading
@@ -742,8 +763,9 @@ void PlannerTest::workbookOfSheetsIsReadSheetBySheet()
     for (const QListWidget *list : planner.window->findChildren<QListWidget *>())
         for (int i = 0; i < list->count(); ++i)
             notes << list->item(i)->text();
-    QVERIFY2(notes.filter(QStringLiteral("sheet '汇总' skipped: a cover or summary sheet")).size() == 1,
-             qPrintable(notes.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        notes.filter(QStringLiteral("sheet '汇总' skipped: a cover or summary sheet")).size() == 1,
+        qPrintable(notes.join(QLatin1Char('\n'))));
 }
 
 // A site renamed in the sites table: all its groups take the name, the site

@@ -495,6 +495,7 @@ std::string openText(std::string text, std::string maps)
                                                                        ? reading.rows.back().line
                                                                        : reading.lastFieldLine));
     Opening opening(maps, false);
+    opening.reader.setTextDelimiter(char(delimiter));
     try {
         std::vector<std::string_view> cells;
         for (const Record &row : reading.rows) {
@@ -518,6 +519,7 @@ std::string readingReasonJson(const RowReason &reason)
                        : reason.kind == RowReason::Disagrees    ? "disagrees"
                        : reason.kind == RowReason::NoResult     ? "noResult"
                        : reason.kind == RowReason::ShownRounded ? "shownRounded"
+                       : reason.kind == RowReason::DotThousands ? "dotThousands"
                                                                 : "extraFields";
     const std::optional<Field> field = columnInfo(reason.column).option;
     return std::string("{\"kind\":\"") + kind + "\",\"first\":" + count(reason.first) +
