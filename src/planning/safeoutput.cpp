@@ -271,13 +271,15 @@ struct SafeOutput::State {
     }
 
     // The old file back in the target's place, or the new one gone where
-    // there was none; for a file put in place and not yet settled.
+    // there was none; for a file put in place and not yet settled. Should
+    // the old file not go back, it stays where it was kept, never removed.
     void rollBack()
     {
-        if (!kept.isEmpty() && std::rename(kept.constData(), name.constData()) == 0)
-            kept.clear();
+        if (!kept.isEmpty())
+            std::rename(kept.constData(), name.constData());
         else if (placedNew)
             ::unlink(name.constData());
+        kept.clear();
         placedNew = false;
     }
 
