@@ -727,6 +727,10 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>%1：单元格中的值为 %2，表格中显示为 %3；请写明您要的整数</translation>
     </message>
     <message>
+        <source>%1: the cell holds %2, and in a file of semicolons or tabs a dot may separate thousands; write the whole number without the dot</source>
+        <translation>%1：单元格中的值为 %2，而在以分号或制表符分隔的文件中，点号可能是千位分隔符；请写出不带点号的整数</translation>
+    </message>
+    <message>
         <source>%1 and %2 more cells of your own columns: formulas without saved results, carried as empty; open the workbook in Excel or WPS and save it again</source>
         <translation>%1 及另外 %2 个您自己的列中的单元格：公式没有保存结果，按空白原样保留；请用 Excel 或 WPS 打开该工作簿并重新保存</translation>
     </message>

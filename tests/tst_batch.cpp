@@ -370,6 +370,34 @@ void BatchTest::batch_data()
         "13,site,OK2,,1.0300,2,3,,1,0,\n"
         ",total,,,,,,,,,9 sites refused\n",
         "6 of 12 camera groups and 9 of 11 sites were refused; see the error column");
+    // Where a comma is the decimal point, files are saved with semicolons
+    // or tabs, and a dot may separate thousands: a count of a dot and three
+    // zeros is a thousand there, or one. A comma file's dot is a decimal point.
+    const char *const dotThousands =
+        ": the cell holds %1, and in a file of semicolons or tabs a dot may separate thousands; "
+        "write the whole number without the dot";
+    row("a dot and three zeros, in a file of semicolons", "batch",
+        "site;rate;channels;days\nA;4M;1.000;30\nB;4M;36;30.0\n", 1,
+        "2,group,A,,,,,,,,\"channels (line 2, column 3)" +
+            QString::fromLatin1(dotThousands).arg(QLatin1String("1.000")).toUtf8() +
+            "\"\n3,group,B,,44.4946,45,,,,,\n2,site,A,,,,,,,,the group on line 2 is refused\n"
+            "3,site,B,,44.4946,45,,,,,\n,total,,,,,,,,,1 site refused\n",
+        "1 of 2 camera groups and 1 of 2 sites were refused; see the error column");
+    row("a dot and three zeros, bays in a file of tabs", "batch",
+        "site\trate\tchannels\tdays\tdisk\tbays\traid\nA\t4M\t36\t30\t2T\t16.000\traid6\n", 1,
+        "2,group,A,,,,,,,,\"bays (line 2, column 6)" +
+            QString::fromLatin1(dotThousands).arg(QLatin1String("16.000")).toUtf8() +
+            "\"\n2,site,A,,,,,,,,the group on line 2 is refused\n,total,,,,,,,,,1 site refused\n",
+        "1 of 1 camera groups and 1 of 1 sites were refused; see the error column");
+    row("a dot and three zeros, in Chinese", "batch --lang zh",
+        "site;rate;channels;days\nA;4M;36;1.000\n", 1,
+        "2,group,A,,,,,,,,天数（days，第 2 行第 4 列）：单元格中的值为 1.000，"
+        "而在以分号或制表符分隔的文件中，点号可能是千位分隔符；请写出不带点号的整数\n"
+        "2,site,A,,,,,,,,第 2 行的分组无法计算\n,total,,,,,,,,,1 个站点无法计算\n",
+        "1 个摄像机分组中有 1 个、1 个站点中有 1 个被拒绝；原因见 error 列");
+    row("a dot and three zeros, in a comma file", "batch",
+        "site,rate,channels,days\nA,4M,1.000,30\n", 0,
+        "2,group,A,,1.2360,2,,,,,\n2,site,A,,1.2360,2,,,,,\n,total,,,1.2360,2,,,,,\n");
     row("CBR below 100", "batch", "site,rate,channels,days,cbr\nA,4M,36,30,10\nB,4M,36,30,100\n", 1,
         "2,group,A,,,,,,,,\"cbr (line 2, column 5) '10': below 100; the CBR redundancy is the "
         "share of the stream "

@@ -1,6 +1,18 @@
 // The storage-plan command line as a user runs it: arguments in, the exact
 // answer or message out, and the exit status.
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "plandriver.h"
 
@@ -16,6 +28,8 @@ private slots:
     void writeErrorIsReported();
     void columns_data();
     void columns();
+    void outputsCommittedTogether_data();
+    void outputsCommittedTogether();
 };
 
 namespace {
@@ -400,6 +414,199 @@ void PlanTest::columns()
     QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0),
              err.isEmpty() ? QString() : QStringLiteral("storage-plan: ") + err);
     QCOMPARE(run.status, status);
+}
+
+// The targets of batch --output and --report that the next test makes, by
+// what each is: a file holding "old output" or "old report", one that is
+// immutable or append-only, one in an immutable directory, one another user
+// owns in a sticky directory (the program run as that user), a private
+// device that refuses every write, and a FIFO.
+void PlanTest::outputsCommittedTogether_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("failed"); // which target the message names; empty: none
+    QTest::addColumn<QString>("reason");
+    const QString notPermitted = QStringLiteral("Operation not permitted");
+    const QString full = QStringLiteral("No space left on device");
+    QTest::newRow("report immutable") << "file"
+                                      << "immutable"
+                                      << "report" << notPermitted;
+    QTest::newRow("output immutable") << "immutable"
+                                      << "file"
+                                      << "output" << notPermitted;
+    QTest::newRow("report append-only") << "file"
+                                        << "append-only"
+                                        << "report" << notPermitted;
+    QTest::newRow("report in an immutable directory") << "file"
+                                                      << "locked directory"
+                                                      << "report" << notPermitted;
+    QTest::newRow("report another user's in a sticky directory") << "own in sticky directory"
+                                                                 << "another's in sticky directory"
+                                                                 << "report" << notPermitted;
+    // Written in place after the file is put in its place, which is then
+    // taken back.
+    QTest::newRow("report on a device that fails") << "file"
+                                                   << "full device"
+                                                   << "report" << full;
+    QTest::newRow("output on a device that fails") << "full device"
+                                                   << "file"
+                                                   << "output" << full;
+    QTest::newRow("output to a FIFO, report immutable") << "fifo"
+                                                        << "immutable"
+                                                        << "report" << notPermitted;
+    QTest::newRow("output to a FIFO, report written") << "fifo"
+                                                      << "file"
+                                                      << ""
+                                                      << "";
+}
+
+// The output and the report are put in place together: when either cannot
+// be, storage-plan exits 2 naming it, both old files stay byte for byte,
+// no temporary is left, and a FIFO gets nothing; a FIFO is written only
+// once the report is in its place.
+void PlanTest::outputsCommittedTogether()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, report);
+    QFETCH(QString, failed);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("immutable files, device nodes and another user's files need root");
+    constexpr uid_t nobody = 65534;
+    const bool asNobody = report.contains(QLatin1String("sticky"));
+    if (asNobody && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv, to run the program as another user, is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Open to the other user, who reads the input and writes in the sticky
+    // directory.
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    const auto attribute = [](const QString &path, const char *flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QLatin1String(flag), path}) == 0;
+    };
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    QVERIFY(write(input, "site,rate,channels,days\nA,4M,36,30\nB,2M,8,7\n"));
+    QVERIFY(::chmod(QFile::encodeName(input).constData(), 0644) == 0);
+
+    // Each target, and the files whose old bytes must stay.
+    QMap<QString, QByteArray> old;
+    QStringList flagged; // given a flag, taken off again at the end
+    auto cleanUp = qScopeGuard([&] {
+        for (const QString &path : flagged)
+            attribute(path, "-ia");
+    });
+    bool unsupported = false;
+    const auto make = [&](const QString &kind, const QString &role) -> QString {
+        const QByteArray bytes = "old " + role.toUtf8();
+        QString path = dir.filePath(role);
+        if (kind == QLatin1String("full device")) {
+            if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+                unsupported = true;
+            return path;
+        }
+        if (kind == QLatin1String("fifo")) {
+            if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+                unsupported = true;
+            return path;
+        }
+        if (kind.contains(QLatin1String("directory"))) {
+            const QString sub = dir.filePath(role + QLatin1String("-dir"));
+            QDir().mkdir(sub);
+            if (kind.contains(QLatin1String("sticky")))
+                ::chmod(QFile::encodeName(sub).constData(), 01777);
+            path = sub + QLatin1Char('/') + role;
+        }
+        if (!write(path, bytes))
+            return path;
+        old.insert(path, bytes);
+        if (kind == QLatin1String("own in sticky directory"))
+            ::chown(QFile::encodeName(path).constData(), nobody, nobody);
+        const char *flag = kind == QLatin1String("immutable")          ? "+i"
+                           : kind == QLatin1String("append-only")      ? "+a"
+                           : kind == QLatin1String("locked directory") ? "+i"
+                                                                       : nullptr;
+        const QString flaggedPath =
+            kind == QLatin1String("locked directory") ? QFileInfo(path).path() : path;
+        if (flag && !attribute(flaggedPath, flag))
+            unsupported = true;
+        else if (flag)
+            flagged << flaggedPath;
+        return path;
+    };
+    const QString outputPath = make(output, QStringLiteral("output"));
+    const QString reportPath = make(report, QStringLiteral("report"));
+    if (unsupported)
+        QSKIP("the file system here takes no immutable or append-only flag, or no device node "
+              "or FIFO can be made");
+    const auto allFiles = [&] {
+        QStringList files;
+        for (QDirIterator it(dir.path(),
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << it.next();
+        files.sort();
+        return files;
+    };
+    const QStringList before = allFiles();
+
+    // The FIFO's reader, with a time limit: the first line it gets, then
+    // the report's first bytes as they are at that moment.
+    QProcess reader;
+    if (output == QLatin1String("fifo")) {
+        reader.start(QStringLiteral("timeout"),
+                     {QStringLiteral("20"), QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("if IFS= read -r line; then printf '%s\\n' \"$line\"; "
+                                     "head -c 5 \"$1\"; fi < \"$0\""),
+                      outputPath, reportPath});
+        QVERIFY(reader.waitForStarted());
+    }
+    const QStringList arguments{QStringLiteral("batch"),    input,
+                                QStringLiteral("--output"), outputPath,
+                                QStringLiteral("--report"), reportPath};
+    const PlanRun run =
+        asNobody
+            ? runPlan(QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups"), QStringLiteral("env"),
+                                  QStringLiteral("-u"), QStringLiteral("XDG_RUNTIME_DIR"),
+                                  QStringLiteral("HOME=/tmp"), QStringLiteral(STORAGE_PLAN)} +
+                          arguments,
+                      QStringLiteral("C"), {}, {}, QStringLiteral("setpriv"))
+            : runPlan(arguments);
+    QStringList said = run.err.split(QLatin1Char('\n'));
+    said.removeIf(
+        [](const QString &line) { return !line.startsWith(QLatin1String("storage-plan:")); });
+    if (failed.isEmpty()) {
+        QCOMPARE(said.join(QLatin1Char('\n')), QString());
+        QCOMPARE(run.status, 0);
+    } else {
+        QCOMPARE(said.join(QLatin1Char('\n')),
+                 QStringLiteral("storage-plan: cannot write %1: %2")
+                     .arg(failed == QLatin1String("output") ? outputPath : reportPath, reason));
+        QCOMPARE(run.status, 2);
+        for (auto it = old.cbegin(); it != old.cend(); ++it)
+            QCOMPARE(contents(it.key()), it.value());
+        QCOMPARE(allFiles(), before);
+    }
+    if (output == QLatin1String("fifo")) {
+        QVERIFY(reader.waitForFinished(30000));
+        const QByteArray got = reader.readAllStandardOutput();
+        if (failed.isEmpty()) {
+            QVERIFY2(got.startsWith("\xEF\xBB\xBFline,kind,site,"), got.constData());
+            QVERIFY2(got.endsWith("\n%PDF-"), got.constData()); // the report was in place
+        } else {
+            QCOMPARE(got, QByteArray());
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(PlanTest)

@@ -423,6 +423,7 @@ private slots:
     void exportedReportShowsTheTables();
     void agreesWithBatch_data();
     void agreesWithBatch();
+    void dotThousandsRefusedAsBatchRefusesIt();
     void workbookOfSheetsIsReadSheetBySheet();
     void renameInSitesTable_data();
     void renameInSitesTable();
@@ -811,6 +812,26 @@ void PlannerTest::agreesWithBatch()
         Planner reopened;
         QVERIFY(reopened.window->openFile(saved));
         reopened.agreesWithBatch(file);
+    }
+}
+
+// A file saved where a comma is the decimal point, with semicolons: a count
+// of a dot and three zeros may be a thousand, and its row is refused as
+// storage-plan refuses it, also once saved and opened again.
+void PlannerTest::dotThousandsRefusedAsBatchRefusesIt()
+{
+    const QString file = scratch.filePath(QStringLiteral("semicolons.csv"));
+    writeFile(file, "site;rate;channels;days;disk;bays;raid\nA;4M;1.000;30\n"
+                    "B;4M;36;30.0\nC;4M;36;30;2T;16.000;raid6\n");
+    for (const QString &path : {file, scratch.filePath(QStringLiteral("semicolons-saved.csv"))}) {
+        Planner planner;
+        QVERIFY(planner.window->openFile(path));
+        planner.agreesWithBatch(file);
+        QCOMPARE(planner.cell(planner.groups, 0, planner.capacity()), QStringLiteral("refused"));
+        QCOMPARE(planner.cell(planner.groups, 2, planner.capacity()), QStringLiteral("refused"));
+        if (path == file)
+            QVERIFY(
+                planner.window->saveFile(scratch.filePath(QStringLiteral("semicolons-saved.csv"))));
     }
 }
 

@@ -524,6 +524,7 @@ std::string readText(const std::string &text, Snapshot &into)
                                                                        ? reading.rows.back().line
                                                                        : reading.lastFieldLine));
     Opening opening(into);
+    opening.reader.setTextDelimiter(char(delimiter));
     try {
         std::vector<std::string_view> cells;
         for (const Record &row : reading.rows) {
@@ -547,6 +548,7 @@ std::string readingReasonJson(const RowReason &reason)
                        : reason.kind == RowReason::Disagrees    ? "disagrees"
                        : reason.kind == RowReason::NoResult     ? "noResult"
                        : reason.kind == RowReason::ShownRounded ? "shownRounded"
+                       : reason.kind == RowReason::DotThousands ? "dotThousands"
                                                                 : "extraFields";
     const std::optional<Field> field = columnInfo(reason.column).option;
     return std::string("{\"kind\":\"") + kind + "\",\"first\":" + count(reason.first) +

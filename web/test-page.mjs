@@ -448,7 +448,8 @@ equal('the labelled row planned in the site above', JSON.stringify((await page.e
 // Files as designers keep them give the page the total storage-plan batch
 // gives, or are refused by both: sums named after their site, a sum that
 // disagrees, hardware on a subtotal row, months, a row of units, "none"
-// written in optional cells, a row longer than the header.
+// written in optional cells, a row longer than the header, a count of a dot
+// and three zeros where the dot may separate thousands and where it may not.
 const designerFiles = [
     ['named-sums.csv', 'site,rate,channels,days\nA区,4M,10,30\nA区小计,4M,10,30\nB区,4M,5,30\n' +
         '小计（B区）,4M,5,30\nC区 合计,4M,15,30\n'],
@@ -459,6 +460,8 @@ const designerFiles = [
     ['units-row.csv', 'site,rate,channels,days\n,Mbps,路,天\nA,4,10,30\n'],
     ['none-written.csv', 'site,rate,channels,days,cbr,hours,disk,bays,raid\nA,4M,10,30,/,无,N/A,—,-\n'],
     ['long-row.csv', 'site,rate,channels,days\nA,4M,10,30\nB,4M,5,30,x\n'],
+    ['dot-thousands.csv', 'site;rate;channels;days\nA;4M;1.000;30\nB;4M;5;30\n'],
+    ['dot-decimal.csv', 'site,rate,channels,days\nA,4M,1.000,30\nB,4M,5,30\n'],
 ];
 for (const [name, text] of designerFiles) {
     const file = join(folder, name);

@@ -538,7 +538,8 @@ Status runBatch(const Call &call)
                       tr("--output '%1' is the input file; name another file").arg(outputName)};
     const QString reportName = parser.value(QStringLiteral("report"));
     // Named outputs are written whole or not at all, and put in place
-    // together at the end: on a failure both old files stay as they were.
+    // together at the end (commitAll): on a failure both old files stay as
+    // they were.
     std::optional<SafeOutput> savedOutput, reportOutput;
     if (toFile)
         savedOutput.emplace(outputName);
@@ -611,14 +612,17 @@ Status runBatch(const Call &call)
     } catch (const XlsxFailure &failure) {
         throw Failure{Usage, failure.message, false};
     }
+    // With two named outputs, one that is written in place (a device, a
+    // FIFO) is held until the other is in its place: nothing can take back
+    // what it has been given.
     if (toFile && !workbookOut) {
-        if (!savedOutput->open())
+        if (!savedOutput->open(reportOutput.has_value()))
             throw Failure{Usage, savedOutput->errorString(), false};
         output = savedOutput->device();
     } else if (!workbookOut) {
         standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    if (reportOutput && !reportOutput->open())
+    if (reportOutput && !reportOutput->open(toFile))
         throw Failure{Usage, reportOutput->errorString(), false};
     std::string buffer;
     const auto flush = [&] {

@@ -278,6 +278,7 @@ void BatchPlanner::takeLine(QByteArrayView line)
         if (!shows && waiting.size() < std::size_t(RowReader::headerRows))
             return;
         csv_set_delim(parser.get(), findDelimiter(asText(line)));
+        reader.setTextDelimiter(delimiter());
         delimiterFound = true;
         for (const QByteArray &held : std::exchange(waiting, {}))
             takeLine(held);

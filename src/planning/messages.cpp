@@ -419,6 +419,15 @@ QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
 
 namespace {
 
+// A column whose cell a reason names, with the cell where names says it.
+QString cellName(Column column, const FieldNames &names)
+{
+    const std::optional<Field> field = columnInfo(column).option;
+    return !field  ? QLatin1String(columnName(column))
+           : names ? names(*field)
+                   : nameOf(*field, Naming::Column);
+}
+
 // Why a row is refused whose cells are formulas without their results.
 QString noResult(const QStringList &cells)
 {
@@ -486,15 +495,14 @@ QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldN
                  lineName(reason.otherSheet, reason.second));
     case RowReason::NoResult:
         return noResult({text(reason.text)});
-    case RowReason::ShownRounded: {
-        const std::optional<Field> field = columnInfo(reason.column).option;
-        const QString name = !field  ? QLatin1String(columnName(reason.column))
-                             : names ? names(*field)
-                                     : nameOf(*field, Naming::Column);
+    case RowReason::ShownRounded:
         return tr("%1: the cell holds %2, which the sheet shows as %3; write the whole number "
                   "you mean")
-            .arg(name, text(reason.text), text(reason.other));
-    }
+            .arg(cellName(reason.column, names), text(reason.text), text(reason.other));
+    case RowReason::DotThousands:
+        return tr("%1: the cell holds %2, and in a file of semicolons or tabs a dot may separate "
+                  "thousands; write the whole number without the dot")
+            .arg(cellName(reason.column, names), text(reason.text));
     case RowReason::GroupRefused:
         return tr("the group on %1 is refused").arg(lineName(reason.sheet, reason.first));
     case RowReason::SitesRefused:

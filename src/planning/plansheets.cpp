@@ -1,5 +1,7 @@
 #include "plansheets.h"
 
+#include <algorithm>
+
 #include "values.h"
 
 namespace planning {
@@ -103,9 +105,18 @@ void PlanSheets::add(const BatchRow &row)
     if (row.kind == BatchRow::Group) {
         if (++groups > sheetGroups)
             throw XlsxWriteRefusal(XlsxWriteRefusal::TooManyGroups);
+        // A count whose dot may separate thousands stays the text it was:
+        // as a number it would be read back as the smaller.
+        const auto unsettled = [&row](Column c) {
+            return std::any_of(row.reasons.begin(), row.reasons.end(), [c](const RowReason &r) {
+                return r.kind == RowReason::DotThousands && r.column == c;
+            });
+        };
         std::vector<SheetCell> cells;
         for (Column c : groupColumns)
-            cells.push_back(inputCell(c, row.inputs[std::size_t(c)]));
+            cells.push_back(unsettled(c)
+                                ? SheetCell::ofText(std::string(row.inputs[std::size_t(c)]))
+                                : inputCell(c, row.inputs[std::size_t(c)]));
         for (std::size_t i = 0; i < row.carried.size(); ++i)
             cells.push_back(carriedCell(
                 row.carried[i], i < row.carriedTypes.size() ? &row.carriedTypes[i] : nullptr));

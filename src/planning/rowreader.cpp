@@ -22,6 +22,10 @@ const std::vector<Column> mayBeEmpty = [] {
     return columns;
 }();
 
+// The columns that hold whole numbers.
+constexpr Column wholeNumberColumns[] = {Column::Channels, Column::Days, Column::Hours,
+                                         Column::Cbr,      Column::Bays, Column::Shelves};
+
 // Whether two texts of a hardware column give the same value: 2T and 2000G
 // are one disk size. Two texts that are no value alike count as the same.
 bool sameValue(Column column, std::string_view a, std::string_view b)
@@ -841,6 +845,13 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     }
     if (sources)
         readSources(out, line, *sources);
+    // 1.000 in a file where a dot may separate thousands: one, or a thousand.
+    for (Column c : wholeNumberColumns)
+        if (decimalComma && dotThousands(cell(c))) {
+            RowReason &reason = out.reasons.emplace_back(RowReason::DotThousands);
+            reason.column = c;
+            reason.text = cell(c);
+        }
 
     // The site's hardware, which any of its rows may give and all must agree
     // on. Cells that are the very texts the site took from rows already read
@@ -1074,9 +1085,8 @@ void RowReader::readSources(BatchRow &out, std::uint64_t line,
             letters.append(letters.empty() ? "" : ", ").append(columnLetters(cell));
             continue;
         }
-        const bool whole = column == Column::Channels || column == Column::Days ||
-                           column == Column::Hours || column == Column::Cbr ||
-                           column == Column::Bays || column == Column::Shelves;
+        const bool whole = std::find(std::begin(wholeNumberColumns), std::end(wholeNumberColumns),
+                                     column) != std::end(wholeNumberColumns);
         if (const auto rounded = whole ? roundedNumber(*given) : std::nullopt) {
             RowReason &reason = out.reasons.emplace_back(RowReason::ShownRounded);
             reason.column = column;
@@ -1112,7 +1122,8 @@ bool BatchRow::saidByCell(const Problem &problem) const
     if (problem.kind != Problem::Misread)
         return false;
     return std::any_of(reasons.begin(), reasons.end(), [&](const RowReason &reason) {
-        return (reason.kind == RowReason::NoResult || reason.kind == RowReason::ShownRounded) &&
+        return (reason.kind == RowReason::NoResult || reason.kind == RowReason::ShownRounded ||
+                reason.kind == RowReason::DotThousands) &&
                columnInfo(reason.column).option == problem.field;
     });
 }

@@ -72,7 +72,8 @@ struct BatchRow {
     bool refused() const { return !reasons.empty(); }
     // Whether a problem of the row's values is said already by a reason that
     // names its cell: a value misread where the cell holds a formula without
-    // its result, or a number the sheet shows rounded.
+    // its result, a number the sheet shows rounded, or one whose dot may
+    // separate thousands.
     bool saidByCell(const Problem &problem) const;
     // The text a row's message gives for a field: a group row's cell, a site
     // row's hardware (the shelves a head takes when none are given).
@@ -182,6 +183,11 @@ public:
     void setHeaderRow(std::uint64_t line) { headerRow = line; }
     // Whether the rows a workbook hides are left out or planned (noted).
     void setSkipHidden(bool skip) { skipHidden = skip; }
+    // The rows are a text file's split at this delimiter. In one of
+    // semicolons or tabs, as spreadsheet programs save it where a comma is
+    // the decimal point, a whole number written with a dot and three zeros
+    // (1.000) may be a thousand: its row is refused naming the cell.
+    void setTextDelimiter(char delimiter) { decimalComma = delimiter == ';' || delimiter == '\t'; }
     // The rows are a workbook's, whose merged ranges these are: its cells
     // carry no formula guard, and messages name them as D7.
     void setWorkbook(std::vector<XlsxMerge> merges);
@@ -307,6 +313,7 @@ private:
     bool unitsRowNext = false;
     bool skipHidden = false;
     bool fromWorkbook = false;
+    bool decimalComma = false; // a text file where a dot may separate thousands
     std::vector<XlsxMerge> sheetMerges;
     MergedCells merges;
     std::optional<std::size_t> hiddenNote; // the note of the hidden rows just read

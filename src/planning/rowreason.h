@@ -29,6 +29,8 @@ struct RowReason {
         GroupRefused,   // first: the line of the site's first refused group
         SitesRefused,   // first: how many
         TotalTooLarge,
+        DotThousands, // column: a whole number's cell, text, writes a dot and three zeros in
+                      // a text file where a dot may separate thousands (see dotThousands)
     };
     explicit RowReason(Kind kind, std::uint64_t first = 0, std::uint64_t second = 0)
         : kind(kind), first(first), second(second)
@@ -53,7 +55,7 @@ inline bool readingReason(const RowReason &reason)
 {
     return reason.kind == RowReason::LabelNotSum || reason.kind == RowReason::SumDisagrees ||
            reason.kind == RowReason::ExtraFields || reason.kind == RowReason::NoResult ||
-           reason.kind == RowReason::ShownRounded;
+           reason.kind == RowReason::ShownRounded || reason.kind == RowReason::DotThousands;
 }
 
 } // namespace planning

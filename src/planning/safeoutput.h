@@ -3,7 +3,8 @@
 // unnamed temporary in its directory (nothing is left behind if the program
 // is killed) and put in its place whole, keeping its permissions. A target
 // that is not a regular file (a device, a pipe, a terminal) is written in
-// place and never replaced.
+// place and never replaced. Several outputs are put in place together
+// (commitAll): all or, as far as can be, none.
 #pragma once
 
 #include <QString>
@@ -32,10 +33,11 @@ public:
     // Whether the two name one file, existing or still to be made.
     bool sameTarget(const SafeOutput &other) const;
 
-    // False, with errorString(), when it cannot be written. A seekable output
-    // is always a regular file: one in place is written as a temporary that
-    // finish() copies into the target.
-    bool open(bool seekable = false);
+    // False, with errorString(), when it cannot be written. A held output is
+    // written whole before its target sees any of it: a target in place is
+    // opened now, and the temporary written instead (a regular file, which
+    // a writer may seek in) is copied into it by commit().
+    bool open(bool held = false);
     // Where the bytes go, unbuffered; a failed write keeps the system's reason.
     QIODevice *device() const;
     // The file to write, by name, for writers that take only a name.
@@ -46,7 +48,7 @@ public:
     // Checks that everything written reached the file; false, with
     // errorString(), when it did not.
     bool finish();
-    // Puts the finished file in the target's place.
+    // Puts the finished file in the target's place, as commitAll does.
     bool commit();
 
     // "cannot write NAME: the system's reason", NAME as the user gave it.
@@ -54,12 +56,18 @@ public:
     QString target() const;
 
 private:
+    friend bool commitAll(std::initializer_list<SafeOutput *> outputs, QString *error);
     struct State;
     std::unique_ptr<State> d;
 };
 
-// Finishes every output first and, only when all are whole, puts each in
-// its place; false, with the first one's reason, when one fails.
+// Finishes every output and checks that each target can be replaced (the
+// directory's write permission, a sticky directory's owners, immutable and
+// append-only flags) before any is put in place. Files go in their places
+// first, keeping the old ones aside until all are in place; a target in
+// place, which cannot be taken back, is written last and should be opened
+// held. When one still fails, the files already put in place get their old
+// ones back. False, with the failed one's reason; null outputs are skipped.
 bool commitAll(std::initializer_list<SafeOutput *> outputs, QString *error);
 
 } // namespace planning

@@ -113,7 +113,8 @@ namespace {
 struct Number {
     std::uint64_t whole = 0;
     bool tooLarge = false;
-    std::string_view fraction; // digits after the point, trailing zeros dropped
+    std::string_view fraction;      // digits after the point, trailing zeros dropped
+    std::size_t fractionDigits = 0; // as written, zeros too
     std::string_view unit;
 };
 
@@ -151,6 +152,7 @@ std::optional<Number> scan(std::string_view text)
         if (i == start)
             return std::nullopt;
         number.fraction = text.substr(start, i - start);
+        number.fractionDigits = number.fraction.size();
         while (!number.fraction.empty() && number.fraction.back() == '0')
             number.fraction.remove_suffix(1);
     }
@@ -229,6 +231,14 @@ Reading<std::uint64_t> readCount(std::string_view text)
 {
     static constexpr std::string_view none[] = {""};
     return countWith(text, none);
+}
+
+bool dotThousands(std::string_view text)
+{
+    std::string buffer;
+    const auto number = scan(plainText(text, buffer));
+    return number && number->fractionDigits == 3 && number->fraction.empty() &&
+           (number->whole != 0 || number->tooLarge);
 }
 
 Reading<std::uint64_t> readChannels(std::string_view text)

@@ -75,6 +75,13 @@ Reading<sizing::Head> readHead(std::string_view text);
 // A whole number, at most 2^64 - 1: digits, with thousands separators
 // (1,200) and a zero fraction (30.0) allowed.
 Reading<std::uint64_t> readCount(std::string_view text);
+// Whether the text of a whole number writes a dot and then three zeros
+// (1.000, 12.000路): the readers take it for a zero fraction, but where a
+// comma is the decimal point and a dot separates thousands, as in the text
+// files of semicolons or tabs saved there, it is one thousand (and
+// 1.000.000 a million). 0.000 is nought either way; 1.200 is no whole
+// number in any reading.
+bool dotThousands(std::string_view text);
 // The same with the units people write after them: channels (36路, 36个,
 // 36台) and days (30天, 30d).
 Reading<std::uint64_t> readChannels(std::string_view text);

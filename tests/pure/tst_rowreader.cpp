@@ -3,6 +3,7 @@
 // and a plan's contents made of them.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -31,10 +32,10 @@ struct Answer {
     std::vector<ReadingPlan::RowNote> noted;
 };
 
-// Reads rows of comma-separated cells, line by line from 1; merges make the
-// rows a workbook's.
+// Reads rows of cells separated by the delimiter (commas), line by line
+// from 1; merges make the rows a workbook's.
 Answer read(const std::vector<std::string> &lines, std::vector<XlsxMerge> merges = {},
-            bool workbook = false)
+            bool workbook = false, char delimiter = ',')
 {
     Answer answer;
     answer.texts.reserve(4096);
@@ -55,11 +56,13 @@ Answer read(const std::vector<std::string> &lines, std::vector<XlsxMerge> merges
         });
     if (workbook)
         reader.setWorkbook(std::move(merges));
+    else
+        reader.setTextDelimiter(delimiter);
     std::uint64_t line = 0;
     for (const std::string &text : lines) {
         std::vector<std::string_view> cells;
         for (std::size_t start = 0;;) {
-            const std::size_t end = text.find(',', start);
+            const std::size_t end = text.find(delimiter, start);
             answer.texts.push_back(text.substr(start, end - start));
             cells.push_back(answer.texts.back());
             if (end == std::string::npos)
@@ -133,6 +136,49 @@ TEST_CASE("a group's refusals are codes, every one of the row")
     REQUIRE(answer.sites[0].reasons.size() == 1);
     CHECK(answer.sites[0].reasons[0].kind == RowReason::GroupRefused);
     CHECK(answer.sites[0].reasons[0].first == 2);
+}
+
+TEST_CASE("a whole number with a dot and three zeros is refused where a dot may separate "
+          "thousands")
+{
+    struct Case {
+        char delimiter;
+        std::string row;     // under site, group, rate, channels, days, disk, bays, raid
+        const char *refused; // the column named, or empty: read as the dot's fraction
+        const char *capacity;
+    };
+    const Case cases[] = {
+        {';', "A;g;4M;1.000;30", "channels", ""},
+        {'\t', "A\tg\t4M\t36\t30.000", "days", ""},
+        {';', "A;g;4M;１.０００路;30", "channels", ""}, // full-width, with a unit
+        {';', "A;g;4M;36;30;4T;16.000;raid5", "bays", ""},
+        {';', "A;g;4M;36;30.0", "", "44.4946"},      // one zero is a decimal
+        {';', "A;g;4M;36;30.0000", "", "44.4946"},   // so are four
+        {';', "A;g;4M;12,000;30", "", "14831.5430"}, // as today: a comma between thousands
+        {',', "A,g,4M,1.000,30", "", "1.2360"},      // a dot is the decimal point
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.row);
+        std::string head = header;
+        std::replace(head.begin(), head.end(), ',', c.delimiter);
+        const Answer answer = read({head, c.row}, {}, false, c.delimiter);
+        REQUIRE(answer.groups.size() == 1);
+        const BatchRow &group = answer.groups[0];
+        CHECK(answer.capacities[0] == c.capacity);
+        if (!*c.refused) {
+            CHECK(group.reasons.empty());
+            continue;
+        }
+        REQUIRE(group.reasons.size() == 1);
+        const RowReason &reason = group.reasons[0];
+        CHECK(reason.kind == RowReason::DotThousands);
+        CHECK(std::string(columnName(reason.column)) == c.refused);
+        CHECK(reason.text == std::string(group.inputs[std::size_t(reason.column)]));
+        // A plan opened from the file keeps the row refused until it is edited.
+        REQUIRE(answer.contents.groups.size() == 1);
+        REQUIRE(answer.contents.groups[0].held.size() == 1);
+        CHECK(answer.contents.groups[0].held[0].kind == RowReason::DotThousands);
+    }
 }
 
 TEST_CASE("channels merged over rows refuse those rows, and a plan counts them once")

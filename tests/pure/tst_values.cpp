@@ -182,6 +182,24 @@ TEST_CASE("each field's text reads as what it means")
     }
 }
 
+TEST_CASE("a dot and three zeros in a whole number may separate thousands")
+{
+    struct Case {
+        const char *text;
+        bool thousands;
+    };
+    const Case cases[] = {
+        {"1.000", true},    {"12.000", true},    {"1,000.000", true}, {"１.０００", true},
+        {"36.000路", true}, {" 7.000 天", true}, {"0.000", false},    {"1.0", false},
+        {"1.00", false},    {"1.0000", false},   {"1.200", false},    {"1000", false},
+        {"1,000", false},   {"1.000.000", true}, {"", false},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.text);
+        CHECK(dotThousands(c.text) == c.thousands);
+    }
+}
+
 TEST_CASE("a rate of no whole Kbit/s names the two around it")
 {
     const std::pair<const char *, const char *> cases[] = {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ownworkbook.h"
+#include "plansheets.h"
+#include "rowreader.h"
 #include "workbookwriter.h"
 #include "xlsxreader.h"
 
@@ -164,6 +166,36 @@ TEST_CASE("a carried number whose format code is longer than the writer keeps st
         for (const std::string &cell : row)
             read += cell + "|";
     CHECK(read == "备注|36|36年年|"); // the number as stored, the text as shown
+}
+
+TEST_CASE("a count whose dot may separate thousands is written as its text")
+{
+    // Read from a file of semicolons, 1.000 is refused and stays text: as
+    // the number 1 the workbook would plan it. A comma file's 1.000 is 1.
+    for (const char delimiter : {';', ','}) {
+        CAPTURE(delimiter);
+        TemporaryDirectory dir;
+        const std::string path = dir.path + "/plan.xlsx";
+        {
+            WorkbookWriter writer(path, dir.path);
+            PlanSheets sheets(writer, false);
+            RowReader reader(
+                [&](BatchRow &row) { sheets.add(row); },
+                [&](const std::vector<std::string> &carried) { sheets.start(carried); });
+            reader.setTextDelimiter(delimiter);
+            const std::vector<std::string_view> header{"site", "rate", "channels", "days"};
+            std::vector<std::string_view> cells = header;
+            reader.take(1, cells, cells.size());
+            cells = {"A", "4M", "1.000", "30"};
+            reader.take(2, cells, cells.size());
+            reader.finish();
+            sheets.finish();
+        }
+        const auto groups = readBack(fileBytes(path), "camera groups");
+        REQUIRE(groups.size() == 2);
+        REQUIRE(groups[1].size() > 3);
+        CHECK(groups[1][3] == (delimiter == ';' ? "1.000" : "1"));
+    }
 }
 
 TEST_CASE("text as a workbook keeps it")

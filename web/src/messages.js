@@ -234,6 +234,10 @@ function readingReasonMessage(reason) {
     case 'shownRounded':
         return tr('%1: the cell holds %2, which the sheet shows as %3; write the whole number ' +
                   'you mean', fieldTitle(reason.field), reason.text, reason.other);
+    case 'dotThousands':
+        return tr('%1: the cell holds %2, and in a file of semicolons or tabs a dot may ' +
+                  'separate thousands; write the whole number without the dot',
+                  fieldTitle(reason.field), reason.text);
     case 'labelNotSum':
         return tr("a row labelled '%1' that is no sum of the rows above it", reason.text);
     case 'disagrees':
@@ -261,7 +265,7 @@ export function rowMessage(row) {
         case 'groupRefused': return tr('the group on %1 is refused', lineName(reason.first));
         case 'sitesRefused': return sitesRefused(reason.first);
         case 'labelNotSum': case 'sumDisagrees': case 'extraFields': case 'disagrees':
-        case 'shownRounded':
+        case 'shownRounded': case 'dotThousands':
             return readingReasonMessage(reason);
         }
         return tr('the total capacity is too large to compute');
