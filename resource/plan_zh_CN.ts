@@ -1022,6 +1022,18 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <source>a project text is not valid UTF-8</source>
         <translation>项目信息中有文本不是有效的 UTF-8</translation>
     </message>
+    <message>
+        <source>row %1, column '%2'</source>
+        <translation>第 %1 行，“%2”列</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more cells: carried numbers written as the text they show, as their number format is longer than the %3 bytes a workbook written keeps</source>
+        <translation>%1 及另外 %2 个单元格：携带的数字按其显示的文本写出，因为数字格式超过写出的工作簿可保留的 %3 字节</translation>
+    </message>
+    <message>
+        <source>%1: a carried number written as the text it shows, as its number format is longer than the %2 bytes a workbook written keeps</source>
+        <translation>%1：携带的数字按其显示的文本写出，因为数字格式超过写出的工作簿可保留的 %2 字节</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -711,6 +711,10 @@ Plans the storage of camera groups and sites.</source>
         <source>Saved without the project information, which only a workbook (.xlsx) keeps.</source>
         <translation>已保存，但未保存项目信息：只有工作簿（.xlsx）能保存项目信息。</translation>
     </message>
+    <message>
+        <source>Saved. %1</source>
+        <translation>已保存。%1</translation>
+    </message>
 </context>
 <context>
     <name>planner::SiteTable</name>

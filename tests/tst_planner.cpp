@@ -43,8 +43,8 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -467,6 +467,8 @@ private slots:
     void startsQuietWithoutRuntimeDirectory();
     void hostileWorkbooksAreReadOrRefused_data();
     void hostileWorkbooksAreReadOrRefused();
+    void longFormatIsWrittenAsShownText_data();
+    void longFormatIsWrittenAsShownText();
 
 private:
     QTemporaryDir scratch;
@@ -2297,6 +2299,51 @@ void PlannerTest::hostileWorkbooksAreReadOrRefused()
         return;
     }
     QCOMPARE(planner.table()->index(0, groupColumn(Column::Channels)).data().toString(), channels);
+}
+
+// A carried number whose format's code is longer than the workbook writer
+// keeps (153 bytes, a character of three bytes across the cut) is written as
+// the text it shows, with a note, and the workbook written reads back.
+void PlannerTest::longFormatIsWrittenAsShownText_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("storage-plan batch -o") << true;
+    QTest::newRow("the planner's save") << false;
+}
+
+void PlannerTest::longFormatIsWrittenAsShownText()
+{
+    QFETCH(bool, batch);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.xlsx"));
+    const QString output = dir.filePath(QStringLiteral("out.xlsx"));
+    const QByteArray code = "0\"" + QByteArray("年").repeated(50) + "\"";
+    writeFile(input, sheetWorkbook(sheetRows({QStringLiteral("1:site|rate|channels|days|单位")}) +
+                                       "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>S</t>"
+                                       "</is></c><c r=\"B2\" t=\"inlineStr\"><is><t>4M</t></is>"
+                                       "</c><c r=\"C2\"><v>36</v></c><c r=\"D2\"><v>30</v></c>"
+                                       "<c r=\"E2\" s=\"0\"><v>36</v></c></row>",
+                                   {}, {}, stylesPart(1, code)));
+    const QString note = QStringLiteral("row 2, column '单位': a carried number written as the "
+                                        "text it shows, as its number format is longer than the "
+                                        "127 bytes a workbook written keeps");
+    if (batch) {
+        const PlanRun run =
+            runPlan({QStringLiteral("batch"), input, QStringLiteral("--output"), output});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(note), qPrintable(run.err));
+    } else {
+        Planner planner;
+        QVERIFY(planner.window->openFile(input));
+        QVERIFY(planner.window->saveFile(output));
+        const QString said = planner.window->statusBar()->currentMessage();
+        QVERIFY2(said.contains(note), qPrintable(said));
+    }
+    const PlanRun reread = runPlan({QStringLiteral("batch"), output});
+    QVERIFY2(reread.status == 0, qPrintable(reread.err));
+    QVERIFY2(reread.out.contains(QStringLiteral("36") +
+                                 QString::fromUtf8(QByteArray("年").repeated(50))),
+             qPrintable(reread.out));
 }
 
 int main(int argc, char *argv[])

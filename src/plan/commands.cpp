@@ -679,6 +679,12 @@ Status runBatch(const Call &call)
         if (workbook) {
             workbook->setProjectInfo(projectInfo());
             workbook->finish();
+            if (const QString note = shownForFormatNote(workbook->shownForFormat());
+                !note.isEmpty()) {
+                err << "storage-plan: " << note << '\n';
+                if (reportPlan)
+                    reportPlan->note(note);
+            }
         }
     } catch (const BatchFailure &failure) {
         throw Failure{Usage, failure.message, false};

@@ -289,9 +289,10 @@ using planning::PlanModel;
 
 // The plan as storage-plan batch writes it from its planning file: the
 // groups sheet, itself a planning file, then the sites and the total.
-void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan,
-                   const std::vector<planning::XlsxProperty> &properties)
+QString writeWorkbook(planning::SafeOutput &output, const PlanModel &plan,
+                      const std::vector<planning::XlsxProperty> &properties)
 {
+    QString note;
     try {
         planning::PlanWorkbook workbook(output, chineseNames());
         workbook.setProjectInfo(plan.projectInfo());
@@ -302,17 +303,19 @@ void writeWorkbook(planning::SafeOutput &output, const PlanModel &plan,
             [](const planning::BatchRow &row) { return planning::rowMessage(row).toStdString(); },
             [&](const planning::BatchRow &row) { workbook.add(row); });
         workbook.finish();
+        note = planning::shownForFormatNote(workbook.shownForFormat());
     } catch (const planning::XlsxFailure &failure) {
         throw FileFailure{failure.message};
     }
     if (!output.commit())
         throw FileFailure{output.errorString()};
+    return note;
 }
 
 } // namespace
 
-void writePlanFile(const QString &path, const PlanModel &plan, bool privateFile,
-                   const TextForm &form, const std::vector<planning::XlsxProperty> &properties)
+QString writePlanFile(const QString &path, const PlanModel &plan, bool privateFile,
+                      const TextForm &form, const std::vector<planning::XlsxProperty> &properties)
 {
     planning::SafeOutput output(path);
     if (privateFile)
@@ -326,6 +329,7 @@ void writePlanFile(const QString &path, const PlanModel &plan, bool privateFile,
     });
     if (!written || !output.commit())
         throw FileFailure{output.errorString()};
+    return {};
 }
 
 QString blockText(const QList<QStringList> &rows)

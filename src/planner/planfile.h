@@ -76,10 +76,12 @@ PlanContents readPlanFile(const QString &path, PlanSource source = PlanSource::U
 // permissions of a file it replaces (planning::SafeOutput); a private file
 // is readable by its owner only. Text is written in the form given, its
 // header in the language of the locale; a workbook keeps the properties
-// given. Throws FileFailure.
-void writePlanFile(const QString &path, const planning::PlanModel &plan, bool privateFile = false,
-                   const TextForm &form = {},
-                   const std::vector<planning::XlsxProperty> &properties = {});
+// given. Throws FileFailure. Returns a note on what was written otherwise
+// than the plan holds it (carried numbers written as the text they show),
+// or none.
+QString writePlanFile(const QString &path, const planning::PlanModel &plan,
+                      bool privateFile = false, const TextForm &form = {},
+                      const std::vector<planning::XlsxProperty> &properties = {});
 
 // For a text file, why saving the plan read from it would not give back the
 // same bytes; empty when it would. Workbooks are settled when read.

@@ -431,8 +431,9 @@ report::Project PlannerWindow::planReport() const
 
 bool PlannerWindow::saveFile(const QString &path)
 {
+    QString note;
     try {
-        writePlanFile(path, groups->plan(), false, fileInfo.text, fileInfo.properties);
+        note = writePlanFile(path, groups->plan(), false, fileInfo.text, fileInfo.properties);
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot save"), failure.message);
         return false;
@@ -450,6 +451,8 @@ bool PlannerWindow::saveFile(const QString &path)
     if (!fileInfo.workbook && !groups->plan().projectInfo().empty())
         statusBar()->showMessage(tr("Saved without the project information, which only a "
                                     "workbook (.xlsx) keeps."));
+    else if (!note.isEmpty())
+        statusBar()->showMessage(tr("Saved. %1").arg(note));
     return true;
 }
 

@@ -319,6 +319,24 @@ QString xlsxMessage(const XlsxRefusal &refusal)
     return tr("not an Excel workbook (.xlsx)");
 }
 
+QString shownForFormatNote(const ShownForFormat &shown)
+{
+    if (shown.cells == 0)
+        return {};
+    const QString where =
+        tr("row %1, column '%2'").arg(shown.row).arg(QString::fromStdString(shown.column));
+    return (shown.cells > 1 ? tr("%1 and %2 more cells: carried numbers written as the text "
+                                 "they show, as their number format is longer than the %3 "
+                                 "bytes a workbook written keeps")
+                                  .arg(where)
+                                  .arg(shown.cells - 1)
+                            : tr("%1: a carried number written as the text it shows, as its "
+                                 "number format is longer than the %2 bytes a workbook "
+                                 "written keeps")
+                                  .arg(where))
+        .arg(writtenFormatBytes());
+}
+
 QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target)
 {
     switch (refusal.code) {

@@ -88,7 +88,6 @@ QString hiddenRowsNote(const ReadingPlan::RowNote &note);
 // '１号楼' is the site '1号楼' of line 2 written another way; ...".
 QString siteSpellingNote(const ReadingPlan::RowNote &note);
 
-
 // A merged range whose cells were read as its top-left one, on the sheet
 // named when a workbook is read sheet by sheet.
 QString mergedNote(const XlsxMerge &range, std::string_view sheet = {});
@@ -103,6 +102,9 @@ QString xlsxMessage(const XlsxRefusal &refusal);
 
 // Why the workbook for target (as the user named it) was not written.
 QString xlsxWriteMessage(const XlsxWriteRefusal &refusal, const QString &target);
+// The carried numbers a workbook written holds as the text they showed;
+// empty for none.
+QString shownForFormatNote(const ShownForFormat &shown);
 
 // Why a text file was taken to be in the encoding found; none: the user
 // named it.

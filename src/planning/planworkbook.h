@@ -23,6 +23,8 @@ public:
     // Writes the whole workbook into the output, which the caller then
     // commits.
     void finish();
+    // The carried numbers written as the text they showed.
+    const ShownForFormat &shownForFormat() const { return writer->workbook().shownForFormat(); }
     // The project's texts, kept with the workbook.
     void setProjectInfo(const ProjectInfo &info) { writer->setProjectInfo(info); }
     // Other programs' custom properties, kept with the workbook.

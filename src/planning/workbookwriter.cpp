@@ -248,7 +248,9 @@ SheetCell carriedCell(std::string_view text, const CellType *type)
     // A code longer than the writer keeps would be cut, maybe inside a
     // character or a quote, and the workbook written would not read: the
     // cell keeps the text its workbook showed instead.
-    if (type->kind != CellType::Number || !value || code.size() >= LXW_FORMAT_FIELD_LEN)
+    cell.shownForFormat =
+        type->kind == CellType::Number && value && code.size() >= LXW_FORMAT_FIELD_LEN;
+    if (type->kind != CellType::Number || !value || cell.shownForFormat)
         return cell;
     cell.kind = SheetCell::Number;
     cell.capacity = *value;
@@ -289,6 +291,7 @@ std::string workbookText(std::string_view text)
 
 struct WorkbookWriter::State {
     std::string path;
+    ShownForFormat shownForFormat;
     lxw_workbook *book = nullptr;
     lxw_format *bold = nullptr, *fourDecimals = nullptr;
     struct Sheet {
@@ -381,6 +384,11 @@ void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
         const SheetCell &cell = cells[c];
         const auto column = lxw_col_t(c);
         std::string shown;
+        if (cell.shownForFormat && state->shownForFormat.cells++ == 0) {
+            state->shownForFormat.row = sheet.rows + 1;
+            const std::vector<std::string> &header = state->headers.back();
+            state->shownForFormat.column = c < header.size() ? header[c] : std::string();
+        }
         const bool invalid = cell.kind == SheetCell::Text && !isValidUtf8(cell.text);
         if (invalid ||
             (cell.kind == SheetCell::Text && utf16Length(cell.text) > cellCharacterLimit)) {
@@ -417,6 +425,10 @@ void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
     }
     ++sheet.rows;
 }
+
+const ShownForFormat &WorkbookWriter::shownForFormat() const { return state->shownForFormat; }
+
+std::size_t writtenFormatBytes() { return LXW_FORMAT_FIELD_LEN - 1; }
 
 void WorkbookWriter::setProjectInfo(const ProjectInfo &info) { state->project = info; }
 

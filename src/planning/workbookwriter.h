@@ -27,10 +27,16 @@ struct SheetCell {
     double capacity = 0.0; // shown with four decimals; a number's value
     std::uint32_t formatId = 0;
     std::string format;
+    // Text: a carried number whose format's code is longer than the writer
+    // keeps, written as the text its workbook showed.
+    bool shownForFormat = false;
 
-    static SheetCell ofText(std::string text) { return {Text, std::move(text), 0, 0.0, 0, {}}; }
-    static SheetCell ofCount(std::uint64_t count) { return {Count, {}, count, 0.0, 0, {}}; }
-    static SheetCell ofCapacity(double tb) { return {Capacity, {}, 0, tb, 0, {}}; }
+    static SheetCell ofText(std::string text)
+    {
+        return {Text, std::move(text), 0, 0.0, 0, {}, false};
+    }
+    static SheetCell ofCount(std::uint64_t count) { return {Count, {}, count, 0.0, 0, {}, false}; }
+    static SheetCell ofCapacity(double tb) { return {Capacity, {}, 0, tb, 0, {}, false}; }
 };
 
 // A carried cell as its workbook had it, while its text still reads as that:
@@ -78,6 +84,18 @@ struct XlsxWriteRefusal {
 // too); a value of a kind it has no form for is written as its text.
 bool keepsProperty(const XlsxProperty &property);
 
+// The carried numbers written as the text they showed, as their format's
+// code is longer than the writer keeps: how many, and the first one's row
+// (from 1) and column name.
+struct ShownForFormat {
+    std::uint64_t cells = 0;
+    std::uint64_t row = 0;
+    std::string column;
+};
+
+// The most bytes of a number format's code the writer keeps.
+std::size_t writtenFormatBytes();
+
 class WorkbookWriter {
 public:
     // Begins the workbook at path (as the system names files), which must be
@@ -103,6 +121,7 @@ public:
     // handed on that the program could not read again. Throws
     // XlsxWriteRefusal, and writes nothing when a project text is not UTF-8.
     void finish();
+    const ShownForFormat &shownForFormat() const;
     // The project's name, customer, designer and date, kept with the
     // workbook; none unless set.
     void setProjectInfo(const ProjectInfo &info);
