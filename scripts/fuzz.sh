@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the fuzz targets (the sizing arithmetic; the batch reader and
-# planner; the workbook reader; the worksheet reader over sheet XML) with
+# planner; the workbook reader; the worksheet reader over sheet XML; the
+# styles reader, number formats and date forms) with
 # clang's libFuzzer and Address- and UndefinedBehaviorSanitizer (Debian's
 # clang-14 and libclang-rt-14-dev), and runs each for a bounded time over a
 # working copy of its committed seed corpus. Skips, with a note, when clang
@@ -19,7 +20,7 @@ sanitizers="-fsanitize=address,undefined,float-cast-overflow,integer-divide-by-z
 cmake -S . -B "$out" -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_BUILD_TYPE=Debug -DSTORAGE_FUZZ=ON \
     -DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link $sanitizers" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
-cmake --build "$out" --parallel "$(nproc)" --target fuzz_sizing fuzz_batch fuzz_xlsx fuzz_sheet >/dev/null
+cmake --build "$out" --parallel "$(nproc)" --target fuzz_sizing fuzz_batch fuzz_xlsx fuzz_sheet fuzz_styles >/dev/null
 
 run() { # target corpus [libFuzzer options]
     target=$1 corpus=$2
@@ -39,3 +40,4 @@ run sizing corpus
 run batch batch-corpus
 run xlsx xlsx-corpus
 run sheet sheet-corpus -dict=../tests/fuzz/sheet.dict
+run styles styles-corpus

@@ -3,8 +3,9 @@
 here part by part, each showing one thing the reader understands or must
 refuse) and of the sheet fuzz target (the same sheets as XML, with their
 shared strings after the line ==sst==, and byte strings for its grid
-generator).
-Usage: tests/fuzz/make-xlsx-corpus.py [workbook directory [sheet directory]]"""
+generator), and of the styles fuzz target (a styles part, then the line
+==cells== and a number a line with the style it is written in).
+Usage: tests/fuzz/make-xlsx-corpus.py [workbook directory [sheet directory [styles directory]]]"""
 import os
 import random
 import sys
@@ -110,6 +111,17 @@ SAMPLES = {
         '<mergeCells count="5"><mergeCell ref="A1:A2"/><mergeCell ref="B1:B2"/>'
         '<mergeCell ref="C1:D1"/><mergeCell ref="E1:E2"/><mergeCell ref="F1:F2"/></mergeCells>'
         '</worksheet>'},
+    # Cell styles sharing one number format code longer than a format may
+    # have, and text merged down far more rows than the sheet has.
+    'styles-sharing-a-long-code': {
+        'xl/styles.xml': '<styleSheet><numFmts><numFmt numFmtId="164" formatCode="0&quot;' +
+                         '年' * 300 + '&quot;"/></numFmts><cellXfs>' +
+                         '<xf numFmtId="164"/>' * 40 + '</cellXfs></styleSheet>',
+        'xl/worksheets/sheet1.xml': sheet(SHARED_ROWS.replace('s="1"', 's="39"'))},
+    'text-merged-down-the-sheet': {'xl/worksheets/sheet1.xml':
+        '<worksheet><sheetData>' + SHARED_ROWS.replace(inline('B2', '4M'), inline('B2', '4M' + 'a' * 3000)) +
+        '</sheetData><mergeCells count="2"><mergeCell ref="B2:B1048576"/>'
+        '<mergeCell ref="A2:A300"/></mergeCells></worksheet>'},
     'row-zero': {'xl/worksheets/sheet1.xml':
                  sheet('<row r="0"><c r="A0" t="inlineStr"><is><t>site</t></is></c></row>'
                        '<row r="1"><c r="A1"><v>1</v></c></row>')},
@@ -119,6 +131,49 @@ SAMPLES = {
 # it reads as rows, cells and texts.
 GRIDS = {'grid-%d' % n: bytes([0x80 + n]) + random.Random(n).randbytes(40 + 60 * n)
          for n in range(4)}
+
+
+# The styles target's inputs: styles parts as Excel and WPS write them (a
+# Chinese Excel's dates, locale and calendar codes, G/通用格式, units in
+# quotes, a built-in id given a code of its own), one whose code is longer
+# than a format may have, and one of more styles than it may have; then
+# numbers in those styles: dates, times, both, and numbers that are none.
+STYLE_CELLS = '\n'.join(f'{s} {v}' for s in range(6) for v in
+                        ('45778', '45778.5', '0.25', '1.5', '36', '-3', '2958465.99999'))
+STYLE_SAMPLES = {
+    'excel-chinese-dates':
+        '<styleSheet><numFmts count="5"><numFmt numFmtId="164" formatCode="yyyy&quot;年&quot;'
+        'm&quot;月&quot;d&quot;日&quot;"/><numFmt numFmtId="165" formatCode="[$-F800]dddd\\,\\ '
+        'mmmm\\ dd\\,\\ yyyy"/><numFmt numFmtId="166" formatCode="h:mm:ss;@"/>'
+        '<numFmt numFmtId="167" formatCode="0.0%"/><numFmt numFmtId="168" formatCode='
+        '"[h]:mm"/></numFmts><cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="164"/>'
+        '<xf numFmtId="165"/><xf numFmtId="166"/><xf numFmtId="167"/><xf numFmtId="168"/>'
+        '</cellXfs></styleSheet>',
+    'wps-codes':
+        '<styleSheet><numFmts count="4"><numFmt numFmtId="176" formatCode="G/通用格式"/>'
+        '<numFmt numFmtId="177" formatCode="yyyy/m/d\\ h:mm"/><numFmt numFmtId="178" '
+        'formatCode="[DBNum1][$-804]yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;"/>'
+        '<numFmt numFmtId="179" formatCode="0&quot;路&quot;"/></numFmts><cellXfs count="6">'
+        '<xf numFmtId="176"/><xf numFmtId="177"/><xf numFmtId="178"/><xf numFmtId="179"/>'
+        '<xf numFmtId="14"/><xf numFmtId="22"/></cellXfs></styleSheet>',
+    'built-in-id-given-a-code':
+        '<styleSheet><numFmts><numFmt numFmtId="9" formatCode="0"/><numFmt numFmtId="14" '
+        'formatCode="0.00"/><numFmt numFmtId="164" formatCode="0%"/><numFmt numFmtId="164" '
+        'formatCode="yyyy-mm-dd"/></numFmts><cellXfs><xf numFmtId="9"/><xf numFmtId="10"/>'
+        '<xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="20"/><xf/></cellXfs></styleSheet>',
+    'a-code-too-long':
+        '<styleSheet><numFmts><numFmt numFmtId="164" formatCode="yyyy-mm-dd&quot;' + '年' * 300 +
+        '&quot;"/></numFmts><cellXfs>' + '<xf numFmtId="164"/>' * 6 + '</cellXfs></styleSheet>',
+    'more-styles-than-kept':
+        '<styleSheet><cellXfs>' + '<xf numFmtId="14"/>' * 65 + '</cellXfs></styleSheet>',
+}
+
+
+def write_styles(directory):
+    os.makedirs(directory, exist_ok=True)
+    for name, styles in STYLE_SAMPLES.items():
+        with open(os.path.join(directory, name), 'wb') as f:
+            f.write((styles + '\n==cells==\n' + STYLE_CELLS + '\n').encode())
 
 
 def write(directory):
@@ -154,3 +209,4 @@ if __name__ == '__main__':
     here = os.path.dirname(__file__)
     write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, 'xlsx-corpus'))
     write_sheets(sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, 'sheet-corpus'))
+    write_styles(sys.argv[3] if len(sys.argv) > 3 else os.path.join(here, 'styles-corpus'))
