@@ -1,6 +1,7 @@
 #include "workbookwriter.h"
 
 #include <expat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <locale>
 #include <map>
 #include <memory>
@@ -65,8 +67,9 @@ void check(lxw_error error)
         throw XlsxWriteRefusal(XlsxWriteRefusal::Library, 0, lxw_strerror(error));
 }
 
-// The workbook just written read back, as finish says; a part that does not
-// read refuses it, named.
+// The workbook just written read back: its styles, shared strings and
+// properties through the reader (to its first row), and the document
+// property parts as XML; a part that does not read refuses it, named.
 void readBack(const std::string &path, const std::string &firstSheet)
 {
     XlsxLimits limits;
@@ -79,8 +82,6 @@ void readBack(const std::string &path, const std::string &firstSheet)
     };
     std::string part;
     try {
-        // The styles, the shared strings and the properties are read before
-        // the first row, which ends the reading.
         struct FirstRow {};
         try {
             readXlsx(
@@ -88,17 +89,13 @@ void readBack(const std::string &path, const std::string &firstSheet)
                 [](std::uint64_t, const std::vector<XlsxCell> &) { throw FirstRow(); }, limits);
         } catch (const FirstRow &) {
         }
-        // Each sheet and property part parsed as it inflates, holding
-        // nothing of it.
         std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(nullptr, XML_ParserFree);
         readXlsxParts(
             open(),
             [](std::string_view name) {
                 const bool xml = name.size() > 4 && name.substr(name.size() - 4) == ".xml";
-                return xml && (name.rfind("xl/worksheets/", 0) == 0 ||
-                               name.rfind("docProps/", 0) == 0)
-                           ? XlsxPartRead::Bytes
-                           : XlsxPartRead::Skip;
+                return xml && name.rfind("docProps/", 0) == 0 ? XlsxPartRead::Bytes
+                                                              : XlsxPartRead::Skip;
             },
             {},
             [&](std::string_view name, std::string_view bytes) {
@@ -223,6 +220,29 @@ bool keepsProperty(const XlsxProperty &property)
     return !property.name.empty() && codePoints(property.name) <= 255 &&
            (propertyValue(property).form != PropertyValue::Text ||
             codePoints(property.value) <= 255);
+}
+
+// Beside the zipping where threads are there, after it where not (the web
+// page's module).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch checkRowsAside = std::launch::deferred;
+#else
+constexpr std::launch checkRowsAside = std::launch::async;
+#endif
+
+bool sheetRowsWellFormed(int descriptor)
+{
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
+                                                                         XML_ParserFree);
+    const auto parse = [&](const char *bytes, std::size_t size, bool last) {
+        return XML_Parse(parser.get(), bytes, int(size), last) == XML_STATUS_OK;
+    };
+    bool good = parse("<sheetData>", 11, false);
+    std::vector<char> block(std::size_t(1) << 20);
+    off_t at = 0;
+    for (ssize_t n; good && (n = ::pread(descriptor, block.data(), block.size(), at)) > 0; at += n)
+        good = parse(block.data(), std::size_t(n), false);
+    return good && parse("</sheetData>", 12, true);
 }
 
 SheetCell carriedCell(std::string_view text, const CellType *type)
@@ -488,11 +508,38 @@ void WorkbookWriter::finish()
     properties.title = title.empty() ? nullptr : title.data();
     properties.author = author.empty() ? nullptr : author.data();
     check(workbook_set_properties(state->book, &properties));
+    // Each sheet's rows are checked while the workbook is zipped, on a
+    // descriptor of their own that outlives the writer's closing the file.
+    std::vector<std::pair<std::string, int>> rows;
+    const auto closeRows = [&rows] {
+        for (const auto &sheet : rows)
+            ::close(sheet.second);
+    };
+    for (std::size_t i = 0; i < state->sheets.size(); ++i)
+        if (FILE *file = state->sheets[i].sheet->optimize_tmpfile) {
+            const int descriptor = ::dup(fileno(file));
+            if (descriptor < 0) {
+                closeRows();
+                throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno);
+            }
+            rows.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", descriptor);
+        }
+    std::vector<std::future<bool>> checks;
+    for (const auto &sheet : rows)
+        checks.push_back(std::async(checkRowsAside, sheetRowsWellFormed, sheet.second));
     // The reason a write failed is the system's when there is one.
     errno = 0;
     const lxw_error error = workbook_close(std::exchange(state->book, nullptr));
+    const int closeError = errno;
+    std::string broken;
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        if (!checks[i].get() && broken.empty())
+            broken = rows[i].first;
+    closeRows();
     if (error != LXW_NO_ERROR)
-        throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno, lxw_strerror(error));
+        throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, closeError, lxw_strerror(error));
+    if (!broken.empty())
+        throw XlsxWriteRefusal(XlsxWriteRefusal::NotReadBack, 0, broken);
     readBack(state->path, state->names.empty() ? std::string() : state->names.front());
 }
 

@@ -96,6 +96,12 @@ struct ShownForFormat {
 // The most bytes of a number format's code the writer keeps.
 std::size_t writtenFormatBytes();
 
+// Whether a sheet's rows, as libxlsxwriter keeps them in its temporary
+// until it zips them (<row> elements one after another), are well-formed
+// XML: read with pread from the descriptor, so that the writer's own use
+// of the file is left alone.
+bool sheetRowsWellFormed(int descriptor);
+
 class WorkbookWriter {
 public:
     // Begins the workbook at path (as the system names files), which must be

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -343,5 +344,28 @@ TEST_CASE("other programs' custom properties are written again, in the forms the
         CHECK(keepsProperty(c.given) == (c.kept || c.given.name.compare(0, ownPropertyPrefix.size(),
                                                                         ownPropertyPrefix) == 0));
         CHECK(workbookOwner(fileBytes(path)) == WorkbookOwner::Program);
+    }
+}
+
+TEST_CASE("a sheet's rows are checked as XML before the workbook is handed on")
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>站点 &amp; 机房</t></is></c></row>"
+         "<row r=\"2\"><c r=\"A2\"><v>36</v></c></row>",
+         true},
+        {"", true},
+        {"<row r=\"1\"><c r=\"A1\"><v>36</v></c>", false},             // cut short
+        {"<row r=\"1\"><c r=\"A1\"><v>3<6</v></c></row>", false},      // a stray <
+        {"<row r=\"1\"><c r=\"A1\"><v>\xE5\xB9</v></c></row>", false}, // half a character
+        {"<row r=\"1\"></c></row>", false},
+    };
+    for (const auto &[rows, good] : cases) {
+        CAPTURE(rows);
+        std::FILE *file = std::tmpfile();
+        REQUIRE(file);
+        std::fputs(rows, file);
+        std::fflush(file);
+        CHECK(sheetRowsWellFormed(fileno(file)) == good);
+        std::fclose(file);
     }
 }
