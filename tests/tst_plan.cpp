@@ -336,7 +336,13 @@ void PlanTest::writeErrorIsReported_data()
 void PlanTest::writeErrorIsReported()
 {
     QFETCH(QStringList, arguments);
-    const PlanRun run = runPlan(arguments, QStringLiteral("C"), {}, QStringLiteral("/dev/full"));
+    // A device of our own that is always full, as /dev/full is: the real
+    // one is left alone.
+    QTemporaryDir dir;
+    const QByteArray full = QFile::encodeName(dir.filePath(QStringLiteral("full")));
+    if (::mknod(full.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        QSKIP("no device node can be made here");
+    const PlanRun run = runPlan(arguments, QStringLiteral("C"), {}, QFile::decodeName(full));
     QCOMPARE(run.err, QStringLiteral("storage-plan: cannot write standard output: No space left on "
                                      "device\n"));
     QCOMPARE(run.status, 2);
