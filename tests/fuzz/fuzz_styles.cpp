@@ -7,8 +7,6 @@
 // long, the date form and percentage its style worked out once the same as
 // the format's own; and a number shown as a date or time reads back as the
 // very number it is, to the millisecond.
-#include <zip.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../pure/zipped.h"
 #include "datecells.h"
 #include "values.h"
 #include "xlsxreader.h"
@@ -27,40 +26,6 @@ namespace {
 {
     std::fprintf(stderr, "rule broken: %s\n", what);
     std::abort();
-}
-
-struct Part {
-    const char *name;
-    std::string text;
-};
-
-// The parts as a zip archive, stored, made in memory.
-std::string zipped(const std::vector<Part> &parts)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t *archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
-    if (!archive)
-        broken("libzip makes an archive in memory");
-    zip_source_keep(buffer);
-    for (const Part &part : parts) {
-        zip_source_t *data = zip_source_buffer(archive, part.text.data(), part.text.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, part.name, data, ZIP_FL_ENC_UTF_8);
-        if (index < 0)
-            broken("libzip adds a part");
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    if (zip_close(archive) != 0 || zip_source_open(buffer) != 0)
-        broken("libzip writes the archive");
-    std::string bytes;
-    char chunk[1 << 14];
-    for (zip_int64_t n; (n = zip_source_read(buffer, chunk, sizeof chunk)) > 0;)
-        bytes.append(chunk, std::size_t(n));
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
 }
 
 // The sheet of the cell lines: a row each, in column A.
