@@ -700,8 +700,12 @@ Plans the storage of camera groups and sites.</source>
         <translation>重新读取</translation>
     </message>
     <message>
-        <source>Reading the file again discards the edits made since it was opened. Read it again?</source>
-        <translation>重新读取文件会放弃打开后所做的修改。仍要重新读取吗？</translation>
+        <source>Reading the file again replaces the plan with the file's rows: the edits made since it was opened are set aside, and Undo brings them back.</source>
+        <translation>重新读取文件会用文件中的行替换当前规划：打开后所做的修改将被搁置，可用“撤销”找回。</translation>
+    </message>
+    <message>
+        <source>Keep editing</source>
+        <translation>继续编辑</translation>
     </message>
     <message>
         <source>%1 is a text file, which cannot keep the project information</source>

@@ -581,6 +581,60 @@ private slots:
         QCOMPARE(reading->headerRow(), std::uint64_t(3)); // kept for the next reading
     }
 
+    // Reading the file again over edits asks first, starting on keeping
+    // them; read again, the plan is the file's, and one Undo brings back the
+    // edited plan, as Redo the reading.
+    void readAgainSetsTheEditsAsideForUndo_data()
+    {
+        QTest::addColumn<bool>("readAgain"); // the answer to the question
+        QTest::newRow("keep editing, the default") << false;
+        QTest::newRow("read again") << true;
+    }
+    void readAgainSetsTheEditsAsideForUndo()
+    {
+        QFETCH(bool, readAgain);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("站点,分组,码流(Mbps),路数,天数,时数\n甲,东门,4,36,30,12\n");
+        file.close();
+        window->setWindowModified(false);
+        QVERIFY(window->openFile(path));
+        const int channels = groupColumn(Column::Channels);
+        QVERIFY(table()->setData(table()->index(0, channels), QStringLiteral("72"), Qt::EditRole));
+        auto *reading = window->findChild<ReadingView *>();
+        QVERIFY(reading);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        reading->findChildren<QComboBox *>().last()->setCurrentText(QStringLiteral("Hours"));
+        QString question;
+        bool startsOnKeeping = false;
+        QTimer::singleShot(50, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            question = box->text();
+            startsOnKeeping = box->defaultButton() == box->button(QMessageBox::No);
+            box->button(readAgain ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        reading->findChild<QPushButton *>()->click();
+        QVERIFY2(question.contains(QStringLiteral("Undo brings them back")), qPrintable(question));
+        QVERIFY(startsOnKeeping);
+        const QString hours12 = QStringLiteral("22.2473"), edited = QStringLiteral("72");
+        if (!readAgain) {
+            QCOMPARE(cell(0, channels), edited);
+            return;
+        }
+        QCOMPARE(cell(0, channels), QStringLiteral("36"));
+        QCOMPARE(cell(0, table()->capacityColumn()), hours12);
+        window->undoStack()->undo();
+        QCOMPARE(cell(0, channels), edited);
+        window->undoStack()->undo();
+        QCOMPARE(cell(0, channels), QStringLiteral("36"));
+        window->undoStack()->redo();
+        window->undoStack()->redo();
+        QCOMPARE(cell(0, table()->capacityColumn()), hours12);
+    }
+
     // Rows that storage-plan refuses as it reads them open in the planner
     // with what the plan took, and the reading says so: a site's hardware
     // given twice differently keeps the first, cells past the header are

@@ -1,5 +1,6 @@
 #include "plannerwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -381,11 +382,20 @@ void PlannerWindow::showReading(const QString &path, const planning::ReadingPlan
 // The file read again as the user chose in the reading view.
 void PlannerWindow::readAgain()
 {
-    if (!undo->isClean() &&
-        QMessageBox::question(this, tr("Read again"),
-                              tr("Reading the file again discards the edits made since it was "
-                                 "opened. Read it again?")) != QMessageBox::Yes)
-        return;
+    // The edits are set aside, not lost: the reading is one step, which
+    // Undo takes back. Keeping them is what the question starts on.
+    if (!undo->isClean()) {
+        QMessageBox ask(QMessageBox::Question, tr("Read again"),
+                        tr("Reading the file again replaces the plan with the file's rows: the "
+                           "edits made since it was opened are set aside, and Undo brings them "
+                           "back."),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        ask.button(QMessageBox::Yes)->setText(tr("Read again"));
+        ask.button(QMessageBox::No)->setText(tr("Keep editing"));
+        ask.setDefaultButton(QMessageBox::No);
+        if (ask.exec() != QMessageBox::Yes)
+            return;
+    }
     const bool asNew = currentFile.isEmpty();
     PlanFileInfo info;
     planning::ReadingPlan reading;
@@ -396,7 +406,15 @@ void PlannerWindow::readAgain()
             readPlanFile(readingFile, PlanSource::UserFile, readingView->skipHidden(), &info, maps,
                          &reading, readingView->allSheets(), headerRow);
         const bool workbook = info.workbook;
-        take(std::move(contents), readingFile, asNew, info);
+        if (asNew) {
+            take(std::move(contents), readingFile, asNew, info);
+        } else {
+            groups->replaceContents(std::move(contents), tr("Read again"));
+            fitTextColumns();
+            if (!info.workbook)
+                info.notOwn = textNotOwn(readingFile, groups->plan(), info);
+            fileInfo = std::move(info);
+        }
         showReading(readingFile, reading, readingView->skipHidden(), maps, workbook, headerRow);
     } catch (const FileFailure &failure) {
         QMessageBox::warning(this, tr("Cannot open"), failure.message);

@@ -111,6 +111,7 @@ protected:
     {
         table->applyHardware(site, field, text);
     }
+    void swap(PlanModel &other) { table->applySwap(other); }
 
 private:
     GroupTable *table;
@@ -133,6 +134,20 @@ public:
 
 private:
     CellEdits edits, before;
+};
+
+// The whole plan in place of another, which undo puts back.
+class ReplaceCommand : public PlanCommand {
+public:
+    ReplaceCommand(GroupTable *table, PlanModel other, const QString &what)
+        : PlanCommand(table, what), other(std::move(other))
+    {
+    }
+    void redo() override { swap(other); }
+    void undo() override { swap(other); }
+
+private:
+    PlanModel other;
 };
 
 class HardwareCommand : public PlanCommand {
@@ -617,7 +632,24 @@ void GroupTable::setContents(PlanContents contents)
     emit totalChanged();
 }
 
+void GroupTable::replaceContents(PlanContents contents, const QString &what)
+{
+    PlanModel read = model; // its settings, the default hardware among them
+    read.reset(std::move(contents));
+    push(new ReplaceCommand(this, std::move(read), what));
+}
+
 // --- The edits, as undo and redo run them ---------------------------------
+
+void GroupTable::applySwap(PlanModel &other)
+{
+    beginResetModel();
+    siteTable->beginResetModel();
+    std::swap(model, other);
+    siteTable->endResetModel();
+    endResetModel();
+    emit totalChanged();
+}
 
 void GroupTable::changed(const Change &change, int from, int through, bool resetting)
 {

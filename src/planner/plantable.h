@@ -81,6 +81,9 @@ public:
 
     // The whole plan, replaced (a file opened: no undo) or read.
     void setContents(PlanContents contents);
+    // The whole plan replaced as one step that undo takes back, edits and
+    // all (the file read again with other choices).
+    void replaceContents(PlanContents contents, const QString &what);
     const planning::PlanModel &plan() const { return model; }
 
     QString text(int row, int column) const;
@@ -117,6 +120,7 @@ private:
                     std::size_t *appended);
     void applyRename(std::size_t site, const std::string &name, CellEdits *undo);
     void applyHardware(const std::string &site, Column field, const std::string &text);
+    void applySwap(planning::PlanModel &other);
     // After an edit: the rows from one on show new texts (through the last,
     // or -1 for all below), the sites the change names new numbers; the site
     // table was reset when resetting.
