@@ -22,8 +22,9 @@ The second round: cell styles that share one number format code of 900 KB
 (5,000 and 50,000 of them), more cell styles than Excel allows, 2,000 and
 20,000 cells of a 900 KB date code, and text of 32,000 characters in 120
 cells merged down 300 rows and down the whole sheet. Each is also written out
-with --output, whose size is shown; with --planner, each is opened in the
-planner window as well (planner-probe open FILE), to the same bounds.
+with --output, whose size is shown. With --planner, every workbook is
+opened in the planner window as well (planner-probe open FILE), to the same
+bounds.
 --only TEXT runs only the inputs whose names hold it.
 
 Usage: scripts/benchmark-hostile.py [--program PATH] [--planner PATH] [--skip-budget]
@@ -207,8 +208,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default="build-release/storage-plan")
     parser.add_argument("--skip-budget", action="store_true")
-    parser.add_argument("--planner", help="planner-probe, to open the second round's workbooks "
-                        "in the window too")
+    parser.add_argument("--planner", help="planner-probe, to open each workbook in the window "
+                        "too")
     parser.add_argument("--only", help="only the inputs whose names hold this text")
     args = parser.parse_args()
     plan = [args.program, "batch"]
@@ -261,7 +262,7 @@ def main():
             make(path)
             size = os.path.getsize(path) / 1024
             # The second round's are written out, so that what a file makes
-            # others read counts too, and opened in the planner.
+            # others read counts too.
             second = name in SECOND_ROUND
             output = at("out.csv")
             seconds, peak, status, message = measure(
@@ -273,7 +274,7 @@ def main():
             failed |= not ok
             print(f"{name:<34}{size:>11.0f}{seconds:>10.2f}{peak:>12.1f}{status:>8}{written:>10.1f}  "
                   f"{message[:70]}{'' if ok else '   <-- over 2 s or 300 MiB'}")
-            if args.planner and second:
+            if args.planner:
                 seconds, peak, status = measure_planner(args.planner, path)
                 ok = seconds <= 2 and peak <= 300
                 failed |= not ok

@@ -129,6 +129,13 @@ void WorkbooksTest::hostile_data()
                                    "<c r=\"D2\"><v>30</v></c>" +
                                    inlineCell("XFD2", "x")))
         << 0 << "line 2: cells right of the header, under no column name, are left out";
+    // A row whose only cells are right of the header holds nothing the plan
+    // reads: passed over as an empty row, noted, and never a refused group.
+    QTest::newRow("a row of a cell at the last column only")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>36</v></c>"
+                                                            "<c r=\"D2\"><v>30</v></c>") +
+                         "<row r=\"3\">" + inlineCell("XFD3", "x") + "</row>")
+        << 0 << "line 3: cells right of the header, under no column name, are left out";
     QTest::newRow("hexadecimal channels")
         << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>0x24</v></c>"
                                                             "<c r=\"D2\"><v>30</v></c>"))

@@ -298,6 +298,31 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
     takeGroup(line, cells, used, sources);
 }
 
+// Cells beyond the header's that hold something; rows next to each other
+// with as many make one note. In a text file they may be a name's comma that
+// split it; in a workbook, where nothing can shift a cell, they are cells of
+// a column with no name in the header, left out as every such column is.
+void RowReader::noteBeyondHeader(std::uint64_t line, std::size_t used, bool fromWorkbook)
+{
+    using Note = ReadingPlan::RowNote;
+    const Note::Why why = fromWorkbook ? Note::Unnamed : Note::ExtraFields;
+    std::size_t before = reading.rows.size(); // a spelling noted on this row comes between
+    if (before > 0 && reading.rows[before - 1].why == Note::SiteSpelling &&
+        reading.rows[before - 1].line == line)
+        --before;
+    Note *last = before > 0 ? &reading.rows[before - 1] : nullptr;
+    if (last && last->why == why && (fromWorkbook || last->fields == used) &&
+        last->lastLine == previousLine) {
+        last->lastLine = line;
+    } else {
+        // Said once on the way: the reading lists every run.
+        const bool first = fromWorkbook && !std::exchange(unnamedNoted, true);
+        Note &note = first ? noteRow(Note(line, why)) : addNote(Note(line, why));
+        note.fields = used;
+        note.headerFields = headerCells;
+    }
+}
+
 // A workbook's row with the cells that merged ranges give their value,
 // bounded by what it then holds, and the rows read so far by what they and
 // their ranges hand out: a few KiB of markup may merge a long text down a
@@ -342,6 +367,18 @@ void RowReader::takeWorkbookRow(std::uint64_t row, const std::vector<XlsxCell> &
             used = cell->column + 1;
     if (used == 0)
         return;
+    // A row whose cells are all right of the header holds nothing the plan
+    // reads or carries, as an empty row: those cells are noted, and left out.
+    if (headerFound && used > headerCells &&
+        std::none_of(present.begin(), present.end(), [&](const XlsxCell &cell) {
+            return cell.column < headerCells &&
+                   (!nameText(cell.text).empty() ||
+                    (cell.kind == XlsxCell::FormulaNoValue && readsCell(cell.column)));
+        })) {
+        noteBeyondHeader(row, used, true);
+        previousLine = row;
+        return;
+    }
     // A row costs what it holds, not how far its last cell is: the cells
     // are laid out only as far as the header reaches, and only the ones the
     // last row set are cleared.
@@ -800,30 +837,10 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             site.given[std::size_t(c)] = cell(c);
 
     using Note = ReadingPlan::RowNote;
-    // Cells beyond the header's that hold something; rows next to each
-    // other with as many make one note.
-    // In a text file they may be a name's comma that split it; in a
-    // workbook, where nothing can shift a cell, they are cells of a column
-    // with no name in the header, left out as every such column is.
     if (used > headerCells) {
-        const Note::Why why = fromWorkbook ? Note::Unnamed : Note::ExtraFields;
         if (!fromWorkbook)
             out.reasons.emplace_back(RowReason::ExtraFields, used, headerCells);
-        std::size_t before = reading.rows.size(); // a spelling noted on this row comes between
-        if (before > 0 && reading.rows[before - 1].why == Note::SiteSpelling &&
-            reading.rows[before - 1].line == line)
-            --before;
-        Note *last = before > 0 ? &reading.rows[before - 1] : nullptr;
-        if (last && last->why == why && (fromWorkbook || last->fields == used) &&
-            last->lastLine == previousLine) {
-            last->lastLine = line;
-        } else {
-            // Said once on the way: the reading lists every run.
-            const bool first = fromWorkbook && !std::exchange(unnamedNoted, true);
-            Note &note = first ? noteRow(Note(line, why)) : addNote(Note(line, why));
-            note.fields = used;
-            note.headerFields = headerCells;
-        }
+        noteBeyondHeader(line, used, fromWorkbook);
     }
     previousLine = line;
     // One count of cameras merged over rows would count them on each.

@@ -275,6 +275,7 @@ private:
     void fillMerged(std::uint64_t line, std::vector<std::string_view> &cells,
                     std::vector<std::uint32_t> &set);
     void noteLongFormat(std::uint64_t line, std::uint32_t column);
+    void noteBeyondHeader(std::uint64_t line, std::size_t used, bool fromWorkbook);
     // A site's other spellings: one each, with the rows that write them.
     struct Spelling {
         std::size_t site = 0;
