@@ -727,8 +727,8 @@ as sold (10^12 or 10^9 bytes), so a 2T disk holds 1.82 TB here.</source>
         <translation>%1：单元格中的值为 %2，表格中显示为 %3；请写明您要的整数</translation>
     </message>
     <message>
-        <source>%1: the cell holds %2, and in a file of semicolons or tabs a dot may separate thousands; write the whole number without the dot</source>
-        <translation>%1：单元格中的值为 %2，而在以分号或制表符分隔的文件中，点号可能是千位分隔符；请写出不带点号的整数</translation>
+        <source>%1: the cell holds %2, where a dot may separate thousands (a file of semicolons or tabs, or a number kept as text); write the whole number without the dot</source>
+        <translation>%1：单元格中的值为 %2，而此处点号可能是千位分隔符（以分号或制表符分隔的文件，或以文本保存的数字）；请写出不带点号的整数</translation>
     </message>
     <message>
         <source>%1 and %2 more cells of your own columns: formulas without saved results, carried as empty; open the workbook in Excel or WPS and save it again</source>

@@ -374,8 +374,8 @@ void BatchTest::batch_data()
     // or tabs, and a dot may separate thousands: a count of a dot and three
     // zeros is a thousand there, or one. A comma file's dot is a decimal point.
     const char *const dotThousands =
-        ": the cell holds %1, and in a file of semicolons or tabs a dot may separate thousands; "
-        "write the whole number without the dot";
+        ": the cell holds %1, where a dot may separate thousands (a file of semicolons or tabs, "
+        "or a number kept as text); write the whole number without the dot";
     row("a dot and three zeros, in a file of semicolons", "batch",
         "site;rate;channels;days\nA;4M;1.000;30\nB;4M;36;30.0\n", 1,
         "2,group,A,,,,,,,,\"channels (line 2, column 3)" +
@@ -392,7 +392,8 @@ void BatchTest::batch_data()
     row("a dot and three zeros, in Chinese", "batch --lang zh",
         "site;rate;channels;days\nA;4M;36;1.000\n", 1,
         "2,group,A,,,,,,,,天数（days，第 2 行第 4 列）：单元格中的值为 1.000，"
-        "而在以分号或制表符分隔的文件中，点号可能是千位分隔符；请写出不带点号的整数\n"
+        "而此处点号可能是千位分隔符（以分号或制表符分隔的文件，或以文本保存的数字）；"
+        "请写出不带点号的整数\n"
         "2,site,A,,,,,,,,第 2 行的分组无法计算\n,total,,,,,,,,,1 个站点无法计算\n",
         "1 个摄像机分组中有 1 个、1 个站点中有 1 个被拒绝；原因见 error 列");
     row("a dot and three zeros, in a comma file", "batch",

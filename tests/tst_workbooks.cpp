@@ -136,6 +136,17 @@ void WorkbooksTest::hostile_data()
                                                             "<c r=\"D2\"><v>30</v></c>") +
                          "<row r=\"3\">" + inlineCell("XFD3", "x") + "</row>")
         << 0 << "line 3: cells right of the header, under no column name, are left out";
+    // A count of a dot and three zeros kept as text, as a workbook written
+    // from a file of semicolons keeps it: one, or a thousand; as a number,
+    // it is the number the sheet holds.
+    QTest::newRow("a dot and three zeros kept as text")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + inlineCell("C2", "1.000") +
+                                   "<c r=\"D2\"><v>30</v></c>"))
+        << 1 << "channels (C2): the cell holds 1.000, where a dot may separate thousands";
+    QTest::newRow("a dot and three zeros as a number")
+        << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>1.000</v></c>"
+                                                            "<c r=\"D2\"><v>30</v></c>"))
+        << 0 << "2,site,S,,1.2360,2";
     QTest::newRow("hexadecimal channels")
         << sheetWorkbook(sheetRows(inlineCell("B2", "4M") + "<c r=\"C2\"><v>0x24</v></c>"
                                                             "<c r=\"D2\"><v>30</v></c>"))

@@ -518,8 +518,9 @@ QString reasonMessage(const RowReason &reason, const BatchRow &row, const FieldN
                   "you mean")
             .arg(cellName(reason.column, names), text(reason.text), text(reason.other));
     case RowReason::DotThousands:
-        return tr("%1: the cell holds %2, and in a file of semicolons or tabs a dot may separate "
-                  "thousands; write the whole number without the dot")
+        return tr("%1: the cell holds %2, where a dot may separate thousands (a file of "
+                  "semicolons or tabs, or a number kept as text); write the whole number "
+                  "without the dot")
             .arg(cellName(reason.column, names), text(reason.text));
     case RowReason::GroupRefused:
         return tr("the group on %1 is refused").arg(lineName(reason.sheet, reason.first));

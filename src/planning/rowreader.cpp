@@ -862,9 +862,18 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     }
     if (sources)
         readSources(out, line, *sources);
-    // 1.000 in a file where a dot may separate thousands: one, or a thousand.
+    // 1.000 in a file where a dot may separate thousands, or kept as text
+    // in a workbook (as a workbook written from such a file keeps it): one,
+    // or a thousand.
+    const auto keptAsText = [&](Column c) {
+        const int at = match.columnOf[std::size_t(c)];
+        const XlsxCell *given = sources && at >= 0 && std::size_t(at) < sources->size()
+                                    ? (*sources)[std::size_t(at)]
+                                    : nullptr;
+        return given && given->kind == XlsxCell::Text;
+    };
     for (Column c : wholeNumberColumns)
-        if (decimalComma && dotThousands(cell(c))) {
+        if ((decimalComma || keptAsText(c)) && dotThousands(cell(c))) {
             RowReason &reason = out.reasons.emplace_back(RowReason::DotThousands);
             reason.column = c;
             reason.text = cell(c);

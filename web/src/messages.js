@@ -235,8 +235,9 @@ function readingReasonMessage(reason) {
         return tr('%1: the cell holds %2, which the sheet shows as %3; write the whole number ' +
                   'you mean', fieldTitle(reason.field), reason.text, reason.other);
     case 'dotThousands':
-        return tr('%1: the cell holds %2, and in a file of semicolons or tabs a dot may ' +
-                  'separate thousands; write the whole number without the dot',
+        return tr('%1: the cell holds %2, where a dot may separate thousands (a file of ' +
+                  'semicolons or tabs, or a number kept as text); write the whole number ' +
+                  'without the dot',
                   fieldTitle(reason.field), reason.text);
     case 'labelNotSum':
         return tr("a row labelled '%1' that is no sum of the rows above it", reason.text);
