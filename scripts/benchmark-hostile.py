@@ -291,7 +291,7 @@ def main():
             ok = seconds <= 2 and peak <= 300
             failed |= not ok
             print(f"{'--report, 8 MiB site name' + title:<34}{os.path.getsize(site) / 1024:>11.0f}"
-                  f"{seconds:>10.2f}{peak:>12.1f}{status:>8}  {message[:70]}")
+                  f"{seconds:>10.2f}{peak:>12.1f}{status:>8}{'':>10}  {message[:70]}")
 
         if not args.skip_budget and not args.only:
             path = at("budget.xlsx")
