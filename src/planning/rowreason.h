@@ -29,8 +29,9 @@ struct RowReason {
         GroupRefused,   // first: the line of the site's first refused group
         SitesRefused,   // first: how many
         TotalTooLarge,
-        DotThousands, // column: a whole number's cell, text, writes a dot and three zeros in
-                      // a text file where a dot may separate thousands (see dotThousands)
+        DotThousands, // column: a whole number's cell, text, writes a dot and three zeros
+                      // where a dot may separate thousands (see dotThousands): in a file of
+                      // semicolons or tabs, or kept as text in a workbook
     };
     explicit RowReason(Kind kind, std::uint64_t first = 0, std::uint64_t second = 0)
         : kind(kind), first(first), second(second)

@@ -11,11 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <future>
-#include <locale>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "datecells.h"
@@ -185,18 +183,12 @@ PropertyValue propertyValue(const XlsxProperty &property)
         }
         break;
     }
-    case XlsxProperty::Number: {
-        // Read in the C locale, whatever the program's.
-        std::istringstream in(text);
-        in.imbue(std::locale::classic());
-        double value = 0;
-        if (!text.empty() && in >> value && in.peek() == std::char_traits<char>::eof() &&
-            std::isfinite(value)) {
+    case XlsxProperty::Number:
+        if (const std::optional<double> value = readDecimal(text)) {
             written.form = PropertyValue::Number;
-            written.number = value;
+            written.number = *value;
         }
         break;
-    }
     case XlsxProperty::Boolean:
         if (text == "true" || text == "1" || text == "false" || text == "0") {
             written.form = PropertyValue::Boolean;
@@ -404,10 +396,13 @@ void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
         const SheetCell &cell = cells[c];
         const auto column = lxw_col_t(c);
         std::string shown;
+        const auto columnName = [&] {
+            const std::vector<std::string> &header = state->headers.back();
+            return c < header.size() ? header[c] : std::string();
+        };
         if (cell.shownForFormat && state->shownForFormat.cells++ == 0) {
             state->shownForFormat.row = sheet.rows + 1;
-            const std::vector<std::string> &header = state->headers.back();
-            state->shownForFormat.column = c < header.size() ? header[c] : std::string();
+            state->shownForFormat.column = columnName();
         }
         const bool invalid = cell.kind == SheetCell::Text && !isValidUtf8(cell.text);
         if (invalid ||
@@ -415,8 +410,7 @@ void WorkbookWriter::addRow(const std::vector<SheetCell> &cells)
             XlsxWriteRefusal refusal(invalid ? XlsxWriteRefusal::InvalidText
                                              : XlsxWriteRefusal::TextTooLong);
             refusal.row = sheet.rows + 1;
-            const std::vector<std::string> &header = state->headers.back();
-            refusal.column = c < header.size() ? header[c] : std::string();
+            refusal.column = columnName();
             throw refusal;
         }
         if (cell.kind == SheetCell::Text ||

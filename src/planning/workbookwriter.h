@@ -121,11 +121,12 @@ public:
     // Adds a row to the last sheet; throws XlsxWriteRefusal for a text
     // longer than a cell holds, or a row past the sheet's last.
     void addRow(const std::vector<SheetCell> &cells);
-    // Writes the whole workbook, then reads it back: its styles, shared
-    // strings and first row through the workbook reader, and every sheet
-    // and document property part as well-formed XML, so that nothing is
-    // handed on that the program could not read again. Throws
-    // XlsxWriteRefusal, and writes nothing when a project text is not UTF-8.
+    // Writes the whole workbook and checks it, so that nothing is handed on
+    // that the program could not read again: each sheet's rows as
+    // well-formed XML while they are zipped (sheetRowsWellFormed), then the
+    // styles, shared strings and first row through the workbook reader and
+    // the document property parts as XML. Throws XlsxWriteRefusal, and
+    // writes nothing when a project text is not UTF-8.
     void finish();
     const ShownForFormat &shownForFormat() const;
     // The project's name, customer, designer and date, kept with the
