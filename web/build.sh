@@ -24,14 +24,17 @@ web/fetch-sources.sh "$out/sources"
 web/build-libs.sh "$out/sources" "$prefix"
 
 # The module: the sizing core and the pure planning library, as the pure
-# CMake target lists them, with the page's entry points.
-sources=$(sed -n '/^add_library(planning-pure/,/)$/p' CMakeLists.txt | grep -o 'src/[a-z/]*\.cpp')
+# CMake target lists them, with the page's entry points. Each folder of a
+# listed source is an include directory, as the target makes it.
+sources=$(cmake -P web/list-sources.cmake)
+includes=$(for source in $sources; do echo "-I$(dirname "$source")"; done | sort -u | tr '\n' ' ')
 mkdir -p "$out/obj"
 objects=
-for source in src/core/sizing.cpp $sources web/module.cpp; do
-    object=$out/obj/$(basename "$source" .cpp).o
-    if [ ! -f "$object" ] || [ -n "$(find "$source" src/planning src/core -newer "$object" -name '*.[ch]*' | head -n 1)" ]; then
-        em++ -std=c++17 -O2 -fexceptions -Wall -Wextra -Wpedantic -DUTF8PROC_STATIC -Isrc/core -Isrc/planning -isystem "$prefix/include" \
+for source in $sources web/module/*.cpp; do
+    object=$out/obj/$(echo "${source%.cpp}" | tr / _).o
+    if [ ! -f "$object" ] || [ -n "$(find "$source" src/planning src/core web/module -newer "$object" -name '*.[ch]*' | head -n 1)" ]; then
+        # shellcheck disable=SC2086
+        em++ -std=c++17 -O2 -fexceptions -Wall -Wextra -Wpedantic -DUTF8PROC_STATIC $includes -Iweb/module -isystem "$prefix/include" \
             -c "$source" -o "$object" &
     fi
     objects="$objects $object"

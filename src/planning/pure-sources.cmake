@@ -1,0 +1,25 @@
+# The pure planning library's sources, by room, relative to src/planning. The
+# top-level CMakeLists.txt builds them into planning-pure; web/list-sources.cmake
+# prints them for the page's build, so a new file cannot fall out of either.
+set(planning_pure_sources
+    read/values.cpp read/values.h
+    read/headers.cpp read/headers.h
+    read/xlsxreader.cpp read/xlsxreader.h
+    read/merges.cpp read/merges.h
+    read/datecells.cpp read/datecells.h
+    read/sumrows.cpp read/sumrows.h
+    read/rowreason.h
+    read/rowreader.cpp read/rowreader.h
+    read/textencoding.cpp read/textencoding.h
+    model/presets.h
+    model/columns.cpp model/columns.h
+    model/project.cpp model/project.h
+    model/sitekey.cpp model/sitekey.h
+    model/baylayout.cpp model/baylayout.h
+    model/planmodel.cpp model/planmodel.h
+    model/figures.cpp model/figures.h
+    model/projectinfo.cpp model/projectinfo.h
+    write/ownworkbook.cpp write/ownworkbook.h
+    write/workbookwriter.cpp write/workbookwriter.h
+    write/planwriting.cpp write/planwriting.h
+    write/plansheets.cpp write/plansheets.h)
