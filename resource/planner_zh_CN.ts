@@ -574,26 +574,6 @@
         <translation>PDF 文件 (*.pdf)</translation>
     </message>
     <message>
-        <source>cannot make the folder %1: %2</source>
-        <translation>无法创建文件夹 %1：%2</translation>
-    </message>
-    <message>
-        <source>the folder %1 is a symbolic link</source>
-        <translation>文件夹 %1 是符号链接</translation>
-    </message>
-    <message>
-        <source>cannot use the folder %1: %2</source>
-        <translation>无法使用文件夹 %1：%2</translation>
-    </message>
-    <message>
-        <source>the folder %1 belongs to another user</source>
-        <translation>文件夹 %1 属于其他用户</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>无法写入 %1：%2</translation>
-    </message>
-    <message>
         <source>Unsaved changes cannot be kept for recovery: %1</source>
         <translation>未保存的修改无法留存恢复副本：%1</translation>
     </message>
@@ -618,28 +598,12 @@
         <translation>它已另存为 %1。</translation>
     </message>
     <message>
-        <source>%1 is not valid UTF-8 text</source>
-        <translation>%1 不是有效的 UTF-8 文本</translation>
-    </message>
-    <message>
         <source>No unsaved plan is offered: %1.</source>
         <translation>不提供恢复未保存的规划：%1。</translation>
     </message>
     <message>
         <source>The unsaved plan from %1 is not offered: %2.</source>
         <translation>不提供恢复 %1 未保存的规划：%2。</translation>
-    </message>
-    <message>
-        <source>the name of its file</source>
-        <translation>它的文件名</translation>
-    </message>
-    <message>
-        <source>the project information</source>
-        <translation>项目信息</translation>
-    </message>
-    <message>
-        <source>the types of its own columns&apos; cells</source>
-        <translation>自定义列中单元格的类型</translation>
     </message>
     <message>
         <source>The plan was restored without %1.</source>
@@ -1024,6 +988,49 @@ Plans the storage of camera groups and sites.</source>
     <message>
         <source>Kept in the plan's workbook (.xlsx), not in CSV files, and shown on the report's first page.</source>
         <translation>保存在规划工作簿（.xlsx）中（CSV 文件不保存），并显示在报告首页。</translation>
+    </message>
+</context>
+<context>
+    <name>planner::Recovery</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>无法创建文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>the folder %1 is a symbolic link</source>
+        <translation>文件夹 %1 是符号链接</translation>
+    </message>
+    <message>
+        <source>cannot use the folder %1: %2</source>
+        <translation>无法使用文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to another user</source>
+        <translation>文件夹 %1 属于其他用户</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not valid UTF-8 text</source>
+        <translation>%1 不是有效的 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>the name of its file</source>
+        <translation>它的文件名</translation>
+    </message>
+    <message>
+        <source>the project information</source>
+        <translation>项目信息</translation>
+    </message>
+    <message>
+        <source>the types of its own columns&apos; cells</source>
+        <translation>自定义列中单元格的类型</translation>
     </message>
 </context>
 </TS>

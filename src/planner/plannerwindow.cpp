@@ -25,12 +25,6 @@
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
-#include <QUuid>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -43,6 +37,7 @@
 #include "presets.h"
 #include "projectinfodialog.h"
 #include "readingview.h"
+#include "recovery.h"
 #include "safeoutput.h"
 #include "sheetview.h"
 #include "textencoding.h"
@@ -64,81 +59,11 @@ template <std::size_t n> QStringList strings(const char *const (&texts)[n])
     return list;
 }
 
-QString recoveryDirectory()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/recovery");
-}
-
-QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-// The recovery directory, open to its owner only: the copies are plans,
-// which may be confidential. It must be a folder of this user's itself, not
-// a link, which may lead into a folder others read or fill. Made when make
-// is true; false when there is none and it is not to be made. Throws
-// FileFailure.
-bool privateDirectory(const QString &path, bool make)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (make) {
-        QDir().mkpath(QFileInfo(path).path());
-        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
-            throw FileFailure{
-                PlannerWindow::tr("cannot make the folder %1: %2").arg(path, systemReason())};
-    }
-    struct stat info;
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        const QString reason = systemReason();
-        if (error == ENOENT && !make)
-            return false;
-        if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
-            throw FileFailure{PlannerWindow::tr("the folder %1 is a symbolic link").arg(path)};
-        throw FileFailure{PlannerWindow::tr("cannot use the folder %1: %2").arg(path, reason)};
-    }
-    QString why;
-    if (::fstat(fd, &info) != 0)
-        why = PlannerWindow::tr("cannot use the folder %1: %2").arg(path, systemReason());
-    else if (info.st_uid != ::geteuid())
-        why = PlannerWindow::tr("the folder %1 belongs to another user").arg(path);
-    else if ((info.st_mode & 077) && ::fchmod(fd, 0700) != 0)
-        why = PlannerWindow::tr("cannot use the folder %1: %2").arg(path, systemReason());
-    ::close(fd);
-    if (!why.isEmpty())
-        throw FileFailure{why};
-    return true;
-}
-
-// A lock that the system lets go when its holder ends, however it ends and
-// whatever process number comes after it; -1 when another session holds it.
-int takeLock(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return fd;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-}
-
-// Lets go of a lock taken with takeLock, and of its file.
-void dropLock(const QString &path, int &fd)
-{
-    if (fd < 0)
-        return;
-    QFile::remove(path);
-    ::close(std::exchange(fd, -1));
-}
-
 } // namespace
 
 PlannerWindow::PlannerWindow(QWidget *parent)
     : QMainWindow(parent), ui(new Ui_PlannerWindow), groups(new GroupTable(this)),
-      undo(new QUndoStack(this)),
-      recoveryToken(QUuid::createUuid().toString(QUuid::WithoutBraces).left(13))
+      undo(new QUndoStack(this))
 {
     ui->setupUi(this);
     groups->setUndoStack(undo);
@@ -198,8 +123,6 @@ PlannerWindow::PlannerWindow(QWidget *parent)
 // reach a window that is already half destroyed.
 PlannerWindow::~PlannerWindow()
 {
-    if (recoveryLock >= 0)
-        ::close(recoveryLock); // the copy stays, to be offered
     undo->disconnect(this);
     groups->setUndoStack(nullptr);
     delete undo;
@@ -601,112 +524,7 @@ void PlannerWindow::dropEvent(QDropEvent *event)
 
 // --- Recovery ----------------------------------------------------------------
 
-namespace {
-
-// Puts the bytes in the path's place, readable by its owner only.
-void writePrivate(const QString &path, const QByteArray &bytes)
-{
-    planning::SafeOutput file(path);
-    file.setPermissions(0600);
-    if (!file.open() || file.device()->write(bytes) != bytes.size() || !file.commit())
-        throw FileFailure{file.errorString()};
-}
-
-// The project's texts beside the copy, which a CSV file has no place for:
-// a line each, as they hold no line break; none when the plan has none.
-void writeProjectCopy(const QString &path, const planning::ProjectInfo &info)
-{
-    if (info.empty())
-        QFile::remove(path);
-    else
-        writePrivate(path, QByteArray::fromStdString(info.name + '\n' + info.customer + '\n' +
-                                                     info.designer + '\n' + info.date + '\n'));
-}
-
-// The carried cells that were numbers, dates or booleans in a workbook,
-// beside the copy, which writes them as text: a line each, row, column,
-// kind, format id, format code and the cell's text, tab-separated; none
-// when there are none.
-void writeTypesCopy(const QString &path, const planning::PlanModel &plan)
-{
-    QByteArray lines;
-    for (std::size_t row = 0; row < plan.groups().size(); ++row) {
-        const planning::GroupInput &group = plan.groups()[row].input;
-        for (std::size_t c = 0; c < group.carriedTypes.size() && c < group.carried.size(); ++c) {
-            const planning::CellType &type = group.carriedTypes[c];
-            if (type.kind == planning::CellType::Text ||
-                type.code().find_first_of("\t\n") != std::string_view::npos ||
-                group.carried[c].find_first_of("\t\n") != std::string::npos)
-                continue;
-            lines += QByteArray::number(qulonglong(row)) + '\t' +
-                     QByteArray::number(qulonglong(c)) + '\t' + QByteArray::number(int(type.kind)) +
-                     '\t' + QByteArray::number(type.formatId) + '\t' +
-                     QByteArray(type.code().data(), qsizetype(type.code().size())) + '\t' +
-                     QByteArray::fromStdString(group.carried[c]) + '\n';
-        }
-    }
-    if (lines.isEmpty())
-        QFile::remove(path);
-    else
-        writePrivate(path, lines);
-}
-
-// A file beside a recovery copy, up to limit bytes; empty when there is
-// none. Throws FileFailure when it is not the planner's own, or its text is
-// not UTF-8, as the planner writes it.
-QByteArray readSideFile(const QString &path, qint64 limit)
-{
-    QFile file;
-    if (!openOwnFile(file, path))
-        return {};
-    const QByteArray bytes = file.read(limit);
-    if (!planning::isValidUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
-        throw FileFailure{
-            PlannerWindow::tr("%1 is not valid UTF-8 text").arg(QFileInfo(path).fileName())};
-    return bytes;
-}
-
-// Gives the restored groups their cells' types back, each to the cell of
-// its row and column that still holds its text.
-void readTypesCopy(const QByteArray &bytes, PlanContents &contents)
-{
-    planning::FormatCodes codes;
-    for (const QByteArray &line : bytes.split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        bool ok[4] = {};
-        const qulonglong row = fields.value(0).toULongLong(&ok[0]);
-        const qulonglong column = fields.value(1).toULongLong(&ok[1]);
-        const int kind = fields.value(2).toInt(&ok[2]);
-        const uint formatId = fields.value(3).toUInt(&ok[3]);
-        if (fields.size() != 6 || !(ok[0] && ok[1] && ok[2] && ok[3]) ||
-            row >= contents.groups.size() ||
-            (kind != planning::CellType::Number && kind != planning::CellType::Boolean))
-            continue;
-        planning::GroupInput &group = contents.groups[row];
-        if (column >= group.carried.size() || group.carried[column] != fields[5].toStdString())
-            continue;
-        group.carriedTypes.resize(group.carried.size());
-        group.carriedTypes[column] = {planning::CellType::Kind(kind), formatId,
-                                      codes(fields[4].toStdString())};
-    }
-}
-
-planning::ProjectInfo projectCopy(const QByteArray &bytes)
-{
-    const QList<QByteArray> lines = bytes.split('\n');
-    const auto line = [&](int i) { return lines.value(i).toStdString(); };
-    // Cleaned and bounded as a workbook's would be.
-    return planning::projectInfo(planning::projectProperties({line(0), line(1), line(2), line(3)}));
-}
-
-} // namespace
-
-// Each session's copy has a name of its own, which no later session (nor a
-// process that gets the same number after a restart) takes again.
-QString PlannerWindow::recoveryFile() const
-{
-    return recoveryDirectory() + QStringLiteral("/plan-%1.csv").arg(recoveryToken);
-}
+QString PlannerWindow::recoveryFile() const { return recovery.file(); }
 
 void PlannerWindow::changed()
 {
@@ -722,16 +540,7 @@ void PlannerWindow::writeRecovery()
         return;
     }
     try {
-        privateDirectory(recoveryDirectory(), true);
-        // Locked before the copy exists, so that no other session takes it
-        // for one whose session has ended.
-        const QString lock = recoveryFile() + QStringLiteral(".lock");
-        if (recoveryLock < 0 && (recoveryLock = takeLock(lock)) < 0)
-            throw FileFailure{tr("cannot write %1: %2").arg(lock, systemReason())};
-        writePlanFile(recoveryFile(), groups->plan(), true);
-        writePrivate(recoveryFile() + QStringLiteral(".name"), currentFile.toUtf8());
-        writeProjectCopy(recoveryFile() + QStringLiteral(".project"), groups->plan().projectInfo());
-        writeTypesCopy(recoveryFile() + QStringLiteral(".types"), groups->plan());
+        recovery.write(groups->plan(), currentFile);
     } catch (const FileFailure &failure) {
         const QString message = tr("Unsaved changes cannot be kept for recovery: %1");
         statusBar()->showMessage(message.arg(failure.message));
@@ -747,11 +556,7 @@ void PlannerWindow::writeRecovery()
 void PlannerWindow::dropRecovery()
 {
     recoveryTimer.stop();
-    QFile::remove(recoveryFile());
-    QFile::remove(recoveryFile() + QStringLiteral(".name"));
-    QFile::remove(recoveryFile() + QStringLiteral(".project"));
-    QFile::remove(recoveryFile() + QStringLiteral(".types"));
-    dropLock(recoveryFile() + QStringLiteral(".lock"), recoveryLock);
+    recovery.drop();
 }
 
 void PlannerWindow::offerRecovery()
@@ -761,98 +566,57 @@ void PlannerWindow::offerRecovery()
         if (!notes.isEmpty())
             statusBar()->showMessage(notes.join(QLatin1Char(' ')));
     });
+    QStringList paths;
+    bool restoredOne = false;
     try {
-        if (!privateDirectory(recoveryDirectory(), false))
-            return;
+        paths = LeftCopy::paths(recovery.file());
     } catch (const FileFailure &failure) {
         notes.append(tr("No unsaved plan is offered: %1.").arg(failure.message));
         return;
     }
-    // Links, FIFOs and devices too, to be said and put aside, never read.
-    const QFileInfoList copies =
-        QDir(recoveryDirectory())
-            .entryInfoList({QStringLiteral("plan-*.csv")}, QDir::Files | QDir::System, QDir::Time);
-    for (const QFileInfo &copy : copies) {
-        const QString path = copy.absoluteFilePath();
-        if (path == recoveryFile())
-            continue;
-        int lock = takeLock(path + QStringLiteral(".lock"));
-        if (lock < 0)
+    for (const QString &path : paths) {
+        LeftCopy copy(path);
+        if (!copy.taken())
             continue; // its session still runs
-        const QString when = QLocale().toString(copy.lastModified(), QLocale::ShortFormat);
-        // Kept for whoever can make sense of it, out of the way of the
-        // next start.
-        const QString aside = path + QStringLiteral(".unreadable");
-        const auto keepAside = [&] {
-            QFile::remove(aside);
-            return QFile::rename(path, aside);
-        };
-        QString refused; // why the copy is not the planner's own
-        try {
-            QFile probe;
-            openOwnFile(probe, path);
-        } catch (const FileFailure &failure) {
-            refused = failure.message;
-        }
-        bool restored = false, keptAside = false;
+        const QString when = QLocale().toString(copy.written(), QLocale::ShortFormat);
+        const QString refused = copy.refusal();
         if (!refused.isEmpty()) {
-            keptAside = keepAside();
-            notes.append(
-                tr("The unsaved plan from %1 is not offered: %2.").arg(when, refused) +
-                (keptAside ? QLatin1Char(' ') + tr("It is kept as %1.").arg(aside) : QString()));
-        } else if (QMessageBox::question(
-                       this, tr("Restore unsaved plan"),
-                       tr("A plan from %1 was not saved before the planner ended. Restore it?")
-                           .arg(when),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
-            // What a file beside the copy held, unless it cannot be taken.
-            QStringList lost;
-            const auto sideFile = [&](const char *suffix, const QString &what, qint64 limit) {
-                try {
-                    return readSideFile(path + QLatin1String(suffix), limit);
-                } catch (const FileFailure &failure) {
-                    lost.append(tr("%1 (%2)").arg(what, failure.message));
-                    return QByteArray();
-                }
-            };
-            try {
-                PlanContents contents = readPlanFile(path, PlanSource::RecoveryCopy);
-                const QString original =
-                    QString::fromUtf8(sideFile(".name", tr("the name of its file"), 1 << 16));
-                contents.project =
-                    projectCopy(sideFile(".project", tr("the project information"), 1 << 16));
-                readTypesCopy(sideFile(".types", tr("the types of its own columns' cells"),
-                                       recoveryCopyLimit),
-                              contents);
-                take(std::move(contents), path, true);
-                restored = true;
-                currentFile = original;
-                fileInfo.notOwn = tr("the plan was restored, not read from %1")
-                                      .arg(QFileInfo(original).fileName());
-                updateTitle();
-                if (!lost.isEmpty())
-                    notes.append(tr("The plan was restored without %1.")
-                                     .arg(QLocale().createSeparatedList(lost)));
-            } catch (const FileFailure &failure) {
-                keptAside = keepAside();
-                QMessageBox::warning(
-                    this, tr("Cannot restore"),
-                    tr("The unsaved plan from %1 cannot be read: %2").arg(when, failure.message) +
-                        QLatin1Char('\n') +
-                        (keptAside ? tr("It is kept as %1.").arg(aside) : QString()));
-            }
+            const bool keptAside = copy.putAside();
+            notes.append(tr("The unsaved plan from %1 is not offered: %2.").arg(when, refused) +
+                         (keptAside ? QLatin1Char(' ') + tr("It is kept as %1.").arg(copy.aside())
+                                    : QString()));
+            continue;
         }
-        if (!keptAside)
-            QFile::remove(path);
-        QFile::remove(path + QStringLiteral(".name"));
-        QFile::remove(path + QStringLiteral(".project"));
-        QFile::remove(path + QStringLiteral(".types"));
-        dropLock(path + QStringLiteral(".lock"), lock);
-        if (restored) {
-            writeRecovery();
-            return;
+        if (QMessageBox::question(
+                this, tr("Restore unsaved plan"),
+                tr("A plan from %1 was not saved before the planner ended. Restore it?").arg(when),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            continue;
+        LeftCopy::Restored restored;
+        try {
+            restored = copy.restore();
+        } catch (const FileFailure &failure) {
+            const bool keptAside = copy.putAside();
+            QMessageBox::warning(
+                this, tr("Cannot restore"),
+                tr("The unsaved plan from %1 cannot be read: %2").arg(when, failure.message) +
+                    QLatin1Char('\n') +
+                    (keptAside ? tr("It is kept as %1.").arg(copy.aside()) : QString()));
+            continue;
         }
+        take(std::move(restored.contents), path, true);
+        currentFile = restored.original;
+        fileInfo.notOwn = tr("the plan was restored, not read from %1")
+                              .arg(QFileInfo(restored.original).fileName());
+        updateTitle();
+        if (!restored.lost.isEmpty())
+            notes.append(tr("The plan was restored without %1.")
+                             .arg(QLocale().createSeparatedList(restored.lost)));
+        restoredOne = true;
+        break; // the copy's files go with it
     }
+    if (restoredOne)
+        writeRecovery(); // this session's copy takes its place
 }
 
 // --- Editing -----------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "planfile.h"
 #include "plantable.h"
+#include "recovery.h"
 
 class Ui_PlannerWindow;
 
@@ -126,8 +127,7 @@ private:
     PlanFileInfo fileInfo;           // of currentFile
     bool unsavedWithoutUndo = false; // a new plan from elsewhere, or a restored one
     QTimer recoveryTimer;
-    QString recoveryToken;       // names this session's recovery copy
-    int recoveryLock = -1;       // held while this session's copy exists
+    Recovery recovery;
     bool recoveryWarned = false; // told that no copy can be written
 };
 
