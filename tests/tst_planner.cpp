@@ -409,6 +409,8 @@ class PlannerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void headersSayTheirColumnInChinese_data();
+    void headersSayTheirColumnInChinese();
     void initTestCase();
     void columnsShowTheirFields();
     void typedCellsGiveResults_data();
@@ -1805,6 +1807,52 @@ void PlannerTest::saveOverwritesOnlyThePlannersFiles()
     }
     if (!said.isEmpty() && made != QLatin1String("changed"))
         QCOMPARE(fileBytes(file), original);
+}
+
+// Each input column's title and tip, in both tables, come from the column
+// table and reach the user in the catalogue's words: a title or tip without
+// a translation shows as its English source.
+void PlannerTest::headersSayTheirColumnInChinese_data()
+{
+    QTest::addColumn<bool>("site");     // in the sites' table, else the groups'
+    QTest::addColumn<int>("column");    // the input column
+    QTest::addColumn<QString>("title"); // as the Chinese window shows it
+    const std::pair<Column, const char *> titles[] = {
+        {Column::Site, "站点"},     {Column::Group, "分组"}, {Column::Rate, "码流"},
+        {Column::Channels, "路数"}, {Column::Days, "天数"},  {Column::Hours, "小时"},
+        {Column::Cbr, "CBR冗余%"},  {Column::Disk, "硬盘"},  {Column::Bays, "盘位"},
+        {Column::Raid, "RAID"},     {Column::Head, "机头"},  {Column::Shelves, "每机头扩展柜"}};
+    for (const auto &[field, title] : titles) {
+        const bool hardware = planning::columnInfo(field).part == planning::ColumnInfo::Hardware;
+        QTest::newRow(planning::columnInfo(field).key)
+            << hardware << int(field) << QString::fromUtf8(title);
+    }
+    QTest::newRow("site, in the sites' table")
+        << true << int(Column::Site) << QStringLiteral("站点");
+}
+
+void PlannerTest::headersSayTheirColumnInChinese()
+{
+    QFETCH(bool, site);
+    QFETCH(int, column);
+    QFETCH(QString, title);
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/planner_zh_CN.qm")));
+    QCoreApplication::installTranslator(&catalogue);
+    const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
+    Planner planner;
+    const QAbstractItemModel *model = site ? planner.sites->model() : planner.groups->model();
+    const int section = site
+                            ? (Column(column) == Column::Site ? int(SiteTable::Name)
+                                                              : SiteTable::columnOf(Column(column)))
+                            : groupColumn(Column(column));
+    const planning::ColumnInfo &info = planning::columnInfo(Column(column));
+    const QString shown = model->headerData(section, Qt::Horizontal).toString();
+    const QString tip = model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
+    QCOMPARE(shown, title);
+    QVERIFY(!tip.isEmpty());
+    if (Column(column) != Column::Site || !site) // the sites' own tip for its names
+        QVERIFY2(tip != QString::fromUtf8(info.help.source), qPrintable(tip));
 }
 
 // WPS notes its own custom properties on every save, an Office that labels

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -410,21 +411,14 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
     return {};
 }
 
-// The tables' titles: the groups' inputs in the order of a planning file,
-// and the sites' columns in the order of SiteTable::Position.
-const char *const groupTitles[] = {QT_TRANSLATE_NOOP("planner::GroupTable", "Site"),
-                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Group"),
-                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Rate"),
-                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Channels"),
-                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Days"),
-                                   QT_TRANSLATE_NOOP("planner::GroupTable", "Hours"),
-                                   QT_TRANSLATE_NOOP("planner::GroupTable", "CBR %")};
-const char *const siteTitles[] = {QT_TRANSLATE_NOOP("planner::SiteTable", "Site"),
-                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Disk"),
-                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Bays"),
-                                  QT_TRANSLATE_NOOP("planner::SiteTable", "RAID"),
-                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Head"),
-                                  QT_TRANSLATE_NOOP("planner::SiteTable", "Shelves per head"),
+// The sites' columns that are no input column, in the order of
+// SiteTable::Position; the others take their column's title.
+const char *const siteTitles[] = {nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
                                   QT_TRANSLATE_NOOP("planner::SiteTable", "Capacity TB"),
                                   QT_TRANSLATE_NOOP("planner::SiteTable", "Whole TB"),
                                   QT_TRANSLATE_NOOP("planner::SiteTable", "Disks"),
@@ -435,44 +429,15 @@ const char *const siteTitles[] = {QT_TRANSLATE_NOOP("planner::SiteTable", "Site"
                                   QT_TRANSLATE_NOOP("planner::SiteTable", "Spare TB"),
                                   QT_TRANSLATE_NOOP("planner::SiteTable", "Note")};
 
-QString fieldTitle(Column field)
+static QString shown(const planning::ShownText &text)
 {
-    const auto at = std::size_t(field);
-    return at < std::size(groupTitles) ? GroupTable::tr(groupTitles[at])
-                                       : SiteTable::tr(siteTitles[SiteTable::columnOf(field)]);
+    return QCoreApplication::translate(text.context, text.source);
 }
 
+QString fieldTitle(Column field) { return shown(planning::columnInfo(field).title); }
+
 // What a column holds and the forms it takes, for its header's tooltip.
-static QString columnHelp(Column column)
-{
-    static const char *const help[] = {
-        QT_TRANSLATE_NOOP("planner::GroupTable",
-                          "The site the group belongs to; an empty cell continues the site above."),
-        QT_TRANSLATE_NOOP("planner::GroupTable", "The camera group's name, for your reference."),
-        QT_TRANSLATE_NOOP("planner::GroupTable",
-                          "Bit rate of one camera: 4M, 4Mbps, 4兆, 512K, 1.5M. A plain number "
-                          "takes the unit in the file's header, as in 码流(Mbps)."),
-        QT_TRANSLATE_NOOP("planner::GroupTable",
-                          "Cameras (channels) of the group: 36, 36路, 1,200."),
-        QT_TRANSLATE_NOOP("planner::GroupTable", "Days of recording kept: 30, 30天."),
-        QT_TRANSLATE_NOOP("planner::GroupTable",
-                          "Hours recorded a day, 1 to 24: 12, 12小时, 12h; 24 when empty."),
-        QT_TRANSLATE_NOOP("planner::GroupTable",
-                          "CBR redundancy in percent, 100 or more: 110, 110%; 100 when empty."),
-        QT_TRANSLATE_NOOP("planner::GroupTable", "Size of one disk: 2T, 4000G, 2.4T."),
-        QT_TRANSLATE_NOOP("planner::GroupTable", "Bays of one disk array: 16, 24."),
-        QT_TRANSLATE_NOOP("planner::GroupTable",
-                          "RAID level: raid0, raid10, raid5, raid6 (RAID5 with a hot spare, or "
-                          "RAID6), raid6+1 (RAID6 with a hot spare)."),
-        QT_TRANSLATE_NOOP("planner::GroupTable",
-                          "Kind of head: server (no expansion) or ipsan (an IP SAN head that "
-                          "takes expansion shelves)."),
-        QT_TRANSLATE_NOOP("planner::GroupTable",
-                          "Expansion shelves one IP SAN head takes; 3 when empty."),
-    };
-    const auto at = std::size_t(column);
-    return at < std::size(help) ? GroupTable::tr(help[at]) : QString();
-}
+static QString columnHelp(Column column) { return shown(planning::columnInfo(column).help); }
 
 QVariant GroupTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
@@ -881,6 +846,10 @@ QVariant SiteTable::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
+    if (section == Name)
+        return fieldTitle(Column::Site);
+    if (const auto field = fieldAt(section))
+        return fieldTitle(*field);
     return tr(siteTitles[section]);
 }
 

@@ -32,6 +32,13 @@ enum class Column {
 };
 constexpr std::size_t columnCount = std::size_t(Column::Kind) + 1;
 
+// A text the front ends show, as their catalogues know it: the context it is
+// translated in and its English source.
+struct ShownText {
+    const char *context = nullptr;
+    const char *source = nullptr;
+};
+
 struct ColumnInfo {
     enum Part { Name, Group, Hardware, Output };
     // Whether a text is a value of the column: empty when it is, or why not.
@@ -39,6 +46,8 @@ struct ColumnInfo {
 
     const char *key;     // the English name: site, rate, ...
     const char *chinese; // as the writers show it: 站点, 码流, ...
+    ShownText title;     // in the planner's and the page's tables
+    ShownText help;      // what it holds and the forms it takes, for its header
     // A unit a header may give in brackets, as headerUnit gives it, and
     // what a plain number below it takes after it (4 under 码流(Mbps) is 4M).
     struct Unit {
