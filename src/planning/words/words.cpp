@@ -1,5 +1,6 @@
 #include "words.h"
 
+#include <cctype>
 #include <cstring>
 #include <limits>
 
