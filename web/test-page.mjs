@@ -229,6 +229,35 @@ for (const [button, file] of [['#save-xlsx', 'saved.xlsx'], ['#save-csv', 'saved
     equal(`${file} read back: heads`, pasted.heads, back.heads);
     equal(`${file} read back: shelves`, pasted.shelves, back.shelves);
 }
+// A refused row's reasons in a workbook the page saves are storage-plan's
+// words for them, in English and in Chinese. storage-plan batch, writing the
+// same file's plan, also names the cell of each field, which the page's
+// plan, edited in place, leaves out.
+const refusedPlan = join(folder, 'refused-rows.csv');
+writeFileSync(refusedPlan, 'site,group,rate,channels,days,cbr\nA,g1,4X,10,30,\nA,g2,4M,0,30,\n' +
+    'B,g3,2.3M,5,7,90\nB,g4,4M,5,7,,9\nC,g5,4M,0,0,\nC,g6,4M,2,2,\n');
+await openFile(refusedPlan);
+const errorsOf = (file) => JSON.parse(execFileSync('/usr/bin/python3', ['-c', `
+import json, sys, openpyxl
+rows = openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows(min_row=2, values_only=True)
+print(json.dumps([row[-1] for row in rows]))`, file]).toString());
+// rate (line 2, column 3) '4X' as rate '4X'; 码流（rate，第 2 行第 3 列） '4X' as 码流 '4X'.
+const cellsLeftOut = (text) => text &&
+    text.replace(/(^|; |；)([^ (（;；]+) ?[(（][^)）]*\d[^)）]*[)）](?= )/g, '$1$2');
+for (const lang of ['en', 'zh']) {
+    if (lang === 'zh') await page.click('#language');
+    const saved = join(folder, `refused-rows-${lang}.xlsx`), wanted = join(folder, `refused-rows-plan-${lang}.xlsx`);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-xlsx')]);
+    await download.saveAs(saved);
+    if (lang === 'zh') await page.click('#language');
+    spawnSync(storagePlan, ['batch', refusedPlan, '--output', wanted, '--lang', lang],
+        { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    const have = errorsOf(saved), want = errorsOf(wanted).map(cellsLeftOut);
+    check(`refused rows saved in ${lang}`, have.filter(Boolean).length === 5, JSON.stringify(have));
+    equal(`refused rows' reasons saved in ${lang}, as storage-plan words them`, JSON.stringify(have),
+        JSON.stringify(want));
+}
+
 const csv = readFileSync(join(folder, 'saved.csv'));
 check('saved CSV starts with a byte-order mark', csv[0] === 0xef && csv[1] === 0xbb && csv[2] === 0xbf,
     JSON.stringify(csv.subarray(0, 40).toString()));

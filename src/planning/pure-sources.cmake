@@ -22,4 +22,5 @@ set(planning_pure_sources
     write/ownworkbook.cpp write/ownworkbook.h
     write/workbookwriter.cpp write/workbookwriter.h
     write/planwriting.cpp write/planwriting.h
-    write/plansheets.cpp write/plansheets.h)
+    write/plansheets.cpp write/plansheets.h
+    words/words.cpp words/words.h)

@@ -1,7 +1,7 @@
 // The page's WebAssembly module: the planning library behind whole
-// operations, each one call from the page. Answers are JSON text, worded
-// nowhere here: a refusal is a code with what its message names, and the
-// page words it from the catalogues.
+// operations, each one call from the page. Answers are JSON text; a refusal
+// comes with its words from the wording table (words.cpp), which the page
+// fills from its catalogue.
 #include <emscripten/bind.h>
 
 #include <csv.h>
@@ -29,41 +29,33 @@
 #include "workbookwriter.h"
 #include "xlsxreader.h"
 
+#include "json.h"
+#include "pagewords.h"
+
 using namespace planning;
 
 namespace {
 
-std::string jsonText(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += {'\\', c};
-        else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else
-            out += c;
-    }
-    return out + '"';
-}
-
-std::string problemJson(const Problem &problem)
+// A problem with its words; valueOf gives the text of a field it names,
+// held the reasons of a row the reading refused.
+std::string problemJson(const Problem &problem, const ValueOf &valueOf,
+                        const std::vector<RowReason> &held = {})
 {
     if (!problem)
         return "null";
-    return "{\"kind\":" + std::to_string(int(problem.kind)) +
-           ",\"field\":" + std::to_string(int(problem.field)) +
-           ",\"why\":" + std::to_string(int(problem.why)) +
-           ",\"refusal\":" + std::to_string(int(problem.refusal)) + "}";
+    const Words words = problem.kind == Problem::Held && !held.empty()
+                            ? heldWords(held)
+                            : problemWords(problem, Naming::Column, valueOf);
+    return "{\"kind\":" + std::to_string(int(problem.kind)) + ",\"words\":" + wordsJson(words) +
+           "}";
 }
 
 std::string count(std::uint64_t n) { return std::to_string(n); }
 
-std::string hardwareJson(const SitePlan &site)
+std::string hardwareJson(const SitePlan &site, const ValueOf &valueOf,
+                         const std::vector<RowReason> &held = {})
 {
-    std::string out = "{\"problem\":" + problemJson(site.problem);
+    std::string out = "{\"problem\":" + problemJson(site.problem, valueOf, held);
     if (site.hardware) {
         const sizing::Hardware &h = *site.hardware;
         out += ",\"disks\":" + count(h.disks) + ",\"servers\":" + count(h.servers) +
@@ -86,12 +78,18 @@ std::string calculate(std::string rate, std::string channels, std::string days, 
                       std::string hours, std::string disk, std::string bays, std::string raid,
                       std::string head, std::string shelves, std::string arrays)
 {
+    const std::string *given[] = {&rate, &channels, &days, &cbr,     nullptr, &disk,
+                                  &bays, &raid,     &head, &shelves, &arrays, &hours};
+    const ValueOf valueOf = [&given](Field field) {
+        const std::string *text = given[std::size_t(field)];
+        return text ? *text : std::string();
+    };
     const GroupPlan group = planGroup({rate, channels, days, cbr, hours});
-    std::string out = "{\"problem\":" + problemJson(group.problem);
+    std::string out = "{\"problem\":" + problemJson(group.problem, valueOf);
     if (!group.problem) {
         out += ",\"capacity\":" + capacityJson(group.capacity);
         const HardwareReading reading = readHardware({disk, bays, raid, head, shelves});
-        out += ",\"hardware\":" + hardwareJson(planSite(group.capacity, reading));
+        out += ",\"hardware\":" + hardwareJson(planSite(group.capacity, reading), valueOf);
     }
     // The reverse question: the days the arrays hold, at the same stream.
     Problem problem;
@@ -123,19 +121,13 @@ std::string calculate(std::string rate, std::string channels, std::string days, 
         else
             problem = {Problem::Refused, Field::Rate, Misread::NotOfForm, kept.refusal()};
     }
-    return out + ",\"retentionProblem\":" + problemJson(problem) + "}";
+    return out + ",\"retentionProblem\":" + problemJson(problem, valueOf) + "}";
 }
 
 // Formatting as the page's numbers come out, for the test of the fallback
 // without to_chars.
 std::string fourDecimals(double value) { return sizing::fourDecimals(value); }
 std::string shortest(double value) { return shortestDecimal(value); }
-
-std::string around(std::string rate)
-{
-    const auto pair = kbpsAround(rate);
-    return pair ? "[" + count(pair->first) + "," + count(pair->second) + "]" : "null";
-}
 
 // An encoding chosen, as the page takes it: its name, its reason's code
 // and whether the start may be GB18030 too.
@@ -330,65 +322,46 @@ std::string readingJson(const ReadingPlan &reading)
                ",\"unit\":" + jsonText(note.unit) + ",\"daysEach\":" + count(note.daysEach) + "},";
     if (out.back() == ',')
         out.pop_back();
-    out += "],\"rows\":[";
+    const bool hidden = std::any_of(reading.rows.begin(), reading.rows.end(), [](const auto &note) {
+        return note.why == ReadingPlan::RowNote::Hidden ||
+               note.why == ReadingPlan::RowNote::HiddenSkipped;
+    });
+    out += std::string("],\"hidden\":") + (hidden ? "true" : "false") + ",\"rows\":[";
     for (const ReadingPlan::RowNote &note : reading.rows)
         out += "{\"line\":" + count(note.line) + ",\"last\":" + count(note.lastLine) +
                ",\"why\":" + count(note.why) + ",\"text\":" + jsonText(note.text) +
                ",\"other\":" + jsonText(note.other) + ",\"otherLine\":" + count(note.otherLine) +
                ",\"column\":" + jsonText(columnInfo(note.column).key) +
                ",\"fields\":" + count(note.fields) +
-               ",\"headerFields\":" + count(note.headerFields) + "},";
+               ",\"headerFields\":" + count(note.headerFields) +
+               ",\"words\":" + wordsJson(rowNoteWords(note)) + "},";
     if (out.back() == ',')
         out.pop_back();
     out += "],\"merged\":[";
     for (const XlsxMerge &m : reading.merged)
-        out += "[" + count(m.firstRow) + "," + count(m.lastRow) + "," + count(m.firstColumn) + "," +
-               count(m.lastColumn) + "],";
+        out += wordsJson(mergedWords(m)) + ",";
     if (out.back() == ',')
         out.pop_back();
     return out + "]}";
 }
 
-// Why a workbook was not read, as the page words it.
+// Why a workbook was not read.
 std::string workbookRefusalJson(const XlsxRefusal &refusal)
 {
     return "{\"error\":\"workbook\",\"code\":" + count(refusal.code) +
-           ",\"part\":" + jsonText(refusal.part) + ",\"row\":" + count(refusal.row) +
-           ",\"limit\":" + count(refusal.limit) + ",\"limitMiB\":" + count(refusal.limit >> 20) +
-           "}";
+           ",\"words\":" + wordsJson(xlsxWords(refusal)) + "}";
 }
 
-// Why a file was not read, as the page words it; for a header not found in
-// a workbook, the sheet read and the others it has.
+// Why a file was not read, in the words of a front end without storage-plan's
+// options; for a header not found in a workbook, the sheet read and the
+// others it has.
 std::string refusalJson(const ReadRefusal &refusal, const XlsxSheets *sheets = nullptr)
 {
     std::string others = sheets ? otherSheets(*sheets) : std::string();
     if (!others.empty())
         others = ",\"sheet\":" + jsonText(sheets->read) + ",\"others\":" + jsonText(others);
     return "{\"error\":\"read\",\"kind\":" + count(refusal.kind) + others +
-           ",\"line\":" + count(refusal.line) + ",\"problem\":" + count(int(refusal.problem)) +
-           ",\"column\":" + jsonText(columnInfo(refusal.column).key) +
-           ",\"chinese\":" + jsonText(columnInfo(refusal.column).chinese) +
-           ",\"columns\":" + jsonText(acceptedColumns()) + ",\"text\":" + jsonText(refusal.text) +
-           ",\"letters\":" + jsonText(columnLetters(refusal.cell)) +
-           ",\"otherLetters\":" + jsonText(columnLetters(refusal.otherCell)) +
-           ",\"other\":" + jsonText(refusal.otherText) +
-           ",\"ownColumn\":" + (refusal.ownColumn ? "true" : "false") +
-           ",\"searched\":" + count(refusal.searched) +
-           ",\"limitMiB\":" + count(refusal.limit >> 20) + "}";
-}
-
-// The limits the page's messages name, as the library holds them: the
-// largest count (as text, past what a JavaScript number holds exactly), the
-// characters of a cell, the fields of a text line, the groups of a workbook.
-std::string limits()
-{
-    return "{\"largestCount\":" + jsonText(std::to_string(UINT64_MAX)) +
-           ",\"cellCharacters\":" + count(cellCharacterLimit) +
-           ",\"fieldLimit\":" + count(fieldLimit) + ",\"sheetGroups\":" + count(sheetGroups) +
-           ",\"sheetRows\":" + count(XlsxLimits().rows) +
-           ",\"formatCharacters\":" + count(XlsxLimits().formatCharacters) +
-           ",\"textMiB\":" + count(XlsxLimits().textBytes >> 20) + "}";
+           ",\"words\":" + wordsJson(readWords(refusal, false)) + "}";
 }
 
 // A file's rows read by the planning library's reader, as storage-plan
@@ -540,36 +513,10 @@ std::string readText(const std::string &text, Snapshot &into)
     }
 }
 
-// A reason of the reading's own, as the page words it.
-std::string readingReasonJson(const RowReason &reason)
+// The texts of a plan's columns as the wording table takes a field's.
+ValueOf textsOf(const Texts &texts)
 {
-    const char *kind = reason.kind == RowReason::LabelNotSum    ? "labelNotSum"
-                       : reason.kind == RowReason::SumDisagrees ? "sumDisagrees"
-                       : reason.kind == RowReason::Disagrees    ? "disagrees"
-                       : reason.kind == RowReason::NoResult     ? "noResult"
-                       : reason.kind == RowReason::ShownRounded ? "shownRounded"
-                       : reason.kind == RowReason::DotThousands ? "dotThousands"
-                                                                : "extraFields";
-    const std::optional<Field> field = columnInfo(reason.column).option;
-    return std::string("{\"kind\":\"") + kind + "\",\"first\":" + count(reason.first) +
-           ",\"second\":" + count(reason.second) + ",\"text\":" + jsonText(reason.text) +
-           ",\"other\":" + jsonText(reason.other) +
-           ",\"column\":" + jsonText(columnInfo(reason.column).key) +
-           ",\"field\":" + (field ? count(std::uint64_t(*field)) : std::string("null")) + "}";
-}
-
-// A group's problem; a row the reading refused says why.
-std::string groupProblemJson(const PlanGroup &group)
-{
-    std::string out = problemJson(group.plan.problem);
-    if (group.input.held.empty())
-        return out;
-    out.pop_back();
-    out += ",\"held\":[";
-    for (const RowReason &reason : group.input.held)
-        out += readingReasonJson(reason) + ",";
-    out.back() = ']';
-    return out + "}";
+    return [&texts](Field field) { return texts[std::size_t(columnOf(field))]; };
 }
 
 std::string siteJson(const PlanSite &site)
@@ -589,12 +536,11 @@ std::string siteJson(const PlanSite &site)
     out += ",\"refused\":" + count(site.sum.refusedGroups());
     if (!site.plan.problem)
         out += ",\"capacity\":" + capacityJson(site.plan.total);
-    std::string plan = hardwareJson(site.plan);
-    if (const RowReason *held = session.model.heldSite(site.name)) {
-        const std::size_t end = plan.find('}'); // the problem's object
-        plan.insert(end, ",\"held\":[" + readingReasonJson(*held) + "]");
-    }
-    return out + ",\"plan\":" + plan + "}";
+    const RowReason *held = session.model.heldSite(site.name);
+    return out + ",\"plan\":" +
+           hardwareJson(site.plan, textsOf(site.hardware),
+                        held ? std::vector<RowReason>{*held} : std::vector<RowReason>{}) +
+           "}";
 }
 
 // The project as the page shows it: the columns, the counts and the total.
@@ -612,7 +558,8 @@ std::string summary()
     const ProjectTotal &t = model.total();
     out += ",\"total\":{\"sites\":" + count(t.sites) +
            ",\"refusedSites\":" + count(t.refusedSites) + ",\"groups\":" + count(t.groups) +
-           ",\"cameras\":" + count(t.cameras) + ",\"tooLarge\":" + (t.tooLarge ? "true" : "false");
+           ",\"cameras\":" + count(t.cameras) + ",\"refusal\":" +
+           wordsJson(t.tooLarge ? totalTooLargeWords() : sitesRefusedWords(t.refusedSites));
     if (t.complete())
         out += ",\"capacity\":" + capacityJson(t.capacity) + ",\"disks\":" + count(t.disks) +
                ",\"servers\":" + count(t.servers) + ",\"heads\":" + count(t.heads) +
@@ -647,7 +594,8 @@ std::string rows(std::size_t from, std::size_t count)
         for (std::size_t column = 0; column < model.columns().size(); ++column)
             out += jsonText(model.cell(row, column)) + ",";
         out.back() = ']';
-        out += ",\"problem\":" + groupProblemJson(group);
+        out += ",\"problem\":" +
+               problemJson(group.plan.problem, textsOf(group.input.text), group.input.held);
         if (!group.plan.problem)
             out += ",\"tb\":" + jsonText(sizing::fourDecimals(group.plan.capacity.terabytes));
         out += "},";
@@ -933,47 +881,10 @@ emscripten::val saveCsv(bool chinese)
     return savedBytes();
 }
 
-// A refused row's reasons for the page to word: each problem with the
-// texts its message gives for the fields.
-std::string reasonsJson(const BatchRow &row)
-{
-    std::string out = "{\"reasons\":[";
-    const auto problem = [&](const char *kind, const Problem &p) {
-        out += std::string("{\"kind\":\"") + kind + "\",\"problem\":" + problemJson(p) + "},";
-    };
-    for (const RowReason &reason : row.reasons) {
-        if (reason.kind == RowReason::Values) {
-            for (const Problem &p : groupProblems(row.values()))
-                if (!row.saidByCell(p))
-                    problem("plan", p);
-        } else if (reason.kind == RowReason::Plan) {
-            if (!row.saidByCell(reason.problem))
-                problem("plan", reason.problem);
-        } else if (readingReason(reason)) {
-            out += readingReasonJson(reason) + ",";
-        } else {
-            out += "{\"kind\":\"" +
-                   std::string(reason.kind == RowReason::GroupRefused   ? "groupRefused"
-                               : reason.kind == RowReason::SitesRefused ? "sitesRefused"
-                                                                        : "totalTooLarge") +
-                   "\",\"first\":" + count(reason.first) + "},";
-        }
-    }
-    if (out.back() == ',')
-        out.back() = ']';
-    else
-        out += ']';
-    out += ",\"values\":[";
-    for (int field = 0; field <= int(Field::Hours); ++field)
-        out += jsonText(row.valueOf(Field(field))) + ",";
-    out.back() = ']';
-    return out + "}";
-}
-
 // The plan as the planning workbook the planner saves: the groups with
-// their results, the sites sheet and the total, refused rows worded by
-// the page's words.
-emscripten::val saveWorkbook(bool chinese, emscripten::val words)
+// their results, the sites sheet and the total, refused rows in the page's
+// language; or why it was not saved, as words.
+emscripten::val saveWorkbook(bool chinese)
 {
     const PlanModel &model = session.model;
     const char *path = "/tmp/plan.xlsx";
@@ -983,12 +894,12 @@ emscripten::val saveWorkbook(bool chinese, emscripten::val words)
         PlanSheets sheets(writer, chinese);
         sheets.start(model.carriedNames());
         eachBatchRow(
-            model, [&](const BatchRow &row) { return words(reasonsJson(row)).as<std::string>(); },
+            model, [&](const BatchRow &row) { return pageWords(rowWords(row), chinese); },
             [&](const BatchRow &row) { sheets.add(row); });
         sheets.finish();
     } catch (const XlsxWriteRefusal &refusal) {
         std::remove(path);
-        return emscripten::val(int(refusal.code));
+        return emscripten::val(wordsJson(savingWords(refusal)));
     }
     std::ifstream file(path, std::ios::binary);
     saved.assign(std::istreambuf_iterator<char>(file), {});
@@ -1007,8 +918,6 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("numberText", &numberText);
     function("encodingOf", &encodingOf);
     function("readingChoice", &readingChoice);
-    function("kbpsAround", &around);
-    function("limits", &limits);
     function("openWorkbook", &openWorkbook);
     function("openText", &openText);
     function("readColumnAs", &readColumnAs);

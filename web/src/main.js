@@ -1,10 +1,8 @@
 // The page: the calculator's form and the planner's tables over the planning
 // module. Every number and every reading and writing of a file is the
 // module's; this only shows and forwards, one module call per user action.
-import { carriedNoResultNote, encodingNote, longFormatNote, Field, fieldTitle, isChinese, lineName, linesName,
-    misreadMessage, problemMessage, readRefusalMessage, refusalMessage, rowMessage, setChinese,
-    setKbpsAround, setLimits, sitesRefused, translate, undecodableMessage, workbookRefusalMessage,
-    writeRefusalMessage } from './messages.js';
+import { readingNotes, undecodableLine } from './reading.js';
+import { isChinese, say, setChinese, teach, translate } from './words.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
 const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
@@ -67,11 +65,9 @@ function calculate() {
     const answer = JSON.parse(planner.calculate(value('rate'), value('channels'), value('days'),
         value('cbr'), value('hours'), value('disk'), value('bays'), value('raid'), value('head'),
         value('shelves'), value('arrays')));
-    const valueOf = (field) => value(fieldNameOf(field));
     const results = $('calc-results');
     results.replaceChildren();
-    const refusal = (problem) =>
-        el('div', { className: 'refusal' }, problemMessage(problem, valueOf));
+    const refusal = (problem) => el('div', { className: 'refusal' }, say(problem.words));
     if (answer.problem) {
         results.append(refusal(answer.problem));
     } else {
@@ -112,9 +108,6 @@ function calculate() {
     }
     show('out-retention', answer.retention);
 }
-
-const fieldNameOf = (field) => ['rate', 'channels', 'days', 'cbr', 'capacity', 'disk', 'bays',
-    'raid', 'head', 'shelves', 'arrays', 'hours'][field];
 
 // ---- the planner
 
@@ -322,12 +315,8 @@ function groupRow(row, index) {
             td.className = 'chosen';
         tr.append(td);
     });
-    const valueOf = (field) => {
-        const at = columns.indexOf(fieldNameOf(field));
-        return at >= 0 ? row.cells[at] : '';
-    };
     tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
-        el('td', { className: 'refusal', textContent: row.problem ? problemMessage(row.problem, valueOf) : '' }));
+        el('td', { className: 'refusal', textContent: row.problem ? say(row.problem.words) : '' }));
     return tr;
 }
 
@@ -339,10 +328,6 @@ const headKeys = ['server', 'ipsan'];
 // head takes them.
 function siteRow(site, index) {
         const p = site.plan;
-        const valueOf = (field) => {
-            const at = ['disk', 'bays', 'raid', 'head', 'shelves'].indexOf(fieldNameOf(field));
-            return at >= 0 ? site.hw[at] : '';
-        };
         const [disk, bays, raid, head, shelves] = site.hw;
         const input = (field, value, disabled = false) => el('td', { className: 'edit' }, el('input', { value, disabled,
             className: 'cell-input', dataset: { field },
@@ -360,7 +345,7 @@ function siteRow(site, index) {
             choice('head', headKeys, site.head, head), input('shelves', shelves, site.head !== 1),
             ...[site.groups, site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
                 p.servers ?? '', p.heads ?? '', p.shelves ?? ''].map(plain),
-            el('td', { className: 'refusal', textContent: p.problem ? problemMessage(p.problem, valueOf) : '' }));
+            el('td', { className: 'refusal', textContent: p.problem ? say(p.problem.words) : '' }));
 }
 
 function siteEdited(event) {
@@ -423,7 +408,7 @@ function apply(answer) {
             item('Shelves:', total.shelves, 'total-shelves'));
     else
         parts.push(el('span', { className: 'refusal', id: 'total-refused' },
-            total.tooLarge ? problemMessage({ kind: 6 }) : sitesRefused(total.refusedSites)));
+            say(total.refusal)));
     $('totals').replaceChildren(...parts);
 }
 
@@ -627,7 +612,7 @@ async function replacing(action, kind, name) {
 
 // Why a file was not read, after the note that names it.
 function cannotOpen(name, answer) {
-    let why = answer.error === 'read' ? readRefusalMessage(answer) : workbookRefusalMessage(answer);
+    let why = say(answer.words);
     if (answer.others)
         why += t(" (in the sheet '%1'; the workbook's other sheets are %2)", answer.sheet, answer.others);
     showFileNote(t('Cannot open %1', name) + colon() + why, true);
@@ -638,7 +623,7 @@ async function openFile(file) {
     const compound = planner.compoundFile(bytes);
     if (compound) {
         showFileNote(t('Cannot open %1', file.name) + colon() +
-            workbookRefusalMessage(JSON.parse(compound)), true);
+            say(JSON.parse(compound).words), true);
         return;
     }
     const reading = { name: file.name };
@@ -652,7 +637,8 @@ async function openFile(file) {
             text = new TextDecoder(encoding.toLowerCase(), { fatal: true }).decode(bytes);
         } catch {
             showFileNote(t('Cannot open %1', file.name) + colon() +
-                undecodableMessage(bytes, encoding, reason), true);
+                say(JSON.parse(planner.undecodable(undecodableLine(bytes, encoding), encoding, reason))),
+                true);
             return;
         }
         reading.encoding = encoding;
@@ -715,72 +701,11 @@ function showFileNote(text, refused) {
 // ---- how the file was read
 
 const readingText = (text, ...args) => translate('planner::ReadingView', text, ...args);
-const choosable = ['site', 'group', 'rate', 'channels', 'days', 'hours', 'cbr', 'disk', 'bays',
-    'raid', 'head', 'shelves'];
+let choosable = []; // the columns a file's column may be read as, from the module
 const hardwareTitles = { disk: 'Disk', bays: 'Bays', raid: 'RAID', head: 'Head', shelves: 'Shelves per head' };
 const fieldName = (key) => hardwareTitles[key] ? siteTitle(hardwareTitles[key]) : groupTitle(key);
-const letters = (index) => {
-    let out = '';
-    for (let n = index + 1; n > 0; n = Math.floor((n - 1) / 26))
-        out = String.fromCharCode(65 + (n - 1) % 26) + out;
-    return out;
-};
+const letters = (index) => planner.columnLetters(index);
 let shownReading = null;
-
-function readingNotes(reading) {
-    const lines = (note) => note.last > note.line ? readingText('lines %1–%2', note.line, note.last)
-        : readingText('line %1', note.line);
-    const notes = reading.rows.map((note) => {
-        switch (note.why) {
-        case 4:
-            return readingText("%1: %2 '%3' disagrees with '%4' on %5; the site shows '%4', " +
-                "refused until you set it",
-                lines(note), fieldName(note.column), note.text, note.other, lineName(note.otherLine));
-        case 5:
-            return readingText("%1: one channels cell merged over the rows; the first row keeps " +
-                "the count, write each other row's own", lines(note));
-        case 6:
-            return readingText('%1: %2 fields where the header has %3; the row is refused until ' +
-                'you edit it', lines(note), note.fields, note.headerFields);
-        case 7:
-            return translate('storage-plan', "%1: the hardware on the row of sums '%2' is taken " +
-                "as that of the site '%3'", linesName(note.line, note.last), note.text, note.other);
-        case 8:
-            return translate('storage-plan', "%1: the hardware on the row of sums '%2' is left " +
-                "out: it is no one site's", linesName(note.line, note.last), note.text);
-        case 10:
-            return translate('storage-plan', '%1: %2', linesName(note.line, note.last),
-                translate('storage-plan', "%1 '%2' read as an empty cell", note.column, note.text));
-        case 9:
-            return translate('storage-plan', '%1: cells right of the header, under no column ' +
-                'name, are left out', linesName(note.line, note.last));
-        case 11:
-            return readingText("%1: site '%2' is the site '%3' of line %4 written another way; " +
-                'planned as one site', lines(note), note.text, note.other, note.otherLine);
-        case 12:
-            return readingText('%1: formulas without saved results in column %2; the rows are ' +
-                'refused until you edit them, or open the workbook in Excel or WPS and save it again',
-                lines(note), note.text);
-        case 13:
-            return carriedNoResultNote(note);
-        case 14:
-            return translate('storage-plan', "%1: a row of units under the header, read as " +
-                "the header's", lineName(note.line));
-        case 17:
-            return longFormatNote(note);
-        }
-        return readingText(["%1: a row of sums ('%2'), left out",
-            '%1: a site or total row of this program, left out', '%1: hidden in the sheet, planned',
-            '%1: hidden in the sheet, left out'][note.why], lines(note), note.text);
-    });
-    for (const [firstRow, lastRow, firstColumn, lastColumn] of reading.merged)
-        notes.push(translate('storage-plan', '%1: merged, each cell read as %2',
-            letters(firstColumn) + firstRow + ':' + letters(lastColumn) + lastRow,
-            letters(firstColumn) + firstRow));
-    if (opened.encoding)
-        notes.unshift(encodingNote(opened.encoding, opened.encodingReason));
-    return notes;
-}
 
 function showReading(reading) {
     shownReading = reading ?? shownReading;
@@ -802,7 +727,7 @@ function showReading(reading) {
         return el('tr', {}, el('td', { textContent: `${letters(index)}  ${note.header}` }),
             el('td', {}, chooser), el('td', { textContent: how(note) }));
     });
-    const hidden = reading.rows.some((note) => note.why === 2 || note.why === 3);
+    const hidden = reading.hidden;
     const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: reading.skipHidden,
         disabled: !hidden && !reading.skipHidden });
     leave.addEventListener('change', () =>
@@ -812,7 +737,8 @@ function showReading(reading) {
         panel.hidden = true;
         measureTables();
     });
-    const notes = readingNotes(reading);
+    const notes = readingNotes(reading, fieldName, opened.encoding &&
+        JSON.parse(planner.encodingNote(opened.encoding, opened.encodingReason)));
     panel.replaceChildren(
         el('p', { textContent: readingText('How %1 was read: the header is on line %2. Where a column ' +
             'is read wrongly, choose what it holds and read the file again.', opened.name, reading.headerLine) }),
@@ -830,10 +756,10 @@ function showReading(reading) {
 // Saves the plan as a download; says whether it was saved.
 function save(workbook) {
     const bytes = workbook
-        ? planner.saveWorkbook(isChinese(), (reasons) => rowMessage(JSON.parse(reasons)))
+        ? planner.saveWorkbook(isChinese())
         : planner.saveCsv(isChinese());
-    if (typeof bytes === 'number') {
-        const why = writeRefusalMessage(bytes);
+    if (typeof bytes === 'string') {
+        const why = say(JSON.parse(bytes));
         showFileNote(why ? t('Cannot save') + colon() + why : t('Cannot save'), true);
         return false;
     }
@@ -892,8 +818,8 @@ async function start() {
             return {};
         },
     });
-    setKbpsAround((text) => JSON.parse(planner.kbpsAround(text)));
-    setLimits(JSON.parse(planner.limits()));
+    teach(planner);
+    choosable = planner.columns();
     buildCalculator();
     buildPlanner();
     $('tab-calculator').addEventListener('click', () => showScreen('calculator'));

@@ -1,6 +1,6 @@
-// The planner's messages: why a value was not read and why a calculation was
-// refused, naming the option (--rate) or the batch column (rate) and the
-// value given. English, or the language of the installed catalogue.
+// The planner's messages in the language of the installed catalogue: the
+// wording table's (words.h) translated through Qt's catalogues, for the
+// desktop programs.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,7 @@
 #include "sizing.h"
 #include "textencoding.h"
 #include "values.h"
+#include "words.h"
 #include "workbookwriter.h"
 #include "xlsxreader.h"
 
@@ -21,8 +22,6 @@ namespace planning {
 
 // A text of the planner's catalogue in the user's language.
 QString tr(const char *text);
-
-enum class Naming { Option, Column };
 
 // "--rate" or "rate".
 QString nameOf(Field field, Naming naming);
@@ -109,6 +108,9 @@ QString shownForFormatNote(const ShownForFormat &shown);
 // Why a text file was taken to be in the encoding found; none: the user
 // named it.
 QString encodingReason(std::optional<EncodingReason> reason);
+// A text file's first line, from 1, that is not text in the encoding chosen.
+QString undecodableMessage(std::uint64_t line, const QString &encoding,
+                           std::optional<EncodingReason> reason);
 // A text file's encoding as read, and why: "encoding: GB18030 (...)";
 // empty for a workbook.
 QString encodingNote(const ReadingPlan &reading);

@@ -155,7 +155,7 @@ void TextDecoder::handOut(QByteArrayView utf8)
 void TextDecoder::refuse(QByteArrayView utf8Before)
 {
     const std::uint64_t line = lines + lineBreaks(utf8Before, lastByte) + 1;
-    QString message = tr("line %1 is not valid %2 text (%3)").arg(line).arg(name, why);
+    QString message = undecodableMessage(line, name, code);
     if (forced.isEmpty())
         message += tr("; name the file's encoding with --encoding");
     throw TextFailure{message};
