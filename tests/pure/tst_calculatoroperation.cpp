@@ -15,19 +15,6 @@ namespace {
 
 using Text = std::optional<std::string_view>;
 
-// The stream the calculator opens with, and its default hardware.
-CalculatorText opening()
-{
-    CalculatorText text;
-    text.rate = preset::rate;
-    text.channels = preset::channelsText;
-    text.days = preset::daysText;
-    text.disk = preset::disk;
-    text.bays = preset::baysText;
-    text.raid = preset::raid;
-    return text;
-}
-
 } // namespace
 
 TEST_CASE("the calculator's capacity")
@@ -69,19 +56,19 @@ TEST_CASE("the calculator's hardware")
         std::uint64_t whole, disks, servers, heads, shelves;
         std::string usable;
     };
-    CalculatorText ipSan = opening();
+    CalculatorText ipSan = openingText();
     ipSan.head = "ipsan";
-    CalculatorText byCapacity = opening();
+    CalculatorText byCapacity = openingText();
     byCapacity.rate = byCapacity.channels = byCapacity.days = {};
     byCapacity.capacity = "45";
     CalculatorText threeShelves = byCapacity;
     threeShelves.capacity = "100";
     threeShelves.head = "ipsan";
     threeShelves.shelves = "3";
-    CalculatorText serversIgnoreShelves = opening();
+    CalculatorText serversIgnoreShelves = openingText();
     serversIgnoreShelves.shelves = "0";
     const std::vector<Case> cases = {
-        {"the window's opening choices", opening(), 45, 29, 2, 0, 0, "45.4747"},
+        {"the window's opening choices", openingText(), 45, 29, 2, 0, 0, "45.4747"},
         {"IP SAN heads", ipSan, 45, 29, 0, 1, 1, "45.4747"},
         {"a capacity given", byCapacity, 45, 29, 2, 0, 0, "45.4747"},
         {"three shelves a head", threeShelves, 100, 63, 0, 1, 3, "100.0444"},
@@ -139,7 +126,7 @@ TEST_CASE("the calculator's refusals name their field")
         sizing::Refusal refusal;
     };
     const auto with = [](void (*change)(CalculatorText &)) {
-        CalculatorText text = opening();
+        CalculatorText text = openingText();
         change(text);
         return text;
     };
@@ -201,7 +188,7 @@ TEST_CASE("the calculator's refusals name their field")
 
 TEST_CASE("a refused hardware keeps its capacity")
 {
-    CalculatorText text = opening();
+    CalculatorText text = openingText();
     text.disk = "0T";
     const CalculatorAnswer answer = calculate(Question::Hardware, text);
     CHECK(answer.refusal.kind == CalculatorRefusal::Refused);

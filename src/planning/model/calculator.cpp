@@ -172,6 +172,18 @@ Problem CalculatorRefusal::problem() const
     return {Problem::Misread, field, kind == Misread ? why : planning::Misread::NotOfForm};
 }
 
+CalculatorText openingText()
+{
+    CalculatorText text;
+    text.rate = preset::rate;
+    text.channels = preset::channelsText;
+    text.days = preset::daysText;
+    text.disk = preset::disk;
+    text.bays = preset::baysText;
+    text.raid = preset::raid;
+    return text;
+}
+
 CalculatorAnswer calculate(Question question, const CalculatorText &text)
 {
     const Fields fields(text);

@@ -63,6 +63,10 @@ struct CalculatorAnswer {
     CalculatorRefusal refusal;
 };
 
+// The texts the calculator opens with: the presets' stream and hardware,
+// the rest not given.
+[[nodiscard]] CalculatorText openingText();
+
 [[nodiscard]] CalculatorAnswer calculate(Question question, const CalculatorText &text);
 
 } // namespace planning
