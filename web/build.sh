@@ -14,6 +14,7 @@ need=
 command -v emcc >/dev/null || need="$need emscripten"
 command -v chromium >/dev/null || need="$need chromium"
 command -v zip >/dev/null || need="$need zip"
+[ -f /usr/include/nlohmann/json.hpp ] || need="$need nlohmann-json3-dev"
 if [ -n "$need" ]; then
     DEBIAN_FRONTEND=noninteractive apt-get update -qq
     # shellcheck disable=SC2086
@@ -28,13 +29,20 @@ web/build-libs.sh "$out/sources" "$prefix"
 # listed source is an include directory, as the target makes it.
 sources=$(cmake -P web/list-sources.cmake)
 includes=$(for source in $sources; do echo "-I$(dirname "$source")"; done | sort -u | tr '\n' ' ')
-mkdir -p "$out/obj"
+# The module's entry points write JSON with nlohmann json (header-only), from
+# a folder that holds only its headers, so that no other host header leaks in.
+mkdir -p "$out/obj" "$out/json-include"
+ln -sfn /usr/include/nlohmann "$out/json-include/nlohmann"
 objects=
 for source in $sources web/module/*.cpp; do
     object=$out/obj/$(echo "${source%.cpp}" | tr / _).o
+    case $source in
+    web/module/*) json="-isystem $out/json-include" ;;
+    *) json= ;;
+    esac
     if [ ! -f "$object" ] || [ -n "$(find "$source" src/planning src/core web/module -newer "$object" -name '*.[ch]*' | head -n 1)" ]; then
         # shellcheck disable=SC2086
-        em++ -std=c++17 -O2 -fexceptions -Wall -Wextra -Wpedantic -DUTF8PROC_STATIC $includes -Iweb/module -isystem "$prefix/include" \
+        em++ -std=c++17 -O2 -fexceptions -Wall -Wextra -Wpedantic -DUTF8PROC_STATIC $includes -Iweb/module -isystem "$prefix/include" $json \
             -c "$source" -o "$object" &
     fi
     objects="$objects $object"

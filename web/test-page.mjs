@@ -55,6 +55,18 @@ console.log(`page ready in ${Date.now() - started} ms`);
 
 // The calculator against storage-plan capacity, hardware and retention.
 const shown = (selector) => page.locator(selector).innerText();
+
+// It opens as the calculator window does: a 4M stream, 36 channels, 30 days,
+// no CBR; 2T disks, 16 bays, RAID5 with a hot spare/RAID6, storage servers;
+// and the arrays bought are those that plan needs.
+for (const [selector, want] of [['#out-tb', '44.4946'], ['#out-whole', '45'], ['#out-disks', '29'],
+    ['#out-arrays', '2'], ['#calc-raid', 'raid6'], ['#calc-disk', '2T'], ['#calc-cbr', '100'],
+    ['#calc-arrays', '2']])
+    equal(`opening ${selector}`, selector.startsWith('#calc-')
+        ? await page.locator(selector).inputValue() : await shown(selector), want);
+const opening = plan('retention', '--rate', '4M', '--channels', '36', '--disk', '2T', '--bays', '16',
+    '--raid', 'raid6', '--arrays', '2', '--json');
+equal('opening retention', await shown('#out-retention'), JSON.parse(opening.stdout).days);
 const table = [
     { rate: '4M', channels: '36', days: '30', cbr: '', hours: '', disk: '4T', bays: '16', raid: 'raid5', head: 'server', arrays: '2' },
     { rate: '2M', channels: '100', days: '90', cbr: '110', hours: '12', disk: '8T', bays: '24', raid: 'raid6', head: 'ipsan', shelves: '3', arrays: '5' },

@@ -5,12 +5,12 @@
 
 #include <QString>
 
-class QMainWindow;
+class MainWindow;
 
 // The current inputs and results, one "caption value" per line.
-QString calculatorSummary(const QMainWindow *window);
+QString calculatorSummary(const MainWindow *window);
 // A planning file of one camera group and its site's hardware, the inputs as
 // the fields hold them.
-QString calculatorPlan(const QMainWindow *window);
+QString calculatorPlan(const MainWindow *window);
 // Adds the menu's actions, with their shortcuts, to the central widget.
-void addContextMenu(QMainWindow *window);
+void addContextMenu(MainWindow *window);

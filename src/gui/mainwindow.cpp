@@ -44,6 +44,76 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     setFixedSize(858, 493);
 }
 
+namespace {
+
+// The choice among buttons in the order of their values: the value of the
+// first one checked.
+template <std::size_t n>
+QString checkedValue(const QAbstractButton *const (&buttons)[n], const char *const (&values)[n])
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (buttons[i]->isChecked())
+            return QString::fromUtf8(values[i]);
+    return QString();
+}
+
+} // namespace
+
+QString MainWindow::rateText() const
+{
+    if (ui->Handle->isChecked()) {
+        const QString kbps = ui->Input_CodStream->text();
+        return kbps.isEmpty() ? kbps : kbps + QLatin1Char('K');
+    }
+    const QAbstractButton *const buttons[] = {ui->CIF_512K, ui->D1_1M,    ui->D1_15M,
+                                              ui->D1_2M,    ui->P720_3M,  ui->P720_4M,
+                                              ui->P1080_5M, ui->P1080_6M, ui->P1080_8M};
+    return checkedValue(buttons, planning::preset::rates);
+}
+
+QString MainWindow::channelsText() const { return ui->Path_Number->text(); }
+QString MainWindow::daysText() const { return ui->Day_Number->text(); }
+
+bool MainWindow::cbrChecked() const { return ui->CBR_Check->isChecked(); }
+QString MainWindow::cbrText() const { return ui->CBR_Number->text(); }
+
+QString MainWindow::diskText() const
+{
+    const QString typed = ui->Input_DiskCa->text();
+    if (!typed.isEmpty() && typed.count(QLatin1Char('0')) != typed.size())
+        return typed + QLatin1Char('G');
+    const QAbstractButton *const buttons[] = {ui->DiskCa_1T, ui->DiskCa_2T};
+    return checkedValue(buttons, planning::preset::disks);
+}
+
+QString MainWindow::baysText() const { return ui->PanWei->text(); }
+
+QString MainWindow::raidLabel() const
+{
+    for (const QAbstractButton *button :
+         {ui->RAID0_NORAID, ui->RAID1_RAID10, ui->RAID3_RAID5, ui->RAID51_RAID6, ui->RAID61})
+        if (button->isChecked())
+            return button->text();
+    return QString();
+}
+
+QString MainWindow::headLabel() const
+{
+    for (const QAbstractButton *button : {ui->Server, ui->IPSAN})
+        if (button->isChecked())
+            return button->text();
+    return QString();
+}
+
+bool MainWindow::ipSan() const { return ui->IPSAN->isChecked(); }
+QString MainWindow::shelvesPerHeadText() const { return ui->Unit_Expand->text(); }
+QString MainWindow::capacityText() const { return ui->Total_Capacity_zzz->text(); }
+QString MainWindow::wholeCapacityText() const { return ui->Total_Capacity->text(); }
+QString MainWindow::disksText() const { return ui->HardDisk_Number->text(); }
+QString MainWindow::serversText() const { return ui->Server_Number->text(); }
+QString MainWindow::headsText() const { return ui->Head_Number->text(); }
+QString MainWindow::shelvesText() const { return ui->Expand_Number->text(); }
+
 MainWindow::~MainWindow()
 {
     // A field that still has the focus reports editing finished when the

@@ -17,6 +17,29 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The inputs as the fields hold them, the rate and the disk size in the
+    // forms the planning readers take (a typed Kbit/s rate as NK, a typed
+    // size in GB as NG), and the choices by the labels the window shows.
+    QString rateText() const;
+    QString channelsText() const;
+    QString daysText() const;
+    bool cbrChecked() const;
+    QString cbrText() const;
+    QString diskText() const;
+    QString baysText() const;
+    QString raidLabel() const;
+    QString headLabel() const;
+    bool ipSan() const;
+    QString shelvesPerHeadText() const;
+
+    // The results as the window shows them; empty before a calculation.
+    QString capacityText() const;
+    QString wholeCapacityText() const;
+    QString disksText() const;
+    QString serversText() const;
+    QString headsText() const;
+    QString shelvesText() const;
+
 private slots:
     void SetStream512K();
     void SetStream1M();

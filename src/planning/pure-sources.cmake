@@ -12,6 +12,7 @@ set(planning_pure_sources
     read/rowreader.cpp read/rowreader.h
     read/textencoding.cpp read/textencoding.h
     model/presets.h
+    model/calculator.cpp model/calculator.h
     model/columns.cpp model/columns.h
     model/project.cpp model/project.h
     model/sitekey.cpp model/sitekey.h

@@ -72,58 +72,6 @@ std::string capacityJson(const sizing::Capacity &capacity)
            ",\"whole\":" + count(capacity.wholeTerabytes) + "}";
 }
 
-// The calculator's form: the capacity of rate, channels, days, CBR and
-// hours; the hardware for it; the days that a number of such arrays holds.
-std::string calculate(std::string rate, std::string channels, std::string days, std::string cbr,
-                      std::string hours, std::string disk, std::string bays, std::string raid,
-                      std::string head, std::string shelves, std::string arrays)
-{
-    const std::string *given[] = {&rate, &channels, &days, &cbr,     nullptr, &disk,
-                                  &bays, &raid,     &head, &shelves, &arrays, &hours};
-    const ValueOf valueOf = [&given](Field field) {
-        const std::string *text = given[std::size_t(field)];
-        return text ? *text : std::string();
-    };
-    const GroupPlan group = planGroup({rate, channels, days, cbr, hours});
-    std::string out = "{\"problem\":" + problemJson(group.problem, valueOf);
-    if (!group.problem) {
-        out += ",\"capacity\":" + capacityJson(group.capacity);
-        const HardwareReading reading = readHardware({disk, bays, raid, head, shelves});
-        out += ",\"hardware\":" + hardwareJson(planSite(group.capacity, reading), valueOf);
-    }
-    // The reverse question: the days the arrays hold, at the same stream.
-    Problem problem;
-    const auto misread = [&](Field field, auto reading) {
-        if (!problem && std::holds_alternative<Misread>(reading))
-            problem = {Problem::Misread, field, std::get<Misread>(reading)};
-        return reading;
-    };
-    const auto r = misread(Field::Rate, readRate(rate));
-    const auto c = misread(Field::Channels, readChannels(channels));
-    const auto p =
-        misread(Field::Cbr,
-                trimmed(cbr).empty() ? Reading<std::uint64_t>(std::uint64_t{100}) : readCbr(cbr));
-    const auto h =
-        misread(Field::Hours, trimmed(hours).empty() ? Reading<std::uint64_t>(std::uint64_t{24})
-                                                     : readHours(hours));
-    const auto d = misread(Field::Disk, readDiskSize(disk));
-    const auto b = misread(Field::Bays, readCount(bays));
-    const auto l = misread(Field::Raid, readRaid(raid));
-    const auto a = misread(Field::Arrays, readCount(arrays));
-    if (!problem) {
-        const auto budget =
-            sizing::arraysBudget(std::get<0>(d), std::get<0>(b), std::get<0>(l), std::get<0>(a));
-        if (!budget)
-            problem = {Problem::Refused, Field::Rate, Misread::NotOfForm, budget.refusal()};
-        else if (const auto kept = sizing::retentionDays(std::get<0>(r), std::get<0>(c),
-                                                         std::get<0>(p), *budget, std::get<0>(h)))
-            out += ",\"retention\":" + count(*kept);
-        else
-            problem = {Problem::Refused, Field::Rate, Misread::NotOfForm, kept.refusal()};
-    }
-    return out + ",\"retentionProblem\":" + problemJson(problem, valueOf) + "}";
-}
-
 // Formatting as the page's numbers come out, for the test of the fallback
 // without to_chars.
 std::string fourDecimals(double value) { return sizing::fourDecimals(value); }
@@ -912,7 +860,6 @@ emscripten::val saveWorkbook(bool chinese)
 EMSCRIPTEN_BINDINGS(storage_planner)
 {
     using namespace emscripten;
-    function("calculate", &calculate);
     function("fourDecimals", &fourDecimals);
     function("shortestDecimal", &shortest);
     function("numberText", &numberText);

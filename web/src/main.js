@@ -3,6 +3,7 @@
 // module's; this only shows and forwards, one module call per user action.
 import { readingNotes, undecodableLine } from './reading.js';
 import { isChinese, say, setChinese, teach, translate } from './words.js';
+import { buildCalculator, calculate } from './calculator.js';
 
 // The page's own texts, and those it shares with the planner window and the report.
 const t = (text, ...args) => translate(['web', 'planner::GroupTable', 'planner::SiteTable',
@@ -15,99 +16,6 @@ const el = (tag, { dataset, ...props } = {}, ...children) => {
     return node;
 };
 let planner; // the module
-
-// ---- the calculator
-
-const raids = [['raid0', 'RAID0 or no RAID'], ['raid10', 'RAID1/RAID10'], ['raid5', 'RAID3/RAID5'],
-    ['raid6', 'RAID5 with a hot spare/RAID6'], ['raid6+1', 'RAID6 with a hot spare']];
-const calculatorFields = [
-    ['rate', 'Stream rate', '4M', ['512K', '1M', '1.5M', '2M', '3M', '4M', '5M', '6M', '8M']],
-    ['channels', 'Channels', '36'], ['days', 'Days kept', '30'],
-    ['cbr', 'CBR redundancy %', '110'], ['hours', 'Hours a day', '24'],
-    ['disk', 'Disk size', '4T', ['1T', '2T', '3T', '4T', '6T', '8T', '10T', '12T', '16T', '18T']],
-    ['bays', 'Bays of one array', '16', ['8', '12', '16', '24', '36', '48']],
-    ['raid', 'RAID level', 'raid5', raids], ['head', 'Head', 'server',
-        [['server', 'Storage server'], ['ipsan', 'IP SAN head with expansion shelves']]],
-    ['shelves', 'Shelves per IP SAN head', '3'], ['arrays', 'Arrays bought', '2']];
-
-function buildCalculator() {
-    const form = el('form', { id: 'calc-form', autocomplete: 'off' });
-    for (const [name, label, value, choices] of calculatorFields) {
-        let input;
-        if (choices && Array.isArray(choices[0])) {
-            input = el('select', { id: 'calc-' + name });
-            for (const [key, text] of choices)
-                input.append(el('option', { value: key, dataset: { tr: text } }));
-        } else {
-            input = el('input', { id: 'calc-' + name, type: 'text' });
-            if (choices) {
-                const list = el('datalist', { id: 'list-' + name });
-                for (const choice of choices)
-                    list.append(el('option', { value: choice }));
-                form.append(list);
-                input.setAttribute('list', list.id);
-            }
-        }
-        input.value = value;
-        form.append(el('label', { htmlFor: input.id }, el('span', { dataset: { tr: label } })), input);
-    }
-    form.addEventListener('input', calculate);
-    form.addEventListener('submit', (event) => event.preventDefault());
-    const results = el('div', { id: 'calc-results' });
-    $('calculator').append(el('h2', { dataset: { tr: 'Storage for one site' } }), form, results);
-}
-
-const resultLine = (id, label) =>
-    el('div', { className: 'result' }, el('span', { dataset: { tr: label } }), el('output', { id }));
-
-function calculate() {
-    const value = (name) => $('calc-' + name).value;
-    const answer = JSON.parse(planner.calculate(value('rate'), value('channels'), value('days'),
-        value('cbr'), value('hours'), value('disk'), value('bays'), value('raid'), value('head'),
-        value('shelves'), value('arrays')));
-    const results = $('calc-results');
-    results.replaceChildren();
-    const refusal = (problem) => el('div', { className: 'refusal' }, say(problem.words));
-    if (answer.problem) {
-        results.append(refusal(answer.problem));
-    } else {
-        results.append(resultLine('out-tb', 'Net capacity (TB)'),
-            resultLine('out-whole', 'Rounded up (TB)'));
-        const hardware = answer.hardware;
-        if (hardware.problem) {
-            results.append(refusal(hardware.problem));
-        } else {
-            results.append(resultLine('out-disks', 'Disks'), resultLine('out-arrays', 'Arrays'));
-            if (value('head') === 'ipsan')
-                results.append(resultLine('out-heads', 'IP SAN heads'),
-                    resultLine('out-shelves', 'Expansion shelves'));
-            else
-                results.append(resultLine('out-servers', 'Storage servers'));
-            results.append(resultLine('out-usable', 'The data disks hold (TB)'));
-        }
-    }
-    if (answer.retentionProblem) {
-        const shown = [...results.querySelectorAll('.refusal')].map((node) => node.textContent);
-        const message = refusal(answer.retentionProblem);
-        if (!shown.includes(message.textContent)) results.append(message);
-    }
-    else
-        results.append(resultLine('out-retention', 'Days the arrays bought hold'));
-    localize(results);
-    const show = (id, text) => { if ($(id)) $(id).value = text; };
-    if (!answer.problem) {
-        show('out-tb', answer.capacity.tb);
-        show('out-whole', answer.capacity.whole);
-        const h = answer.hardware;
-        show('out-disks', h.disks);
-        show('out-arrays', h.arrays);
-        show('out-heads', h.heads);
-        show('out-shelves', h.shelves);
-        show('out-servers', h.servers);
-        show('out-usable', h.usable);
-    }
-    show('out-retention', answer.retention);
-}
 
 // ---- the planner
 
@@ -820,7 +728,7 @@ async function start() {
     });
     teach(planner);
     choosable = planner.columns();
-    buildCalculator();
+    buildCalculator(planner, { $, el, localize });
     buildPlanner();
     $('tab-calculator').addEventListener('click', () => showScreen('calculator'));
     $('tab-planner').addEventListener('click', () => showScreen('planner'));

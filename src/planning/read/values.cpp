@@ -315,7 +315,8 @@ Reading<std::uint64_t> readCbr(std::string_view text)
     if (const auto *why = std::get_if<Misread>(&read))
         return *why;
     const std::uint64_t percent = std::get<0>(read).first;
-    if (percent != 0 && percent < 100)
+    // Below the share that stores the stream as it is.
+    if (percent != 0 && percent < sizing::defaultCbrPercent)
         return Misread::BelowStream;
     return percent;
 }
@@ -324,7 +325,8 @@ Reading<std::uint64_t> readHours(std::string_view text)
 {
     static constexpr std::string_view units[] = {"", "小时", "h", "h/天"};
     const auto read = countWith(text, units);
-    if (const auto *hours = std::get_if<std::uint64_t>(&read); !hours || *hours < 1 || *hours > 24)
+    if (const auto *hours = std::get_if<std::uint64_t>(&read);
+        !hours || *hours < 1 || *hours > sizing::fullDayHours)
         return Misread::NotOfForm;
     return read;
 }
