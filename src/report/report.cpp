@@ -3,8 +3,6 @@
 #include <set>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -18,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -885,25 +882,6 @@ bool writePdf(const Project &project, const QString &path, QString *error)
     if (error)
         *error = output.errorString();
     return false;
-}
-
-RuntimeDirectory::RuntimeDirectory()
-{
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-    QByteArray path = QFile::encodeName(QDir::tempPath()) + "/storage-plan-XXXXXX";
-    if (!mkdtemp(path.data())) // private to the user, as mkdtemp makes it
-        return;
-    made = QFile::decodeName(path);
-    qputenv("XDG_RUNTIME_DIR", path);
-}
-
-RuntimeDirectory::~RuntimeDirectory()
-{
-    if (made.isEmpty())
-        return;
-    QDir(made).removeRecursively();
-    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 bool loadTranslation(QTranslator &translator, const QLocale &locale)

@@ -95,22 +95,6 @@ bool writePdf(const Project &project, const QString &path, QString *error);
 // (opening it first if it is not open); false, with the reason, when it cannot.
 bool writePdf(const Project &project, planning::SafeOutput &output, QString *error);
 
-// Qt asks for the session's private runtime directory (XDG_RUNTIME_DIR)
-// when the graphical toolkit starts, and warns on standard error when there
-// is none, as in a root shell in a container or a cron job. Made before the
-// application object, this gives such a process a directory of its own
-// (mode 0700), removed when it goes; a process that has one keeps it.
-class RuntimeDirectory {
-public:
-    RuntimeDirectory();
-    ~RuntimeDirectory();
-    RuntimeDirectory(const RuntimeDirectory &) = delete;
-    RuntimeDirectory &operator=(const RuntimeDirectory &) = delete;
-
-private:
-    QString made;
-};
-
 // The report's message catalogue for the locale, from the library's
 // resources; false when there is none (English needs none).
 bool loadTranslation(QTranslator &translator, const QLocale &locale);
