@@ -17,11 +17,12 @@
 #include <unistd.h>
 
 #include "batch.h"
-#include "batchreport.h"
 #include "messages.h"
 #include "output.h"
 #include "planworkbook.h"
 #include "presets.h"
+#include "report.h"
+#include "reportcontent.h"
 #include "safeoutput.h"
 #include "xlsxfile.h"
 
@@ -543,7 +544,7 @@ Status runBatch(const Call &call)
     std::optional<SafeOutput> savedOutput, reportOutput;
     if (toFile)
         savedOutput.emplace(outputName);
-    std::optional<BatchReport> reportPlan;
+    std::optional<ReportBuilder> reportPlan;
     if (parser.isSet(QStringLiteral("report"))) {
         // The report and the output as one file, by any name, link or
         // redirection, would leave only one of them.
@@ -599,7 +600,7 @@ Status runBatch(const Call &call)
     QFile input(inputName);
     const bool workbookIn = openInput(input, fromStdin, inputShown);
     if (reportPlan)
-        reportPlan->setRows(workbookIn);
+        reportPlan->setPlaces(workbookIn ? GroupPlaces::Rows : GroupPlaces::Lines);
 
     // Unbuffered: the output is written in large blocks already, and a
     // failed write is seen at once, with its reason.
@@ -663,7 +664,7 @@ Status runBatch(const Call &call)
         [&](const QString &note) {
             err << "storage-plan: " << note << '\n';
             if (reportPlan)
-                reportPlan->note(note);
+                reportPlan->note(note.toStdString());
         });
     const auto projectInfo = [&] {
         ProjectInfo info = planner.projectInfo();
@@ -683,7 +684,7 @@ Status runBatch(const Call &call)
                 !note.isEmpty()) {
                 err << "storage-plan: " << note << '\n';
                 if (reportPlan)
-                    reportPlan->note(note);
+                    reportPlan->note(note.toStdString());
             }
         }
     } catch (const BatchFailure &failure) {
@@ -693,12 +694,16 @@ Status runBatch(const Call &call)
     }
     if (!workbook)
         flush();
-    if (reportPlan)
-        reportPlan->describe(projectInfo(), fromStdin ? tr("Storage plan")
-                                                      : QFileInfo(inputName).completeBaseName());
     QString error;
-    if (reportPlan && !report::writePdf(reportPlan->project(), *reportOutput, &error))
-        throw Failure{Usage, error, false};
+    if (reportPlan) {
+        reportPlan->describe(
+            projectInfo(),
+            (fromStdin ? tr("Storage plan") : QFileInfo(inputName).completeBaseName())
+                .toStdString(),
+            QDate::currentDate().toString(Qt::ISODate).toStdString());
+        if (!report::writePdf(reportPlan->finish(), *reportOutput, &error))
+            throw Failure{Usage, error, false};
+    }
     if (!commitAll({savedOutput ? &*savedOutput : nullptr, reportOutput ? &*reportOutput : nullptr},
                    &error))
         throw Failure{Usage, error, false};
