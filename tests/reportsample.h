@@ -6,10 +6,9 @@
 
 #include <QString>
 
-#include "baylayout.h"
-#include "fromplan.h"
 #include "messages.h"
 #include "report.h"
+#include "reportcontent.h"
 #include "sizing.h"
 
 namespace sample {
@@ -60,24 +59,21 @@ inline const std::vector<SiteInput> &sites()
     return inputs;
 }
 
-// The site planned as the front ends plan it, through the planning library.
-inline report::Site site(const SiteInput &in, const QString &name, planning::ProjectSum &sum)
+// The site planned as the front ends plan it, through the planning library,
+// and handed to the report as the rows of a batch run: its groups, then
+// itself.
+inline void site(const SiteInput &in, const std::string &name, std::size_t index,
+                 planning::ProjectSum &sum, planning::ReportBuilder &report)
 {
-    report::Site out;
-    out.name = name;
+    planning::PlanSite site;
+    site.name = name;
     const std::string disk = std::to_string(in.choice.size.presetTB) + "T";
     const std::string bays = std::to_string(in.choice.bays);
-    const std::string raid = in.raid;
     const bool ipsan = in.choice.head == sizing::Head::IpSan;
     const std::string shelves = ipsan ? std::to_string(in.choice.shelvesPerHead) : "";
-    out.disk = QString::fromStdString(disk);
-    out.bays = QString::fromStdString(bays);
-    out.raid = QString::fromUtf8(in.raid);
-    out.head = QString::fromUtf8(in.head);
-    out.shelvesPerHead = QString::fromStdString(shelves);
     planning::SiteSum total;
     bool refused = false;
-    std::uint64_t cameras = 0;
+    std::uint64_t line = 2;
     for (const GroupInput &g : in.groups) {
         const std::string rate = std::to_string(g.mbps) + "M",
                           channels = std::to_string(g.channels), days = std::to_string(g.days),
@@ -85,52 +81,81 @@ inline report::Site site(const SiteInput &in, const QString &name, planning::Pro
         const std::string hours = std::to_string(g.hours);
         const planning::GroupPlan plan = planning::planGroup({rate, channels, days, cbr, hours});
         sum.addGroup(plan);
-        cameras += g.channels;
-        QString capacity, error;
+        site.sum.add(plan);
+        planning::BatchRow row;
+        row.line = line++;
+        row.siteName = site.name;
+        row.siteIndex = index;
+        row.group = g.name;
+        const auto input = [&row](planning::Column c) -> std::string_view & {
+            return row.inputs[std::size_t(c)];
+        };
+        input(planning::Column::Rate) = rate;
+        input(planning::Column::Channels) = channels;
+        input(planning::Column::Days) = days;
+        input(planning::Column::Cbr) = cbr;
+        input(planning::Column::Hours) = hours;
+        std::string capacity;
         if (plan.problem) {
             refused = true;
-            error = planning::problemMessage(
-                plan.problem, planning::Naming::Column,
-                [&](planning::Field) { return QString::fromStdString(cbr); });
+            row.reasons.emplace_back(plan.problem);
+            row.error = planning::problemMessage(
+                            plan.problem, planning::Naming::Column,
+                            [&](planning::Field) { return QString::fromStdString(cbr); })
+                            .toStdString();
         } else {
             total.add(plan.capacity);
-            capacity = QString::fromStdString(sizing::fourDecimals(plan.capacity.terabytes));
+            capacity = sizing::fourDecimals(plan.capacity.terabytes);
+            row.capacityTB = capacity;
         }
-        report::addGroup(out,
-                         report::groupRow(QString::fromUtf8(g.name),
-                                          {rate, channels, days, cbr, hours}, capacity, error, {},
-                                          out.groups.size() + 2),
-                         plan);
+        report.take(row);
     }
-    out.cameras = QString::number(cameras);
     // The sample names its RAID level by the window's label, so it gives the
     // choice itself rather than the cells' texts.
     const planning::HardwareReading reading{in.choice, {}};
-    const planning::SitePlan plan = planning::planSite(total.capacity(), reading, refused);
-    sum.addSite(plan);
-    if (plan.problem)
-        out.error = planning::problemMessage(plan.problem, planning::Naming::Column,
-                                             [](planning::Field) { return QString(); });
-    report::fillResults(out, plan);
-    return out;
+    site.plan = planning::planSite(total.capacity(), reading, refused);
+    sum.addSite(site.plan);
+    planning::BatchRow row;
+    row.kind = planning::BatchRow::Site;
+    row.siteName = site.name;
+    row.siteIndex = index;
+    const auto hardware = [&row](planning::Column c) -> std::string_view & {
+        return row.hardware[std::size_t(c)];
+    };
+    hardware(planning::Column::Disk) = disk;
+    hardware(planning::Column::Bays) = bays;
+    hardware(planning::Column::Raid) = in.raid;
+    hardware(planning::Column::Head) = in.head;
+    hardware(planning::Column::Shelves) = shelves;
+    if (site.plan.problem) {
+        row.reasons.emplace_back(site.plan.problem);
+        row.error = planning::problemMessage(site.plan.problem, planning::Naming::Column,
+                                             [](planning::Field) { return QString(); })
+                        .toStdString();
+    }
+    row.plan = &site.plan;
+    row.site = &site;
+    report.take(row);
 }
 
-inline report::Project project(std::size_t count)
+inline planning::ReportContent project(std::size_t count)
 {
-    report::Project p;
-    p.title = QStringLiteral("Sample surveillance project 示例项目");
-    p.date = QDate(2024, 5, 17);
+    planning::ReportBuilder report;
+    report.describe({}, "Sample surveillance project 示例项目", "2024-05-17");
     planning::ProjectSum sum;
     for (std::size_t i = 0; i < count; ++i) {
         const SiteInput &in = sites()[i % sites().size()];
-        const QString name =
-            i < sites().size() ? QString::fromUtf8(in.name)
-                               : QStringLiteral("%1 %2").arg(QString::fromUtf8(in.name)).arg(i + 1);
-        p.sites.push_back(site(in, name, sum));
+        const std::string name =
+            i < sites().size() ? in.name : in.name + (" " + std::to_string(i + 1));
+        site(in, name, i, sum, report);
     }
-    report::fillTotal(p, sum.total());
-    p.notes << QStringLiteral("Line 9: a row whose site is Total was skipped.");
-    return p;
+    const planning::ProjectTotal total = sum.total();
+    planning::BatchRow row;
+    row.kind = planning::BatchRow::Total;
+    row.total = &total;
+    report.take(row);
+    report.note("Line 9: a row whose site is Total was skipped.");
+    return report.finish();
 }
 
 } // namespace sample

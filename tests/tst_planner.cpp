@@ -791,20 +791,20 @@ void PlannerTest::agreesWithBatch()
     QCOMPARE(planner.table()->sites()->rowCount(), sites);
 
     // The report's content: the same sites, names and numbers.
-    const report::Project project = planner.table()->report(QStringLiteral("plan"));
+    const planning::ReportContent project = planner.window->planReport();
     std::size_t site = 0;
     for (const QStringList &cells : batchRows(runPlan({QStringLiteral("batch"), file}).out)) {
         if (cells[1] == QLatin1String("site")) {
             QVERIFY(site < project.sites.size());
-            const report::Site &shown = project.sites[site++];
-            QCOMPARE(shown.name, cells[2]);
-            QCOMPARE(shown.capacityTB, cells[4]);
-            QCOMPARE(shown.disks, cells[6]);
+            const planning::ReportSite &shown = project.sites[site++];
+            QCOMPARE(QString::fromStdString(shown.name), cells[2]);
+            QCOMPARE(QString::fromStdString(shown.figures.capacityTB), cells[4]);
+            QCOMPARE(QString::fromStdString(shown.figures.disks), cells[6]);
             // Refused alike; the window words it without the file's lines.
-            QCOMPARE(shown.error.isEmpty(), cells[10].isEmpty());
+            QCOMPARE(shown.error.empty(), cells[10].isEmpty());
         } else if (cells[1] == QLatin1String("total")) {
-            QCOMPARE(project.capacityTB, cells[4]);
-            QCOMPARE(project.refusedSites == 0, cells[10].isEmpty());
+            QCOMPARE(QString::fromStdString(project.total.figures.capacityTB), cells[4]);
+            QCOMPARE(project.total.figures.refusedSites == 0, cells[10].isEmpty());
         }
     }
     QCOMPARE(project.sites.size(), site);

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "plannerwindow.h"
@@ -543,7 +544,9 @@ private slots:
         QCOMPARE(notes->item(0)->text(),
                  QStringLiteral("encoding: UTF-8 (its first 64 KiB are valid UTF-8)"));
         QVERIFY(notes->item(1)->text().contains(QStringLiteral("合计")));
-        QVERIFY(window->planReport().notes.contains(notes->item(1)->text()));
+        const std::vector<std::string> reported = window->planReport().notes;
+        QVERIFY(std::find(reported.begin(), reported.end(), notes->item(1)->text().toStdString()) !=
+                reported.end());
         // A plan from a file read by its names alone shows no reading.
         window->setWindowModified(false);
         QVERIFY(window->openFile(QStringLiteral(EXAMPLE_SITES)));

@@ -4,7 +4,6 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "baylayout.h"
 #include "poppler.h"
 #include "report.h"
 #include "reportsample.h"
@@ -48,7 +47,7 @@ void TestReport::textIsTextAndFontsAreEmbedded()
         QVERIFY(report::loadTranslation(catalogue, QLocale(language)));
         QCoreApplication::installTranslator(&catalogue);
     }
-    const report::Project project = sample::project(5);
+    const planning::ReportContent project = sample::project(5);
     const QString path = dir.filePath(language + QStringLiteral(".pdf"));
     QString error;
     QVERIFY2(report::writePdf(project, path, &error), qPrintable(error));
@@ -57,23 +56,28 @@ void TestReport::textIsTextAndFontsAreEmbedded()
     const QString text = pdfText(path);
     for (const QString &heading : headings)
         QVERIFY2(text.contains(heading), qPrintable(heading));
-    QVERIFY(text.contains(project.title));
-    for (const report::Site &site : project.sites) {
-        QVERIFY2(text.contains(site.name), qPrintable(site.name));
-        for (const QString &number : {site.capacityTB, site.disks, site.usableTB, site.spareTB})
-            QVERIFY2(text.contains(number), qPrintable(site.name + ": " + number));
-        for (const report::Group &group : site.groups) {
-            const QString name = group.cell(report::Group::Name).toString();
-            QVERIFY2(text.contains(name), qPrintable(name));
-            QVERIFY2(text.contains(group.cell(group.refused() ? report::Group::Error
-                                                              : report::Group::CapacityTB)),
-                     qPrintable(name));
+    QVERIFY(text.contains(QString::fromStdString(project.title)));
+    for (const planning::ReportSite &site : project.sites) {
+        const QString name = QString::fromStdString(site.name);
+        QVERIFY2(text.contains(name), qPrintable(name));
+        const planning::SiteFigures &f = site.figures;
+        for (const std::string &number : {f.capacityTB, f.disks, f.usableTB, f.spareTB})
+            QVERIFY2(text.contains(QString::fromStdString(number)),
+                     qPrintable(name + ": " + QString::fromStdString(number)));
+        for (const planning::ReportGroup &group : site.groups) {
+            const QString groupName =
+                QString::fromStdString(group.cell(planning::ReportGroup::Name));
+            QVERIFY2(text.contains(groupName), qPrintable(groupName));
+            QVERIFY2(text.contains(QString::fromStdString(
+                         group.cell(group.refused() ? planning::ReportGroup::Error
+                                                    : planning::ReportGroup::CapacityTB))),
+                     qPrintable(groupName));
         }
-        if (!site.error.isEmpty())
-            QVERIFY2(text.contains(site.error), qPrintable(site.error));
+        if (!site.error.empty())
+            QVERIFY2(text.contains(QString::fromStdString(site.error)), site.error.c_str());
     }
     // The refused site withholds the project total.
-    QVERIFY(project.refusedSites == 1);
+    QVERIFY(project.total.figures.refusedSites == 1);
     QVERIFY(text.contains(language == QLatin1String("en") ? "none: 1 site refused"
                                                           : "无：1 个站点被拒绝"));
 
@@ -85,12 +89,13 @@ void TestReport::enclosuresWrapOverPages()
 {
     // The sample's last site takes 40 storage servers: they run on over the
     // page, in order, each drawn once.
-    const report::Project project = sample::project(5);
+    const planning::ReportContent project = sample::project(5);
     const QString path = dir.filePath(QStringLiteral("wrap.pdf"));
     QVERIFY(report::writePdf(project, path, nullptr));
     const int pages = pageCount(path);
     QVERIFY(pages >= 3);
-    const QString heading = QStringLiteral("Site: ") + project.sites.back().name;
+    const QString last = QString::fromStdString(project.sites.back().name);
+    const QString heading = QStringLiteral("Site: ") + last;
     int headingPage = 0, lastPage = 0;
     for (int page = 1; page <= pages; ++page) {
         const QString text = pdfText(path, page, page);
@@ -105,29 +110,31 @@ void TestReport::enclosuresWrapOverPages()
     QCOMPARE(pdfText(path).count(QLatin1String("Server 40 ")), 1);
     // The page the servers run on to names their site at its top.
     QVERIFY(pdfText(path, lastPage, lastPage)
-                .startsWith(project.title + QStringLiteral(" 2024-05-17 ") +
-                            project.sites.back().name + QStringLiteral(" (continued)")));
+                .startsWith(QString::fromStdString(project.title) + QStringLiteral(" 2024-05-17 ") +
+                            last + QStringLiteral(" (continued)")));
 }
 
 // A title longer than the page header is cut short with an ellipsis, never
 // drawn over the date nor wrapped out of the header's line.
 void TestReport::longTitleLeavesTheDateInTheHeader()
 {
-    report::Project project = sample::project(1);
-    project.title = QStringLiteral("北京地铁六号线二期工程视频监控系统存储规划方案").repeated(4);
+    planning::ReportContent project = sample::project(1);
+    const QString title =
+        QStringLiteral("北京地铁六号线二期工程视频监控系统存储规划方案").repeated(4);
+    project.title = title.toStdString();
     const QString path = dir.filePath(QStringLiteral("long.pdf"));
     QVERIFY(report::writePdf(project, path, nullptr));
     const QString page = pdfText(path, 2, 2);
     const qsizetype cut = page.indexOf(QChar(0x2026));
-    QVERIFY2(cut > 20 && project.title.startsWith(page.left(cut)), qPrintable(page));
+    QVERIFY2(cut > 20 && title.startsWith(page.left(cut)), qPrintable(page));
     QVERIFY(page.contains(QLatin1String("2024-05-17")));
 }
 
 void TestReport::projectNamedOnTheFirstPage()
 {
-    report::Project project = sample::project(1);
-    project.customer = QStringLiteral("City transit");
-    project.designer = QStringLiteral("Li Wei");
+    planning::ReportContent project = sample::project(1);
+    project.customer = "City transit";
+    project.designer = "Li Wei";
     const QString path = dir.filePath(QStringLiteral("named.pdf"));
     QVERIFY(report::writePdf(project, path, nullptr));
     const QString first = pdfText(path, 1, 1);
@@ -154,8 +161,8 @@ void TestReport::textLongerThanACellIsRefused_data()
 void TestReport::textLongerThanACellIsRefused()
 {
     QFETCH(int, length);
-    report::Project project = sample::project(1);
-    project.sites.front().groups.front() = report::Group({QString(length, QLatin1Char('g'))});
+    planning::ReportContent project = sample::project(1);
+    project.sites.front().groups.front().cells = {std::string(std::size_t(length), 'g')};
     const QString path = dir.filePath(QString::number(length) + QStringLiteral(".pdf"));
     QString error;
     const bool written = report::writePdf(project, path, &error);

@@ -2,6 +2,7 @@
 // group, one per site and the project total, as CSV, JSON lines or a
 // workbook, and when asked a PDF report beside it.
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,12 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "batchreport.h"
 #include "messages.h"
 #include "options.h"
 #include "output.h"
 #include "planfileinput.h"
 #include "planworkbook.h"
+#include "report.h"
+#include "reportcontent.h"
 #include "safeoutput.h"
 #include "xlsxfile.h"
 
@@ -166,7 +168,7 @@ private:
         input.setFileName(inputName);
         workbookIn = plan::openInput(input, fromStdin, inputShown);
         if (reportPlan)
-            reportPlan->setRows(workbookIn);
+            reportPlan->setPlaces(workbookIn ? GroupPlaces::Rows : GroupPlaces::Lines);
     }
 
     // Unbuffered: the output is written in large blocks already, and a
@@ -233,7 +235,7 @@ private:
     {
         call.err << "storage-plan: " << note << '\n';
         if (reportPlan)
-            reportPlan->note(note);
+            reportPlan->note(note.toStdString());
     }
 
     ProjectInfo projectInfo() const
@@ -277,13 +279,16 @@ private:
     // The report drawn, and every named output put in its place together.
     void putInPlace()
     {
-        if (reportPlan)
-            reportPlan->describe(projectInfo(), fromStdin
-                                                    ? tr("Storage plan")
-                                                    : QFileInfo(inputName).completeBaseName());
         QString error;
-        if (reportPlan && !report::writePdf(reportPlan->project(), *reportOutput, &error))
-            throw Failure{Usage, error, false};
+        if (reportPlan) {
+            reportPlan->describe(
+                projectInfo(),
+                (fromStdin ? tr("Storage plan") : QFileInfo(inputName).completeBaseName())
+                    .toStdString(),
+                QDate::currentDate().toString(Qt::ISODate).toStdString());
+            if (!report::writePdf(reportPlan->finish(), *reportOutput, &error))
+                throw Failure{Usage, error, false};
+        }
         if (!commitAll(
                 {savedOutput ? &*savedOutput : nullptr, reportOutput ? &*reportOutput : nullptr},
                 &error))
@@ -320,7 +325,7 @@ private:
     bool fromStdin = false, toFile = false, jsonLines = false, workbookOut = false;
     bool wantsReport = false, workbookIn = false, sheetColumn = false;
     std::optional<SafeOutput> savedOutput, reportOutput;
-    std::optional<BatchReport> reportPlan;
+    std::optional<ReportBuilder> reportPlan;
     QFile input;
     QFile standardOutput;
     QIODevice *output = &standardOutput;

@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "report.h"
+#include "runtimedirectory.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
     const bool drawsReport = option("report", argc, argv);
     if (drawsReport && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::optional<report::RuntimeDirectory> runtime;
+    std::optional<planning::RuntimeDirectory> runtime;
     if (drawsReport)
         runtime.emplace();
     const std::unique_ptr<QCoreApplication> app(drawsReport ? new QGuiApplication(argc, argv)

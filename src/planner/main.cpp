@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "plannerwindow.h"
-#include "report.h"
+#include "runtimedirectory.h"
 
 int main(int argc, char *argv[])
 {
     // A root shell or a container has no session runtime directory, which
     // the toolkit would warn about on every start.
-    const report::RuntimeDirectory runtime;
+    const planning::RuntimeDirectory runtime;
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quenvar"));
     QCoreApplication::setApplicationName(QStringLiteral("storage-planner"));

@@ -33,11 +33,13 @@
 #include "groupfilter.h"
 #include "messages.h"
 #include "planfile.h"
+#include "planwriting.h"
 #include "preferences.h"
 #include "presets.h"
 #include "projectinfodialog.h"
 #include "readingview.h"
 #include "recovery.h"
+#include "report.h"
 #include "safeoutput.h"
 #include "sheetview.h"
 #include "textencoding.h"
@@ -363,11 +365,20 @@ void PlannerWindow::take(PlanContents contents, const QString &path, bool asNew,
     changed();
 }
 
-report::Project PlannerWindow::planReport() const
+planning::ReportContent PlannerWindow::planReport() const
 {
-    report::Project project = groups->report(reportTitle());
-    project.notes += fileNotes;
-    return project;
+    const planning::PlanModel &plan = groups->plan();
+    planning::ReportBuilder report;
+    report.setPlaces(planning::GroupPlaces::TableRows);
+    report.describe(plan.projectInfo(), reportTitle().toStdString(),
+                    QDate::currentDate().toString(Qt::ISODate).toStdString());
+    report.carry(plan.carriedNames());
+    planning::eachBatchRow(
+        plan, [this](const planning::BatchRow &row) { return groups->refusal(row); },
+        [&report](const planning::BatchRow &row) { report.take(row); });
+    for (const QString &note : fileNotes)
+        report.note(note.toStdString());
+    return report.finish();
 }
 
 bool PlannerWindow::saveFile(const QString &path)

@@ -15,6 +15,7 @@
 #include "planfile.h"
 #include "plantable.h"
 #include "recovery.h"
+#include "reportcontent.h"
 
 class Ui_PlannerWindow;
 
@@ -50,7 +51,7 @@ public:
     bool openHandOver(const QString &path);
     bool saveFile(const QString &path);
     // The plan as its report shows it, with how its file was read.
-    report::Project planReport() const;
+    planning::ReportContent planReport() const;
     // The report of the plan as a PDF file; false, after saying why, when it
     // cannot be written.
     bool exportReport(const QString &path);

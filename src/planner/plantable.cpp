@@ -1,7 +1,5 @@
 #include "plantable.h"
 
-#include "fromplan.h"
-
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
@@ -894,50 +892,13 @@ QString SiteTable::siteName(int row) const
     return fromUtf8(groups->model.sites()[std::size_t(row)].name);
 }
 
-report::Project GroupTable::report(const QString &title) const
+std::string GroupTable::refusal(const planning::BatchRow &row) const
 {
-    report::Project project;
-    const planning::ProjectInfo &info = model.projectInfo();
-    project.title = info.name.empty() ? title : fromUtf8(info.name);
-    project.customer = fromUtf8(info.customer);
-    project.designer = fromUtf8(info.designer);
-    project.date = info.date.empty() ? QDate::currentDate()
-                                     : QDate::fromString(fromUtf8(info.date), Qt::ISODate);
-    for (const planning::PlanSite &row : model.sites()) {
-        report::Site site;
-        site.name = fromUtf8(row.name);
-        const auto given = [&](Column c) { return fromUtf8(row.hardware[std::size_t(c)]); };
-        site.disk = given(Column::Disk);
-        site.bays = given(Column::Bays);
-        site.raid = given(Column::Raid);
-        site.head = given(Column::Head);
-        site.shelvesPerHead = given(Column::Shelves);
-        if (row.plan.problem)
-            site.error = siteMessage(model, row);
-        if (const auto cameras = row.sum.cameraCount())
-            site.cameras = QString::number(*cameras);
-        report::fillResults(site, row.plan);
-        project.sites.push_back(std::move(site));
-    }
-    for (const std::string &name : model.carriedNames())
-        project.carried << fromUtf8(name);
-    project.rows = true;
-    std::uint64_t line = 0;
-    for (const planning::PlanGroup &group : model.groups()) {
-        const bool refused = bool(group.plan.problem);
-        QStringList carried;
-        for (const std::string &cell : group.input.carried)
-            carried << fromUtf8(cell);
-        report::addGroup(
-            project.sites[group.site],
-            report::groupRow(fromUtf8(group.input.text[std::size_t(Column::Group)]),
-                             planning::groupText(group.input.text),
-                             refused ? QString() : terabytes(group.plan.capacity.terabytes),
-                             refused ? message(group) : QString(), carried, ++line),
-            group.plan);
-    }
-    report::fillTotal(project, model.total());
-    return project;
+    if (row.planned && row.planned->plan.problem)
+        return utf8(message(*row.planned));
+    if (row.site && row.site->plan.problem)
+        return utf8(siteMessage(model, *row.site));
+    return utf8(planning::rowMessage(row));
 }
 
 } // namespace planner

@@ -15,7 +15,7 @@
 #include "columns.h"
 #include "planmodel.h"
 #include "project.h"
-#include "report.h"
+#include "rowreader.h"
 
 namespace planner {
 
@@ -93,9 +93,10 @@ public:
     QStringList carriedNames() const;
     QStringList siteNames() const;
     const planning::ProjectTotal &total() const { return model.total(); }
-    // The plan as the report shows it: every site with its groups, as typed,
-    // and the numbers and messages the tables show.
-    report::Project report(const QString &title) const;
+    // Why a row of the plan (as eachBatchRow makes it) is refused, in the
+    // words the tables show: a group's or a site's own problem, without the
+    // lines of a file it was read from; UTF-8.
+    std::string refusal(const planning::BatchRow &row) const;
     SiteTable *sites() const { return siteTable; }
 
 signals:

@@ -68,6 +68,8 @@ struct BatchRow {
     const SitePlan *plan = nullptr;
     const PlanSite *site = nullptr;
     const ProjectTotal *total = nullptr;
+    // Group rows made from a plan (eachBatchRow): the group they stand for.
+    const PlanGroup *planned = nullptr;
 
     bool refused() const { return !reasons.empty(); }
     // Whether a problem of the row's values is said already by a reason that

@@ -156,6 +156,7 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
         row.siteName = cells[std::size_t(Column::Site)];
         row.siteIndex = group.site;
         row.group = cells[std::size_t(Column::Group)];
+        row.planned = &group;
         bool given = false;
         for (Column column : columnsOf(ColumnInfo::Hardware))
             given = given || !cells[std::size_t(column)].empty();
@@ -205,11 +206,12 @@ void eachBatchRow(const PlanModel &plan, const RowWords &words,
             row.reasons.push_back(*held);
         else if (site.plan.problem)
             row.reasons.emplace_back(site.plan.problem);
+        row.plan = &site.plan;
+        row.site = &site;
         if (row.refused())
             row.error = words(row);
         else
             fillSiteResults(row, site.plan, shown);
-        row.plan = &site.plan;
         sink(row);
     }
     BatchRow total = totalRow(plan.total(), plan.carriedNames().size(), shown);
