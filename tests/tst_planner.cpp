@@ -417,6 +417,8 @@ private slots:
     void typedCellsGiveResults();
     void newSiteTakesTheCalculatorsHardware();
     void pasteUndoRedo();
+    void copiedCellsPasteBack_data();
+    void copiedCellsPasteBack();
     void openSaveReopen_data();
     void openSaveReopen();
     void droppedFileOpens();
@@ -631,6 +633,48 @@ void PlannerTest::pasteUndoRedo()
 // A plan opened, edited, saved and opened again: the CSV example, and the
 // example workbook (a title row, Chinese headers, merged sites, remarks, a
 // row of sums) saved as a workbook.
+void PlannerTest::copiedCellsPasteBack_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("plain") << QStringLiteral("大门") << QStringLiteral("大门\t4M\n");
+    QTest::newRow("tab") << QStringLiteral("x\ty") << QStringLiteral("\"x\ty\"\t4M\n");
+    QTest::newRow("line break") << QStringLiteral("p\nq") << QStringLiteral("\"p\nq\"\t4M\n");
+    QTest::newRow("quote") << QStringLiteral("5\" 门") << QStringLiteral("\"5\"\" 门\"\t4M\n");
+    QTest::newRow("all three") << QStringLiteral("\"a\"\tb\r\nc")
+                               << QStringLiteral("\"\"\"a\"\"\tb\r\nc\"\t4M\n");
+}
+
+// Cells that hold a tab, a line break or a quote are copied quoted, and a
+// paste gives each back as one cell.
+void PlannerTest::copiedCellsPasteBack()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, copied);
+    Planner planner;
+    QApplication::clipboard()->setText(QStringLiteral("北区\t-\t4M\t36\t30\n北区\t-\t2M\t10\t7\n"));
+    planner.window->findChild<QAction *>(QStringLiteral("actionPaste"))->trigger();
+    QCOMPARE(planner.table()->rowCount(), 2);
+    const int name = groupColumn(Column::Group);
+    QVERIFY(planner.table()->setData(planner.table()->index(0, name), group, Qt::EditRole));
+    QCOMPARE(planner.cell(planner.groups, 0, name), group);
+
+    planner.groups->selectionModel()->select(
+        QItemSelection(planner.table()->index(0, name),
+                       planner.table()->index(0, groupColumn(Column::Rate))),
+        QItemSelectionModel::ClearAndSelect);
+    planner.window->findChild<QAction *>(QStringLiteral("actionCopy"))->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+
+    const QModelIndex below = planner.groups->model()->index(1, name);
+    planner.groups->setCurrentIndex(below);
+    planner.groups->selectionModel()->select(below, QItemSelectionModel::ClearAndSelect);
+    planner.window->findChild<QAction *>(QStringLiteral("actionPaste"))->trigger();
+    QCOMPARE(planner.table()->rowCount(), 2);
+    QCOMPARE(planner.cell(planner.groups, 1, name), group);
+    QCOMPARE(planner.cell(planner.groups, 1, groupColumn(Column::Rate)), QStringLiteral("4M"));
+}
+
 void PlannerTest::openSaveReopen_data()
 {
     QTest::addColumn<QString>("source");

@@ -556,6 +556,13 @@ const grid = () => page.evaluate(() => [...document.querySelectorAll('#groups tr
     [...tr.querySelectorAll('td[data-column]')].map((td) => td.textContent)));
 const td = (row, column) => page.locator(`#groups tr[data-row="${row}"] td[data-column="${column}"]`);
 const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+// A paste of text as a spreadsheet puts it on the clipboard.
+const pasteEvent = (text) => page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.querySelector('#groups').dispatchEvent(new ClipboardEvent('paste',
+        { clipboardData: data, bubbles: true, cancelable: true }));
+}, text);
 const sixOpened = await totals();
 const sixRows = await grid();
 
@@ -582,12 +589,7 @@ equal('and the totals', JSON.stringify(await totals()), JSON.stringify(sixOpened
 
 // A paste past the last row adds rows; its undo takes them out again.
 await td(5, 1).click();
-await page.evaluate(() => {
-    const data = new DataTransfer();
-    data.setData('text/plain', '新一\t4M\t5\n新二\t4M\t6\n新三\t4M\t7\n');
-    document.querySelector('#groups').dispatchEvent(new ClipboardEvent('paste',
-        { clipboardData: data, bubbles: true, cancelable: true }));
-});
+await pasteEvent('新一\t4M\t5\n新二\t4M\t6\n新三\t4M\t7\n');
 const appended = await grid();
 equal('a paste past the end adds rows', appended.length, 8);
 equal('the rows added', JSON.stringify(appended.slice(5).map((r) => r.slice(0, 4))),
@@ -598,6 +600,27 @@ equal('and gives the totals back', JSON.stringify(await totals()), JSON.stringif
 await page.keyboard.press('Control+y');
 equal('redo adds them again', JSON.stringify(await grid()), JSON.stringify(appended));
 await page.keyboard.press('Control+z');
+
+// Cells that hold a tab, a line break or a quote are copied quoted, and a
+// paste gives each back as one cell.
+const awkward = ['x\ty', 'p\r\nq', 'say "hi"'];
+await td(0, 1).click();
+await pasteEvent('"x\ty"\n"p\r\nq"\r\n"say ""hi"""\n');
+equal('quoted cells paste as one cell each', JSON.stringify((await grid()).slice(0, 4).map((r) => r[1])),
+    JSON.stringify([...awkward, sixRows[3][1]]));
+await td(0, 1).click();
+await td(2, 1).click({ modifiers: ['Shift'] });
+await page.keyboard.press('Control+c');
+equal('such cells copy quoted', await clipboard(), '"x\ty"\n"p\r\nq"\n"say ""hi"""');
+await td(3, 1).click();
+await page.keyboard.press('Control+v');
+equal('and paste back as they were', JSON.stringify((await grid()).map((r) => r[1])),
+    JSON.stringify([...awkward, ...awkward]));
+check('nothing else moved', (await grid()).every((r, i) => JSON.stringify(r.slice(2)) === JSON.stringify(sixRows[i].slice(2))),
+    JSON.stringify(await grid()));
+await page.keyboard.press('Control+z');
+await page.keyboard.press('Control+z');
+equal('two undos take both pastes back', JSON.stringify(await grid()), JSON.stringify(sixRows));
 
 // The right-click menu: rows put in, copied and taken out, each undone as one.
 const menu = async (row, item) => {

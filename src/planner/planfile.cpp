@@ -7,8 +7,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <csv.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +27,7 @@
 #include "planwriting.h"
 #include "presets.h"
 #include "safeoutput.h"
+#include "textrows.h"
 #include "xlsxreader.h"
 
 namespace planner {
@@ -36,35 +35,6 @@ namespace planner {
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("planner::PlanFile", text); }
-
-// The records of CSV text split by libcsv, each handed over as it ends.
-void eachRecord(const QByteArray &utf8, unsigned char delimiter,
-                const std::function<void(QStringList &)> &take)
-{
-    struct Collect {
-        const std::function<void(QStringList &)> &take;
-        QStringList row;
-    } collect{take, {}};
-    csv_parser parser;
-    csv_init(&parser, CSV_APPEND_NULL);
-    csv_set_delim(&parser, delimiter);
-    const auto field = [](void *data, size_t size, void *self) {
-        static_cast<Collect *>(self)->row.append(
-            QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)));
-    };
-    const auto record = [](int, void *self) {
-        auto *c = static_cast<Collect *>(self);
-        c->take(c->row);
-        c->row.clear();
-    };
-    const auto size = std::size_t(utf8.size());
-    const bool read = csv_parse(&parser, utf8.constData(), size, field, record, &collect) == size;
-    const QString why = QString::fromLatin1(csv_strerror(csv_error(&parser)));
-    csv_fini(&parser, field, record, &collect);
-    csv_free(&parser);
-    if (!read)
-        throw FileFailure{why};
-}
 
 // Why a workbook is not the planner's own, as the check finds it; empty
 // when it is.
@@ -134,13 +104,6 @@ void eachEncodedRecord(const planning::PlanModel &plan, const TextForm &form,
         });
     if (encoder.hasError())
         throw FileFailure{tr("the plan cannot be written in %1").arg(form.encoding)};
-}
-
-QList<QStringList> records(const QByteArray &utf8, unsigned char delimiter)
-{
-    QList<QStringList> rows;
-    eachRecord(utf8, delimiter, [&rows](QStringList &row) { rows.append(row); });
-    return rows;
 }
 
 } // namespace
@@ -334,30 +297,24 @@ QString writePlanFile(const QString &path, const PlanModel &plan, bool privateFi
 
 QString blockText(const QList<QStringList> &rows)
 {
-    QString text;
+    std::vector<std::vector<std::string>> cells;
     for (const QStringList &row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                text += QLatin1Char('\t');
-            QString cell = row[i];
-            if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('"')) ||
-                cell.contains(QLatin1Char('\n')))
-                cell = QLatin1Char('"') + cell.replace(QLatin1String("\""), QLatin1String("\"\"")) +
-                       QLatin1Char('"');
-            text += cell;
-        }
-        text += QLatin1Char('\n');
+        std::vector<std::string> &out = cells.emplace_back();
+        for (const QString &cell : row)
+            out.push_back(cell.toStdString());
     }
-    return text;
+    return QString::fromStdString(planning::clipboardText(cells));
 }
 
 QList<QStringList> readBlock(const QString &text)
 {
-    try {
-        return records(text.toUtf8(), '\t');
-    } catch (const FileFailure &) {
-        return {};
+    QList<QStringList> rows;
+    for (const std::vector<std::string> &cells : planning::clipboardCells(text.toStdString())) {
+        QStringList &row = rows.emplaceBack();
+        for (const std::string &cell : cells)
+            row.append(QString::fromStdString(cell));
     }
+    return rows;
 }
 
 } // namespace planner

@@ -11,6 +11,7 @@ set(planning_pure_sources
     read/rowreason.h
     read/rowreader.cpp read/rowreader.h
     read/textencoding.cpp read/textencoding.h
+    read/textrows.cpp read/textrows.h
     model/presets.h
     model/calculator.cpp model/calculator.h
     model/columns.cpp model/columns.h

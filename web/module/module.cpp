@@ -4,8 +4,6 @@
 // fills from its catalogue.
 #include <emscripten/bind.h>
 
-#include <csv.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -25,10 +23,12 @@
 #include "rowreader.h"
 #include "sizing.h"
 #include "textencoding.h"
+#include "textrows.h"
 #include "values.h"
 #include "workbookwriter.h"
 #include "xlsxreader.h"
 
+#include "clipboard.h"
 #include "json.h"
 #include "pagewords.h"
 
@@ -379,82 +379,16 @@ std::string compoundFile(std::string bytes)
                                                                       : XlsxRefusal::CompoundFile));
 }
 
-// Text already decoded to UTF-8, its delimiter the one the first line that
-// shows one holds most of, as storage-plan finds it. Each record's line
-// counts blank lines and line breaks in quoted cells, a CR LF pair as one.
+// Text already decoded to UTF-8, split into rows as storage-plan splits it.
 std::string readText(const std::string &text, Snapshot &into)
 {
-    unsigned char delimiter = ',';
-    for (std::size_t start = 0, lines = 0; start < text.size() && lines < RowReader::headerRows;
-         ++lines) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        const std::string_view line(text.data() + start, end - start);
-        if (line.find_first_of(",\t;") != std::string_view::npos ||
-            lines + 1 == RowReader::headerRows) {
-            delimiter = static_cast<unsigned char>(findDelimiter(line));
-            break;
-        }
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    struct Record {
-        std::uint64_t line = 1;
-        std::vector<std::string> cells;
-    };
-    struct Reading {
-        std::vector<Record> rows{1};
-        std::uint64_t breaks = 0;        // in the record's cells
-        std::uint64_t lastFieldLine = 0; // where the record's last field ended
-        bool afterCr = false;
-        std::uint64_t tooWide = 0; // the line of a record of more fields than a sheet has
-    } reading;
-    csv_parser parser;
-    csv_init(&parser, CSV_APPEND_NULL | CSV_REPALL_NL);
-    csv_set_delim(&parser, delimiter);
-    const auto field = [](void *data, std::size_t size, void *self) {
-        auto &r = *static_cast<Reading *>(self);
-        const char *cell = static_cast<char *>(data);
-        if (r.tooWide != 0)
-            return;
-        if (r.rows.back().cells.size() >= fieldLimit) {
-            r.tooWide = r.rows.back().line;
-            return;
-        }
-        r.breaks += std::uint64_t(std::count(cell, cell + size, '\n'));
-        r.rows.back().cells.emplace_back(cell, size);
-        r.lastFieldLine = r.rows.back().line + r.breaks;
-    };
-    const auto record = [](int end, void *self) {
-        auto &r = *static_cast<Reading *>(self);
-        const bool lf = end == '\n' && r.afterCr && r.rows.back().cells.empty();
-        r.afterCr = end == '\r';
-        if (lf)
-            return;
-        const std::uint64_t next = r.rows.back().line + 1 + std::exchange(r.breaks, 0);
-        r.rows.emplace_back().line = next;
-    };
-    csv_parse(&parser, text.data(), text.size(), field, record, &reading);
-    // Strict only at the end, as storage-plan reads: a quoted field still
-    // open there refuses the file.
-    csv_set_opts(&parser, CSV_APPEND_NULL | CSV_REPALL_NL | CSV_STRICT | CSV_STRICT_FINI);
-    const bool open = csv_fini(&parser, field, record, &reading) != 0;
-    csv_free(&parser);
-    if (reading.tooWide != 0)
-        return refusalJson(ReadRefusal(ReadRefusal::TooManyFields, reading.tooWide));
-    if (open)
-        return refusalJson(ReadRefusal(ReadRefusal::UnclosedQuote, reading.rows.back().cells.empty()
-                                                                       ? reading.rows.back().line
-                                                                       : reading.lastFieldLine));
     Opening opening(into);
-    opening.reader.setTextDelimiter(char(delimiter));
+    TextRows rows([&](std::uint64_t line, std::vector<std::string_view> &cells,
+                      std::size_t used) { opening.reader.take(line, cells, used); },
+                  [&](char delimiter) { opening.reader.setTextDelimiter(delimiter); });
     try {
-        std::vector<std::string_view> cells;
-        for (const Record &row : reading.rows) {
-            cells.assign(row.cells.begin(), row.cells.end());
-            std::size_t used = cells.size();
-            while (used > 0 && nameText(cells[used - 1]).empty())
-                --used;
-            opening.reader.take(row.line, cells, used);
-        }
+        rows.feed(text);
+        rows.finish();
         return opening.finish({});
     } catch (const ReadRefusal &refusal) {
         return refusalJson(refusal);
@@ -553,23 +487,11 @@ std::string rows(std::size_t from, std::size_t count)
     return out + "]";
 }
 
-// A block of tab-separated text from a shown cell on, as a paste or typing
-// gives it, onto the rows shown from there; unfiltered, rows past the end
-// are added, and undo takes them out again.
-std::string setText(std::size_t row, std::size_t column, std::string text)
+// A block of cells from a shown cell on onto the rows shown from there;
+// unfiltered, rows past the end are added, and undo takes them out again.
+std::string setBlock(std::size_t row, std::size_t column,
+                     const std::vector<std::vector<std::string>> &block)
 {
-    std::vector<std::vector<std::string>> block(1);
-    std::string cell;
-    for (const char c : text) {
-        if (c == '\t' || c == '\n') {
-            block.back().push_back(cell);
-            cell.clear();
-            if (c == '\n')
-                block.emplace_back();
-        } else if (c != '\r')
-            cell += c;
-    }
-    block.back().push_back(cell);
     PlanModel &model = session.model;
     Change cells;
     if (filtered()) {
@@ -592,6 +514,32 @@ std::string setText(std::size_t row, std::size_t column, std::string text)
     }
     edited(std::move(undo));
     return summary();
+}
+
+// Text as typed into a cell, or the empty cells a cut leaves: cells
+// between tabs, rows between line breaks, no quote read.
+std::string setText(std::size_t row, std::size_t column, std::string text)
+{
+    std::vector<std::vector<std::string>> block(1);
+    std::string cell;
+    for (const char c : text) {
+        if (c == '\t' || c == '\n') {
+            block.back().push_back(cell);
+            cell.clear();
+            if (c == '\n')
+                block.emplace_back();
+        } else if (c != '\r')
+            cell += c;
+    }
+    block.back().push_back(cell);
+    return setBlock(row, column, block);
+}
+
+// Cells the clipboard held, a JavaScript array of rows of strings, as a
+// paste from a shown cell on.
+std::string setCells(std::size_t row, std::size_t column, emscripten::val cells)
+{
+    return setBlock(row, column, gridOf(cells));
 }
 
 // The runs of plan rows under count shown rows from row, last first, so
@@ -876,6 +824,7 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("rows", &rows);
     function("sites", &siteRows);
     function("setText", &setText);
+    function("setCells", &setCells);
     function("removeRows", &removeRows);
     function("duplicateRows", &duplicateRows);
     function("insertRows", &insertRows);

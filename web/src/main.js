@@ -334,11 +334,12 @@ function inSelection(cell) {
     return row >= r.top && row <= r.bottom && column >= r.left && column <= r.right;
 }
 
-// The cells selected as a spreadsheet copies them: tab-separated, a line a row.
+// The cells selected as a spreadsheet copies them: tab-separated, a line a
+// row, a cell that holds a tab, a line break or a quote quoted.
 function selectionText() {
     const r = selectedRange();
-    return JSON.parse(planner.rows(r.top, r.bottom - r.top + 1))
-        .map((row) => row.cells.slice(r.left, r.right + 1).join('\t')).join('\n');
+    return planner.clipboardText(JSON.parse(planner.rows(r.top, r.bottom - r.top + 1))
+        .map((row) => row.cells.slice(r.left, r.right + 1)));
 }
 
 function clearSelection() {
@@ -347,15 +348,16 @@ function clearSelection() {
     apply(planner.setText(r.top, r.left, Array(r.bottom - r.top + 1).fill(line).join('\n')));
 }
 
-// Text from a spreadsheet, its last line break left out, from the selected
+// Text from a spreadsheet, read into cells by the module, from the selected
 // cell on: the cells it covers are selected.
 function pasteText(text) {
     const r = selectedRange();
-    const lines = text.replace(/\r?\n$/, '').split(/\r?\n/);
-    apply(planner.setText(r.top, r.left, lines.join('\n')));
+    const cells = planner.clipboardCells(text);
+    if (!cells.length) return;
+    apply(planner.setCells(r.top, r.left, cells));
     selected = { row: r.top, column: r.left };
-    anchor = { row: Math.min(summary.shown - 1, r.top + lines.length - 1),
-        column: Math.min(columns.length - 1, r.left + Math.max(...lines.map((l) => l.split('\t').length)) - 1) };
+    anchor = { row: Math.min(summary.shown - 1, r.top + cells.length - 1),
+        column: Math.min(columns.length - 1, r.left + Math.max(...cells.map((row) => row.length)) - 1) };
     groupTable.render();
 }
 

@@ -3,10 +3,7 @@
 #include "planmodel.h"
 #include "textencoding.h"
 
-#include <algorithm>
-#include <csv.h>
-
-#include <cstring>
+#include <stdexcept>
 
 #include "datecells.h"
 #include "messages.h"
@@ -17,21 +14,6 @@
 
 namespace planning {
 
-namespace {
-
-std::string_view asText(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
-
-// The cells up to the last that holds more than blanks.
-std::size_t usedFields(const std::vector<std::string_view> &row)
-{
-    std::size_t used = row.size();
-    while (used > 0 && nameText(row[used - 1]).empty())
-        --used;
-    return used;
-}
-
-} // namespace
-
 BatchPlanner::BatchPlanner(const QString &encoding, Sink sink, HeaderSink header, NoteSink note)
     : sink(std::move(sink)), noteSink(std::move(note)),
       reader([this](BatchRow &row) { word(row), this->sink(row); }, std::move(header),
@@ -39,15 +21,13 @@ BatchPlanner::BatchPlanner(const QString &encoding, Sink sink, HeaderSink header
                  if (noteSink)
                      noteSink(noteMessage(note));
              }),
-      decoder(encoding), parser(std::make_unique<csv_parser>())
+      decoder(encoding), rows([this](std::uint64_t line, std::vector<std::string_view> &cells,
+                                     std::size_t used) { takeRow(line, cells, used); },
+                              [this](char delimiter) { reader.setTextDelimiter(delimiter); })
 {
-    csv_init(parser.get(), 0);
-    // libcsv grows a field's buffer by this much at a time, 128 bytes unless
-    // told: a quoted field of 40 MB took 6 s.
-    csv_set_blk_size(parser.get(), std::size_t(1) << 20);
 }
 
-BatchPlanner::~BatchPlanner() { csv_free(parser.get()); }
+BatchPlanner::~BatchPlanner() = default;
 
 void BatchPlanner::feed(const char *data, std::size_t size)
 {
@@ -86,20 +66,11 @@ void BatchPlanner::finish()
     } catch (const TextFailure &failure) {
         throw BatchFailure{failure.message};
     }
-    if (!pending.isEmpty())
-        takeLine(std::exchange(pending, {}));
-    if (!delimiterFound) {
-        delimiterFound = true;
-        for (const QByteArray &line : std::exchange(waiting, {}))
-            takeLine(line);
+    try {
+        rows.finish();
+    } catch (const ReadRefusal &refusal) {
+        throw BatchFailure{readMessage(refusal)};
     }
-    // Strict only now: a quoted field that is still open is an error.
-    csv_set_opts(parser.get(), CSV_STRICT | CSV_STRICT_FINI);
-    if (csv_fini(parser.get(), fieldEnded, recordEnded, this) != 0)
-        throw BatchFailure{readMessage(ReadRefusal(
-            ReadRefusal::UnclosedQuote, fieldEnds.empty() ? recordLine : lastFieldLine))};
-    if (failure)
-        std::rethrow_exception(failure);
     finishRows();
 }
 
@@ -178,7 +149,8 @@ std::uint64_t BatchPlanner::skippedSheets() const
     return skipped;
 }
 
-void BatchPlanner::takeRow(std::uint64_t line, std::size_t used)
+void BatchPlanner::takeRow(std::uint64_t line, std::vector<std::string_view> &cells,
+                           std::size_t used)
 {
     try {
         reader.take(line, cells, used);
@@ -227,154 +199,16 @@ void BatchPlanner::word(BatchRow &row) const
     row.error = rowMessage(row, names).toStdString();
 }
 
-// Decoded text, in whole lines as far as it goes. A line ends with LF, CR or
-// CRLF; a CR that ends the text waits for the next, which may begin with LF.
-// Each of LF and CR is searched for once, wherever the lines end.
+// Decoded text, to be split into records.
 void BatchPlanner::takeText(QByteArrayView text)
 {
-    if (text.isEmpty())
-        return; // and no null pointer for memchr
-    qsizetype start = 0;
-    if (pending.endsWith('\r')) {
-        if (text.front() == '\n') {
-            pending.append('\n');
-            start = 1;
-        }
-        takeLine(std::exchange(pending, {}));
+    try {
+        rows.feed(std::string_view(text.data(), std::size_t(text.size())));
+    } catch (const ReadRefusal &refusal) {
+        throw BatchFailure{readMessage(refusal)};
+    } catch (const std::runtime_error &error) {
+        throw BatchFailure{QString::fromLatin1(error.what())};
     }
-    const auto next = [&](char c) {
-        const void *at = std::memchr(text.data() + start, c, std::size_t(text.size() - start));
-        return at ? static_cast<const char *>(at) - text.data() : text.size();
-    };
-    for (qsizetype lf = -1, cr = -1;;) {
-        lf = lf < start ? next('\n') : lf;
-        cr = cr < start ? next('\r') : cr;
-        qsizetype end = std::min(lf, cr);
-        if (end == text.size() || (end == cr && end + 1 == text.size()))
-            break;
-        end += end == cr && text[end + 1] == '\n';
-        const QByteArrayView line = text.sliced(start, end + 1 - start);
-        start = end + 1;
-        if (pending.isEmpty()) {
-            takeLine(line);
-        } else {
-            pending.append(line);
-            takeLine(std::exchange(pending, {}));
-        }
-    }
-    pending.append(text.sliced(start));
-}
-
-char BatchPlanner::delimiter() const { return char(csv_get_delim(parser.get())); }
-
-// One line of UTF-8 text, its line break included, to the CSV parser; held
-// back until a line shows the delimiter.
-void BatchPlanner::takeLine(QByteArrayView line)
-{
-    if (!delimiterFound) {
-        const bool shows = std::any_of(line.begin(), line.end(),
-                                       [](char c) { return c == ',' || c == '\t' || c == ';'; });
-        waiting.push_back(line.toByteArray());
-        if (!shows && waiting.size() < std::size_t(RowReader::headerRows))
-            return;
-        csv_set_delim(parser.get(), findDelimiter(asText(line)));
-        reader.setTextDelimiter(delimiter());
-        delimiterFound = true;
-        for (const QByteArray &held : std::exchange(waiting, {}))
-            takeLine(held);
-        return;
-    }
-    ++lineNumber;
-    if (takePlainLine(asText(line)))
-        return;
-    if (recordLine == 0 && !trimmed(asText(line)).empty())
-        recordLine = lineNumber;
-    const auto size = static_cast<std::size_t>(line.size());
-    if (csv_parse(parser.get(), line.data(), size, fieldEnded, recordEnded, this) != size)
-        throw BatchFailure{QString::fromLatin1(csv_strerror(csv_error(parser.get())))};
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-// Most lines of a planning file hold no quotes. Such a line, read between
-// records, is split here at the delimiter, as libcsv splits it (blanks and
-// tabs around unquoted fields dropped, a blank line no record), with no
-// copy of a field; libcsv reads every other line.
-bool BatchPlanner::takePlainLine(std::string_view line)
-{
-    constexpr int rowNotBegun = 0; // libcsv's state between records
-    if (parser->pstate != rowNotBegun || line.empty() ||
-        (line.back() != '\n' && line.back() != '\r'))
-        return false;
-    if (line.back() == '\n')
-        line.remove_suffix(1);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    if (std::memchr(line.data(), '"', line.size()))
-        return false;
-    const char delimiter = char(csv_get_delim(parser.get()));
-    if (std::size_t(std::count(line.begin(), line.end(), delimiter)) >= fieldLimit)
-        throw BatchFailure{readMessage(ReadRefusal(ReadRefusal::TooManyFields, lineNumber))};
-    const auto space = [delimiter](char c) { return (c == ' ' || c == '\t') && c != delimiter; };
-    if (std::all_of(line.begin(), line.end(), space))
-        return true;
-    cells.clear();
-    for (std::size_t start = 0;;) {
-        const std::size_t end = line.find(delimiter, start);
-        std::string_view field = line.substr(start, end - start);
-        while (!field.empty() && space(field.front()))
-            field.remove_prefix(1);
-        while (!field.empty() && space(field.back()))
-            field.remove_suffix(1);
-        cells.push_back(field);
-        if (end == line.npos)
-            break;
-        start = end + 1;
-    }
-    takeRow(lineNumber, usedFields(cells));
-    return true;
-}
-
-void BatchPlanner::fieldEnded(void *data, std::size_t size, void *self)
-{
-    auto *planner = static_cast<BatchPlanner *>(self);
-    if (planner->recordLine == 0)
-        planner->recordLine = planner->lineNumber;
-    // A record of more fields than a sheet has columns is refused, and its
-    // fields are kept no more: nothing may be thrown through libcsv.
-    if (planner->failure)
-        return;
-    if (planner->fieldEnds.size() >= fieldLimit) {
-        planner->failure = std::make_exception_ptr(BatchFailure{
-            readMessage(ReadRefusal(ReadRefusal::TooManyFields, planner->recordLine))});
-        return;
-    }
-    planner->recordBytes.append(static_cast<const char *>(data), size);
-    planner->fieldEnds.push_back(planner->recordBytes.size());
-    planner->lastFieldLine = planner->lineNumber;
-}
-
-void BatchPlanner::recordEnded(int, void *self)
-{
-    auto *planner = static_cast<BatchPlanner *>(self);
-    if (!planner->failure) {
-        auto &cells = planner->cells;
-        cells.clear();
-        std::size_t start = 0;
-        for (std::size_t end : planner->fieldEnds) {
-            cells.emplace_back(planner->recordBytes.data() + start, end - start);
-            start = end;
-        }
-        // Nothing may be thrown through libcsv.
-        try {
-            planner->takeRow(planner->recordLine, usedFields(cells));
-        } catch (...) {
-            planner->failure = std::current_exception();
-        }
-    }
-    planner->recordBytes.clear();
-    planner->fieldEnds.clear();
-    planner->recordLine = 0;
 }
 
 } // namespace planning

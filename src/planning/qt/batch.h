@@ -29,9 +29,8 @@
 #include "sizing.h"
 #include "sumrows.h"
 #include "textinput.h"
+#include "textrows.h"
 #include "xlsxfile.h"
-
-struct csv_parser;
 
 namespace planning {
 
@@ -95,16 +94,12 @@ public:
     const std::vector<XlsxProperty> &otherProperties() const { return sheets.otherProperties; }
     // A text file's encoding and delimiter, once found.
     QString encoding() const { return decoder.encoding(); }
-    char delimiter() const;
+    char delimiter() const { return rows.delimiter(); }
 
 private:
-    static void fieldEnded(void *data, std::size_t size, void *self);
-    static void recordEnded(int terminator, void *self);
     void noteEncoding();
     void takeText(QByteArrayView text);
-    void takeLine(QByteArrayView line);
-    bool takePlainLine(std::string_view line);
-    void takeRow(std::uint64_t line, std::size_t used);
+    void takeRow(std::uint64_t line, std::vector<std::string_view> &cells, std::size_t used);
     void finishRows();
     // Reads the rows that read hands to the row sink, every sheet in turn
     // (named to the sheet sink) when all are read.
@@ -118,25 +113,14 @@ private:
     RowReader reader;
     bool withOptions = true;
     TextDecoder decoder;
-    std::unique_ptr<csv_parser> parser;
+    TextRows rows;
     bool encodingNoted = false;
     bool allSheets = false;
-    bool delimiterFound = false;
-    std::vector<QByteArray> waiting; // lines read before the delimiter is known
-    QByteArray pending;              // text after the last line break
-    std::uint64_t lineNumber = 0;
-    bool started = false;            // the first bytes came
-    bool compound = false;           // an OLE compound file, not text
-    std::string compoundBytes;       // its first bytes
-    std::uint64_t recordLine = 0;    // 0: no record begun
-    std::uint64_t lastFieldLine = 0; // where the record's last field ended
-    std::exception_ptr failure;      // thrown in a parser callback, rethrown after it
-
-    std::string recordBytes;            // the record's fields so far, one after another
-    std::vector<std::size_t> fieldEnds; // where each of them ends
-    std::vector<std::string_view> cells;
-    XlsxSheets sheets; // the workbook's, and the one read
-    XlsxLayout layout; // its merged ranges, and whether a row is hidden
+    bool started = false;      // the first bytes came
+    bool compound = false;     // an OLE compound file, not text
+    std::string compoundBytes; // its first bytes
+    XlsxSheets sheets;         // the workbook's, and the one read
+    XlsxLayout layout;         // its merged ranges, and whether a row is hidden
 };
 
 } // namespace planning

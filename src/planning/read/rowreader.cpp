@@ -725,21 +725,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
 {
     BatchRow out;
     out.line = line;
-    for (std::size_t c = 0; c < columnCount; ++c) {
-        const int at = match.columnOf[c];
-        if (at >= 0 && std::size_t(at) < row.size())
-            out.inputs[c] = match.unit[c].empty() ? cellText(row[std::size_t(at)])
-                                                  : withUnit(cellText(row[std::size_t(at)]),
-                                                             match.unit[c], withUnits[c]);
-    }
-    // "None" written in a cell that may be empty is an empty cell.
-    for (Column c : mayBeEmpty) {
-        std::string_view &input = out.inputs[std::size_t(c)];
-        if (!mayBePlaceholder(input) || !isPlaceholder(input))
-            continue;
-        notePlaceholder(line, c, input);
-        input = {};
-    }
+    readInputs(line, row, out);
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     // The program's own site and total rows, read back.
     const std::string_view kind = cell(Column::Kind);
@@ -750,6 +736,79 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     // A row labelled as a sum (in its site or group cell, or left of the site
     // column) belongs to the site above; it is skipped when it is one, and
     // refused when its channels sum something else.
+    const SumRows::Label label = sumLabel(row, out);
+    // The site as the row writes it: a spelling read before, or by its key.
+    // A name no cell could hold refuses the file before it is normalized.
+    const std::string_view name = cell(Column::Site);
+    refuseNul(line, name);
+    refuseLongText(line, name);
+    const auto spelt = spellings.find(name);
+    if (spelt == spellings.end())
+        rowKey = siteKey(name);
+    std::optional<std::size_t> known =
+        spelt != spellings.end() ? std::optional(spelt->second.site) : book.findKey(rowKey);
+    if (!label.text.empty() && takeSumRow(line, out, label, known))
+        return;
+    if (!known) {
+        known = book.site(name, rowKey).first;
+        sites.emplace_back().firstLine = line;
+        sites.back().firstSheet = sheetIndex();
+    } else if (sheetOpen) {
+        noteSiteOnSheets(*known, line);
+    }
+    noteSpelling(spelt, name, *known, line);
+    readCarried(row, sources, out);
+    out.siteName = cell(Column::Site);
+    out.siteIndex = *known;
+    out.group = cell(Column::Group);
+    out.sheet = sheet();
+    refuseLongCells(line, out);
+
+    Site &site = sites[*known];
+    for (Column c : hardwareColumns)
+        if (site.given[std::size_t(c)].empty())
+            site.given[std::size_t(c)] = cell(c);
+
+    if (used > headerCells) {
+        if (!fromWorkbook)
+            out.reasons.emplace_back(RowReason::ExtraFields, used, headerCells);
+        noteBeyondHeader(line, used, fromWorkbook);
+    }
+    previousLine = line;
+    noteChannelsMerged(out);
+    if (sources)
+        readSources(out, line, *sources);
+    noteDotThousands(sources, out);
+    planGroupRow(line, *known, label, out);
+    sink(out);
+}
+
+// The row's inputs from its cells, with the units the header gives; "None"
+// written in a cell that may be empty is an empty cell.
+void RowReader::readInputs(std::uint64_t line, const std::vector<std::string_view> &row,
+                           BatchRow &out)
+{
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        const int at = match.columnOf[c];
+        if (at >= 0 && std::size_t(at) < row.size())
+            out.inputs[c] = match.unit[c].empty() ? cellText(row[std::size_t(at)])
+                                                  : withUnit(cellText(row[std::size_t(at)]),
+                                                             match.unit[c], withUnits[c]);
+    }
+    for (Column c : mayBeEmpty) {
+        std::string_view &input = out.inputs[std::size_t(c)];
+        if (!mayBePlaceholder(input) || !isPlaceholder(input))
+            continue;
+        notePlaceholder(line, c, input);
+        input = {};
+    }
+}
+
+// The row's sum label, if any, and its site: the site above when the row
+// is a sum of it or leaves its site cell empty (the merged cell above).
+SumRows::Label RowReader::sumLabel(const std::vector<std::string_view> &row, BatchRow &out)
+{
+    const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     leftOfSite.clear();
     // On a sheet with no site column, left of the first column read.
     int siteAt = match.columnOf[std::size_t(Column::Site)];
@@ -767,44 +826,40 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         out.inputs[std::size_t(Column::Site)] = lastSite; // the merged cell above
     else
         lastSite.assign(cell(Column::Site));
-    // The site as the row writes it: a spelling read before, or by its key.
-    // A name no cell could hold refuses the file before it is normalized.
-    const std::string_view name = cell(Column::Site);
-    refuseNul(line, name);
-    refuseLongText(line, name);
-    const auto spelt = spellings.find(name);
-    if (spelt == spellings.end())
-        rowKey = siteKey(name);
-    std::optional<std::size_t> known =
-        spelt != spellings.end() ? std::optional(spelt->second.site) : book.findKey(rowKey);
-    if (!label.text.empty()) {
-        const SumRows::Verdict verdict =
-            sums.check(label.kind, known ? book[*known].key : rowKey, cell(Column::Rate),
-                       cell(Column::Days), cell(Column::Channels));
-        if (verdict.what == SumRows::Verdict::Sum) {
-            addNote({line, ReadingPlan::RowNote::SumRow, std::string(label.text)});
-            if (noteSink)
-                noteSink(ReadNote(ReadNote::SumRow, line, label.text));
-            takeSumHardware(line, out, label, verdict.oneSite ? known : std::nullopt);
-            return;
-        }
-        RowReason reason(verdict.what == SumRows::Verdict::Disagrees ? RowReason::SumDisagrees
-                                                                     : RowReason::LabelNotSum,
-                         verdict.given, verdict.expected);
-        reason.text = label.text;
-        out.reasons.push_back(std::move(reason));
+    return label;
+}
+
+// A row labelled as a sum: skipped, its hardware taken, when it is one
+// (true); else it is refused as a group, saying why.
+bool RowReader::takeSumRow(std::uint64_t line, BatchRow &out, const SumRows::Label &label,
+                           std::optional<std::size_t> known)
+{
+    const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
+    const SumRows::Verdict verdict =
+        sums.check(label.kind, known ? book[*known].key : rowKey, cell(Column::Rate),
+                   cell(Column::Days), cell(Column::Channels));
+    if (verdict.what == SumRows::Verdict::Sum) {
+        addNote({line, ReadingPlan::RowNote::SumRow, std::string(label.text)});
+        if (noteSink)
+            noteSink(ReadNote(ReadNote::SumRow, line, label.text));
+        takeSumHardware(line, out, label, verdict.oneSite ? known : std::nullopt);
+        return true;
     }
-    if (!known) {
-        known = book.site(name, rowKey).first;
-        sites.emplace_back().firstLine = line;
-        sites.back().firstSheet = sheetIndex();
-    } else if (sheetOpen) {
-        noteSiteOnSheets(*known, line);
-    }
-    noteSpelling(spelt, name, *known, line);
+    RowReason reason(verdict.what == SumRows::Verdict::Disagrees ? RowReason::SumDisagrees
+                                                                 : RowReason::LabelNotSum,
+                     verdict.given, verdict.expected);
+    reason.text = label.text;
+    out.reasons.push_back(std::move(reason));
+    return false;
+}
+
+// The carried cells as the row gives them; a workbook's keep what they
+// were in it.
+void RowReader::readCarried(const std::vector<std::string_view> &row,
+                            const std::vector<const XlsxCell *> *sources, BatchRow &out)
+{
     for (std::size_t i : match.carried)
         out.carried.push_back(i < row.size() ? cellText(row[i]) : std::string_view());
-    // A workbook's carried cells keep what they were in it.
     for (std::size_t i = 0; sources && i < match.carried.size(); ++i) {
         const std::size_t c = match.carried[i];
         const XlsxCell *source = c < sources->size() ? (*sources)[c] : nullptr;
@@ -815,14 +870,12 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
                                                                 : CellType::Boolean,
                                source->formatId, formatCodes(source->format)};
     }
-    out.siteName = cell(Column::Site);
-    out.siteIndex = *known;
-    out.group = cell(Column::Group);
-    out.sheet = sheet();
-    Site &site = sites[*known];
-    PlanSite &booked = book[*known];
+}
 
-    refuseNul(line, cell(Column::Group));
+// A group, or a carried cell, that no cell could hold refuses the file.
+void RowReader::refuseLongCells(std::uint64_t line, const BatchRow &out) const
+{
+    refuseNul(line, out.inputs[std::size_t(Column::Group)]);
     for (std::string_view text : out.inputs)
         refuseLongText(line, text);
     for (std::size_t i = 0; i < out.carried.size(); ++i) {
@@ -831,19 +884,12 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
         refuseNul(line, out.carried[i]);
         refuseLongText(line, out.carried[i], &reading.columns[match.carried[i]].header);
     }
+}
 
-    for (Column c : hardwareColumns)
-        if (site.given[std::size_t(c)].empty())
-            site.given[std::size_t(c)] = cell(c);
-
+// One count of cameras merged over rows would count them on each.
+void RowReader::noteChannelsMerged(BatchRow &out)
+{
     using Note = ReadingPlan::RowNote;
-    if (used > headerCells) {
-        if (!fromWorkbook)
-            out.reasons.emplace_back(RowReason::ExtraFields, used, headerCells);
-        noteBeyondHeader(line, used, fromWorkbook);
-    }
-    previousLine = line;
-    // One count of cameras merged over rows would count them on each.
     const int channelsAt = match.columnOf[std::size_t(Column::Channels)];
     if (const XlsxMerge *merged = channelsAt < 0 ? nullptr : merges.over(std::uint32_t(channelsAt));
         merged && merged->lastRow > merged->firstRow) {
@@ -860,11 +906,14 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             note.column = Column::Channels;
         }
     }
-    if (sources)
-        readSources(out, line, *sources);
-    // 1.000 in a file where a dot may separate thousands, or kept as text
-    // in a workbook (as a workbook written from such a file keeps it): one,
-    // or a thousand.
+}
+
+// 1.000 in a file where a dot may separate thousands, or kept as text in a
+// workbook (as a workbook written from such a file keeps it): one, or a
+// thousand.
+void RowReader::noteDotThousands(const std::vector<const XlsxCell *> *sources, BatchRow &out) const
+{
+    const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     const auto keptAsText = [&](Column c) {
         const int at = match.columnOf[std::size_t(c)];
         const XlsxCell *given = sources && at >= 0 && std::size_t(at) < sources->size()
@@ -878,7 +927,16 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             reason.column = c;
             reason.text = cell(c);
         }
+}
 
+// The group's plan, added to its site's sum, and its site's hardware; a
+// refused group refuses its site.
+void RowReader::planGroupRow(std::uint64_t line, std::size_t known, const SumRows::Label &label,
+                             BatchRow &out)
+{
+    const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
+    Site &site = sites[known];
+    PlanSite &booked = book[known];
     // The site's hardware, which any of its rows may give and all must agree
     // on. Cells that are the very texts the site took from rows already read
     // are not read again: with the hardware on every row, most are.
@@ -892,7 +950,7 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
     const bool hardwareRefused =
         hardware.problem && hardware.problem.kind != Problem::HeadWithoutArray;
     if (out.reasons.empty() && !hardwareRefused && !repeated)
-        takeHardware(*known, line, out);
+        takeHardware(known, line, out);
 
     const GroupPlan plan = planGroup(out.values());
     if (plan.problem)
@@ -918,7 +976,6 @@ void RowReader::takeGroup(std::uint64_t line, const std::vector<std::string_view
             site.reason->sheet = sheet();
         }
     }
-    sink(out);
 }
 
 // The hardware written on a row of sums. On the sum of one site it is the

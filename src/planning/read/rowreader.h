@@ -265,6 +265,18 @@ private:
     bool takeUnitsRow(std::uint64_t line, const std::vector<std::string_view> &cells);
     void takeGroup(std::uint64_t line, const std::vector<std::string_view> &cells, std::size_t used,
                    const std::vector<const XlsxCell *> *sources);
+    // The steps of a group's row.
+    void readInputs(std::uint64_t line, const std::vector<std::string_view> &row, BatchRow &out);
+    SumRows::Label sumLabel(const std::vector<std::string_view> &row, BatchRow &out);
+    bool takeSumRow(std::uint64_t line, BatchRow &out, const SumRows::Label &label,
+                    std::optional<std::size_t> known);
+    void readCarried(const std::vector<std::string_view> &row,
+                     const std::vector<const XlsxCell *> *sources, BatchRow &out);
+    void refuseLongCells(std::uint64_t line, const BatchRow &out) const;
+    void noteChannelsMerged(BatchRow &out);
+    void noteDotThousands(const std::vector<const XlsxCell *> *sources, BatchRow &out) const;
+    void planGroupRow(std::uint64_t line, std::size_t known, const SumRows::Label &label,
+                      BatchRow &out);
     bool readsCell(std::size_t cell) const;
     void readSources(BatchRow &out, std::uint64_t line,
                      const std::vector<const XlsxCell *> &sources);

@@ -243,6 +243,14 @@ private:
     // What the sheets' cells refer to: the properties, styles and shared strings.
     void readShared();
     void readRows(const std::string &path, const XlsxRowSink &sink);
+    // The steps of a sheet's rows: a row's number and a cell's column from
+    // their references, the ones before them, and a cell's value as text.
+    std::uint64_t rowNumberOf(const char **attributes, std::uint64_t previous) const;
+    std::uint32_t cellColumnOf(const char **attributes, std::int64_t previous,
+                               std::uint64_t rowNumber) const;
+    std::string valueText(const std::string &type, const std::string &value,
+                          const XlsxFormat *format, std::uint64_t rowNumber,
+                          XlsxCell::Kind &kind) const;
     void readStyles(const std::string &path);
     void readSharedStrings(const std::string &path);
     void readMerges(const std::string &path);
@@ -726,15 +734,7 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
         } else if (name == "row") {
             if (place != Place::Data)
                 nested();
-            const char *r = attribute(attributes, "r");
-            std::uint64_t number = rowNumber + 1;
-            if (r && !parse(std::string_view(r), number))
-                damaged(XlsxRefusal::RowNotNumber);
-            if (number <= rowNumber)
-                damaged(XlsxRefusal::RowOutOfOrder);
-            if (number > limits.rows)
-                refuse(XlsxRefusal::TooManyRows, limits.rows);
-            rowNumber = number;
+            rowNumber = rowNumberOf(attributes, rowNumber);
             const char *hidden = attribute(attributes, "hidden");
             rowHidden =
                 hidden && (std::strcmp(hidden, "1") == 0 || std::strcmp(hidden, "true") == 0);
@@ -746,16 +746,7 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
         } else if (name == "c") {
             if (place != Place::Row)
                 nested();
-            const char *r = attribute(attributes, "r");
-            std::uint32_t at = std::uint32_t(column + 1);
-            std::uint64_t row = rowNumber;
-            if (r && !cellReference(r, at, row))
-                damaged(XlsxRefusal::CellNotA1);
-            if (at >= maxColumns)
-                damaged(XlsxRefusal::CellOutOfRange);
-            if (row != rowNumber || std::int64_t(at) <= column)
-                damaged(XlsxRefusal::CellOutOfOrder);
-            column = at;
+            column = cellColumnOf(attributes, column, rowNumber);
             const char *t = attribute(attributes, "t");
             type = t ? t : "n";
             const char *s = attribute(attributes, "s");
@@ -806,23 +797,9 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
                 cell.start = index == 0 ? 0 : ends[index - 1];
                 cell.size = ends[index] - cell.start;
             } else {
-                std::string text;
-                if (type == "b") {
-                    text = value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
-                    cell.kind = value == "1" || value == "0" ? XlsxCell::Boolean : XlsxCell::Text;
-                } else if (type == "n" && !value.empty()) {
-                    const auto number = readDecimal(value);
-                    if (number)
-                        cell.format = cellFormat;
-                    text = number ? numberText(*number, cellFormat && cellFormat->percent) : value;
-                    cell.kind = number ? XlsxCell::Number : XlsxCell::Text;
-                } else if (type == "inlineStr" || type == "str") {
-                    text = unescaped(value);
-                    if (utf16Length(text) > limits.cellCharacters)
-                        cellTooLong(rowNumber);
-                } else {
-                    text = value; // errors, and dates as ISO text
-                }
+                const std::string text = valueText(type, value, cellFormat, rowNumber, cell.kind);
+                if (cell.kind == XlsxCell::Number)
+                    cell.format = cellFormat;
                 rowText += text;
                 cell.size = text.size();
             }
@@ -849,6 +826,58 @@ void Workbook::readRows(const std::string &path, const XlsxRowSink &sink)
     };
     if (!parsePart(path, part))
         broken();
+}
+
+std::uint64_t Workbook::rowNumberOf(const char **attributes, std::uint64_t previous) const
+{
+    const char *r = attribute(attributes, "r");
+    std::uint64_t number = previous + 1;
+    if (r && !parse(std::string_view(r), number))
+        damaged(XlsxRefusal::RowNotNumber);
+    if (number <= previous)
+        damaged(XlsxRefusal::RowOutOfOrder);
+    if (number > limits.rows)
+        refuse(XlsxRefusal::TooManyRows, limits.rows);
+    return number;
+}
+
+std::uint32_t Workbook::cellColumnOf(const char **attributes, std::int64_t previous,
+                                     std::uint64_t rowNumber) const
+{
+    const char *r = attribute(attributes, "r");
+    std::uint32_t at = std::uint32_t(previous + 1);
+    std::uint64_t row = rowNumber;
+    if (r && !cellReference(r, at, row))
+        damaged(XlsxRefusal::CellNotA1);
+    if (at >= maxColumns)
+        damaged(XlsxRefusal::CellOutOfRange);
+    if (row != rowNumber || std::int64_t(at) <= previous)
+        damaged(XlsxRefusal::CellOutOfOrder);
+    return at;
+}
+
+// A cell's value of the type given, not a shared string's, as the text it
+// shows, and the kind it is; kind stays Text unless it is another.
+std::string Workbook::valueText(const std::string &type, const std::string &value,
+                                const XlsxFormat *format, std::uint64_t rowNumber,
+                                XlsxCell::Kind &kind) const
+{
+    if (type == "b") {
+        kind = value == "1" || value == "0" ? XlsxCell::Boolean : XlsxCell::Text;
+        return value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
+    }
+    if (type == "n" && !value.empty()) {
+        const auto number = readDecimal(value);
+        kind = number ? XlsxCell::Number : XlsxCell::Text;
+        return number ? numberText(*number, format && format->percent) : value;
+    }
+    if (type == "inlineStr" || type == "str") {
+        std::string text = unescaped(value);
+        if (utf16Length(text) > limits.cellCharacters)
+            cellTooLong(rowNumber);
+        return text;
+    }
+    return value; // errors, and dates as ISO text
 }
 
 // Every part the choice wants, in the archive's order, each element's start
