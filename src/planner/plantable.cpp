@@ -418,7 +418,12 @@ QStringList GroupTable::siteNames() const
     return names;
 }
 
-void GroupTable::setContents(PlanContents contents) { session.open(std::move(contents)); }
+void GroupTable::setContents(PlanContents contents)
+{
+    PlanModel read = plan(); // its settings, the default hardware among them
+    read.reset(std::move(contents));
+    session.open(std::move(read));
+}
 
 void GroupTable::replaceContents(PlanContents contents, const QString &what)
 {

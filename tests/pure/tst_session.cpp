@@ -58,6 +58,13 @@ std::string seen(const PlanModel &plan)
     return out + std::to_string(plan.total().cameras) + " " + plan.projectInfo().name;
 }
 
+PlanModel opened(const PlanModel::Contents &contents)
+{
+    PlanModel plan;
+    plan.reset(contents);
+    return plan;
+}
+
 std::vector<std::string> shownGroups(const Session &session)
 {
     std::vector<std::string> names;
@@ -127,7 +134,7 @@ TEST_CASE("each step undone gives the plan back, and made again gives the edit")
     for (const Case &c : cases) {
         CAPTURE(c.name);
         Session session;
-        session.open(example());
+        session.open(opened(example()));
         const std::string before = seen(session.plan());
         REQUIRE(c.step(session));
         const std::string after = seen(session.plan());
@@ -144,7 +151,7 @@ TEST_CASE("each step undone gives the plan back, and made again gives the edit")
 TEST_CASE("an edit that changes nothing is no step")
 {
     Session session;
-    session.open(example());
+    session.open(opened(example()));
     CHECK(!session.setCells({{0, channelsColumn, "36"}}));
     CHECK(!session.renameSite(0, " 北区 "));
     CHECK(!session.renameSite(0, ""));
@@ -158,7 +165,7 @@ TEST_CASE("an edit that changes nothing is no step")
 TEST_CASE("the plan replaced has a number of its own until undo puts the one before back")
 {
     Session session;
-    session.open(example());
+    session.open(opened(example()));
     const std::uint64_t first = session.planNumber();
     REQUIRE(session.replace(PlanModel()));
     const std::uint64_t second = session.planNumber();
@@ -189,7 +196,7 @@ TEST_CASE("the filter folds case as site names are compared")
         contents.groups.push_back(group(c.site, "g"));
         contents.groups.push_back(group("其他", "h"));
         Session session;
-        session.open(contents);
+        session.open(opened(contents));
         session.setFilter(c.needle);
         CHECK(session.filtered());
         CHECK(session.shownCount() == (c.shown ? 1u : 0u));
@@ -214,7 +221,7 @@ TEST_CASE("the filter reads the site, the group and the user's own columns")
     for (const Case &c : cases) {
         CAPTURE(c.needle);
         Session session;
-        session.open(example());
+        session.open(opened(example()));
         session.setFilter(c.needle);
         CHECK(shownGroups(session) == c.groups);
     }
@@ -223,7 +230,7 @@ TEST_CASE("the filter reads the site, the group and the user's own columns")
 TEST_CASE("a paste onto the rows shown goes row by row and adds what is left over")
 {
     Session session;
-    session.open(example());
+    session.open(opened(example()));
     session.setFilter("北区"); // rows 0 and 2
     REQUIRE(session.paste(0, channelsColumn, {{"11"}, {"22"}, {"33"}, {"44"}}));
     const PlanModel &plan = session.plan();
@@ -252,7 +259,7 @@ TEST_CASE("a paste onto the rows shown goes row by row and adds what is left ove
 TEST_CASE("a paste with no filter from a row on adds the rows past the end")
 {
     Session session;
-    session.open(example());
+    session.open(opened(example()));
     REQUIRE(session.paste(3, siteColumn,
                           {{"东区", "a", "4M", "1", "2", "", "", "x", "cut off"}, {"东区", "b"}}));
     const PlanModel &plan = session.plan();
@@ -296,7 +303,7 @@ TEST_CASE("a new group takes the presets and the site of the row it goes next to
         CAPTURE(c.next);
         Session session;
         if (!c.empty)
-            session.open(example());
+            session.open(opened(example()));
         const GroupInput made = session.newGroup(c.next, "站点 1");
         CHECK(made.text[std::size_t(Column::Site)] == c.site);
         CHECK(made.text[std::size_t(Column::Rate)] == "4M");
@@ -325,7 +332,7 @@ TEST_CASE("a listener hears each change before and after it")
         }
     } heard;
     Session session;
-    session.open(example());
+    session.open(opened(example()));
     heard.session = &session;
     session.setListener(&heard);
     session.setFilter("南区");

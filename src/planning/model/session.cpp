@@ -63,11 +63,12 @@ void Session::notifyAfter(const RowChange &change, const PlanModel::Change &what
         listener->afterChange(change, what);
 }
 
-void Session::open(PlanModel::Contents contents)
+void Session::open(PlanModel plan)
 {
     RowChange reset{RowChange::Replace};
     notifyBefore(reset);
-    model.reset(std::move(contents));
+    model = std::move(plan);
+    number = ++numbers;
     added.assign(model.groups().size(), 0);
     clearSteps();
     notifyAfter(reset, {});

@@ -65,8 +65,9 @@ public:
     void setDefaultHardware(const Texts &hardware) { model.setDefaultHardware(hardware); }
     void setListener(SessionListener *to) { listener = to; }
 
-    // A plan opened: no steps to take back, no filter's added rows.
-    void open(PlanModel::Contents contents);
+    // A plan opened in place of this one: a new number, no steps to take
+    // back, no rows kept shown by the filter.
+    void open(PlanModel plan);
 
     // The edits, each one step; each says whether it changed anything (and
     // so made a step). Rows are the plan's.
