@@ -162,6 +162,21 @@ TEST_CASE("an edit that changes nothing is no step")
     CHECK(!session.canUndo());
 }
 
+TEST_CASE("a plan opened forgets the steps and the rows a paste kept shown")
+{
+    Session session;
+    session.open(opened(example()));
+    const std::uint64_t first = session.planNumber();
+    session.setFilter("北区");
+    REQUIRE(session.paste(1, channelsColumn, {{"1"}, {"2"}}));
+    CHECK(session.shownCount() == 3);
+    session.open(opened(example()));
+    CHECK(session.planNumber() != first);
+    CHECK(!session.canUndo());
+    CHECK(session.filtered());
+    CHECK(shownGroups(session) == std::vector<std::string>{"大门", "走廊"});
+}
+
 TEST_CASE("the plan replaced has a number of its own until undo puts the one before back")
 {
     Session session;
