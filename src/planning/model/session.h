@@ -46,6 +46,8 @@ struct RowChange {
     std::size_t first = 0;
 };
 
+// A front end's views, told of each change; when told after it, the rows
+// shown are those of the plan as it is now.
 class SessionListener {
 public:
     virtual ~SessionListener() = default;
