@@ -419,6 +419,8 @@ private slots:
     void pasteUndoRedo();
     void copiedCellsPasteBack_data();
     void copiedCellsPasteBack();
+    void filteredPasteAppends_data();
+    void filteredPasteAppends();
     void openSaveReopen_data();
     void openSaveReopen();
     void droppedFileOpens();
@@ -593,6 +595,63 @@ void PlannerTest::newSiteTakesTheCalculatorsHardware()
     QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Disks), QStringLiteral("35"));
     planner.window->undoStack()->undo();
     QCOMPARE(planner.cell(planner.sites, 0, SiteTable::Disks), QStringLiteral("29"));
+}
+
+void PlannerTest::filteredPasteAppends_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown");
+    // ÉCOLE and École are one site, named by its first row.
+    QTest::newRow("an accented capital") << "école" << QStringList{"东门", "北门"};
+    QTest::newRow("full-width letters") << "nORD" << QStringList{"西门"};
+    QTest::newRow("typed full-width") << "ｎｏｒｄ" << QStringList{"西门"};
+    QTest::newRow("a group") << "南" << QStringList{"南门"};
+}
+
+// A paste onto a narrowed view goes row by row onto the groups shown; the
+// lines left over go after the last group and stay shown until the filter
+// changes, though they do not match it.
+void PlannerTest::filteredPasteAppends()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    Planner planner;
+    const QString path = scratch.filePath(QStringLiteral("cases.csv"));
+    writeFile(path, "site,group,rate,channels,days\n"
+                    "ÉCOLE,东门,4M,8,30\nＮｏｒｄ,西门,4M,8,30\n"
+                    "École,北门,4M,8,30\nSüd,南门,4M,8,30\n");
+    QVERIFY(planner.window->openFile(path));
+    auto *box = planner.window->findChild<QLineEdit *>(QStringLiteral("filterBox"));
+    QAbstractItemModel *view = planner.groups->model();
+    const int group = groupColumn(Column::Group), channels = groupColumn(Column::Channels);
+    const auto shownGroups = [&] {
+        QStringList names;
+        for (int row = 0; row < view->rowCount(); ++row)
+            names.append(view->index(row, group).data().toString());
+        return names;
+    };
+    box->setText(filter);
+    QTRY_COMPARE(shownGroups(), shown);
+
+    QStringList lines{"11", "22", "33", "44"};
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    planner.groups->setCurrentIndex(view->index(0, channels));
+    planner.window->findChild<QAction *>(QStringLiteral("actionPaste"))->trigger();
+    const int added = int(lines.size()) - int(shown.size());
+    QCOMPARE(planner.table()->rowCount(), 4 + added);
+    QStringList pasted;
+    for (int row = 0; row < view->rowCount(); ++row)
+        pasted.append(view->index(row, channels).data().toString());
+    QCOMPARE(pasted, lines);
+    QCOMPARE(shownGroups(), shown + QStringList(added, QString()));
+
+    box->clear();
+    box->setText(filter);
+    QTRY_COMPARE(shownGroups(), shown);
+    QCOMPARE(planner.table()->text(3 + added, channels), QStringLiteral("44"));
+    planner.window->undoStack()->undo(); // one step
+    QCOMPARE(planner.table()->rowCount(), 4);
+    QCOMPARE(planner.table()->text(0, channels), QStringLiteral("8"));
 }
 
 void PlannerTest::pasteUndoRedo()

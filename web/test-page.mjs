@@ -682,6 +682,45 @@ equal('and on no other', JSON.stringify(filteredEdit.filter((_, i) => i !== 3)),
     JSON.stringify(sixRows.filter((_, i) => i !== 3)));
 await page.keyboard.press('Control+z');
 
+// A paste onto a narrowed view goes row by row onto the rows shown; the
+// lines left over go after the last row and stay shown, though they do not
+// match, until the filter changes. One undo takes it all back.
+const pasteOnto = (text) => page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.querySelector('#groups').dispatchEvent(new ClipboardEvent('paste',
+        { clipboardData: data, bubbles: true, cancelable: true }));
+}, text);
+await page.fill('#filter', '西区');
+await td(0, 3).click();
+await pasteOnto('11\n22\n33\n');
+equal('a paste onto filtered rows adds the lines left over, shown',
+    JSON.stringify((await grid()).map((r) => [r[1], r[3]])), JSON.stringify([['库房', '11'], ['装卸', '22'], ['', '33']]));
+await page.fill('#filter', '');
+await page.fill('#filter', '西区');
+equal('a new filter shows the matching rows only', (await grid()).length, 2);
+await page.fill('#filter', '');
+await page.focus('#groups');
+const afterFilteredPaste = await grid();
+equal('the plan has the line left over as its last row', JSON.stringify(afterFilteredPaste.map((r) => r[3])),
+    JSON.stringify([...sixRows.map((r) => (r[1] === '库房' ? '11' : r[1] === '装卸' ? '22' : r[3])), '33']));
+await page.keyboard.press('Control+z');
+equal('one undo takes the filtered paste back', JSON.stringify(await grid()), JSON.stringify(sixRows));
+
+// The filter folds case as site names are compared: accented capitals and
+// full-width letters too.
+await td(1, 1).click();
+await pasteOnto('École Nord');
+for (const text of ['ÉCOLE', 'ｎｏｒｄ', 'école NORD']) {
+    await page.fill('#filter', text);
+    equal(`the filter ${text} matches whatever the case`, JSON.stringify((await grid()).map((r) => r[1])),
+        JSON.stringify(['École Nord']));
+}
+await page.fill('#filter', '');
+await page.focus('#groups');
+await page.keyboard.press('Control+z');
+equal('the group named back', JSON.stringify(await grid()), JSON.stringify(sixRows));
+
 // The sites' hardware edited in the sites table, saved and read back by
 // storage-plan batch; shelves only for a head that takes them.
 const siteInput = (site, field) => page.locator(`#sites tr[data-site="${site}"] [data-field="${field}"]`);

@@ -2,8 +2,6 @@
 
 #include <QCollator>
 
-#include <algorithm>
-
 #include "plantable.h"
 
 namespace planner {
@@ -16,36 +14,15 @@ GroupFilter::GroupFilter(GroupTable *groups) : QSortFilterProxyModel(groups), gr
 
 void GroupFilter::setText(const QString &text)
 {
-    needle = text.trimmed();
+    groups->setFilter(text);
     invalidateFilter();
 }
 
-std::vector<int> GroupFilter::shownRows(int from) const
-{
-    std::vector<int> rows;
-    rows.reserve(std::size_t(rowCount()));
-    for (int row = 0; row < rowCount(); ++row) {
-        const int at = mapToSource(index(row, 0)).row();
-        if (at >= from)
-            rows.push_back(at);
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+bool GroupFilter::active() const { return groups->editing().filtered() || sortColumn() >= 0; }
 
 bool GroupFilter::filterAcceptsRow(int row, const QModelIndex &) const
 {
-    if (needle.isEmpty())
-        return true;
-    const auto holds = [this](const QString &text) {
-        return text.contains(needle, Qt::CaseInsensitive);
-    };
-    if (holds(groups->siteOf(row)) || holds(groups->text(row, GroupTable::columnOf(Column::Group))))
-        return true;
-    for (int column = int(groupColumns().size()); column < groups->capacityColumn(); ++column)
-        if (holds(groups->text(row, column)))
-            return true;
-    return false;
+    return groups->editing().isShown(std::size_t(row));
 }
 
 // Numbers as numbers (36 before 120, 4M before 8M), other texts as the

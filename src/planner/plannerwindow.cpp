@@ -668,23 +668,13 @@ void PlannerWindow::addFilterBox()
     });
 }
 
-// The plan's rows of the groups selected (or the current one), in the
-// plan's order, as runs of neighbours: first row and count.
-std::vector<std::pair<int, int>> PlannerWindow::selectedRuns() const
+// The plan's rows of the groups selected (or the current one).
+std::vector<int> PlannerWindow::selectedRows() const
 {
     std::vector<int> rows;
     for (const QModelIndex &index : chosenGroupCells())
         rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    std::vector<std::pair<int, int>> runs;
-    for (int row : rows) {
-        if (!runs.empty() && runs.back().first + runs.back().second == row)
-            ++runs.back().second;
-        else
-            runs.emplace_back(row, 1);
-    }
-    return runs;
+    return rows;
 }
 
 // The groups' cells selected, or the current one, as the plan has them.
@@ -786,24 +776,7 @@ void PlannerWindow::paste()
         top = qMin(top, index.row());
         left = qMin(left, index.column());
     }
-    if (!shown->active()) {
-        groups->paste(top, left, block);
-        return;
-    }
-    // Row by row onto the groups shown; what is left over goes after the last group.
-    const std::vector<int> rows = shown->shownRows(top);
-    QList<GroupTable::CellEdit> edits;
-    qsizetype used = 0;
-    for (; used < block.size() && std::size_t(used) < rows.size(); ++used)
-        for (qsizetype c = 0; c < block[used].size(); ++c)
-            if (groups->editable(left + int(c)))
-                edits.append({rows[std::size_t(used)], left + int(c), block[used][c]});
-    undo->beginMacro(tr("Paste"));
-    if (!edits.isEmpty())
-        groups->editCells(edits, tr("Paste"));
-    if (used < block.size())
-        groups->paste(groups->rowCount(), left, block.mid(used));
-    undo->endMacro();
+    groups->paste(top, left, block);
     noteShownRows(tr("Pasted"));
 }
 
@@ -812,47 +785,21 @@ void PlannerWindow::addRow(int below)
 {
     const QModelIndex current = shown->mapToSource(ui->groupView->currentIndex());
     const int row = current.isValid() ? current.row() + below : groups->rowCount();
-    planning::GroupInput group;
-    const auto set = [&group](Column column, const QString &text) {
-        group.text[std::size_t(column)] = text.toStdString();
-    };
-    set(Column::Site, row > 0 ? groups->siteOf(row - 1) : tr("Site 1"));
-    set(Column::Rate, QString::fromUtf8(planning::preset::rate));
-    set(Column::Channels, QString::number(planning::preset::channels));
-    set(Column::Days, QString::number(planning::preset::days));
     std::vector<planning::GroupInput> rows;
-    rows.push_back(std::move(group));
+    rows.push_back(groups->newGroup(current.isValid() ? current.row() : row - 1, tr("Site 1")));
     groups->addGroups(row, std::move(rows), tr("Add group"));
     ui->groupView->setCurrentIndex(
         shown->mapFromSource(groups->index(row, GroupTable::columnOf(Column::Group))));
     noteShownRows(tr("Added"));
 }
 
-// Each run of selected groups, the last first so that the rows before it
-// stay where they are; one undo step.
-void PlannerWindow::eachRun(const QString &what,
-                            const std::function<void(int first, int count)> &action)
-{
-    const auto runs = selectedRuns();
-    if (runs.empty())
-        return;
-    undo->beginMacro(what);
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
-        action(run->first, run->second);
-    undo->endMacro();
-}
-
+// Each run of selected groups copied, or the groups taken out; one undo step.
 void PlannerWindow::duplicateRows()
 {
-    eachRun(tr("Duplicate groups"),
-            [this](int first, int count) { groups->duplicateGroups(first, count); });
+    groups->duplicateRows(selectedRows(), tr("Duplicate groups"));
 }
 
-void PlannerWindow::deleteRows()
-{
-    eachRun(tr("Delete groups"),
-            [this](int first, int count) { groups->removeGroups(first, count); });
-}
+void PlannerWindow::deleteRows() { groups->removeRows(selectedRows(), tr("Delete groups")); }
 
 void PlannerWindow::moveRows(int by)
 {
@@ -861,10 +808,11 @@ void PlannerWindow::moveRows(int by)
             tr("Groups move in the plan's order: clear the filter and the sort first."), 5000);
         return;
     }
-    const auto runs = selectedRuns();
+    const std::vector<int> rows = selectedRows();
+    const auto runs = planning::rowRuns({rows.begin(), rows.end()});
     if (runs.size() != 1)
         return;
-    const auto [first, count] = runs.front();
+    const int first = int(runs.front().first), count = int(runs.front().second);
     const int to = first + by;
     if (to < 0 || to + count > groups->rowCount())
         return;

@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QUndoStack>
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -110,10 +109,9 @@ private:
                      const std::vector<planning::ColumnMap> &maps, bool workbook,
                      std::uint64_t headerRow = 0);
     void readAgain();
-    std::vector<std::pair<int, int>> selectedRuns() const;
+    std::vector<int> selectedRows() const;
     QModelIndexList chosenGroupCells() const;
     void noteShownRows(const QString &what);
-    void eachRun(const QString &what, const std::function<void(int first, int count)> &action);
 
     Ui_PlannerWindow *ui;
     GroupTable *groups;

@@ -71,229 +71,25 @@ const std::pair<Column, SiteTable::Position> siteHardware[] = {
 
 } // namespace
 
-// What undo and redo run: the table's own edits, which no one else reaches.
-class PlanCommand : public QUndoCommand {
+// One step of the session on the undo stack: made when it is pushed, and
+// undone and made again by the session.
+class SessionStep : public QUndoCommand {
 public:
-    PlanCommand(GroupTable *table, const QString &what) : QUndoCommand(what), table(table) {}
-
-protected:
-    using CellEdits = GroupTable::CellEdits;
-    const PlanModel &model() const { return table->model; }
-    void cells(const CellEdits &edits, CellEdits *undo = nullptr)
-    {
-        table->applyCells(edits, undo);
-    }
-    void insert(std::size_t row, std::vector<GroupInput> groups)
-    {
-        table->applyInsert(row, std::move(groups));
-    }
-    void remove(std::size_t row, std::size_t count, std::vector<GroupInput> *removed = nullptr)
-    {
-        table->applyRemove(row, count, removed);
-    }
-    void move(std::size_t row, std::size_t count, std::size_t to)
-    {
-        table->applyMove(row, count, to);
-    }
-    void duplicate(std::size_t row, std::size_t count) { table->applyDuplicate(row, count); }
-    void paste(std::size_t row, std::size_t column,
-               const std::vector<std::vector<std::string>> &block, CellEdits *undo,
-               std::size_t *appended)
-    {
-        table->applyPaste(row, column, block, undo, appended);
-    }
-    void rename(std::size_t site, const std::string &name, CellEdits *undo)
-    {
-        table->applyRename(site, name, undo);
-    }
-    void hardware(const std::string &site, Column field, const std::string &text)
-    {
-        table->applyHardware(site, field, text);
-    }
-    void swap(PlanModel &other) { table->applySwap(other); }
-
-private:
-    GroupTable *table;
-};
-
-namespace {
-
-class CellsCommand : public PlanCommand {
-public:
-    CellsCommand(GroupTable *table, CellEdits edits, const QString &what)
-        : PlanCommand(table, what), edits(std::move(edits))
+    SessionStep(planning::Session &session, const QString &what)
+        : QUndoCommand(what), session(session)
     {
     }
     void redo() override
     {
-        before.clear();
-        cells(edits, &before);
+        if (!std::exchange(made, false))
+            session.redo();
     }
-    void undo() override { cells(before); }
+    void undo() override { session.undo(); }
 
 private:
-    CellEdits edits, before;
+    planning::Session &session;
+    bool made = true;
 };
-
-// The whole plan in place of another, which undo puts back.
-class ReplaceCommand : public PlanCommand {
-public:
-    ReplaceCommand(GroupTable *table, PlanModel other, const QString &what)
-        : PlanCommand(table, what), other(std::move(other))
-    {
-    }
-    void redo() override { swap(other); }
-    void undo() override { swap(other); }
-
-private:
-    PlanModel other;
-};
-
-class HardwareCommand : public PlanCommand {
-public:
-    HardwareCommand(GroupTable *table, std::string site, Column field, std::string text)
-        : PlanCommand(table, GroupTable::tr("Edit hardware")), site(std::move(site)), field(field),
-          after(std::move(text)), before(model().hardware(this->site)[std::size_t(field)])
-    {
-    }
-    void redo() override { hardware(site, field, after); }
-    void undo() override { hardware(site, field, before); }
-
-private:
-    std::string site;
-    Column field;
-    std::string after, before;
-};
-
-// No number depends on the project's texts: the model takes them as they are.
-class ProjectInfoCommand : public PlanCommand {
-public:
-    ProjectInfoCommand(GroupTable *table, planning::ProjectInfo info, planning::PlanModel &plan)
-        : PlanCommand(table, GroupTable::tr("Edit project information")), plan(plan),
-          after(std::move(info)), before(plan.projectInfo())
-    {
-    }
-    void redo() override { plan.setProjectInfo(after); }
-    void undo() override { plan.setProjectInfo(before); }
-
-private:
-    planning::PlanModel &plan;
-    planning::ProjectInfo after, before;
-};
-
-// Rows in or out: the rows are kept here while they are out of the table.
-class RowsCommand : public PlanCommand {
-public:
-    RowsCommand(GroupTable *table, std::size_t row, std::size_t count,
-                std::vector<GroupInput> groups, bool insert, const QString &what)
-        : PlanCommand(table, what), row(row), count(count), groups(std::move(groups)),
-          inserting(insert)
-    {
-    }
-    void redo() override { inserting ? putIn() : takeOut(); }
-    void undo() override { inserting ? takeOut() : putIn(); }
-
-private:
-    void putIn() { insert(row, std::move(groups)); }
-    void takeOut()
-    {
-        groups.clear();
-        remove(row, count, &groups);
-    }
-
-    std::size_t row, count;
-    std::vector<GroupInput> groups;
-    bool inserting;
-};
-
-// The moved rows take the site they showed with them, naming it; undo puts
-// the cells they had back.
-class MoveCommand : public PlanCommand {
-public:
-    MoveCommand(GroupTable *table, std::size_t row, std::size_t count, std::size_t to)
-        : PlanCommand(table, GroupTable::tr("Move rows")), row(row), count(count), to(to)
-    {
-    }
-    void redo() override
-    {
-        sites.clear();
-        const auto site = std::size_t(GroupTable::columnOf(Column::Site));
-        for (std::size_t r = row; r < row + count; ++r)
-            sites.push_back({r, site, std::string(model().cell(r, site))});
-        move(row, count, to);
-    }
-    void undo() override
-    {
-        move(to, count, row);
-        cells(sites);
-    }
-
-private:
-    std::size_t row, count, to;
-    CellEdits sites;
-};
-
-class DuplicateCommand : public PlanCommand {
-public:
-    DuplicateCommand(GroupTable *table, std::size_t row, std::size_t count)
-        : PlanCommand(table, GroupTable::tr("Duplicate groups")), row(row), count(count)
-    {
-    }
-    void redo() override { duplicate(row, count); }
-    void undo() override { remove(row + count, count); }
-
-private:
-    std::size_t row, count;
-};
-
-class PasteCommand : public PlanCommand {
-public:
-    PasteCommand(GroupTable *table, std::size_t row, std::size_t column,
-                 std::vector<std::vector<std::string>> block)
-        : PlanCommand(table, GroupTable::tr("Paste")), row(row), column(column),
-          block(std::move(block))
-    {
-    }
-    void redo() override
-    {
-        before.clear();
-        paste(row, column, block, &before, &appended);
-    }
-    void undo() override
-    {
-        cells(before);
-        if (appended != 0)
-            remove(model().groups().size() - appended, appended);
-    }
-
-private:
-    std::size_t row, column;
-    std::vector<std::vector<std::string>> block;
-    CellEdits before;
-    std::size_t appended = 0;
-};
-
-class RenameCommand : public PlanCommand {
-public:
-    RenameCommand(GroupTable *table, std::string from, std::string to)
-        : PlanCommand(table, GroupTable::tr("Rename site")), from(std::move(from)),
-          to(std::move(to))
-    {
-    }
-    void redo() override
-    {
-        before.clear();
-        if (const auto site = model().siteIndex(from))
-            rename(*site, to, &before);
-    }
-    void undo() override { cells(before); }
-
-private:
-    std::string from, to;
-    CellEdits before;
-};
-
-} // namespace
 
 const std::vector<Column> &groupColumns()
 {
@@ -329,13 +125,14 @@ std::optional<Column> GroupTable::fieldAt(int column)
 GroupTable::GroupTable(QObject *parent)
     : QAbstractTableModel(parent), siteTable(new SiteTable(this))
 {
+    session.setListener(this);
 }
 
 GroupTable::~GroupTable() = default;
 
 int GroupTable::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(model.groups().size());
+    return parent.isValid() ? 0 : int(plan().groups().size());
 }
 
 int GroupTable::columnCount(const QModelIndex &parent) const
@@ -346,7 +143,7 @@ int GroupTable::columnCount(const QModelIndex &parent) const
 QVariant GroupTable::data(const QModelIndex &index, int role) const
 {
     const auto row = std::size_t(index.row());
-    const planning::PlanGroup &group = model.groups()[row];
+    const planning::PlanGroup &group = plan().groups()[row];
     const int column = index.column();
     const auto field = fieldAt(column);
     const bool continued =
@@ -362,15 +159,15 @@ QVariant GroupTable::data(const QModelIndex &index, int role) const
     };
     const auto unusualHere = [&] {
         return field && !problemHere() &&
-               planning::unusual(*field, model.cell(row, std::size_t(column)));
+               planning::unusual(*field, plan().cell(row, std::size_t(column)));
     };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (column < capacityColumn()) {
             if (continued && role == Qt::DisplayRole)
-                return fromUtf8(model.sites()[group.site].name);
-            return fromUtf8(model.cell(row, std::size_t(column)));
+                return fromUtf8(plan().sites()[group.site].name);
+            return fromUtf8(plan().cell(row, std::size_t(column)));
         }
         return group.plan.problem ? tr("refused") : terabytes(group.plan.capacity.terabytes);
     case Qt::ToolTipRole:
@@ -472,14 +269,10 @@ bool GroupTable::setData(const QModelIndex &index, const QVariant &value, int ro
     return true;
 }
 
-void GroupTable::push(QUndoCommand *command)
+void GroupTable::step(const QString &what, const std::function<bool(planning::Session &)> &edit)
 {
-    if (undo) {
-        undo->push(command);
-    } else {
-        command->redo();
-        delete command;
-    }
+    if (edit(session) && undo)
+        undo->push(new SessionStep(session, what));
 }
 
 void GroupTable::editCells(const QList<CellEdit> &edits, const QString &what)
@@ -488,91 +281,94 @@ void GroupTable::editCells(const QList<CellEdit> &edits, const QString &what)
     for (const CellEdit &edit : edits)
         if (editable(edit.column) && edit.row >= 0 && edit.row < rowCount())
             cells.push_back({std::size_t(edit.row), std::size_t(edit.column), utf8(edit.text)});
-    if (!cells.empty())
-        push(new CellsCommand(this, std::move(cells), what));
+    step(what, [&](planning::Session &s) { return s.setCells(std::move(cells)); });
 }
 
 void GroupTable::editHardware(const QString &site, Column field, const QString &text)
 {
-    if (text != hardware(site, field))
-        push(new HardwareCommand(this, utf8(site), field, utf8(text)));
+    step(tr("Edit hardware"),
+         [&](planning::Session &s) { return s.setHardware(utf8(site), field, utf8(text)); });
 }
 
 void GroupTable::addGroups(int row, std::vector<GroupInput> groups, const QString &what)
 {
-    if (groups.empty())
-        return;
-    const std::size_t count = groups.size();
-    push(new RowsCommand(this, std::size_t(row), count, std::move(groups), true, what));
+    step(what,
+         [&](planning::Session &s) { return s.insertGroups(std::size_t(row), std::move(groups)); });
 }
 
-void GroupTable::removeGroups(int row, int count)
+planning::GroupInput GroupTable::newGroup(int next, const QString &firstSite) const
 {
-    if (count > 0)
-        push(new RowsCommand(this, std::size_t(row), std::size_t(count), {}, false,
-                             tr("Delete rows")));
+    return session.newGroup(std::size_t(std::max(next, 0)), utf8(firstSite));
+}
+
+static std::vector<std::size_t> planRows(const std::vector<int> &rows)
+{
+    return {rows.begin(), rows.end()};
+}
+
+void GroupTable::removeRows(const std::vector<int> &rows, const QString &what)
+{
+    step(what, [&](planning::Session &s) { return s.removeRows(planRows(rows)); });
+}
+
+void GroupTable::duplicateRows(const std::vector<int> &rows, const QString &what)
+{
+    step(what, [&](planning::Session &s) { return s.duplicateRows(planRows(rows)); });
 }
 
 void GroupTable::moveGroups(int row, int count, int to)
 {
-    if (row != to && count > 0)
-        push(new MoveCommand(this, std::size_t(row), std::size_t(count), std::size_t(to)));
-}
-
-void GroupTable::duplicateGroups(int row, int count)
-{
-    if (count > 0)
-        push(new DuplicateCommand(this, std::size_t(row), std::size_t(count)));
+    step(tr("Move rows"), [&](planning::Session &s) {
+        return s.moveGroups(std::size_t(row), std::size_t(count), std::size_t(to));
+    });
 }
 
 void GroupTable::paste(int row, int column, const QList<QStringList> &block)
 {
-    if (block.isEmpty() || !editable(column))
-        return;
-    std::vector<std::vector<std::string>> cells;
+    planning::Grid grid;
     for (const QStringList &line : block) {
-        std::vector<std::string> &out = cells.emplace_back();
-        for (qsizetype c = 0; c < line.size() && editable(column + int(c)); ++c)
-            out.push_back(utf8(line[c]));
+        std::vector<std::string> &out = grid.emplace_back();
+        for (const QString &cell : line)
+            out.push_back(utf8(cell));
     }
-    push(new PasteCommand(this, std::size_t(row), std::size_t(column), std::move(cells)));
+    step(tr("Paste"), [&](planning::Session &s) {
+        return s.paste(s.shownFrom(std::size_t(row)), std::size_t(column), grid);
+    });
 }
 
 void GroupTable::renameSite(int site, const QString &name)
 {
-    const std::string to = utf8(name);
-    const std::string from = model.sites()[std::size_t(site)].name;
-    // No name would join the site to the one above it.
-    if (planning::nameText(to).empty() || planning::nameText(to) == from)
-        return;
-    push(new RenameCommand(this, from, to));
+    step(tr("Rename site"),
+         [&](planning::Session &s) { return s.renameSite(std::size_t(site), utf8(name)); });
 }
 
 void GroupTable::setProjectInfo(const planning::ProjectInfo &info)
 {
-    if (info != model.projectInfo())
-        push(new ProjectInfoCommand(this, info, model));
+    step(tr("Edit project information"),
+         [&](planning::Session &s) { return s.setProjectInfo(info); });
 }
+
+void GroupTable::setFilter(const QString &text) { session.setFilter(utf8(text)); }
 
 QString GroupTable::text(int row, int column) const
 {
-    return fromUtf8(model.cell(std::size_t(row), std::size_t(column)));
+    return fromUtf8(plan().cell(std::size_t(row), std::size_t(column)));
 }
 
 QString GroupTable::siteOf(int row) const
 {
-    return fromUtf8(model.sites()[model.groups()[std::size_t(row)].site].name);
+    return fromUtf8(plan().sites()[plan().groups()[std::size_t(row)].site].name);
 }
 
 QString GroupTable::hardware(const QString &site, Column field) const
 {
-    return fromUtf8(model.hardware(utf8(site))[std::size_t(field)]);
+    return fromUtf8(plan().hardware(utf8(site))[std::size_t(field)]);
 }
 
 QStringList GroupTable::carriedNames() const
 {
     QStringList names;
-    for (const std::string &name : model.carriedNames())
+    for (const std::string &name : plan().carriedNames())
         names.append(fromUtf8(name));
     return names;
 }
@@ -580,38 +376,91 @@ QStringList GroupTable::carriedNames() const
 QStringList GroupTable::siteNames() const
 {
     QStringList names;
-    for (const planning::PlanSite &site : model.sites())
+    for (const planning::PlanSite &site : plan().sites())
         names.append(fromUtf8(site.name));
     return names;
 }
 
 void GroupTable::setContents(PlanContents contents)
 {
-    beginResetModel();
-    siteTable->beginResetModel();
-    model.reset(std::move(contents));
-    siteTable->endResetModel();
-    endResetModel();
-    emit totalChanged();
+    PlanModel read = plan(); // its settings, the default hardware among them
+    read.reset(std::move(contents));
+    session.open(std::move(read));
 }
 
 void GroupTable::replaceContents(PlanContents contents, const QString &what)
 {
-    PlanModel read = model; // its settings, the default hardware among them
+    PlanModel read = plan(); // its settings, the default hardware among them
     read.reset(std::move(contents));
-    push(new ReplaceCommand(this, std::move(read), what));
+    step(what, [&](planning::Session &s) { return s.replace(std::move(read)); });
 }
 
-// --- The edits, as undo and redo run them ---------------------------------
+// --- The views kept in step with the session's changes ---------------------
 
-void GroupTable::applySwap(PlanModel &other)
+void GroupTable::beforeChange(const planning::RowChange &change)
 {
-    beginResetModel();
-    siteTable->beginResetModel();
-    std::swap(model, other);
-    siteTable->endResetModel();
-    endResetModel();
-    emit totalChanged();
+    using planning::RowChange;
+    const int row = int(change.row), last = int(change.row + change.count) - 1;
+    switch (change.kind) {
+    case RowChange::Cells:
+        // A site cell changes the site of the rows below it that continue it.
+        if (change.sites)
+            siteTable->beginResetModel();
+        break;
+    case RowChange::Insert:
+        siteTable->beginResetModel();
+        beginInsertRows({}, row, last);
+        break;
+    case RowChange::Remove:
+        siteTable->beginResetModel();
+        beginRemoveRows({}, row, last);
+        break;
+    case RowChange::Move:
+        siteTable->beginResetModel();
+        beginMoveRows({}, row, last, {},
+                      int(change.to > change.row ? change.to + change.count : change.to));
+        break;
+    case RowChange::Replace:
+        beginResetModel();
+        siteTable->beginResetModel();
+        break;
+    case RowChange::Hardware:
+    case RowChange::Project:
+        break;
+    }
+}
+
+void GroupTable::afterChange(const planning::RowChange &change, const Change &what)
+{
+    using planning::RowChange;
+    const int first = int(change.first);
+    switch (change.kind) {
+    case RowChange::Cells:
+        changed(what, first, change.sites ? -1 : int(change.row + change.count) - 1, change.sites);
+        break;
+    case RowChange::Insert:
+        endInsertRows();
+        changed(what, first, -1, true);
+        break;
+    case RowChange::Remove:
+        endRemoveRows();
+        changed(what, first, -1, true);
+        break;
+    case RowChange::Move:
+        endMoveRows();
+        changed(what, first, -1, true);
+        break;
+    case RowChange::Hardware:
+        changed(what, 0, -2, false);
+        break;
+    case RowChange::Replace:
+        siteTable->endResetModel();
+        endResetModel();
+        emit totalChanged();
+        break;
+    case RowChange::Project:
+        break;
+    }
 }
 
 void GroupTable::changed(const Change &change, int from, int through, bool resetting)
@@ -630,89 +479,6 @@ void GroupTable::changed(const Change &change, int from, int through, bool reset
     if (from <= last)
         emit dataChanged(index(from, 0), index(last, capacityColumn()));
     emit totalChanged();
-}
-
-void GroupTable::applyCells(const CellEdits &edits, CellEdits *undo)
-{
-    const auto site = std::size_t(columnOf(Column::Site));
-    int from = rowCount(), through = -2;
-    bool names = false;
-    for (const auto &edit : edits) {
-        from = std::min(from, int(edit.row));
-        through = std::max(through, int(edit.row));
-        names = names || edit.column == site;
-    }
-    // A site cell changes the site of the rows below it that continue it.
-    if (names) {
-        through = -1;
-        siteTable->beginResetModel();
-    }
-    changed(model.setCells(edits, undo), from, through, names);
-}
-
-void GroupTable::applyInsert(std::size_t row, std::vector<GroupInput> groups)
-{
-    if (groups.empty())
-        return;
-    siteTable->beginResetModel();
-    beginInsertRows({}, int(row), int(row + groups.size()) - 1);
-    const Change change = model.insertGroups(row, std::move(groups));
-    endInsertRows();
-    changed(change, int(row), -1, true);
-}
-
-void GroupTable::applyRemove(std::size_t row, std::size_t count, std::vector<GroupInput> *removed)
-{
-    siteTable->beginResetModel();
-    beginRemoveRows({}, int(row), int(row + count) - 1);
-    const Change change = model.removeGroups(row, count, removed);
-    endRemoveRows();
-    changed(change, int(row), -1, true);
-}
-
-void GroupTable::applyMove(std::size_t row, std::size_t count, std::size_t to)
-{
-    siteTable->beginResetModel();
-    beginMoveRows({}, int(row), int(row + count) - 1, {}, int(to > row ? to + count : to));
-    const Change change = model.moveGroups(row, count, to);
-    endMoveRows();
-    changed(change, int(std::min(row, to)), -1, true);
-}
-
-void GroupTable::applyDuplicate(std::size_t row, std::size_t count)
-{
-    siteTable->beginResetModel();
-    beginInsertRows({}, int(row + count), int(row + 2 * count) - 1);
-    const Change change = model.duplicateGroups(row, count);
-    endInsertRows();
-    changed(change, int(row + count), -1, true);
-}
-
-void GroupTable::applyPaste(std::size_t row, std::size_t column,
-                            const std::vector<std::vector<std::string>> &block, CellEdits *undo,
-                            std::size_t *appended)
-{
-    const std::size_t rows = model.groups().size();
-    const std::size_t missing = row + block.size() > rows ? row + block.size() - rows : 0;
-    siteTable->beginResetModel();
-    if (missing != 0)
-        beginInsertRows({}, int(rows), int(rows + missing) - 1);
-    const Change change = model.paste(row, column, block, undo, appended);
-    if (missing != 0)
-        endInsertRows();
-    changed(change, int(row), -1, true);
-}
-
-void GroupTable::applyRename(std::size_t site, const std::string &name, CellEdits *undo)
-{
-    siteTable->beginResetModel();
-    const Change change = model.renameSite(site, name, undo);
-    changed(change, 0, -1, true);
-}
-
-void GroupTable::applyHardware(const std::string &site, Column field, const std::string &text)
-{
-    changed(model.setHardware(site, field, text), 0, -2, false);
 }
 
 // --- The sites -------------------------------------------------------------
@@ -750,7 +516,7 @@ SiteTable::SiteTable(GroupTable *groups) : QAbstractTableModel(groups), groups(g
 
 int SiteTable::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(groups->model.sites().size());
+    return parent.isValid() ? 0 : int(groups->plan().sites().size());
 }
 
 int SiteTable::columnCount(const QModelIndex &parent) const
@@ -760,7 +526,7 @@ int SiteTable::columnCount(const QModelIndex &parent) const
 
 QVariant SiteTable::data(const QModelIndex &index, int role) const
 {
-    const planning::PlanSite &site = groups->model.sites()[std::size_t(index.row())];
+    const planning::PlanSite &site = groups->plan().sites()[std::size_t(index.row())];
     const planning::SitePlan &plan = site.plan;
     const int column = index.column();
     // The column a refusal points at: a hardware cell, or the note.
@@ -782,7 +548,7 @@ QVariant SiteTable::data(const QModelIndex &index, int role) const
             return fromUtf8(text);
         }
         if (plan.problem)
-            return column == Note ? siteMessage(groups->model, site) : QVariant();
+            return column == Note ? siteMessage(groups->plan(), site) : QVariant();
         const auto count = [](std::uint64_t value) { return QString::number(value); };
         const sizing::Hardware *h = plan.hardware ? &*plan.hardware : nullptr;
         const bool servers = h && h->head == sizing::Head::StorageServer;
@@ -815,7 +581,7 @@ QVariant SiteTable::data(const QModelIndex &index, int role) const
         if (column == ShelvesColumn && !takesShelves(site))
             return tr("Only a head with expansion shelves takes shelves.");
         if (plan.problem && (column == refused() || column == Note))
-            return siteMessage(groups->model, site);
+            return siteMessage(groups->plan(), site);
         break;
     case Qt::BackgroundRole:
         if (plan.problem && column == refused())
@@ -855,7 +621,7 @@ Qt::ItemFlags SiteTable::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.column() == ShelvesColumn &&
-        !takesShelves(groups->model.sites()[std::size_t(index.row())]))
+        !takesShelves(groups->plan().sites()[std::size_t(index.row())]))
         return flags;
     return index.column() == Name || fieldAt(index.column()) ? flags | Qt::ItemIsEditable : flags;
 }
@@ -889,7 +655,7 @@ std::optional<Column> SiteTable::fieldAt(int column)
 
 QString SiteTable::siteName(int row) const
 {
-    return fromUtf8(groups->model.sites()[std::size_t(row)].name);
+    return fromUtf8(groups->plan().sites()[std::size_t(row)].name);
 }
 
 std::string GroupTable::refusal(const planning::BatchRow &row) const
@@ -897,7 +663,7 @@ std::string GroupTable::refusal(const planning::BatchRow &row) const
     if (row.planned && row.planned->plan.problem)
         return utf8(message(*row.planned));
     if (row.site && row.site->plan.problem)
-        return utf8(siteMessage(model, *row.site));
+        return utf8(siteMessage(plan(), *row.site));
     return utf8(planning::rowMessage(row));
 }
 

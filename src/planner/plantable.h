@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "planmodel.h"
 #include "project.h"
 #include "rowreader.h"
+#include "session.h"
 
 namespace planner {
 
@@ -34,9 +36,10 @@ QString fieldTitle(Column field);
 using PlanContents = planning::PlanModel::Contents;
 
 class SiteTable;
-class PlanCommand;
 
-class GroupTable : public QAbstractTableModel {
+// The groups of the plan's editing session; every edit goes through the
+// session as one step, which the undo stack, when there is one, holds.
+class GroupTable : public QAbstractTableModel, private planning::SessionListener {
     Q_OBJECT
 
 public:
@@ -50,7 +53,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // The column of the results, after the inputs and the carried columns.
-    int capacityColumn() const { return int(model.columns().size()); }
+    int capacityColumn() const { return int(plan().columns().size()); }
     // The table's column of an input, and the input of a column, if any.
     static int columnOf(Column field);
     static std::optional<Column> fieldAt(int column);
@@ -61,7 +64,10 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     void setUndoStack(QUndoStack *stack) { undo = stack; }
     // The hardware sites started in the window take.
-    void setNewSiteHardware(const planning::Texts &hardware) { model.setDefaultHardware(hardware); }
+    void setNewSiteHardware(const planning::Texts &hardware)
+    {
+        session.setDefaultHardware(hardware);
+    }
     struct CellEdit {
         int row, column;
         QString text;
@@ -69,10 +75,14 @@ public:
     void editCells(const QList<CellEdit> &edits, const QString &what);
     void editHardware(const QString &site, Column field, const QString &text);
     void addGroups(int row, std::vector<planning::GroupInput> groups, const QString &what);
-    void removeGroups(int row, int count);
+    // The group put in next to a row, of firstSite in an empty plan.
+    planning::GroupInput newGroup(int next, const QString &firstSite) const;
+    // The rows given, in any order: taken out, or each run of them copied.
+    void removeRows(const std::vector<int> &rows, const QString &what);
+    void duplicateRows(const std::vector<int> &rows, const QString &what);
     void moveGroups(int row, int count, int to);
-    void duplicateGroups(int row, int count);
-    // A block of cells from a cell on; rows past the end are added.
+    // A block of cells from a cell on, onto the rows shown from there; the
+    // lines left over go after the last row.
     void paste(int row, int column, const QList<QStringList> &block);
     // Every group of the site takes the name; the site keeps its hardware.
     void renameSite(int site, const QString &name);
@@ -84,7 +94,10 @@ public:
     // The whole plan replaced as one step that undo takes back, edits and
     // all (the file read again with other choices).
     void replaceContents(PlanContents contents, const QString &what);
-    const planning::PlanModel &plan() const { return model; }
+    const planning::PlanModel &plan() const { return session.plan(); }
+    // The rows shown: the session's filter, and whether a row passes it.
+    void setFilter(const QString &text);
+    const planning::Session &editing() const { return session; }
 
     QString text(int row, int column) const;
     // The name of the site the row belongs to, as it shows.
@@ -92,7 +105,7 @@ public:
     QString hardware(const QString &site, Column field) const;
     QStringList carriedNames() const;
     QStringList siteNames() const;
-    const planning::ProjectTotal &total() const { return model.total(); }
+    const planning::ProjectTotal &total() const { return plan().total(); }
     // Why a row of the plan (as eachBatchRow makes it) is refused, in the
     // words the tables show: a group's or a site's own problem, without the
     // lines of a file it was read from; UTF-8.
@@ -104,31 +117,19 @@ signals:
 
 private:
     friend class SiteTable;
-    friend class PlanCommand;
     using Change = planning::PlanModel::Change;
     using CellEdits = std::vector<planning::PlanModel::CellEdit>;
 
-    // The edits themselves, as undo and redo run them; each tells the views
-    // what it changed.
-    void applyCells(const CellEdits &edits, CellEdits *undo);
-    void applyInsert(std::size_t row, std::vector<planning::GroupInput> groups);
-    void applyRemove(std::size_t row, std::size_t count,
-                     std::vector<planning::GroupInput> *removed);
-    void applyMove(std::size_t row, std::size_t count, std::size_t to);
-    void applyDuplicate(std::size_t row, std::size_t count);
-    void applyPaste(std::size_t row, std::size_t column,
-                    const std::vector<std::vector<std::string>> &block, CellEdits *undo,
-                    std::size_t *appended);
-    void applyRename(std::size_t site, const std::string &name, CellEdits *undo);
-    void applyHardware(const std::string &site, Column field, const std::string &text);
-    void applySwap(planning::PlanModel &other);
+    // An edit of the session, pushed on the undo stack when it made a step.
+    void step(const QString &what, const std::function<bool(planning::Session &)> &edit);
+    void beforeChange(const planning::RowChange &change) override;
+    void afterChange(const planning::RowChange &change, const Change &what) override;
     // After an edit: the rows from one on show new texts (through the last,
     // or -1 for all below), the sites the change names new numbers; the site
     // table was reset when resetting.
     void changed(const Change &change, int from, int through, bool resetting);
-    void push(QUndoCommand *command);
 
-    planning::PlanModel model;
+    planning::Session session;
     SiteTable *siteTable;
     QUndoStack *undo = nullptr;
 };

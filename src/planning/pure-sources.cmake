@@ -22,6 +22,7 @@ set(planning_pure_sources
     model/figures.cpp model/figures.h
     model/projectinfo.cpp model/projectinfo.h
     model/reportcontent.cpp model/reportcontent.h
+    model/session.cpp model/session.h
     write/ownworkbook.cpp write/ownworkbook.h
     write/workbookwriter.cpp write/workbookwriter.h
     write/planwriting.cpp write/planwriting.h

@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "datecells.h"
+#include "editing.h"
 #include "headers.h"
 #include "planmodel.h"
 #include "plansheets.h"
@@ -113,144 +114,22 @@ struct Reading {
     std::size_t steps = 0;
 };
 
-// A plan with how it was read, as a reading again puts it in place of the
-// plan and undo puts the plan before it back.
+// A plan with how it was read.
 struct Snapshot {
     PlanModel model;
     Reading reading;
 };
 
-// One change of the plan, as undo takes it back: cells set, rows put in,
-// copied or taken out, a site's hardware set, or the whole plan and its
-// reading replaced.
-struct Change {
-    enum Kind { Cells, Insert, Duplicate, Remove, Hardware, Replace } kind = Cells;
-    std::vector<PlanModel::CellEdit> cells;
-    std::size_t row = 0, count = 0;
-    std::vector<GroupInput> groups;
-    std::string site;
-    Column field = Column::Disk;
-    std::string text;
-    std::shared_ptr<Snapshot> replaced;
-};
-// What one action of the user did, undone as one.
-using Step = std::vector<Change>;
-
-// The plan being edited, with the steps that take back the last ones, and
-// the rows the filter shows: those whose site, group or own columns hold
-// the filter's text; the file it was read from (a workbook's bytes, or a
-// text decoded to UTF-8) to read again, how it was read, and a count of the
-// readings put in place, by which the page knows to show the reading again.
-struct Session {
-    PlanModel model;
-    std::vector<Step> undone, redone;
-    bool modified = false;
-    std::string needle;
-    std::vector<std::size_t> shown;
+// The file the plan was read from (a workbook's bytes, or a text decoded to
+// UTF-8) to read again, and how each plan the editing session has held was
+// read, by the plan's number.
+struct File {
     bool haveFile = false, workbook = false;
     std::string file;
-    Reading reading;
-    std::uint64_t readings = 0;
+    std::map<std::uint64_t, Reading> readings;
+    Reading &reading() { return readings[editing().planNumber()]; }
 };
-Session session;
-
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return lowered(c); });
-    return out;
-}
-
-void refilter()
-{
-    const PlanModel &model = session.model;
-    session.shown.clear();
-    if (session.needle.empty())
-        return;
-    const auto holds = [](std::string_view text) {
-        const std::string &needle = session.needle;
-        return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                           [](char a, char b) { return lowered(a) == b; }) != text.end();
-    };
-    for (std::size_t row = 0; row < model.groups().size(); ++row) {
-        const PlanGroup &group = model.groups()[row];
-        bool found = holds(model.sites()[group.site].name) ||
-                     holds(group.input.text[std::size_t(Column::Group)]);
-        for (std::size_t c = 0; c < group.input.carried.size() && !found; ++c)
-            found = holds(group.input.carried[c]);
-        if (found)
-            session.shown.push_back(row);
-    }
-}
-
-bool filtered() { return !session.needle.empty(); }
-std::size_t shownCount()
-{
-    return filtered() ? session.shown.size() : session.model.groups().size();
-}
-// The plan's row of a row shown.
-std::size_t planRow(std::size_t row) { return filtered() ? session.shown[row] : row; }
-
-// Makes a change and answers the change that takes it back.
-Change make(Change change)
-{
-    PlanModel &model = session.model;
-    Change back;
-    back.row = change.row;
-    switch (change.kind) {
-    case Change::Cells:
-        model.setCells(change.cells, &back.cells);
-        break;
-    case Change::Insert:
-        back.kind = Change::Remove;
-        back.count = change.groups.size();
-        model.insertGroups(change.row, std::move(change.groups));
-        break;
-    case Change::Duplicate:
-        back.kind = Change::Remove;
-        back.row = change.row + change.count;
-        back.count = change.count;
-        model.duplicateGroups(change.row, change.count);
-        break;
-    case Change::Remove:
-        back.kind = Change::Insert;
-        model.removeGroups(change.row, change.count, &back.groups);
-        break;
-    case Change::Hardware:
-        back = change;
-        back.text = model.hardware(change.site)[std::size_t(change.field)];
-        model.setHardware(change.site, change.field, std::move(change.text));
-        break;
-    case Change::Replace:
-        back.kind = Change::Replace;
-        back.replaced = std::move(change.replaced);
-        std::swap(model, back.replaced->model);
-        std::swap(session.reading, back.replaced->reading);
-        ++session.readings;
-        break;
-    }
-    return back;
-}
-
-Step make(Step step)
-{
-    Step back;
-    for (Change &change : step)
-        back.push_back(make(std::move(change)));
-    std::reverse(back.begin(), back.end());
-    return back;
-}
-
-void edited(Step undo)
-{
-    if (filtered())
-        refilter();
-    session.undone.push_back(std::move(undo));
-    session.redone.clear();
-    session.modified = true;
-}
+File session;
 
 // The columns the user chose to read otherwise, as the reader takes them.
 std::vector<ColumnMap> columnMaps(const Reading &reading)
@@ -418,24 +297,27 @@ std::string siteJson(const PlanSite &site)
     out += ",\"refused\":" + count(site.sum.refusedGroups());
     if (!site.plan.problem)
         out += ",\"capacity\":" + capacityJson(site.plan.total);
-    const RowReason *held = session.model.heldSite(site.name);
+    const RowReason *held = editing().plan().heldSite(site.name);
     return out + ",\"plan\":" +
            hardwareJson(site.plan, textsOf(site.hardware),
                         held ? std::vector<RowReason>{*held} : std::vector<RowReason>{}) +
            "}";
 }
 
+} // namespace
+
 // The project as the page shows it: the columns, the counts and the total.
 std::string summary()
 {
-    const PlanModel &model = session.model;
+    const Session &edits = editing();
+    const PlanModel &model = edits.plan();
     std::string out = "{\"columns\":[";
     for (const PlanModel::Slot &slot : model.columns())
         out += (slot.field ? jsonText(columnInfo(*slot.field).key)
                            : jsonText("+" + model.carriedNames()[slot.carried])) +
                ",";
     out.back() = ']';
-    out += ",\"rows\":" + count(model.groups().size()) + ",\"shown\":" + count(shownCount()) +
+    out += ",\"rows\":" + count(model.groups().size()) + ",\"shown\":" + count(edits.shownCount()) +
            ",\"sites\":" + count(model.sites().size());
     const ProjectTotal &t = model.total();
     out += ",\"total\":{\"sites\":" + count(t.sites) +
@@ -446,16 +328,18 @@ std::string summary()
         out += ",\"capacity\":" + capacityJson(t.capacity) + ",\"disks\":" + count(t.disks) +
                ",\"servers\":" + count(t.servers) + ",\"heads\":" + count(t.heads) +
                ",\"shelves\":" + count(t.shelves);
-    return out + "},\"modified\":" + (session.modified ? "true" : "false") +
-           ",\"canUndo\":" + (session.undone.empty() ? "false" : "true") +
-           ",\"canRedo\":" + (session.redone.empty() ? "false" : "true") +
-           ",\"reading\":" + count(session.readings) + "}";
+    return out + "},\"modified\":" + (modified() ? "true" : "false") +
+           ",\"canUndo\":" + (edits.canUndo() ? "true" : "false") +
+           ",\"canRedo\":" + (edits.canRedo() ? "true" : "false") +
+           ",\"reading\":" + count(edits.planNumber()) + "}";
 }
+
+namespace {
 
 // The sites the page shows, with their plans.
 std::string siteRows(std::size_t from, std::size_t count)
 {
-    const auto &sites = session.model.sites();
+    const auto &sites = editing().plan().sites();
     std::string out = "[";
     for (std::size_t site = from; site < sites.size() && site < from + count; ++site)
         out += siteJson(sites[site]) + ",";
@@ -467,10 +351,11 @@ std::string siteRows(std::size_t from, std::size_t count)
 // The rows the page shows, with each row's capacity and its problem.
 std::string rows(std::size_t from, std::size_t count)
 {
-    const PlanModel &model = session.model;
+    const Session &edits = editing();
+    const PlanModel &model = edits.plan();
     std::string out = "[";
-    for (std::size_t shown = from; shown < shownCount() && shown < from + count; ++shown) {
-        const std::size_t row = planRow(shown);
+    for (std::size_t shown = from; shown < edits.shownCount() && shown < from + count; ++shown) {
+        const std::size_t row = edits.planRow(shown);
         const PlanGroup &group = model.groups()[row];
         out += "{\"row\":" + std::to_string(row) + ",\"cells\":[";
         for (std::size_t column = 0; column < model.columns().size(); ++column)
@@ -485,35 +370,6 @@ std::string rows(std::size_t from, std::size_t count)
     if (out.back() == ',')
         out.pop_back();
     return out + "]";
-}
-
-// A block of cells from a shown cell on onto the rows shown from there;
-// unfiltered, rows past the end are added, and undo takes them out again.
-std::string setBlock(std::size_t row, std::size_t column,
-                     const std::vector<std::vector<std::string>> &block)
-{
-    PlanModel &model = session.model;
-    Change cells;
-    if (filtered()) {
-        for (std::size_t i = 0; i < block.size() && row + i < session.shown.size(); ++i)
-            for (std::size_t j = 0; j < block[i].size() && column + j < model.columns().size(); ++j)
-                cells.cells.push_back({session.shown[row + i], column + j, block[i][j]});
-        edited(make(Step{cells}));
-        return summary();
-    }
-    const std::size_t rowsBefore = model.groups().size();
-    std::size_t appended = 0;
-    model.paste(row, column, block, &cells.cells, &appended);
-    Step undo{cells};
-    if (appended) {
-        Change added;
-        added.kind = Change::Remove;
-        added.row = rowsBefore;
-        added.count = appended;
-        undo.push_back(std::move(added));
-    }
-    edited(std::move(undo));
-    return summary();
 }
 
 // Text as typed into a cell, or the empty cells a cut leaves: cells
@@ -532,127 +388,15 @@ std::string setText(std::size_t row, std::size_t column, std::string text)
             cell += c;
     }
     block.back().push_back(cell);
-    return setBlock(row, column, block);
+    return pasteGrid(row, column, block);
 }
 
 // Cells the clipboard held, a JavaScript array of rows of strings, as a
 // paste from a shown cell on.
 std::string setCells(std::size_t row, std::size_t column, emscripten::val cells)
 {
-    return setBlock(row, column, gridOf(cells));
+    return pasteGrid(row, column, gridOf(cells));
 }
-
-// The runs of plan rows under count shown rows from row, last first, so
-// that a change to one leaves the rows of the others where they are.
-std::vector<std::pair<std::size_t, std::size_t>> runsOf(std::size_t row, std::size_t count)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    for (std::size_t i = row; i < row + count && i < shownCount(); ++i) {
-        const std::size_t at = planRow(i);
-        if (!runs.empty() && runs.back().first + runs.back().second == at)
-            ++runs.back().second;
-        else
-            runs.emplace_back(at, 1);
-    }
-    std::reverse(runs.begin(), runs.end());
-    return runs;
-}
-
-// Rows of the shown rows from row on, taken out or copied, as one step.
-std::string rowsAction(std::size_t row, std::size_t count, Change::Kind kind)
-{
-    Step step;
-    for (const auto &[at, n] : runsOf(row, count)) {
-        Change change;
-        change.kind = kind;
-        change.row = at;
-        change.count = n;
-        step.push_back(std::move(change));
-    }
-    if (!step.empty())
-        edited(make(std::move(step)));
-    return summary();
-}
-
-std::string removeRows(std::size_t row, std::size_t count)
-{
-    return rowsAction(row, count, Change::Remove);
-}
-std::string duplicateRows(std::size_t row, std::size_t count)
-{
-    return rowsAction(row, count, Change::Duplicate);
-}
-
-// New groups with the presets, of the site of the shown row they are put
-// next to: above the row, or below the count rows from it.
-std::string insertRows(std::size_t row, std::size_t count, bool below)
-{
-    const PlanModel &model = session.model;
-    if (row >= shownCount() || count == 0)
-        return summary();
-    const std::size_t next = planRow(below ? std::min(row + count, shownCount()) - 1 : row);
-    Change change;
-    change.kind = Change::Insert;
-    change.row = next + (below ? 1 : 0);
-    const std::string site = model.sites()[model.groups()[next].site].name;
-    for (std::size_t i = 0; i < count; ++i)
-        change.groups.push_back(newGroup(site));
-    edited(make(Step{std::move(change)}));
-    return summary();
-}
-
-// A site's new name, or one of its hardware's cells, from the sites table.
-std::string renameSite(std::size_t site, std::string name)
-{
-    Change change;
-    if (site < session.model.sites().size())
-        session.model.renameSite(site, name, &change.cells);
-    if (!change.cells.empty())
-        edited(Step{std::move(change)});
-    return summary();
-}
-
-std::string setHardware(std::size_t site, std::string field, std::string text)
-{
-    const auto column = columnNamed(field);
-    const PlanModel &model = session.model;
-    if (site < model.sites().size() && column && columnInfo(*column).part == ColumnInfo::Hardware &&
-        model.sites()[site].hardware[std::size_t(*column)] != text) {
-        Change change;
-        change.kind = Change::Hardware;
-        change.site = model.sites()[site].name;
-        change.field = *column;
-        change.text = std::move(text);
-        edited(make(Step{std::move(change)}));
-    }
-    return summary();
-}
-
-// Narrows the rows shown to those that hold the text; the plan stays as it is.
-std::string filter(std::string text)
-{
-    session.needle = lowered(trimmed(text));
-    refilter();
-    return summary();
-}
-
-std::string undoRedo(bool undo)
-{
-    auto &from = undo ? session.undone : session.redone;
-    auto &to = undo ? session.redone : session.undone;
-    if (!from.empty()) {
-        Step back = make(std::move(from.back()));
-        from.pop_back();
-        to.push_back(std::move(back));
-        session.modified = true;
-        if (filtered())
-            refilter();
-    }
-    return summary();
-}
-
-std::string undoEdit() { return undoRedo(true); }
-std::string redoEdit() { return undoRedo(false); }
 
 // The file's rows as the choices read them into a plan, or why not.
 std::string readFile(const std::string &file, bool workbook, Snapshot &into)
@@ -665,21 +409,18 @@ std::string readFile(const std::string &file, bool workbook, Snapshot &into)
 // told to: the answer is that the page asks the user first.
 std::string open(std::string file, bool workbook, bool discard)
 {
-    if (session.modified && !discard)
+    if (modified() && !discard)
         return "{\"ask\":\"open\"}";
     Snapshot read;
     if (std::string refusal = readFile(file, workbook, read); !refusal.empty())
         return refusal;
-    session.model = std::move(read.model);
-    session.reading = std::move(read.reading);
-    ++session.readings;
+    editing().open(std::move(read.model));
+    session.readings.clear();
+    session.reading() = std::move(read.reading);
     session.haveFile = true;
     session.workbook = workbook;
     session.file = std::move(file);
-    session.undone.clear();
-    session.redone.clear();
-    session.modified = false;
-    refilter();
+    setModified(false);
     return summary();
 }
 
@@ -701,19 +442,15 @@ std::string readAgain(Reading choices, bool discard)
 {
     if (!session.haveFile)
         return summary();
-    if (session.undone.size() != session.reading.steps && !discard)
+    if (editing().steps() != session.reading().steps && !discard)
         return "{\"ask\":\"reread\"}";
-    auto read = std::make_shared<Snapshot>();
-    read->reading = std::move(choices);
-    if (std::string refusal = readFile(session.file, session.workbook, *read); !refusal.empty())
+    Snapshot read;
+    read.reading = std::move(choices);
+    if (std::string refusal = readFile(session.file, session.workbook, read); !refusal.empty())
         return refusal;
-    read->reading.steps = session.undone.size() + 1;
-    Change change;
-    change.kind = Change::Replace;
-    change.replaced = std::move(read);
-    session.undone.push_back(Step{make(std::move(change))});
-    session.redone.clear();
-    refilter();
+    read.reading.steps = editing().steps() + 1;
+    editing().replace(std::move(read.model));
+    session.reading() = std::move(read.reading);
     return summary();
 }
 
@@ -729,7 +466,7 @@ Reading choicesOf(const Reading &reading)
 // A column read as a field, by its key, or as the user's own column (no key).
 std::string readColumnAs(std::string letters, std::string key, bool discard)
 {
-    Reading choices = choicesOf(session.reading);
+    Reading choices = choicesOf(session.reading());
     const auto at = std::find_if(choices.maps.begin(), choices.maps.end(),
                                  [&](const auto &map) { return map.first == letters; });
     if (at != choices.maps.end())
@@ -742,7 +479,7 @@ std::string readColumnAs(std::string letters, std::string key, bool discard)
 // The rows hidden in the sheet left out, or planned.
 std::string readHiddenRows(bool skip, bool discard)
 {
-    Reading choices = choicesOf(session.reading);
+    Reading choices = choicesOf(session.reading());
     choices.skipHidden = skip;
     return readAgain(std::move(choices), discard);
 }
@@ -753,8 +490,9 @@ std::string reading()
 {
     if (!session.haveFile)
         return "null";
-    return std::string("{\"skipHidden\":") + (session.reading.skipHidden ? "true," : "false,") +
-           session.reading.json.substr(1);
+    const Reading &read = session.reading();
+    return std::string("{\"skipHidden\":") + (read.skipHidden ? "true," : "false,") +
+           read.json.substr(1);
 }
 
 // The bytes last saved, which the page copies out.
@@ -762,7 +500,7 @@ std::string saved;
 
 emscripten::val savedBytes()
 {
-    session.modified = false;
+    setModified(false);
     return emscripten::val(emscripten::typed_memory_view(
         saved.size(), reinterpret_cast<unsigned char *>(saved.data())));
 }
@@ -772,7 +510,7 @@ emscripten::val savedBytes()
 emscripten::val saveCsv(bool chinese)
 {
     saved = "\xEF\xBB\xBF";
-    eachPlanningFileRecord(session.model, chinese, ',',
+    eachPlanningFileRecord(editing().plan(), chinese, ',',
                            [](std::string_view record) { saved += record; });
     return savedBytes();
 }
@@ -782,7 +520,7 @@ emscripten::val saveCsv(bool chinese)
 // language; or why it was not saved, as words.
 emscripten::val saveWorkbook(bool chinese)
 {
-    const PlanModel &model = session.model;
+    const PlanModel &model = editing().plan();
     const char *path = "/tmp/plan.xlsx";
     try {
         WorkbookWriter writer(path, "/tmp");
@@ -825,14 +563,6 @@ EMSCRIPTEN_BINDINGS(storage_planner)
     function("sites", &siteRows);
     function("setText", &setText);
     function("setCells", &setCells);
-    function("removeRows", &removeRows);
-    function("duplicateRows", &duplicateRows);
-    function("insertRows", &insertRows);
-    function("renameSite", &renameSite);
-    function("setHardware", &setHardware);
-    function("filter", &filter);
-    function("undo", &undoEdit);
-    function("redo", &redoEdit);
     function("saveCsv", &saveCsv);
     function("saveWorkbook", &saveWorkbook);
 }
