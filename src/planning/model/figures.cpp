@@ -43,9 +43,17 @@ ProjectFigures projectFigures(const ProjectTotal &total)
     return figures;
 }
 
-std::string_view hoursUsed(std::string_view hours) { return hours.empty() ? "24" : hours; }
+std::string_view hoursUsed(std::string_view hours)
+{
+    static const std::string fullDay = std::to_string(sizing::fullDayHours);
+    return hours.empty() ? std::string_view(fullDay) : hours;
+}
 
-std::string_view cbrUsed(std::string_view cbr) { return cbr.empty() ? "100" : cbr; }
+std::string_view cbrUsed(std::string_view cbr)
+{
+    static const std::string none = std::to_string(sizing::defaultCbrPercent);
+    return cbr.empty() ? std::string_view(none) : cbr;
+}
 
 LeftOutFigures leftOutFigures(const SiteSum &sum)
 {
