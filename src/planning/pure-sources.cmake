@@ -5,6 +5,8 @@ set(planning_pure_sources
     read/values.cpp read/values.h
     read/headers.cpp read/headers.h
     read/xlsxreader.cpp read/xlsxreader.h
+    read/xlsxworkbook.cpp read/xlsxworkbook.h
+    read/xlsxshared.cpp read/xlsxrows.cpp
     read/merges.cpp read/merges.h
     read/datecells.cpp read/datecells.h
     read/sumrows.cpp read/sumrows.h
