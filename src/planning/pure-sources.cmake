@@ -11,7 +11,8 @@ set(planning_pure_sources
     read/datecells.cpp read/datecells.h
     read/sumrows.cpp read/sumrows.h
     read/rowreason.h
-    read/rowreader.cpp read/rowreader.h
+    read/rowreader.cpp read/rowreader.h read/rowrules.h
+    read/rowheader.cpp read/rowgroup.cpp read/rowsites.cpp
     read/textencoding.cpp read/textencoding.h
     read/textrows.cpp read/textrows.h
     model/presets.h
