@@ -242,6 +242,56 @@ TEST_CASE("the filter reads the site, the group and the user's own columns")
     }
 }
 
+TEST_CASE("an edit shows or hides the rows it changes, as their cells now read")
+{
+    struct Case {
+        const char *name;
+        const char *needle;
+        std::function<bool(Session &)> edit;
+        std::vector<std::string> groups;
+    };
+    const Case cases[] = {
+        {"a group renamed to hold the text",
+         "走",
+         [](Session &s) {
+             return s.setCells({{0, groupColumn, "走道"}});
+         },
+         {"走道", "走廊"}},
+        {"a group renamed not to",
+         "走",
+         [](Session &s) {
+             return s.setCells({{2, groupColumn, "大厅"}});
+         },
+         {}},
+        {"and undone",
+         "走",
+         [](Session &s) {
+             return s.setCells({{2, groupColumn, "大厅"}}) && s.undo();
+         },
+         {"走廊"}},
+        {"a site cell changed",
+         "南区",
+         [](Session &s) {
+             return s.setCells({{0, siteColumn, "南区"}});
+         },
+         {"大门", "库房", "装卸"}},
+        {"a paste over the last row and past it",
+         "装卸",
+         [](Session &s) {
+             return s.paste(0, groupColumn, {{"门卫"}, {"装卸二"}});
+         },
+         {"装卸二"}},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        Session session;
+        session.open(opened(example()));
+        session.setFilter(c.needle);
+        REQUIRE(c.edit(session));
+        CHECK(shownGroups(session) == c.groups);
+    }
+}
+
 TEST_CASE("a paste onto the rows shown goes row by row and adds what is left over")
 {
     Session session;

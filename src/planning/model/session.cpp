@@ -58,6 +58,8 @@ void Session::notifyBefore(const RowChange &change)
 
 void Session::notifyAfter(const RowChange &change, const PlanModel::Change &what)
 {
+    if (change.kind == RowChange::Cells)
+        forget(change.row, change.row + change.count);
     refilter();
     if (listener)
         listener->afterChange(change, what);
@@ -201,6 +203,7 @@ Session::Step Session::apply(Change change)
         }
         notifyBefore(notice);
         addRows(before, missing);
+        forget(change.row, std::min(before, change.row + change.grid.size()));
         const PlanModel::Change what =
             model.paste(change.row, change.to, change.grid, &undo.cells, &appended);
         notifyAfter(notice, what);
@@ -447,22 +450,24 @@ void Session::setFilter(std::string_view text)
 {
     needle = siteKey(text);
     added.assign(model.groups().size(), 0);
+    siteHolds.clear();
     refilter();
 }
 
-bool Session::matches(std::size_t row, std::vector<std::optional<std::string>> &siteKeys) const
+void Session::forget(std::size_t from, std::size_t to)
+{
+    for (std::size_t row = from; row < to && row < added.size(); ++row)
+        added[row] &= Added;
+}
+
+bool Session::ownCellsHold(std::size_t row) const
 {
     const PlanGroup &group = model.groups()[row];
     const auto holds = [this](std::string_view text) {
         return siteKey(text).find(needle) != std::string::npos;
     };
-    std::optional<std::string> &site = siteKeys[group.site];
-    if (!site)
-        site = siteKey(model.sites()[group.site].name);
-    if (site->find(needle) != std::string::npos ||
-        holds(group.input.text[std::size_t(Column::Group)]))
-        return true;
-    return std::any_of(group.input.carried.begin(), group.input.carried.end(), holds);
+    return holds(group.input.text[std::size_t(Column::Group)]) ||
+           std::any_of(group.input.carried.begin(), group.input.carried.end(), holds);
 }
 
 void Session::refilter()
@@ -474,12 +479,32 @@ void Session::refilter()
     const std::size_t rows = model.groups().size();
     added.resize(rows, 0);
     shown.assign(rows, 0);
-    std::vector<std::optional<std::string>> siteKeys(model.sites().size());
-    for (std::size_t row = 0; row < rows; ++row)
-        if (added[row] || matches(row, siteKeys)) {
+    std::vector<signed char> sites(model.sites().size(), -1);
+    for (std::size_t row = 0; row < rows; ++row) {
+        char &mark = added[row];
+        bool show = mark & Added;
+        if (!show) {
+            const std::size_t site = model.groups()[row].site;
+            if (sites[site] < 0) {
+                const std::string &name = model.sites()[site].name;
+                auto known = siteHolds.find(name);
+                if (known == siteHolds.end())
+                    known = siteHolds.emplace(name, siteKey(name).find(needle) != std::string::npos)
+                                .first;
+                sites[site] = known->second;
+            }
+            show = sites[site] != 0;
+        }
+        if (!show) {
+            if (!(mark & OwnKnown))
+                mark |= char(OwnKnown | (ownCellsHold(row) ? OwnHold : 0));
+            show = mark & OwnHold;
+        }
+        if (show) {
             shown[row] = 1;
             shownRows.push_back(row);
         }
+    }
 }
 
 std::size_t Session::shownCount() const

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -130,7 +131,9 @@ private:
     Step apply(Step step);
     bool record(Step step);
     bool replay(std::vector<Step> &from, std::vector<Step> &to);
-    bool matches(std::size_t row, std::vector<std::optional<std::string>> &siteKeys) const;
+    bool ownCellsHold(std::size_t row) const;
+    // The rows' own cells changed: to be folded again.
+    void forget(std::size_t from, std::size_t to);
     void refilter();
     void notifyBefore(const RowChange &change);
     void notifyAfter(const RowChange &change, const PlanModel::Change &what);
@@ -140,9 +143,15 @@ private:
     std::uint64_t number = 0, numbers = 0;
     SessionListener *listener = nullptr;
     std::string needle;
-    // By plan row: added while the filter was on, and so shown until it
-    // changes; whether it is shown. The rows shown, in the plan's order.
+    // By plan row, marks: added while the filter was on, and so shown until
+    // it changes; whether its own cells hold the filter's text, once worked
+    // out, kept until they change. Whether it is shown. The rows shown, in
+    // the plan's order. Whether each site name holds the filter's text, once
+    // worked out. Folding every cell again at each edit would take a tenth
+    // of a second at 100,000 groups.
+    enum Mark : char { Added = 1, OwnKnown = 2, OwnHold = 4 };
     std::vector<char> added, shown;
+    std::unordered_map<std::string, bool> siteHolds;
     std::vector<std::size_t> shownRows;
 };
 
