@@ -196,6 +196,30 @@ equal('workbook capacity', Number(opened.tb), want.capacity_tb);
 equal('workbook disks', opened.disks, want.disks);
 equal('workbook heads', opened.heads, want.heads);
 equal('workbook shelves', opened.shelves, want.shelves);
+equal('workbook servers', await page.locator('#total-servers').innerText(), want.arrays);
+
+// The sites table of the example workbook: each site's capacity and
+// hardware as storage-plan batch gives its site row, servers being its
+// arrays; none where a site buys none. Beside them, the RAID arrays.
+const siteRowsOf = (file) => execFileSync(storagePlan, ['batch', file, '--format', 'jsonl', '--lang', 'en'],
+    { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim().split('\n').map((line) => JSON.parse(line))
+    .filter((row) => row.kind === 'site');
+const shownSites = await page.evaluate(() => {
+    const heads = [...document.querySelectorAll('#site-head th')].map((th) => th.textContent);
+    return [...document.querySelectorAll('#sites tr[data-site]')].map((tr) => Object.fromEntries([...tr.cells]
+        .map((td, i) => [heads[i], td.querySelector('input, select')?.value ?? td.textContent])));
+});
+const wantSites = siteRowsOf(workbook);
+equal('the sites table shows every site', shownSites.length, wantSites.length);
+for (const site of wantSites) {
+    const have = shownSites.find((shown) => shown.Site === site.site) ?? {};
+    equal(`site ${site.site}: capacity`, Number(have['Capacity TB']), site.capacity_tb);
+    equal(`site ${site.site}: disks`, have.Disks, site.disks);
+    equal(`site ${site.site}: servers`, have.Servers, site.arrays ?? 0);
+    equal(`site ${site.site}: heads`, have['IP SAN heads'], site.heads ?? 0);
+    equal(`site ${site.site}: shelves`, have.Shelves, site.shelves ?? 0);
+    check(`site ${site.site}: RAID arrays`, /^[1-9][0-9]*$/.test(have.Arrays), JSON.stringify(have));
+}
 await page.screenshot({ path: join(screens, 'planner.png'), fullPage: true });
 
 // An edit: the first group's channels doubled changes the total; undo

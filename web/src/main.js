@@ -223,7 +223,7 @@ function groupRow(row, index) {
             td.className = 'chosen';
         tr.append(td);
     });
-    tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
+    tr.append(el('td', { className: 'number', textContent: row.capacity_tb ?? '' }),
         el('td', { className: 'refusal', textContent: row.problem ? say(row.problem.words) : '' }));
     return tr;
 }
@@ -251,8 +251,8 @@ function siteRow(site, index) {
         return el('tr', { dataset: { site: index } }, input('site', site.name),
             input('disk', disk), input('bays', bays), choice('raid', raidKeys, site.raid, raid),
             choice('head', headKeys, site.head, head), input('shelves', shelves, site.head !== 1),
-            ...[site.groups, site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
-                p.servers ?? '', p.heads ?? '', p.shelves ?? ''].map(plain),
+            ...[site.groups, site.capacity_tb ?? '', p.disks ?? '', p.raid_arrays ?? '',
+                p.arrays ?? '', p.heads ?? '', p.shelves ?? ''].map(plain),
             el('td', { className: 'refusal', textContent: p.problem ? say(p.problem.words) : '' }));
 }
 
@@ -310,9 +310,9 @@ function apply(answer) {
     const item = (label, value, id) =>
         el('span', { className: 'total' }, windowText(label) + ' ', el('b', { id, textContent: value }));
     const parts = [item('Sites:', total.sites, 'total-sites'), item('Cameras:', total.cameras, 'total-cameras')];
-    if (total.capacity)
-        parts.push(item('Net TB:', total.capacity.tb, 'total-tb'), item('Disks:', total.disks, 'total-disks'),
-            item('Servers:', total.servers, 'total-servers'), item('IP SAN heads:', total.heads, 'total-heads'),
+    if (total.capacity_tb !== undefined)
+        parts.push(item('Net TB:', total.capacity_tb, 'total-tb'), item('Disks:', total.disks, 'total-disks'),
+            item('Servers:', total.arrays, 'total-servers'), item('IP SAN heads:', total.heads, 'total-heads'),
             item('Shelves:', total.shelves, 'total-shelves'));
     else
         parts.push(el('span', { className: 'refusal', id: 'total-refused' },
