@@ -778,6 +778,14 @@ equal('the hardware edits undone', JSON.stringify(await totals()), JSON.stringif
 await page.click('#language');
 equal('the choices in the window\'s Chinese words', await siteInput(1, 'raid').evaluate((s) => s.selectedOptions[0].textContent),
     'RAID5+1热备盘/RAID6');
+// The column titles in the planner window's Chinese, with what each column
+// holds as its header's tooltip: a group's column and a site's hardware.
+const header = (table, title) => page.locator(`#${table}-head th`).getByText(title, { exact: true });
+equal('a group column titled in Chinese', await header('group', '码流').count(), 1);
+equal('and its help as the tooltip', await header('group', '码流').getAttribute('title'),
+    '单路码流：4M、4Mbps、4兆、512K、1.5M。纯数字按文件表头中的单位读取，如“码流(Mbps)”。');
+equal('a hardware column titled in Chinese', await header('site', '盘位').count(), 1);
+equal('and its help as the tooltip', await header('site', '盘位').getAttribute('title'), '单台盘阵的盘位数：16、24。');
 await page.screenshot({ path: join(screens, 'sites-zh.png') });
 await td(1, 1).click({ button: 'right' });
 check('the menu in Chinese', (await page.locator('#menu').innerText()).includes('在下方插入分组'),

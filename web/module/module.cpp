@@ -307,8 +307,12 @@ std::string siteJson(const PlanSite &site)
     const auto head = readHead(site.hardware[std::size_t(Column::Head)]);
     if (const auto *level = std::get_if<sizing::Raid>(&raid))
         out += ",\"raid\":" + count(int(*level));
-    if (const auto *kind = std::get_if<sizing::Head>(&head))
+    const auto *kind = std::get_if<sizing::Head>(&head);
+    if (kind)
         out += ",\"head\":" + count(int(*kind));
+    // Only a head with expansion shelves takes shelves.
+    out += std::string(",\"takesShelves\":") +
+           (kind && *kind == sizing::Head::IpSan ? "true" : "false");
     out += ",\"groups\":" + count(site.sum.groups());
     out += ",\"refused\":" + count(site.sum.refusedGroups());
     if (!site.plan.problem)
