@@ -196,6 +196,30 @@ equal('workbook capacity', Number(opened.tb), want.capacity_tb);
 equal('workbook disks', opened.disks, want.disks);
 equal('workbook heads', opened.heads, want.heads);
 equal('workbook shelves', opened.shelves, want.shelves);
+equal('workbook servers', await page.locator('#total-servers').innerText(), want.arrays);
+
+// The sites table of the example workbook: each site's capacity and
+// hardware as storage-plan batch gives its site row, servers being its
+// arrays; none where a site buys none. Beside them, the RAID arrays.
+const siteRowsOf = (file) => execFileSync(storagePlan, ['batch', file, '--format', 'jsonl', '--lang', 'en'],
+    { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim().split('\n').map((line) => JSON.parse(line))
+    .filter((row) => row.kind === 'site');
+const shownSites = await page.evaluate(() => {
+    const heads = [...document.querySelectorAll('#site-head th')].map((th) => th.textContent);
+    return [...document.querySelectorAll('#sites tr[data-site]')].map((tr) => Object.fromEntries([...tr.cells]
+        .map((td, i) => [heads[i], td.querySelector('input, select')?.value ?? td.textContent])));
+});
+const wantSites = siteRowsOf(workbook);
+equal('the sites table shows every site', shownSites.length, wantSites.length);
+for (const site of wantSites) {
+    const have = shownSites.find((shown) => shown.Site === site.site) ?? {};
+    equal(`site ${site.site}: capacity`, Number(have['Capacity TB']), site.capacity_tb);
+    equal(`site ${site.site}: disks`, have.Disks, site.disks);
+    equal(`site ${site.site}: servers`, have.Servers, site.arrays ?? 0);
+    equal(`site ${site.site}: heads`, have['IP SAN heads'], site.heads ?? 0);
+    equal(`site ${site.site}: shelves`, have.Shelves, site.shelves ?? 0);
+    check(`site ${site.site}: RAID arrays`, /^[1-9][0-9]*$/.test(have.Arrays), JSON.stringify(have));
+}
 await page.screenshot({ path: join(screens, 'planner.png'), fullPage: true });
 
 // An edit: the first group's channels doubled changes the total; undo
@@ -754,6 +778,14 @@ equal('the hardware edits undone', JSON.stringify(await totals()), JSON.stringif
 await page.click('#language');
 equal('the choices in the window\'s Chinese words', await siteInput(1, 'raid').evaluate((s) => s.selectedOptions[0].textContent),
     'RAID5+1热备盘/RAID6');
+// The column titles in the planner window's Chinese, with what each column
+// holds as its header's tooltip: a group's column and a site's hardware.
+const header = (table, title) => page.locator(`#${table}-head th`).getByText(title, { exact: true });
+equal('a group column titled in Chinese', await header('group', '码流').count(), 1);
+equal('and its help as the tooltip', await header('group', '码流').getAttribute('title'),
+    '单路码流：4M、4Mbps、4兆、512K、1.5M。纯数字按文件表头中的单位读取，如“码流(Mbps)”。');
+equal('a hardware column titled in Chinese', await header('site', '盘位').count(), 1);
+equal('and its help as the tooltip', await header('site', '盘位').getAttribute('title'), '单台盘阵的盘位数：16、24。');
 await page.screenshot({ path: join(screens, 'sites-zh.png') });
 await td(1, 1).click({ button: 'right' });
 check('the menu in Chinese', (await page.locator('#menu').innerText()).includes('在下方插入分组'),

@@ -4,6 +4,8 @@
 // fills from its catalogue.
 #include <emscripten/bind.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -34,6 +36,7 @@
 #include "pagewords.h"
 
 using namespace planning;
+using nlohmann::json;
 
 namespace {
 
@@ -53,24 +56,37 @@ std::string problemJson(const Problem &problem, const ValueOf &valueOf,
 
 std::string count(std::uint64_t n) { return std::to_string(n); }
 
+// An object's members, to write among others.
+std::string members(const json &object)
+{
+    const std::string text = object.dump();
+    return text.substr(1, text.size() - 2);
+}
+
+// A capacity under the command line's keys.
+json capacityJson(const sizing::Capacity &capacity)
+{
+    return {{"capacity_tb", sizing::fourDecimals(capacity.terabytes)},
+            {"capacity_tb_whole", capacity.wholeTerabytes}};
+}
+
+// A site's hardware under the command line's keys, arrays being the
+// servers bought; raid_arrays counts its RAID arrays, a last one that is
+// not full among them.
 std::string hardwareJson(const SitePlan &site, const ValueOf &valueOf,
                          const std::vector<RowReason> &held = {})
 {
     std::string out = "{\"problem\":" + problemJson(site.problem, valueOf, held);
     if (site.hardware) {
         const sizing::Hardware &h = *site.hardware;
-        out += ",\"disks\":" + count(h.disks) + ",\"servers\":" + count(h.servers) +
-               ",\"heads\":" + count(h.heads) + ",\"shelves\":" + count(h.shelves) +
-               ",\"arrays\":" + count(h.fullArrays + (h.partialDataDisks ? 1 : 0)) +
-               ",\"usable\":" + jsonText(sizing::fourDecimals(site.usableTB));
+        out += "," + members({{"disks", h.disks},
+                              {"arrays", h.servers},
+                              {"heads", h.heads},
+                              {"shelves", h.shelves},
+                              {"raid_arrays", h.fullArrays + (h.partialDataDisks ? 1 : 0)},
+                              {"usable_tb", sizing::fourDecimals(site.usableTB)}});
     }
     return out + "}";
-}
-
-std::string capacityJson(const sizing::Capacity &capacity)
-{
-    return "{\"tb\":" + jsonText(sizing::fourDecimals(capacity.terabytes)) +
-           ",\"whole\":" + count(capacity.wholeTerabytes) + "}";
 }
 
 // Formatting as the page's numbers come out, for the test of the fallback
@@ -291,12 +307,16 @@ std::string siteJson(const PlanSite &site)
     const auto head = readHead(site.hardware[std::size_t(Column::Head)]);
     if (const auto *level = std::get_if<sizing::Raid>(&raid))
         out += ",\"raid\":" + count(int(*level));
-    if (const auto *kind = std::get_if<sizing::Head>(&head))
+    const auto *kind = std::get_if<sizing::Head>(&head);
+    if (kind)
         out += ",\"head\":" + count(int(*kind));
+    // Only a head with expansion shelves takes shelves.
+    out += std::string(",\"takesShelves\":") +
+           (kind && *kind == sizing::Head::IpSan ? "true" : "false");
     out += ",\"groups\":" + count(site.sum.groups());
     out += ",\"refused\":" + count(site.sum.refusedGroups());
     if (!site.plan.problem)
-        out += ",\"capacity\":" + capacityJson(site.plan.total);
+        out += "," + members(capacityJson(site.plan.total));
     const RowReason *held = editing().plan().heldSite(site.name);
     return out + ",\"plan\":" +
            hardwareJson(site.plan, textsOf(site.hardware),
@@ -324,10 +344,14 @@ std::string summary()
            ",\"refusedSites\":" + count(t.refusedSites) + ",\"groups\":" + count(t.groups) +
            ",\"cameras\":" + count(t.cameras) + ",\"refusal\":" +
            wordsJson(t.tooLarge ? totalTooLargeWords() : sitesRefusedWords(t.refusedSites));
-    if (t.complete())
-        out += ",\"capacity\":" + capacityJson(t.capacity) + ",\"disks\":" + count(t.disks) +
-               ",\"servers\":" + count(t.servers) + ",\"heads\":" + count(t.heads) +
-               ",\"shelves\":" + count(t.shelves);
+    if (t.complete()) {
+        json results = capacityJson(t.capacity);
+        results.update({{"disks", t.disks},
+                        {"arrays", t.servers},
+                        {"heads", t.heads},
+                        {"shelves", t.shelves}});
+        out += "," + members(results);
+    }
     return out + "},\"modified\":" + (modified() ? "true" : "false") +
            ",\"canUndo\":" + (edits.canUndo() ? "true" : "false") +
            ",\"canRedo\":" + (edits.canRedo() ? "true" : "false") +
@@ -364,7 +388,8 @@ std::string rows(std::size_t from, std::size_t count)
         out += ",\"problem\":" +
                problemJson(group.plan.problem, textsOf(group.input.text), group.input.held);
         if (!group.plan.problem)
-            out += ",\"tb\":" + jsonText(sizing::fourDecimals(group.plan.capacity.terabytes));
+            out +=
+                ",\"capacity_tb\":" + jsonText(sizing::fourDecimals(group.plan.capacity.terabytes));
         out += "},";
     }
     if (out.back() == ',')

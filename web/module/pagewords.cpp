@@ -2,14 +2,20 @@
 
 #include <emscripten/bind.h>
 
+#include <nlohmann/json.hpp>
+
+#include <iterator>
+
 #include <map>
 #include <utility>
 
 #include "columns.h"
 #include "headers.h"
 #include "json.h"
+#include "presets.h"
 
 using namespace planning;
+using nlohmann::json;
 
 namespace {
 
@@ -31,14 +37,29 @@ emscripten::val contexts()
     return out;
 }
 
-// The columns a file's column may be read as, in the order of the column
-// table.
-emscripten::val columns()
+// A text as the catalogues know it.
+json shown(const ShownText &text) { return {{"context", text.context}, {"source", text.source}}; }
+
+// The input columns in the order of the column table, as the page titles
+// them and reads a file's column as one: each one's key, title, help and
+// part (name, group or hardware); and the RAID levels and heads a site's
+// hardware offers, in the order of their choices.
+std::string columns()
 {
-    emscripten::val out = emscripten::val::array();
-    for (int column = 0; column < int(Column::Kind); ++column)
-        out.call<void>("push", std::string(columnInfo(Column(column)).key));
-    return out;
+    const char *const parts[] = {"name", "group", "hardware"};
+    json list = json::array();
+    for (int column = 0; column < int(Column::Kind); ++column) {
+        const ColumnInfo &info = columnInfo(Column(column));
+        list.push_back({{"key", info.key},
+                        {"title", shown(info.title)},
+                        {"help", shown(info.help)},
+                        {"part", parts[info.part]}});
+    }
+    return json{
+        {"columns", list},
+        {"raids", std::vector<std::string>(std::begin(preset::raids), std::end(preset::raids))},
+        {"heads", std::vector<std::string>(std::begin(preset::heads), std::end(preset::heads))}}
+        .dump();
 }
 
 std::string letters(std::size_t index) { return columnLetters(index); }

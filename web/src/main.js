@@ -198,10 +198,18 @@ function buildPlanner() {
     apply(planner.summary());
 }
 
-// The tables' titles as the planner window has them.
-const groupTitle = (key) => key.startsWith('+') ? key.slice(1) : translate('planner::GroupTable',
-    { site: 'Site', group: 'Group', rate: 'Rate', channels: 'Channels', days: 'Days', hours: 'Hours',
-        cbr: 'CBR %' }[key] ?? key);
+// The input columns as the module's column table gives them: key, title,
+// help and part; and the RAID levels and heads a site offers, in order.
+let columnTable = { columns: [], raids: [], heads: [] };
+const columnNamed = (key) => columnTable.columns.find((column) => column.key === key);
+const shownText = (text) => translate(text.context, text.source);
+
+// The tables' titles as the planner window has them: a column's own, or the
+// name of the user's own column (+name).
+const columnTitle = (key) => {
+    const column = columnNamed(key);
+    return key.startsWith('+') ? key.slice(1) : column ? shownText(column.title) : key;
+};
 const siteTitle = (text) => translate('planner::SiteTable', text);
 const windowText = (text) => translate('PlannerWindow', text);
 
@@ -223,20 +231,19 @@ function groupRow(row, index) {
             td.className = 'chosen';
         tr.append(td);
     });
-    tr.append(el('td', { className: 'number', textContent: row.tb ?? '' }),
+    tr.append(el('td', { className: 'number', textContent: row.capacity_tb ?? '' }),
         el('td', { className: 'refusal', textContent: row.problem ? say(row.problem.words) : '' }));
     return tr;
 }
 
-const raidKeys = ['raid0', 'raid10', 'raid5', 'raid6', 'raid6+1'];
-const headKeys = ['server', 'ipsan'];
+// A site's hardware columns, in the order of its hw cells.
+const hardwareColumns = () => columnTable.columns.filter((column) => column.part === 'hardware');
 
 // The sites with their hardware to edit: names and sizes typed, RAID and
 // head chosen, as the planner window labels them; shelves only where the
-// head takes them.
+// module says the head takes them.
 function siteRow(site, index) {
         const p = site.plan;
-        const [disk, bays, raid, head, shelves] = site.hw;
         const input = (field, value, disabled = false) => el('td', { className: 'edit' }, el('input', { value, disabled,
             className: 'cell-input', dataset: { field },
             title: disabled ? siteTitle('Only a head with expansion shelves takes shelves.') : '' }));
@@ -248,11 +255,15 @@ function siteRow(site, index) {
             return el('td', { className: 'edit' }, select);
         };
         const plain = (text) => el('td', { textContent: text });
-        return el('tr', { dataset: { site: index } }, input('site', site.name),
-            input('disk', disk), input('bays', bays), choice('raid', raidKeys, site.raid, raid),
-            choice('head', headKeys, site.head, head), input('shelves', shelves, site.head !== 1),
-            ...[site.groups, site.capacity ? site.capacity.tb : '', p.disks ?? '', p.arrays ?? '',
-                p.servers ?? '', p.heads ?? '', p.shelves ?? ''].map(plain),
+        const hardware = hardwareColumns().map(({ key }, at) => {
+            const text = site.hw[at];
+            if (key === 'raid') return choice(key, columnTable.raids, site.raid, text);
+            if (key === 'head') return choice(key, columnTable.heads, site.head, text);
+            return input(key, text, key === 'shelves' && !site.takesShelves);
+        });
+        return el('tr', { dataset: { site: index } }, input('site', site.name), ...hardware,
+            ...[site.groups, site.capacity_tb ?? '', p.disks ?? '', p.raid_arrays ?? '',
+                p.arrays ?? '', p.heads ?? '', p.shelves ?? ''].map(plain),
             el('td', { className: 'refusal', textContent: p.problem ? say(p.problem.words) : '' }));
 }
 
@@ -263,12 +274,28 @@ function siteEdited(event) {
         : planner.setHardware(site, field, event.target.value));
 }
 
-const siteHeader = () => [...['Site', 'Disk', 'Bays', 'RAID', 'Head', 'Shelves per head'].map(siteTitle),
+// The header of a column of the plan: its title, and what it holds as the
+// planner window's tooltip.
+const groupText = (text) => translate('planner::GroupTable', text);
+const columnHead = (key) => {
+    const column = columnNamed(key);
+    return { text: columnTitle(key),
+        help: column ? shownText(column.help) : groupText('Your own column, kept as it is.') };
+};
+
+// The sites table's header: the site's name, its hardware's columns in the
+// column table's order, then the results.
+const siteHeader = () => [
+    { text: columnTitle('site'),
+        help: siteTitle("The site's name; renaming it renames it in every group of the site.") },
+    ...hardwareColumns().map(({ key }) => columnHead(key)),
     t('Groups'), ...['Capacity TB', 'Disks'].map(siteTitle), t('Arrays'),
     ...['Servers', 'IP SAN heads', 'Shelves', 'Note'].map(siteTitle)];
 
+// A table's header row: titles, or titles with their help.
 function headRow(titles) {
-    return el('table', {}, el('tr', {}, ...titles.map((text) => el('th', { textContent: text }))));
+    return el('table', {}, el('tr', {}, ...titles.map((title) => typeof title === 'string'
+        ? el('th', { textContent: title }) : el('th', { textContent: title.text, title: title.help }))));
 }
 
 let shownHeads = '';
@@ -293,8 +320,9 @@ function apply(answer) {
     const heads = JSON.stringify([columns, isChinese()]);
     if (heads !== shownHeads) {
         shownHeads = heads;
-        $('group-head').replaceChildren(headRow(['#', ...columns.map(groupTitle),
-            translate('planner::GroupTable', 'Capacity TB'), siteTitle('Note')]));
+        $('group-head').replaceChildren(headRow(['#', ...columns.map(columnHead),
+            { text: groupText('Capacity TB'), help: groupText('Net TB the group needs, to four decimals.') },
+            siteTitle('Note')]));
         $('site-head').replaceChildren(headRow(siteHeader()));
         $('groups-title').textContent = windowText('Camera groups');
         $('sites-title').textContent = windowText('Sites and hardware');
@@ -310,9 +338,9 @@ function apply(answer) {
     const item = (label, value, id) =>
         el('span', { className: 'total' }, windowText(label) + ' ', el('b', { id, textContent: value }));
     const parts = [item('Sites:', total.sites, 'total-sites'), item('Cameras:', total.cameras, 'total-cameras')];
-    if (total.capacity)
-        parts.push(item('Net TB:', total.capacity.tb, 'total-tb'), item('Disks:', total.disks, 'total-disks'),
-            item('Servers:', total.servers, 'total-servers'), item('IP SAN heads:', total.heads, 'total-heads'),
+    if (total.capacity_tb !== undefined)
+        parts.push(item('Net TB:', total.capacity_tb, 'total-tb'), item('Disks:', total.disks, 'total-disks'),
+            item('Servers:', total.arrays, 'total-servers'), item('IP SAN heads:', total.heads, 'total-heads'),
             item('Shelves:', total.shelves, 'total-shelves'));
     else
         parts.push(el('span', { className: 'refusal', id: 'total-refused' },
@@ -611,9 +639,6 @@ function showFileNote(text, refused) {
 // ---- how the file was read
 
 const readingText = (text, ...args) => translate('planner::ReadingView', text, ...args);
-let choosable = []; // the columns a file's column may be read as, from the module
-const hardwareTitles = { disk: 'Disk', bays: 'Bays', raid: 'RAID', head: 'Head', shelves: 'Shelves per head' };
-const fieldName = (key) => hardwareTitles[key] ? siteTitle(hardwareTitles[key]) : groupTitle(key);
 const letters = (index) => planner.columnLetters(index);
 let shownReading = null;
 
@@ -629,8 +654,8 @@ function showReading(reading) {
     const rows = reading.columns.map((note, index) => {
         const chooser = el('select', { dataset: { letters: letters(index) } },
             el('option', { value: '', textContent: readingText('(your own column)') }),
-            ...choosable.map((key) => el('option', { value: key, textContent: fieldName(key) })));
-        chooser.value = note.column && choosable.includes(note.column) ? note.column : '';
+            ...columnTable.columns.map(({ key }) => el('option', { value: key, textContent: columnTitle(key) })));
+        chooser.value = note.column && columnNamed(note.column) ? note.column : '';
         chooser.disabled = note.how === 5 || note.how === 6;
         chooser.addEventListener('change', () =>
             readAgain((discard) => planner.readColumnAs(letters(index), chooser.value, discard)));
@@ -647,7 +672,7 @@ function showReading(reading) {
         panel.hidden = true;
         measureTables();
     });
-    const notes = readingNotes(reading, fieldName, opened.encoding &&
+    const notes = readingNotes(reading, columnTitle, opened.encoding &&
         JSON.parse(planner.encodingNote(opened.encoding, opened.encodingReason)));
     panel.replaceChildren(
         el('p', { textContent: readingText('How %1 was read: the header is on line %2. Where a column ' +
@@ -729,7 +754,7 @@ async function start() {
         },
     });
     teach(planner);
-    choosable = planner.columns();
+    columnTable = JSON.parse(planner.columns());
     buildCalculator(planner, { $, el, localize });
     buildPlanner();
     $('tab-calculator').addEventListener('click', () => showScreen('calculator'));
