@@ -32,9 +32,12 @@ json problemJson(const Problem &problem, const ValueOf &valueOf)
 std::string calculatorOpening()
 {
     const CalculatorAnswer plan = calculate(Question::Hardware, openingText());
-    json rates = json::array();
-    for (const char *rate : preset::rates)
-        rates.push_back(rate);
+    const auto list = [](const auto &texts) {
+        json out = json::array();
+        for (const char *text : texts)
+            out.push_back(text);
+        return out;
+    };
     return json{{"fields",
                  {{"rate", preset::rate},
                   {"channels", preset::channelsText},
@@ -47,7 +50,11 @@ std::string calculatorOpening()
                   {"head", preset::head},
                   {"shelves", preset::shelvesText},
                   {"arrays", plan.hardware ? std::to_string(plan.hardware->servers) : ""}}},
-                {"rates", rates}}
+                {"rates", list(preset::rates)},
+                {"disks", list(preset::diskSuggestions)},
+                {"bays", list(preset::baySuggestions)},
+                {"raids", list(preset::raids)},
+                {"heads", list(preset::heads)}}
         .dump();
 }
 

@@ -6,18 +6,21 @@ import { say } from './words.js';
 let module;
 let page; // the page's helpers: $, el, localize
 
-const raids = [['raid0', 'RAID0 or no RAID'], ['raid10', 'RAID1/RAID10'], ['raid5', 'RAID3/RAID5'],
-    ['raid6', 'RAID5 with a hot spare/RAID6'], ['raid6+1', 'RAID6 with a hot spare']];
-// The fields in the order of the form, with their labels and the choices
-// offered; 'rates' stands for the rates the module lists.
+// The words for the RAID levels and heads the module offers, by their keys.
+const choiceWords = {
+    raid0: 'RAID0 or no RAID', raid10: 'RAID1/RAID10', raid5: 'RAID3/RAID5',
+    raid6: 'RAID5 with a hot spare/RAID6', 'raid6+1': 'RAID6 with a hot spare',
+    server: 'Storage server', ipsan: 'IP SAN head with expansion shelves',
+};
+// The fields in the order of the form, with their labels and the list of
+// the module's opening answer that offers their choices: suggestions for a
+// text field, the only choices for a select.
 const calculatorFields = [
     ['rate', 'Stream rate', 'rates'],
     ['channels', 'Channels'], ['days', 'Days kept'],
     ['cbr', 'CBR redundancy %'], ['hours', 'Hours a day'],
-    ['disk', 'Disk size', ['1T', '2T', '3T', '4T', '6T', '8T', '10T', '12T', '16T', '18T']],
-    ['bays', 'Bays of one array', ['8', '12', '16', '24', '36', '48']],
-    ['raid', 'RAID level', raids], ['head', 'Head',
-        [['server', 'Storage server'], ['ipsan', 'IP SAN head with expansion shelves']]],
+    ['disk', 'Disk size', 'disks'], ['bays', 'Bays of one array', 'bays'],
+    ['raid', 'RAID level', 'raids', true], ['head', 'Head', 'heads', true],
     ['shelves', 'Shelves per IP SAN head'], ['arrays', 'Arrays bought']];
 
 export function buildCalculator(planner, helpers) {
@@ -26,13 +29,13 @@ export function buildCalculator(planner, helpers) {
     const { $, el } = page;
     const opening = JSON.parse(module.calculatorOpening());
     const form = el('form', { id: 'calc-form', autocomplete: 'off' });
-    for (const [name, label, offered] of calculatorFields) {
-        const choices = offered === 'rates' ? opening.rates : offered;
+    for (const [name, label, offered, only] of calculatorFields) {
+        const choices = offered ? opening[offered] : null;
         let input;
-        if (choices && Array.isArray(choices[0])) {
+        if (only) {
             input = el('select', { id: 'calc-' + name });
-            for (const [key, text] of choices)
-                input.append(el('option', { value: key, dataset: { tr: text } }));
+            for (const key of choices)
+                input.append(el('option', { value: key, dataset: { tr: choiceWords[key] ?? key } }));
         } else {
             input = el('input', { id: 'calc-' + name, type: 'text' });
             if (choices) {

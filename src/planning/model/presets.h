@@ -36,6 +36,10 @@ static_assert(shelvesPerHead == 3 && channels == 36 && days == 30 && bays == 16,
 
 constexpr const char *rates[] = {"512K", "1M", "1.5M", "2M", "3M", "4M", "5M", "6M", "8M"};
 constexpr const char *disks[] = {"1T", "2T"};
+// What the page's calculator suggests beside a typed disk size and bay count.
+constexpr const char *diskSuggestions[] = {"1T", "2T",  "3T",  "4T",  "6T",
+                                           "8T", "10T", "12T", "16T", "18T"};
+constexpr const char *baySuggestions[] = {"8", "12", "16", "24", "36", "48"};
 constexpr const char *raids[] = {"raid0", "raid10", "raid5", "raid6", "raid6+1"};
 constexpr const char *heads[] = {"server", "ipsan"};
 
