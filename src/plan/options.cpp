@@ -14,9 +14,9 @@ constexpr unsigned files = BatchCommand | ColumnsCommand;
 
 } // namespace
 
-const std::vector<OptionSpec> &optionTable()
+const std::vector<OptionEntry> &optionTable()
 {
-    static const std::vector<OptionSpec> table = {
+    static const std::vector<OptionEntry> table = {
         {"help", "h", nullptr,
          QT_TRANSLATE_NOOP("storage-plan", "Displays help on commandline options."), true,
          EveryCommand},
@@ -129,14 +129,14 @@ const std::vector<OptionSpec> &optionTable()
 
 void addOptions(QCommandLineParser &parser, unsigned command)
 {
-    for (const OptionSpec &spec : optionTable()) {
-        if (command == 0 ? !spec.global : spec.global || !(spec.commands & command))
+    for (const OptionEntry &entry : optionTable()) {
+        if (command == 0 ? !entry.global : entry.global || !(entry.commands & command))
             continue;
-        QStringList names{QLatin1String(spec.name)};
-        if (spec.shortName)
-            names.prepend(QLatin1String(spec.shortName));
-        parser.addOption(QCommandLineOption(names, tr(spec.help),
-                                            spec.valueName ? tr(spec.valueName) : QString()));
+        QStringList names{QLatin1String(entry.name)};
+        if (entry.shortName)
+            names.prepend(QLatin1String(entry.shortName));
+        parser.addOption(QCommandLineOption(names, tr(entry.help),
+                                            entry.valueName ? tr(entry.valueName) : QString()));
     }
 }
 

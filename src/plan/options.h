@@ -26,7 +26,7 @@ enum CommandBit : unsigned {
         CapacityCommand | HardwareCommand | RetentionCommand | BatchCommand | ColumnsCommand,
 };
 
-struct OptionSpec {
+struct OptionEntry {
     const char *name;      // the long name, without its dashes
     const char *shortName; // one letter, or nullptr
     const char *valueName; // translatable; nullptr for a switch
@@ -36,7 +36,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help lists them.
-const std::vector<OptionSpec> &optionTable();
+const std::vector<OptionEntry> &optionTable();
 
 // The options of the subcommand (0: none, only the global ones) added to
 // the parser, in the table's order.
