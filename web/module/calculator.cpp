@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 
 #include "calculator.h"
@@ -26,6 +27,29 @@ json problemJson(const Problem &problem, const ValueOf &valueOf)
     return {{"kind", int(problem.kind)},
             {"words", json::parse(wordsJson(problemWords(problem, Naming::Column, valueOf)))}};
 }
+
+// The form's fields: the name the page gives each by, the field its words
+// name, where the operation takes it, and whether an empty one takes the
+// preset.
+struct FormField {
+    const char *name;
+    Field field;
+    std::optional<std::string_view> CalculatorText::*member;
+    bool optional;
+};
+const FormField formFields[] = {
+    {"rate", Field::Rate, &CalculatorText::rate, false},
+    {"channels", Field::Channels, &CalculatorText::channels, false},
+    {"days", Field::Days, &CalculatorText::days, false},
+    {"cbr", Field::Cbr, &CalculatorText::cbr, true},
+    {"hours", Field::Hours, &CalculatorText::hours, true},
+    {"disk", Field::Disk, &CalculatorText::disk, false},
+    {"bays", Field::Bays, &CalculatorText::bays, false},
+    {"raid", Field::Raid, &CalculatorText::raid, false},
+    {"head", Field::Head, &CalculatorText::head, true},
+    {"shelves", Field::Shelves, &CalculatorText::shelves, true},
+    {"arrays", Field::Arrays, &CalculatorText::arrays, false},
+};
 
 // The form as the calculator window opens, and the rates it offers; the
 // arrays bought are those the opening plan needs.
@@ -66,41 +90,18 @@ std::string calculatorOpening()
 std::string calculateForm(const std::string &form)
 {
     const json given = json::parse(form, nullptr, false);
-    std::string texts[11];
-    const auto field = [&](const char *name, std::size_t i, bool optional) {
-        std::optional<std::string_view> text;
-        if (given.is_object() && given.contains(name) && given[name].is_string())
-            texts[i] = given[name].get<std::string>();
-        if (!optional || !trimmed(texts[i]).empty())
-            text = texts[i];
-        return text;
-    };
+    std::map<Field, std::string> texts; // as given; the answer's words quote them
     CalculatorText text;
-    text.rate = field("rate", 0, false);
-    text.channels = field("channels", 1, false);
-    text.days = field("days", 2, false);
-    text.cbr = field("cbr", 3, true);
-    text.hours = field("hours", 4, true);
-    text.disk = field("disk", 5, false);
-    text.bays = field("bays", 6, false);
-    text.raid = field("raid", 7, false);
-    text.head = field("head", 8, true);
-    text.shelves = field("shelves", 9, true);
-    text.arrays = field("arrays", 10, false);
-
-    const ValueOf valueOf = [&text](Field f) {
-        const std::optional<std::string_view> CalculatorText::*const of[] = {
-            &CalculatorText::rate,    &CalculatorText::channels, &CalculatorText::days,
-            &CalculatorText::cbr,     &CalculatorText::hours,    &CalculatorText::disk,
-            &CalculatorText::bays,    &CalculatorText::raid,     &CalculatorText::head,
-            &CalculatorText::shelves, &CalculatorText::arrays};
-        const Field fields[] = {Field::Rate,  Field::Channels, Field::Days,  Field::Cbr,
-                                Field::Hours, Field::Disk,     Field::Bays,  Field::Raid,
-                                Field::Head,  Field::Shelves,  Field::Arrays};
-        for (std::size_t i = 0; i < std::size(fields); ++i)
-            if (fields[i] == f)
-                return std::string((text.*of[i]).value_or(""));
-        return std::string();
+    for (const FormField &f : formFields) {
+        std::string &typed = texts[f.field];
+        if (given.is_object() && given.contains(f.name) && given[f.name].is_string())
+            typed = given[f.name].get<std::string>();
+        if (!f.optional || !trimmed(typed).empty())
+            text.*f.member = typed;
+    }
+    const ValueOf valueOf = [&texts](Field field) {
+        const auto typed = texts.find(field);
+        return typed == texts.end() ? std::string() : typed->second;
     };
     const CalculatorAnswer hardware = calculate(Question::Hardware, text);
     json out{{"problem", problemJson(hardware.refusal.problem(), valueOf)}};
