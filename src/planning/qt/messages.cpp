@@ -68,13 +68,6 @@ QString problemMessage(const Problem &problem, Naming naming,
     return say(problemWords(problem, naming, valuesOf(valueOf), wordsOf(names)));
 }
 
-QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
-                 const std::function<QString(Field)> &valueOf, const FieldNames &names,
-                 const std::function<bool(const Problem &)> &said)
-{
-    return say(rowErrorWords(group, hardware, valuesOf(valueOf), wordsOf(names), said));
-}
-
 QString heldMessage(const std::vector<RowReason> &held) { return say(heldWords(held)); }
 
 QString channelsMerged(std::uint64_t first, std::uint64_t last, std::string_view sheet)
@@ -84,9 +77,6 @@ QString channelsMerged(std::uint64_t first, std::uint64_t last, std::string_view
 
 QString rowNoteMessage(const ReadingPlan::RowNote &row) { return say(rowNoteWords(row)); }
 
-QString hiddenRowsNote(const ReadingPlan::RowNote &note) { return say(hiddenRowsWords(note)); }
-
-QString siteSpellingNote(const ReadingPlan::RowNote &note) { return say(siteSpellingWords(note)); }
 
 QString mergedNote(const XlsxMerge &range, std::string_view sheet)
 {

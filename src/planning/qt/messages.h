@@ -61,13 +61,6 @@ QString totalTooLarge();
 QString problemMessage(const Problem &problem, Naming naming,
                        const std::function<QString(Field)> &valueOf, const FieldNames &names = {});
 
-// Every problem of a group's row in one message, joined with "; ": those of
-// the group's values (when given) in the order of their columns, then the
-// hardware's, but those said already, when asked; empty when there is none.
-QString rowError(const std::optional<GroupText> &group, const Problem &hardware,
-                 const std::function<QString(Field)> &valueOf, const FieldNames &names = {},
-                 const std::function<bool(const Problem &)> &said = {});
-
 // Why the file's reader refused rows of a plan opened from it
 // (GroupInput::held).
 QString heldMessage(const std::vector<RowReason> &held);
@@ -79,13 +72,6 @@ QString channelsMerged(std::uint64_t first, std::uint64_t last, std::string_view
 // A row the reading set aside or read in a way of its own, or one that
 // batch refuses as it reads it.
 QString rowNoteMessage(const ReadingPlan::RowNote &row);
-
-// Rows the sheet hides, planned or skipped: "lines 5–7: hidden ...".
-QString hiddenRowsNote(const ReadingPlan::RowNote &note);
-
-// A site written another way, planned as the site it is: "line 3: site
-// '１号楼' is the site '1号楼' of line 2 written another way; ...".
-QString siteSpellingNote(const ReadingPlan::RowNote &note);
 
 // A merged range whose cells were read as its top-left one, on the sheet
 // named when a workbook is read sheet by sheet.
