@@ -16,6 +16,7 @@
 
 #include "messages.h"
 #include "plantable.h"
+#include "readingwords.h"
 
 namespace planner {
 
@@ -30,40 +31,6 @@ using RowNote = planning::ReadingPlan::RowNote;
 const Column fields[] = {Column::Site, Column::Group, Column::Rate, Column::Channels,
                          Column::Days, Column::Hours, Column::Cbr,  Column::Disk,
                          Column::Bays, Column::Raid,  Column::Head, Column::Shelves};
-
-QString howText(How how, std::string_view unit)
-{
-    switch (how) {
-    case How::Name:
-        return ReadingView::tr("its name");
-    case How::Alias:
-        return ReadingView::tr("another name for it");
-    case How::Unit:
-        return ReadingView::tr("the unit in its header; plain numbers in %1")
-            .arg(QString::fromUtf8(unit.data(), qsizetype(unit.size())));
-    case How::Mapped:
-        return ReadingView::tr("your choice");
-    case How::Carried:
-        return ReadingView::tr("your own column");
-    case How::Result:
-        return ReadingView::tr("a result of this program, left out");
-    case How::Empty:
-        return ReadingView::tr("no header, left out");
-    }
-    return {};
-}
-
-// Rows as the window names them; with their sheet, where a workbook is read
-// sheet by sheet, as storage-plan does.
-QString lines(const std::string &sheet, std::uint64_t first, std::uint64_t last)
-{
-    if (!sheet.empty())
-        return planning::linesName(sheet, first, last);
-    return last > first ? ReadingView::tr("lines %1–%2").arg(first).arg(last)
-                        : ReadingView::tr("line %1").arg(first);
-}
-
-QString lines(const RowNote &note) { return lines(note.sheet, note.line, note.lastLine); }
 
 bool hidden(const RowNote &note)
 {
@@ -83,78 +50,8 @@ bool worthShowing(const planning::ReadingPlan &reading)
 QStringList readingNotes(const planning::ReadingPlan &reading)
 {
     QStringList notes;
-    for (const planning::ReadingPlan::Sheet &sheet : reading.sheets)
-        if (sheet.skipped)
-            notes.append(planning::skippedSheetNote(sheet));
-    for (const RowNote &note : reading.rows) {
-        switch (note.why) {
-        case RowNote::SumRow:
-            notes.append(ReadingView::tr("%1: a row of sums ('%2'), left out")
-                             .arg(lines(note), QString::fromStdString(note.text)));
-            break;
-        case RowNote::OwnRow:
-            notes.append(ReadingView::tr("%1: a site or total row of this program, left out")
-                             .arg(lines(note)));
-            break;
-        case RowNote::Hidden:
-            notes.append(ReadingView::tr("%1: hidden in the sheet, planned").arg(lines(note)));
-            break;
-        case RowNote::HiddenSkipped:
-            notes.append(ReadingView::tr("%1: hidden in the sheet, left out").arg(lines(note)));
-            break;
-        case RowNote::Disagrees:
-            notes.append(ReadingView::tr("%1: %2 '%3' disagrees with '%4' on %5; the site "
-                                         "shows '%4', refused until you set it")
-                             .arg(lines(note), fieldTitle(note.column),
-                                  QString::fromStdString(note.text),
-                                  QString::fromStdString(note.other),
-                                  lines(note.otherSheet, note.otherLine, note.otherLine)));
-            break;
-        case RowNote::ChannelsMerged:
-            notes.append(ReadingView::tr("%1: one channels cell merged over the rows; the first "
-                                         "row keeps the count, write each other row's own")
-                             .arg(lines(note)));
-            break;
-        case RowNote::SumHardware:
-        case RowNote::SumHardwareIgnored:
-        case RowNote::Unnamed:
-        case RowNote::Placeholder:
-        case RowNote::UnitsRow:
-        case RowNote::SiteOnSheets:
-        case RowNote::CarriedLeftOut:
-        case RowNote::LongFormat:
-            notes.append(planning::rowNoteMessage(note));
-            break;
-        case RowNote::NoResult:
-            notes.append(ReadingView::tr("%1: formulas without saved results in column %2; the "
-                                         "rows are refused until you edit them, or open the "
-                                         "workbook in Excel or WPS and save it again")
-                             .arg(lines(note), QString::fromStdString(note.text)));
-            break;
-        case RowNote::NoResultCarried:
-            notes.append(planning::noResultNote(note));
-            break;
-        case RowNote::ExtraFields:
-            notes.append(ReadingView::tr("%1: %2 fields where the header has %3; the row is "
-                                         "refused until you edit it")
-                             .arg(lines(note))
-                             .arg(note.fields)
-                             .arg(note.headerFields));
-            break;
-        case RowNote::SiteSpelling:
-            notes.append(ReadingView::tr("%1: site '%2' is the site '%3' of line %4 written "
-                                         "another way; planned as one site")
-                             .arg(lines(note), QString::fromStdString(note.text),
-                                  QString::fromStdString(note.other),
-                                  QString::number(note.otherLine)));
-            break;
-        }
-    }
-    for (const planning::XlsxMerge &range : reading.merged)
-        notes.append(planning::mergedNote(range));
-    for (const planning::ReadingPlan::Sheet &sheet : reading.sheets)
-        for (const planning::XlsxMerge &range : sheet.merged)
-            notes.append(planning::mergedNote(range, sheet.name));
+    for (const planning::Words &note : planning::readingNotesWords(reading))
+        notes.append(planning::say(note));
     return notes;
 }
 
@@ -241,13 +138,10 @@ void ReadingView::setReading(const planning::ReadingPlan &reading, const QString
         for (Column field : fields)
             chooser->addItem(fieldTitle(field), int(field));
         chooser->setCurrentIndex(note.column ? qMax(0, chooser->findData(int(*note.column))) : 0);
-        chooser->setEnabled(note.how != How::Result && note.how != How::Empty);
+        chooser->setEnabled(planning::columnChoosable(note));
         connect(chooser, &QComboBox::currentIndexChanged, this, &ReadingView::update);
         table->setCellWidget(row, 1, chooser);
-        QString how = howText(note.how, note.unit);
-        if (note.daysEach > 1)
-            how += planning::tr("; %1 days each").arg(note.daysEach);
-        table->setItem(row, 2, new QTableWidgetItem(how));
+        table->setItem(row, 2, new QTableWidgetItem(planning::say(planning::columnHowWords(note))));
         choosers.push_back(chooser);
         chosen.push_back(chooser->currentIndex());
     }

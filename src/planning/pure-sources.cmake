@@ -30,4 +30,5 @@ set(planning_pure_sources
     write/workbookwriter.cpp write/workbookwriter.h
     write/planwriting.cpp write/planwriting.h
     write/plansheets.cpp write/plansheets.h
-    words/words.cpp words/words.h)
+    words/words.cpp words/words.h
+    words/readingwords.cpp words/readingwords.h)

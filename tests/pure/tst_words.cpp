@@ -13,11 +13,20 @@
 #include <utility>
 #include <vector>
 
+#include "readingwords.h"
 #include "words.h"
 
 using namespace planning;
 
 namespace {
+
+// A reading with one row note.
+ReadingPlan readingOf(const ReadingPlan::RowNote &note)
+{
+    ReadingPlan reading;
+    reading.rows.push_back(note);
+    return reading;
+}
 
 // The words of every code the table words, named for the failures.
 std::vector<std::pair<std::string, Words>> everyCode()
@@ -52,7 +61,16 @@ std::vector<std::pair<std::string, Words>> everyCode()
                 Note note(4, Note::Why(why), "D4");
                 note.lastLine = last, note.fields = fields, note.otherLine = 2;
                 add("row note", why, rowNoteWords(note));
+                add("reading view's row note", why, readingNotesWords(readingOf(note)).at(0));
+                note.sheet = "Sheet 1";
+                add("reading view's row note on a sheet", why,
+                    readingNotesWords(readingOf(note)).at(0));
             }
+    for (int how = 0; how <= int(HeaderMatch::How::Empty); ++how)
+        for (const std::uint64_t daysEach : {0, 7})
+            add("column read", how,
+                columnHowWords(
+                    {"录像天数(周)", HeaderMatch::How(how), Column::Days, "w", daysEach}));
     for (int kind = 0; kind <= int(ReadRefusal::TextTooLarge); ++kind)
         for (int problem = 0; problem <= int(HeaderMatch::Problem::ByteUnit); ++problem)
             for (const bool withOptions : {false, true})
@@ -178,7 +196,9 @@ TEST_CASE("every code has words, and its arguments fill every marker of its temp
 
 TEST_CASE("every template of the table is a source text its catalogue translates")
 {
-    const auto sources = translatedSources(WORDS_CATALOGUE);
+    auto sources = translatedSources(WORDS_CATALOGUE);
+    for (auto &[context, texts] : translatedSources(VIEW_CATALOGUE))
+        sources[context].merge(texts);
     std::set<std::pair<std::string, std::string>> seen;
     const auto visit = [&](const char *context, const std::string &text) {
         seen.emplace(context, text);

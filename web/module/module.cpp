@@ -23,6 +23,7 @@
 #include "planwriting.h"
 #include "project.h"
 #include "projectinfo.h"
+#include "readingwords.h"
 #include "rowreader.h"
 #include "sizing.h"
 #include "textencoding.h"
@@ -160,29 +161,19 @@ std::string readingJson(const ReadingPlan &reading)
 {
     std::string out = "{\"headerLine\":" + count(reading.headerLine) + ",\"columns\":[";
     for (const ReadingPlan::ColumnNote &note : reading.columns)
-        out += "{\"header\":" + jsonText(note.header) + ",\"how\":" + count(int(note.how)) +
-               ",\"column\":" + (note.column ? jsonText(columnInfo(*note.column).key) : "null") +
-               ",\"unit\":" + jsonText(note.unit) + ",\"daysEach\":" + count(note.daysEach) + "},";
+        out +=
+            "{\"header\":" + jsonText(note.header) + ",\"how\":" + wordsJson(columnHowWords(note)) +
+            ",\"choosable\":" + (columnChoosable(note) ? "true" : "false") +
+            ",\"column\":" + (note.column ? jsonText(columnInfo(*note.column).key) : "null") + "},";
     if (out.back() == ',')
         out.pop_back();
     const bool hidden = std::any_of(reading.rows.begin(), reading.rows.end(), [](const auto &note) {
         return note.why == ReadingPlan::RowNote::Hidden ||
                note.why == ReadingPlan::RowNote::HiddenSkipped;
     });
-    out += std::string("],\"hidden\":") + (hidden ? "true" : "false") + ",\"rows\":[";
-    for (const ReadingPlan::RowNote &note : reading.rows)
-        out += "{\"line\":" + count(note.line) + ",\"last\":" + count(note.lastLine) +
-               ",\"why\":" + count(note.why) + ",\"text\":" + jsonText(note.text) +
-               ",\"other\":" + jsonText(note.other) + ",\"otherLine\":" + count(note.otherLine) +
-               ",\"column\":" + jsonText(columnInfo(note.column).key) +
-               ",\"fields\":" + count(note.fields) +
-               ",\"headerFields\":" + count(note.headerFields) +
-               ",\"words\":" + wordsJson(rowNoteWords(note)) + "},";
-    if (out.back() == ',')
-        out.pop_back();
-    out += "],\"merged\":[";
-    for (const XlsxMerge &m : reading.merged)
-        out += wordsJson(mergedWords(m)) + ",";
+    out += std::string("],\"hidden\":") + (hidden ? "true" : "false") + ",\"notes\":[";
+    for (const Words &note : readingNotesWords(reading))
+        out += wordsJson(note) + ",";
     if (out.back() == ',')
         out.pop_back();
     return out + "]}";

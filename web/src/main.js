@@ -1,7 +1,7 @@
 // The page: the calculator's form and the planner's tables over the planning
 // module. Every number and every reading and writing of a file is the
 // module's; this only shows and forwards, one module call per user action.
-import { readingNotes, undecodableLine } from './reading.js';
+import { undecodableLine } from './decoding.js';
 import { isChinese, say, setChinese, teach, translate } from './words.js';
 import { buildCalculator, calculate } from './calculator.js';
 
@@ -647,20 +647,16 @@ function showReading(reading) {
     reading = shownReading;
     const panel = $('reading');
     if (!reading) return;
-    const how = (note) => readingText(['its name', 'another name for it',
-        'the unit in its header; plain numbers in %1', 'your choice', 'your own column',
-        'a result of this program, left out', 'no header, left out'][note.how], note.unit) +
-        (note.daysEach > 1 ? translate('storage-plan', '; %1 days each', note.daysEach) : '');
     const rows = reading.columns.map((note, index) => {
         const chooser = el('select', { dataset: { letters: letters(index) } },
             el('option', { value: '', textContent: readingText('(your own column)') }),
             ...columnTable.columns.map(({ key }) => el('option', { value: key, textContent: columnTitle(key) })));
         chooser.value = note.column && columnNamed(note.column) ? note.column : '';
-        chooser.disabled = note.how === 5 || note.how === 6;
+        chooser.disabled = !note.choosable;
         chooser.addEventListener('change', () =>
             readAgain((discard) => planner.readColumnAs(letters(index), chooser.value, discard)));
         return el('tr', {}, el('td', { textContent: `${letters(index)}  ${note.header}` }),
-            el('td', {}, chooser), el('td', { textContent: how(note) }));
+            el('td', {}, chooser), el('td', { textContent: say(note.how) }));
     });
     const hidden = reading.hidden;
     const leave = el('input', { type: 'checkbox', id: 'skip-hidden', checked: reading.skipHidden,
@@ -672,8 +668,8 @@ function showReading(reading) {
         panel.hidden = true;
         measureTables();
     });
-    const notes = readingNotes(reading, columnTitle, opened.encoding &&
-        JSON.parse(planner.encodingNote(opened.encoding, opened.encodingReason)));
+    const notes = reading.notes.map(say);
+    if (opened.encoding) notes.unshift(say(JSON.parse(planner.encodingNote(opened.encoding, opened.encodingReason))));
     panel.replaceChildren(
         el('p', { textContent: readingText('How %1 was read: the header is on line %2. Where a column ' +
             'is read wrongly, choose what it holds and read the file again.', opened.name, reading.headerLine) }),

@@ -101,7 +101,7 @@ const shiftFile = 'site,group,rate,channels,days,shift\nA,g1,4M,10,30,12\nA,g2,2
 const again = await createPlanner();
 const planOf = () => JSON.stringify([JSON.parse(again.summary()).columns, JSON.parse(again.rows(0, 100)),
     JSON.parse(again.summary()).total]);
-const choiceOf = () => JSON.parse(again.reading()).columns.map((note) => `${note.column}/${note.how}`).join();
+const choiceOf = () => JSON.parse(again.reading()).columns.map((note) => `${note.column}/${JSON.stringify(note.how)}`).join();
 const readAgainCases = [
     { name: 'a column mapped, no edits', edit: [], read: (d) => again.readColumnAs('F', 'hours', d), asks: false },
     { name: 'a column mapped over an edit', edit: [() => again.setText(0, 3, '20')],

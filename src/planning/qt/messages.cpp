@@ -14,8 +14,6 @@ std::string translated(const char *context, const std::string &text)
     return QCoreApplication::translate(context, text.c_str()).toStdString();
 }
 
-QString say(const Words &words) { return QString::fromStdString(fill(words, translated)); }
-
 // A front end's names of fields as the wording table takes them.
 FieldWords wordsOf(const FieldNames &names)
 {
@@ -30,6 +28,8 @@ ValueOf valuesOf(const std::function<QString(Field)> &valueOf)
 }
 
 } // namespace
+
+QString say(const Words &words) { return QString::fromStdString(fill(words, translated)); }
 
 QString lineName(std::string_view sheet, std::uint64_t line) { return say(lineWords(sheet, line)); }
 
@@ -76,7 +76,6 @@ QString channelsMerged(std::uint64_t first, std::uint64_t last, std::string_view
 }
 
 QString rowNoteMessage(const ReadingPlan::RowNote &row) { return say(rowNoteWords(row)); }
-
 
 QString mergedNote(const XlsxMerge &range, std::string_view sheet)
 {

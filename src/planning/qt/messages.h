@@ -23,6 +23,9 @@ namespace planning {
 // A text of the planner's catalogue in the user's language.
 QString tr(const char *text);
 
+// Any message of the wording table in the user's language.
+QString say(const Words &words);
+
 // "--rate" or "rate".
 QString nameOf(Field field, Naming naming);
 
