@@ -229,11 +229,11 @@ std::vector<GroupRecord> groupRecords(const std::string &utf8, char delimiter)
         const std::string channels = value(planning::Column::Channels);
         const std::string days = value(planning::Column::Days);
         if (!label.text.empty()) {
-            if (sums.check(label.kind, planning::siteKey(site), rate, days, channels).what ==
-                planning::SumRows::Verdict::Sum)
+            if (sums.check(label.kind, std::nullopt, planning::siteKey(site), rate, days, channels)
+                    .what == planning::SumRows::Verdict::Sum)
                 continue;
         } else {
-            sums.add(planning::siteKey(site), channels);
+            sums.add(std::nullopt, planning::siteKey(site), channels);
         }
         groups.push_back({{site, groupName},
                           lines[r],

@@ -3,6 +3,8 @@
 // do but add up something else.
 #include <doctest/doctest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,37 +74,62 @@ TEST_CASE("a labelled row is a sum when it adds up the rows it closes, refused o
         {"北区", "4M", "30", "40", total, V::Disagrees, 49, false},
         {"北区", "4M", "30", "49", total, V::Sum, 0, false}, // every row above, 99 not
     };
-    SumRows sums;
-    for (const Row &row : rows) {
-        CAPTURE(std::string(row.channels));
-        if (row.label == SumKind::None) {
-            sums.add(row.site, row.channels);
-            continue;
+    // Sites named by their key alone, and by their number once booked, as a
+    // reader books a site at its first row: the verdicts are the same.
+    for (const bool numbered : {false, true}) {
+        CAPTURE(numbered);
+        SumRows sums;
+        std::map<std::string, std::size_t> book;
+        const auto number = [&](const char *site) -> std::optional<std::size_t> {
+            if (!numbered)
+                return std::nullopt;
+            return book.emplace(site, book.size()).first->second;
+        };
+        for (const Row &row : rows) {
+            CAPTURE(std::string(row.channels));
+            if (row.label == SumKind::None) {
+                sums.add(number(row.site), row.site, row.channels);
+                continue;
+            }
+            const V verdict =
+                sums.check(row.label, number(row.site), row.site, row.rate, row.days, row.channels);
+            CHECK(verdict.what == row.what);
+            if (verdict.what == V::Disagrees)
+                CHECK(verdict.expected == row.expected);
+            if (verdict.what == V::Sum)
+                CHECK(verdict.oneSite == row.oneSite);
         }
-        const V verdict = sums.check(row.label, row.site, row.rate, row.days, row.channels);
-        CHECK(verdict.what == row.what);
-        if (verdict.what == V::Disagrees)
-            CHECK(verdict.expected == row.expected);
-        if (verdict.what == V::Sum)
-            CHECK(verdict.oneSite == row.oneSite);
     }
+}
+
+TEST_CASE("rows counted before their site is booked, as hidden rows are, count for it after")
+{
+    SumRows sums;
+    sums.add(std::nullopt, "东区", "10"); // a hidden row, its site not booked yet
+    sums.add(0, "西区", "1");
+    sums.add(1, "东区", "5"); // booked now
+    CHECK(sums.check(SumKind::Sub, 1, "东区", "4M", "30", "15").what == SumRows::Verdict::Sum);
+    CHECK(sums.check(SumKind::Sub, 1, "东区", "4M", "30", "15").what ==
+          SumRows::Verdict::Disagrees); // counted again from the sum on
 }
 
 TEST_CASE("a region's sum after the sums of its sites")
 {
     SumRows sums;
     const auto sum = [&](const char *site, const char *channels) {
-        return sums.check(SumKind::Sub, site, "4M", "30", channels).what == SumRows::Verdict::Sum;
+        return sums.check(SumKind::Sub, std::nullopt, site, "4M", "30", channels).what ==
+               SumRows::Verdict::Sum;
     };
-    sums.add("A1", "10");
+    sums.add(std::nullopt, "A1", "10");
     CHECK(sum("A1", "10"));
-    sums.add("A2", "5");
+    sums.add(std::nullopt, "A2", "5");
     CHECK(sum("A2", "5"));
     CHECK(sum("A2", "15")); // A区小计: both sites
-    sums.add("B1", "2");
+    sums.add(std::nullopt, "B1", "2");
     CHECK(sum("B1", "2"));
-    sums.add("B2", "3");
+    sums.add(std::nullopt, "B2", "3");
     CHECK(sum("B2", "3"));
     CHECK(sum("B2", "5")); // B区小计: since A's
-    CHECK(sums.check(SumKind::Total, "B2", "4M", "30", "20").what == SumRows::Verdict::Sum);
+    CHECK(sums.check(SumKind::Total, std::nullopt, "B2", "4M", "30", "20").what ==
+          SumRows::Verdict::Sum);
 }

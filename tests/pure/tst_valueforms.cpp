@@ -38,15 +38,34 @@ TEST_CASE("counts with their units")
         const char *text, *expected;
     };
     const Case cases[] = {
-        {readChannels, "36路", "36"},      {readChannels, "36 路", "36"},
-        {readChannels, "１２个", "12"},    {readChannels, "8台", "8"},
-        {readChannels, "1,200路", "1200"}, {readChannels, "36天", "misread"},
-        {readChannels, "路", "misread"},   {readChannels, "36路路", "misread"},
-        {readDays, "30天", "30"},          {readDays, "30 D", "30"},
-        {readDays, "30小时", "misread"},   {readHours, "12小时", "12"},
-        {readHours, "12h", "12"},          {readHours, "12 h/天", "12"},
-        {readHours, "25小时", "misread"},  {readHours, "12天", "misread"},
-        {readCount, "16路", "misread"},    {readChannels, "99999999999999999999路", "too large"},
+        {readChannels, "36路", "36"},
+        {readChannels, "36 路", "36"},
+        {readChannels, "１２个", "12"},
+        {readChannels, "8台", "8"},
+        {readChannels, "1,200路", "1200"},
+        {readChannels, "36天", "misread"},
+        {readChannels, "路", "misread"},
+        {readChannels, "36路路", "misread"},
+        {readDays, "30天", "30"},
+        {readDays, "30 D", "30"},
+        {readDays, "30小时", "misread"},
+        {readHours, "12小时", "12"},
+        {readHours, "12h", "12"},
+        {readHours, "12 h/天", "12"},
+        {readHours, "25小时", "misread"},
+        {readHours, "12天", "misread"},
+        {readCount, "16路", "misread"},
+        {readChannels, "99999999999999999999路", "too large"},
+        // Digits alone, read at once up to 19 digits and scanned beyond.
+        {readChannels, "007", "7"},
+        {readChannels, "9999999999999999999", "9999999999999999999"},
+        {readCount, "18446744073709551615", "18446744073709551615"},
+        {readCount, "18446744073709551616", "too large"},
+        {readDays, "18446744073709551616", "too large"},
+        {readDays, "0030", "30"},
+        {readCbr, "099", "misread"},
+        {readHours, "24", "24"},
+        {readHours, "25", "misread"},
     };
     for (const Case &c : cases) {
         CAPTURE(c.text);
@@ -57,8 +76,23 @@ TEST_CASE("counts with their units")
 TEST_CASE("rates with 兆 and b/s")
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"4兆", "4M"},      {"4 兆bps", "4M"},   {"4Mb/s", "4M"},    {"512kb/s", "512K"},
-        {"2.5兆", "2560K"}, {"4兆b", "misread"}, {"4MB", "misread"}, {"4", "misread"},
+        {"4兆", "4M"},
+        {"4 兆bps", "4M"},
+        {"4Mb/s", "4M"},
+        {"512kb/s", "512K"},
+        {"2.5兆", "2560K"},
+        {"4兆b", "misread"},
+        {"4MB", "misread"},
+        {"4", "misread"},
+        // Digits and one letter, read at once up to 19 digits.
+        {"4m", "4M"},
+        {"512K", "512K"},
+        {"M", "misread"},
+        {"4N", "misread"},
+        {"-4M", "misread"},
+        {"9999999999999999999M", "9999999999999999999M"},
+        {"18446744073709551615K", "18446744073709551615K"},
+        {"18446744073709551616M", "too large"},
     };
     for (const auto &[text, expected] : cases) {
         CAPTURE(text);

@@ -131,7 +131,7 @@ bool RowReader::takeSumRow(std::uint64_t line, BatchRow &out, const SumRows::Lab
 {
     const auto cell = [&out](Column c) { return out.inputs[std::size_t(c)]; };
     const SumRows::Verdict verdict =
-        sums.check(label.kind, known ? book[*known].key : rowKey, cell(Column::Rate),
+        sums.check(label.kind, known, known ? book[*known].key : rowKey, cell(Column::Rate),
                    cell(Column::Days), cell(Column::Channels));
     if (verdict.what == SumRows::Verdict::Sum) {
         addNote({line, ReadingPlan::RowNote::SumRow, std::string(label.text)});
@@ -254,7 +254,7 @@ void RowReader::planGroupRow(std::uint64_t line, std::size_t known, const SumRow
         out.reasons.emplace_back(hardware.problem);
     // The channels a sum row below may add up: a group's, not another sum's.
     if (label.text.empty())
-        sums.add(booked.key, cell(Column::Channels));
+        sums.add(known, booked.key, cell(Column::Channels));
     ++tally.groups;
     if (out.reasons.empty()) {
         shownCapacity = sizing::fourDecimals(plan.capacity.terabytes);

@@ -254,7 +254,10 @@ void RowReader::setWorkbook(std::vector<XlsxMerge> merges)
 std::string_view RowReader::cellText(std::string_view cell) const
 {
     cell = nameText(cell);
-    return fromWorkbook ? cell : nameText(withoutFormulaGuard(cell));
+    if (fromWorkbook)
+        return cell;
+    const std::string_view unguarded = withoutFormulaGuard(cell);
+    return unguarded.size() == cell.size() ? cell : nameText(unguarded);
 }
 
 std::optional<std::size_t> RowReader::cellOf(Field field) const
@@ -288,10 +291,11 @@ void RowReader::take(std::uint64_t line, std::vector<std::string_view> &cells, s
             return i >= 0 && std::size_t(i) < cells.size() ? cellText(cells[std::size_t(i)])
                                                            : std::string_view();
         };
-        if (!isSumLabel(at(Column::Site)) && !isSumLabel(at(Column::Group)))
-            sums.add(
-                siteKey(at(Column::Site).empty() ? std::string_view(lastSite) : at(Column::Site)),
-                at(Column::Channels));
+        if (!isSumLabel(at(Column::Site)) && !isSumLabel(at(Column::Group))) {
+            const std::string key =
+                siteKey(at(Column::Site).empty() ? std::string_view(lastSite) : at(Column::Site));
+            sums.add(book.findKey(key), key, at(Column::Channels));
+        }
         return;
     }
     takeGroup(line, cells, used, sources);

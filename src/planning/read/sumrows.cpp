@@ -28,12 +28,13 @@ SumRows::Label SumRows::label(std::string_view site, std::string_view group,
     return {};
 }
 
-SumRows::Verdict SumRows::check(SumKind kind, std::string_view site, std::string_view rate,
-                                std::string_view days, std::string_view channels)
+SumRows::Verdict SumRows::check(SumKind kind, std::optional<std::size_t> number,
+                                std::string_view key, std::string_view rate, std::string_view days,
+                                std::string_view channels)
 {
     Verdict verdict;
-    const auto found = bySite.find(std::string(site));
-    const std::uint64_t ofSite = found != bySite.end() ? found->second : 0;
+    std::uint64_t *const found = count(number, key, false);
+    const std::uint64_t ofSite = found ? *found : 0;
     const bool noCount = trimmed(channels).empty();
     const auto read = readChannels(channels);
     const auto *n = std::get_if<std::uint64_t>(&read);
@@ -50,9 +51,9 @@ SumRows::Verdict SumRows::check(SumKind kind, std::string_view site, std::string
         return verdict;
     }
     verdict.oneSite =
-        kind == SumKind::Sub && rowsSinceSum && !severalSinceSum && siteSinceSum == site;
-    if (found != bySite.end())
-        found->second = 0;
+        kind == SumKind::Sub && rowsSinceSum && !severalSinceSum && siteSinceSum == key;
+    if (found)
+        *found = 0;
     if (!verdict.oneSite)
         sinceRegion = 0;
     if (kind == SumKind::Total || (n && *n == sinceTotal && *n != ofSite))
@@ -62,15 +63,39 @@ SumRows::Verdict SumRows::check(SumKind kind, std::string_view site, std::string
     return verdict;
 }
 
-void SumRows::add(std::string_view site, std::string_view channels)
+std::uint64_t *SumRows::count(std::optional<std::size_t> number, std::string_view key, bool make)
+{
+    const auto byName = [&]() -> std::uint64_t * {
+        if (make)
+            return &byKey[std::string(key)];
+        const auto found = byKey.find(std::string(key));
+        return found == byKey.end() ? nullptr : &found->second;
+    };
+    if (!number)
+        return byName();
+    if (*number >= byNumber.size())
+        byNumber.resize(*number + 1);
+    Numbered &numbered = byNumber[*number];
+    if (!numbered.begun) {
+        numbered.begun = true;
+        if (const auto found = byKey.find(std::string(key)); found != byKey.end()) {
+            numbered.count = found->second;
+            byKey.erase(found);
+        }
+    }
+    return &numbered.count;
+}
+
+void SumRows::add(std::optional<std::size_t> number, std::string_view key,
+                  std::string_view channels)
 {
     if (!rowsSinceSum) {
-        siteSinceSum.assign(site);
+        siteSinceSum.assign(key);
         rowsSinceSum = true;
-    } else if (!severalSinceSum && siteSinceSum != site) {
+    } else if (!severalSinceSum && siteSinceSum != key) {
         severalSinceSum = true;
     }
-    std::uint64_t &since = bySite[std::string(site)];
+    std::uint64_t &since = *count(number, key, true);
     const auto read = readChannels(channels);
     if (const auto *n = std::get_if<std::uint64_t>(&read)) {
         for (std::uint64_t *sum : {&since, &sinceSum, &sinceRegion, &sinceTotal, &all})

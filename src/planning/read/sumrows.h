@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,14 +44,25 @@ public:
     // since the site began or since its last sum, the rows since the last
     // sum of any kind, since the last sum of several sites, since the last
     // total, or every row above. Counts start again after it.
-    Verdict check(SumKind kind, std::string_view site, std::string_view rate, std::string_view days,
-                  std::string_view channels);
+    // The site is named by its key, and once the reader has booked it, by
+    // its number in the book too (number), which finds its count without
+    // hashing the key; what was counted under the key alone moves to the
+    // number.
+    Verdict check(SumKind kind, std::optional<std::size_t> number, std::string_view key,
+                  std::string_view rate, std::string_view days, std::string_view channels);
     // A row that is read as cameras, planned or refused, hidden or not: its
     // channels count towards the sums below it.
-    void add(std::string_view site, std::string_view channels);
+    void add(std::optional<std::size_t> number, std::string_view key, std::string_view channels);
 
 private:
-    std::unordered_map<std::string, std::uint64_t> bySite; // since its last sum
+    // A site's channels since its last sum.
+    std::uint64_t *count(std::optional<std::size_t> number, std::string_view key, bool make);
+    struct Numbered {
+        bool begun = false; // its count under the key alone taken over
+        std::uint64_t count = 0;
+    };
+    std::vector<Numbered> byNumber;
+    std::unordered_map<std::string, std::uint64_t> byKey; // sites not booked yet
     std::uint64_t sinceSum = 0, sinceRegion = 0, sinceTotal = 0, all = 0;
     std::string siteSinceSum; // the site of the rows since the last sum
     bool severalSinceSum = false, rowsSinceSum = false;

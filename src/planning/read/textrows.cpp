@@ -150,24 +150,28 @@ bool TextRows::takePlainLine(std::string_view line)
     if (std::memchr(line.data(), '"', line.size()))
         return false;
     const char delimiter = this->delimiter();
-    if (std::size_t(std::count(line.begin(), line.end(), delimiter)) >= fieldLimit)
-        throw ReadRefusal(ReadRefusal::TooManyFields, lineNumber);
     const auto space = [delimiter](char c) { return (c == ' ' || c == '\t') && c != delimiter; };
-    if (std::all_of(line.begin(), line.end(), space))
-        return true;
+    const char *at = line.data();
+    const char *const end = at + line.size();
     cells.clear();
-    for (std::size_t start = 0;;) {
-        const std::size_t end = line.find(delimiter, start);
-        std::string_view field = line.substr(start, end - start);
-        while (!field.empty() && space(field.front()))
-            field.remove_prefix(1);
-        while (!field.empty() && space(field.back()))
-            field.remove_suffix(1);
-        cells.push_back(field);
-        if (end == line.npos)
+    for (;;) {
+        const char *first = at;
+        while (at != end && *at != delimiter) // fields are short: no call for each
+            ++at;
+        const char *last = at;
+        while (first != last && space(*first))
+            ++first;
+        while (last != first && space(last[-1]))
+            --last;
+        cells.emplace_back(first, std::size_t(last - first));
+        if (at == end)
             break;
-        start = end + 1;
+        ++at;
+        if (cells.size() == fieldLimit)
+            throw ReadRefusal(ReadRefusal::TooManyFields, lineNumber);
     }
+    if (cells.size() == 1 && cells.front().empty())
+        return true; // a blank line
     records(lineNumber, cells, usedFields(cells));
     return true;
 }

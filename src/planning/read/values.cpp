@@ -62,7 +62,7 @@ std::size_t spaceAt(std::string_view text, bool fromEnd)
 
 } // namespace
 
-std::string_view nameText(std::string_view utf8)
+std::string_view withoutNameSpaces(std::string_view utf8)
 {
     while (const std::size_t n = spaceAt(utf8, false))
         utf8.remove_prefix(n);
@@ -118,6 +118,21 @@ struct Number {
     std::string_view unit;
 };
 
+// Most cells hold digits alone, too few to overflow a count; they are read
+// at once, and any other cell is scanned.
+std::optional<std::uint64_t> digitsAlone(std::string_view text)
+{
+    if (text.empty() || text.size() > 19)
+        return std::nullopt;
+    std::uint64_t whole = 0;
+    for (char c : text) {
+        if (!isDigit(c))
+            return std::nullopt;
+        whole = whole * 10 + std::uint64_t(c - '0');
+    }
+    return whole;
+}
+
 std::optional<Number> scan(std::string_view text)
 {
     Number number;
@@ -165,6 +180,8 @@ template <std::size_t N>
 std::variant<std::pair<std::uint64_t, std::size_t>, Misread>
 wholeWithUnit(std::string_view text, const std::string_view (&units)[N])
 {
+    if (const auto whole = digitsAlone(text); whole && units[0].empty())
+        return std::make_pair(*whole, std::size_t(0));
     std::string buffer;
     const auto number = scan(plainText(text, buffer));
     if (!number || !number->fraction.empty())
@@ -295,6 +312,8 @@ std::optional<std::uint64_t> daysUnitOf(std::string_view text)
 
 Reading<std::uint64_t> readDays(std::string_view text)
 {
+    if (const auto days = digitsAlone(text))
+        return *days;
     std::string buffer;
     const auto number = scan(plainText(text, buffer));
     if (!number || !number->fraction.empty())
@@ -346,6 +365,14 @@ bool isMega(std::string_view unit)
 
 Reading<sizing::StreamRate> readRate(std::string_view text)
 {
+    // Most rates are written as 4M or 512K.
+    if (text.size() >= 2) {
+        const char unit = char(text.back() | 0x20);
+        if (const auto whole = digitsAlone(text.substr(0, text.size() - 1));
+            whole && (unit == 'm' || unit == 'k'))
+            return unit == 'k' ? sizing::StreamRate{0, 0.0, *whole}
+                               : sizing::StreamRate{*whole, 0.0, 0};
+    }
     std::string buffer;
     const auto number = scan(plainText(text, buffer));
     if (!number)

@@ -164,7 +164,16 @@ inline std::string_view trimmed(std::string_view text)
 // around it (the ASCII blanks, U+0085, the no-break, ideographic and other
 // Unicode spaces, the line and paragraph separators) and without the zero
 // width space and byte order mark there either. Spaces inside are kept.
-std::string_view nameText(std::string_view utf8);
+std::string_view withoutNameSpaces(std::string_view utf8);
+// Told at once for a text that begins and ends with a visible ASCII
+// character, as most cells do.
+inline std::string_view nameText(std::string_view utf8)
+{
+    const auto visible = [](char c) { return c > ' ' && c < '\x7F'; };
+    if (!utf8.empty() && visible(utf8.front()) && visible(utf8.back()))
+        return utf8;
+    return withoutNameSpaces(utf8);
+}
 
 // The text trimmed, with full-width ASCII (U+FF01..U+FF5E) as ASCII and the
 // ideographic and no-break spaces as spaces: ASCII text as it is, other text
