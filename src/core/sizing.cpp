@@ -169,7 +169,7 @@ std::uint64_t wholeTerabytes(std::uint64_t megabits)
 
 std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t channels,
                                       std::uint64_t days, std::uint64_t cbrPercent,
-                                      std::uint64_t hours)
+                                      std::uint64_t hours, std::uint64_t eventPercent)
 {
     if (rate.mbpsReal == 1.5) {
         // 36 and the hours (864 at 24) applied apart keep every step whole.
@@ -178,6 +178,10 @@ std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t chan
         d *= static_cast<double>(channels);
         d *= secondsPerHourPerPercent;
         d *= static_cast<double>(hours);
+        if (eventPercent != allTheTime) {
+            d *= static_cast<double>(eventPercent);
+            d /= 100;
+        }
         const auto megabits = toCount(d);
         if (!megabits)
             return std::nullopt;
@@ -188,7 +192,16 @@ std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t chan
                                    secondsPerHourPerPercent, hours});
     if (!product)
         return std::nullopt;
-    const std::uint64_t megabits = kbps ? *product >> 10 : *product;
+    std::uint64_t recorded = *product;
+    if (eventPercent != allTheTime) {
+        // Below the product whenever the share is below 100 %.
+        __extension__ typedef unsigned __int128 u128;
+        const u128 share = u128{*product} * eventPercent / allTheTime;
+        if (share > ~std::uint64_t{0})
+            return std::nullopt;
+        recorded = static_cast<std::uint64_t>(share);
+    }
+    const std::uint64_t megabits = kbps ? recorded >> 10 : recorded;
     return fromMegabits(megabits, static_cast<double>(megabits) * megabitToTerabyte);
 }
 
@@ -299,11 +312,11 @@ std::uint64_t expansionShelfCount(std::uint64_t disks, std::uint64_t bays, std::
 }
 
 Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::uint64_t days,
-                          std::uint64_t cbrPercent, std::uint64_t hours)
+                          std::uint64_t cbrPercent, std::uint64_t hours, std::uint64_t eventPercent)
 {
     if (const auto refusal = checkStream(rate, channels, days, cbrPercent))
         return *refusal;
-    if (const auto capacity = totalCapacity(rate, channels, days, cbrPercent, hours))
+    if (const auto capacity = totalCapacity(rate, channels, days, cbrPercent, hours, eventPercent))
         return *capacity;
     return Refusal::TooLarge;
 }

@@ -62,6 +62,9 @@ constexpr std::uint64_t defaultShelvesPerHead = 3;
 
 // Hours of recording per day unless a camera records less.
 constexpr std::uint64_t fullDayHours = 24;
+// The share of those hours recorded, in percent, unless a camera records
+// only on events.
+constexpr std::uint64_t allTheTime = 100;
 
 // A capacity in TB as every front end shows it: four decimals, rounded to
 // nearest, a point whatever the locale.
@@ -111,9 +114,12 @@ struct HardwareChoice {
 };
 
 // Net capacity for the given channels, days and CBR redundancy, refusing a
-// zero count and a capacity that does not fit in 64 bits.
+// zero count and a capacity that does not fit in 64 bits. A camera that
+// records only on events keeps eventPercent of its hours (1 to 100): the
+// count of Mbit is scaled before it is rounded down, as the hours are.
 Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::uint64_t days,
-                          std::uint64_t cbrPercent, std::uint64_t hours = fullDayHours);
+                          std::uint64_t cbrPercent, std::uint64_t hours = fullDayHours,
+                          std::uint64_t eventPercent = allTheTime);
 
 // The net capacity of two sets of cameras together: their counts of Mbit
 // added exactly, then shown and rounded up as one capacity.

@@ -6,12 +6,13 @@
 
 namespace sizing {
 
-// Net capacity for the given channels, days, CBR redundancy (100 = none) and
-// recording hours per day. Empty when the count of Mbit does not fit in 64
-// bits.
+// Net capacity for the given channels, days, CBR redundancy (100 = none),
+// recording hours per day and share of them recorded. Empty when the count
+// of Mbit before the share does not fit in 64 bits.
 [[nodiscard]] std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t channels,
                                                     std::uint64_t days, std::uint64_t cbrPercent,
-                                                    std::uint64_t hours = fullDayHours);
+                                                    std::uint64_t hours = fullDayHours,
+                                                    std::uint64_t eventPercent = allTheTime);
 
 // Mbit divided by 2^23, rounded up.
 [[nodiscard]] std::uint64_t wholeTerabytes(std::uint64_t megabits);
