@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(sizing::Uplink::Rule)
 
 namespace {
 constexpr quint64 max64 = std::numeric_limits<quint64>::max();
-sizing::Factor factor(quint64 tenThousandths) { return {tenThousandths}; }
+sizing::Decimal decimal(quint64 tenThousandths) { return {tenThousandths}; }
 sizing::StreamRate mbps(quint64 rate) { return {rate, 0.0, 0}; }
 sizing::StreamRate kbps(quint64 rate) { return {0, 0.0, rate}; }
 } // namespace
@@ -43,26 +43,28 @@ void RecordingTest::cameraKbps_data()
     QTest::addColumn<quint64>("frames");
     QTest::addColumn<quint64>("activity");
     QTest::addColumn<quint64>("expected");
-    // 8 Mbps is 8192 Kbps; factors in ten-thousandths.
+    // The reference in ten-thousandths of a Mbps (8 Mbps is 80000, 8192
+    // Kbps) and the factors in ten-thousandths.
     QTest::newRow("4MP H.264, 25 fps, medium: the reference")
-        << 8192ull << 10000ull << 25ull << 10000ull << 8192ull;
-    QTest::newRow("4MP H.265: half") << 8192ull << 5000ull << 25ull << 10000ull << 4096ull;
+        << 80000ull << 10000ull << 25ull << 10000ull << 8192ull;
+    QTest::newRow("4MP H.265: half") << 80000ull << 5000ull << 25ull << 10000ull << 4096ull;
     QTest::newRow("4MP smart codec: 2867.2 up")
-        << 8192ull << 3500ull << 25ull << 10000ull << 2868ull;
+        << 80000ull << 3500ull << 25ull << 10000ull << 2868ull;
     QTest::newRow("1080P H.265, 15 fps, high: 1720.32 up")
-        << 4096ull << 5000ull << 15ull << 14000ull << 1721ull;
-    QTest::newRow("CIF, low: 307.2 up") << 512ull << 10000ull << 25ull << 6000ull << 308ull;
+        << 40000ull << 5000ull << 15ull << 14000ull << 1721ull;
+    QTest::newRow("CIF, low: 307.2 up") << 5000ull << 10000ull << 25ull << 6000ull << 308ull;
     QTest::newRow("D1 H.265, 30 fps: 921.6 up")
-        << 1536ull << 5000ull << 30ull << 10000ull << 922ull;
+        << 15000ull << 5000ull << 30ull << 10000ull << 922ull;
     QTest::newRow("4K smart, 12 fps, low: 1651.5072 up")
-        << 16384ull << 3500ull << 12ull << 6000ull << 1652ull;
+        << 160000ull << 3500ull << 12ull << 6000ull << 1652ull;
     QTest::newRow("a whole result is not rounded up")
-        << 1000ull << 5000ull << 50ull << 10000ull << 1000ull;
-    QTest::newRow("the least: a ten-millionth of a Kbps is 1")
-        << 1ull << 1ull << 1ull << 1ull << 1ull;
-    QTest::newRow("the most that fits") << max64 << 10000ull << 25ull << 10000ull << max64;
-    QTest::newRow("the most, from large factors")
-        << (max64 / 4) << 40000ull << 25ull << 10000ull << (max64 / 4 * 4);
+        << 10000ull << 5000ull << 50ull << 10000ull << 1024ull;
+    QTest::newRow("0.35 Mbps: 358.4 up") << 3500ull << 10000ull << 25ull << 10000ull << 359ull;
+    QTest::newRow("the least: a fraction of a Kbps is 1") << 1ull << 1ull << 1ull << 1ull << 1ull;
+    QTest::newRow("frames and activity large, the reference least")
+        << 1ull << 1ull << (1ull << 40) << (1ull << 40) << 49517601571416ull;
+    QTest::newRow("the most reference at a factor of 8")
+        << max64 << 80000ull << 25ull << 10000ull << 15111572745182864684ull;
 }
 
 void RecordingTest::cameraKbps()
@@ -72,7 +74,8 @@ void RecordingTest::cameraKbps()
     QFETCH(quint64, frames);
     QFETCH(quint64, activity);
     QFETCH(quint64, expected);
-    const auto rate = sizing::cameraKbps(reference, factor(codec), frames, factor(activity));
+    const auto rate =
+        sizing::cameraKbps(decimal(reference), decimal(codec), frames, decimal(activity));
     QVERIFY(rate);
     QCOMPARE(*rate, expected);
 }
@@ -84,18 +87,20 @@ void RecordingTest::cameraKbpsRefused_data()
     QTest::addColumn<quint64>("frames");
     QTest::addColumn<quint64>("activity");
     QTest::addColumn<sizing::Refusal>("reason");
-    QTest::newRow("no frames") << 8192ull << 10000ull << 0ull << 10000ull
+    QTest::newRow("no frames") << 80000ull << 10000ull << 0ull << 10000ull
                                << sizing::Refusal::NoRate;
     QTest::newRow("no reference") << 0ull << 10000ull << 25ull << 10000ull
                                   << sizing::Refusal::NoRate;
     QTest::newRow("a zero factor")
-        << 8192ull << 0ull << 25ull << 10000ull << sizing::Refusal::NoRate;
-    QTest::newRow("one frame more than fits")
-        << max64 << 10000ull << 26ull << 10000ull << sizing::Refusal::TooLarge;
+        << 80000ull << 0ull << 25ull << 10000ull << sizing::Refusal::NoRate;
+    QTest::newRow("the most reference at a factor of 10")
+        << max64 << 100000ull << 25ull << 10000ull << sizing::Refusal::TooLarge;
     QTest::newRow("every input at its most")
         << max64 << max64 << max64 << max64 << sizing::Refusal::TooLarge;
-    QTest::newRow("a remainder's part beyond 64 bits")
+    QTest::newRow("frames and activity beyond what any reference keeps")
         << 1ull << 1ull << max64 << max64 << sizing::Refusal::TooLarge;
+    QTest::newRow("a remainder's part beyond 64 bits")
+        << 1ull << 1ull << (1ull << 53) << (1ull << 54) << sizing::Refusal::TooLarge;
 }
 
 void RecordingTest::cameraKbpsRefused()
@@ -105,7 +110,8 @@ void RecordingTest::cameraKbpsRefused()
     QFETCH(quint64, frames);
     QFETCH(quint64, activity);
     QFETCH(sizing::Refusal, reason);
-    const auto rate = sizing::cameraKbps(reference, factor(codec), frames, factor(activity));
+    const auto rate =
+        sizing::cameraKbps(decimal(reference), decimal(codec), frames, decimal(activity));
     QVERIFY(!rate);
     QCOMPARE(rate.refusal(), reason);
 }

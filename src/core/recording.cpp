@@ -28,20 +28,24 @@ Result<std::uint64_t> kbpsOf(const StreamRate &rate)
     return Refusal::TooLarge;
 }
 
-Result<std::uint64_t> cameraKbps(std::uint64_t referenceKbps, Factor codec,
-                                 std::uint64_t framesPerSecond, Factor activity)
+Result<std::uint64_t> cameraKbps(Decimal referenceMbps, Decimal codec,
+                                 std::uint64_t framesPerSecond, Decimal activity)
 {
-    // rate = x * y / d, rounded up, with x = reference * codec and y = frames
-    // * activity (each below 2^128) and d = 25 * 10^8. Split x = qx d + rx
+    // rate = x y / d, rounded up, with x = reference * codec (below 2^128),
+    // y = frames * activity * 1024 and d = 25 * 10^12. Split x = qx d + rx
     // and y = qy d + ry: x y / d = qx y + rx qy + rx ry / d, where rx ry is
-    // below 2^64 and only the last part can leave a fraction.
-    constexpr u128 d = u128{referenceFrameRate} * 10000 * 10000;
-    const u128 x = u128{referenceKbps} * codec.tenThousandths;
-    const u128 y = u128{framesPerSecond} * activity.tenThousandths;
-    if (x == 0 || y == 0)
-        return Refusal::NoRate;
-    const u128 qx = x / d, rx = x % d, qy = y / d, ry = y % d;
+    // below 2^90 and only the last part can leave a fraction.
+    constexpr u128 d = u128{referenceFrameRate} * 1000000000000;
     constexpr u128 most = ~std::uint64_t{0};
+    const u128 x = u128{referenceMbps.tenThousandths} * codec.tenThousandths;
+    const u128 framesTimesActivity = u128{framesPerSecond} * activity.tenThousandths;
+    if (x == 0 || framesTimesActivity == 0)
+        return Refusal::NoRate;
+    // Beyond 2^118, y / d alone is beyond 2^64 Kbps.
+    if (framesTimesActivity >> 108 != 0)
+        return Refusal::TooLarge;
+    const u128 y = framesTimesActivity * kbpsPerMbps;
+    const u128 qx = x / d, rx = x % d, qy = y / d, ry = y % d;
     if ((qx != 0 && y > most / qx) || rx * qy > most)
         return Refusal::TooLarge; // a part alone is beyond 64 bits
     const u128 kbps = qx * y + rx * qy + (rx * ry + d - 1) / d;

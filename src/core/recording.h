@@ -13,22 +13,23 @@ namespace sizing {
 // The frame rate the reference rates are given at.
 constexpr std::uint64_t referenceFrameRate = 25;
 
-// A factor written with at most four decimals (0.35), as ten-thousandths.
-struct Factor {
+// A number written with at most four decimals (0.35, 1.5), as
+// ten-thousandths: the reference rates in Mbps and the factors.
+struct Decimal {
     std::uint64_t tenThousandths = 10000;
 };
-constexpr Factor unitFactor{};
 
 // A stream rate in Kbps, 1 Mbps being 1024 Kbps; refused when it does not
 // fit in 64 bits.
 Result<std::uint64_t> kbpsOf(const StreamRate &rate);
 
-// A camera's rate: the reference rate (Kbps, at 25 frames a second) times
-// the codec's factor, the frame rate over 25 and the activity's factor,
-// rounded up to a whole Kbps. Refused with NoRate when that is 0 (a zero
-// rate, factor or frame rate), and with TooLarge when it does not fit.
-Result<std::uint64_t> cameraKbps(std::uint64_t referenceKbps, Factor codec,
-                                 std::uint64_t framesPerSecond, Factor activity);
+// A camera's rate: the reference rate (Mbps at 25 frames a second, 1024
+// Kbps each) times the codec's factor, the frame rate over 25 and the
+// activity's factor, rounded up to a whole Kbps. Refused with NoRate when
+// that is 0 (a zero rate, factor or frame rate), and with TooLarge when it
+// does not fit in 64 bits.
+Result<std::uint64_t> cameraKbps(Decimal referenceMbps, Decimal codec,
+                                 std::uint64_t framesPerSecond, Decimal activity);
 
 // The cameras a site's uplink carries, as GB 51348-2019 §14.3.3 counts
 // them: below 128 channels twice every stream; above 128 every stream and
