@@ -17,6 +17,7 @@ set(planning_pure_sources
     read/textrows.cpp read/textrows.h
     model/presets.h
     model/calculator.cpp model/calculator.h
+    model/cameras.cpp model/cameras.h
     model/columns.cpp model/columns.h
     model/project.cpp model/project.h
     model/sitekey.cpp model/sitekey.h

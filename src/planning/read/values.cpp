@@ -472,6 +472,26 @@ Reading<sizing::Raid> readRaid(std::string_view text)
     return Misread::NotOfForm;
 }
 
+std::string compactName(std::string_view text) { return compact(text); }
+
+Reading<sizing::Decimal> readFourDecimals(std::string_view text, bool mbps)
+{
+    std::string buffer;
+    const auto number = scan(plainText(text, buffer));
+    if (!number || (!number->unit.empty() && !(mbps && isMega(number->unit))) ||
+        number->fraction.size() > 4)
+        return Misread::NotOfForm;
+    std::uint64_t fraction = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        fraction = fraction * 10 +
+                   std::uint64_t(i < number->fraction.size() ? number->fraction[i] - '0' : 0);
+    std::uint64_t tenThousandths = 0;
+    if (number->tooLarge || __builtin_mul_overflow(number->whole, 10000, &tenThousandths) ||
+        __builtin_add_overflow(tenThousandths, fraction, &tenThousandths))
+        return Misread::TooLarge;
+    return sizing::Decimal{tenThousandths};
+}
+
 Reading<sizing::Head> readHead(std::string_view text)
 {
     const std::string name = compact(text);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "recording.h"
 #include "sizing.h"
 
 namespace planning {
@@ -71,6 +72,14 @@ Reading<sizing::Raid> readRaid(std::string_view text);
 
 // server or ipsan, or the window's 单机头 and 带扩展机头 (存储服务器, IP SAN).
 Reading<sizing::Head> readHead(std::string_view text);
+
+// The text as names of values are compared: blanks left out, full-width
+// forms as ASCII, ASCII letters in lower case.
+std::string compactName(std::string_view text);
+
+// A number of at most four decimals (0.35, 1.5, 8), as ten-thousandths;
+// with mbps, a unit of Mbit/s after it is allowed (8M, 0.5Mbps, 4兆).
+Reading<sizing::Decimal> readFourDecimals(std::string_view text, bool mbps = false);
 
 // A whole number, at most 2^64 - 1: digits, with thousands separators
 // (1,200) and a zero fraction (30.0) allowed.
