@@ -88,6 +88,10 @@
         <translation>%1，%2：盘阵盘位数不足以组成所选的RAID级别，没有剩余的数据盘</translation>
     </message>
     <message>
+        <source>%1, %2: the bays do not split into equal RAID groups of at least 3 disks (RAID50) or 4 (RAID60)</source>
+        <translation>%1，%2：盘阵盘位数不能平分为每组至少 3 块盘（RAID50）或 4 块盘（RAID60）的 RAID 组</translation>
+    </message>
+    <message>
         <source>the numbers are too large to compute</source>
         <translation>输入的数值过大，无法计算</translation>
     </message>

@@ -42,6 +42,10 @@ private slots:
     void dataDisks();
     void raidFitsBays_data();
     void raidFitsBays();
+    void groupedArrays_data();
+    void groupedArrays();
+    void groupedHardware_data();
+    void groupedHardware();
     void hardware_data();
     void hardware();
     void exactMultipleNeedsNoPartialArray_data();
@@ -251,6 +255,99 @@ void SizingTest::raidFitsBays()
     QFETCH(quint64, bays);
     QFETCH(bool, fits);
     QCOMPARE(sizing::raidFitsBays(bays, sizing::dataDisksPerArray(raid, bays)), fits);
+}
+
+// RAID50 and RAID60: an array of B bays in g equal groups keeps B - g or
+// B - 2g data disks; bays that split into no equal groups of at least 3
+// (RAID50) or 4 (RAID60) disks are refused.
+void SizingTest::groupedArrays_data()
+{
+    QTest::addColumn<Raid>("raid");
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<quint64>("groups");
+    QTest::addColumn<quint64>("dataDisks"); // 0: refused
+    QTest::newRow("RAID50, 12 in 2") << Raid::Raid50 << 12ull << 2ull << 10ull;
+    QTest::newRow("RAID60, 12 in 2") << Raid::Raid60 << 12ull << 2ull << 8ull;
+    QTest::newRow("RAID60, 24 in 3") << Raid::Raid60 << 24ull << 3ull << 18ull;
+    QTest::newRow("RAID50, 6 in 2: groups of 3") << Raid::Raid50 << 6ull << 2ull << 4ull;
+    QTest::newRow("RAID60, 8 in 2: groups of 4") << Raid::Raid60 << 8ull << 2ull << 4ull;
+    QTest::newRow("RAID50, 12 in 5: unequal") << Raid::Raid50 << 12ull << 5ull << 0ull;
+    QTest::newRow("RAID50, 4 in 2: groups of 2") << Raid::Raid50 << 4ull << 2ull << 0ull;
+    QTest::newRow("RAID60, 12 in 4: groups of 3") << Raid::Raid60 << 12ull << 4ull << 0ull;
+    QTest::newRow("RAID50, no groups") << Raid::Raid50 << 12ull << 0ull << 0ull;
+}
+
+void SizingTest::groupedArrays()
+{
+    QFETCH(Raid, raid);
+    QFETCH(quint64, bays);
+    QFETCH(quint64, groups);
+    QFETCH(quint64, dataDisks);
+    const auto array = sizing::arrayTerabytes({2, 0}, bays, raid, groups);
+    if (dataDisks == 0) {
+        QVERIFY(!array);
+        QCOMPARE(array.refusal(), sizing::Refusal::GroupsDoNotFit);
+        QVERIFY(
+            !sizing::hardware(100, {{2, 0}, bays, raid, sizing::Head::StorageServer, 3, groups}));
+        return;
+    }
+    QCOMPARE(sizing::dataDisksPerArray(raid, bays, groups), dataDisks);
+    QVERIFY(array);
+    QCOMPARE(*array, *sizing::arrayTerabytes({2, 0}, dataDisks, Raid::Raid0));
+}
+
+// Worked by hand with 4T disks (3.6380 TB each as the arithmetic counts
+// them): the full arrays, then a partial one whose data disks split into as
+// many groups as they need, at most a full group's data disks each, each
+// with its parity.
+void SizingTest::groupedHardware_data()
+{
+    QTest::addColumn<quint64>("capacity");
+    QTest::addColumn<Raid>("raid");
+    QTest::addColumn<quint64>("bays");
+    QTest::addColumn<quint64>("groups");
+    QTest::addColumn<quint64>("fullArrays");
+    QTest::addColumn<quint64>("partialData");
+    QTest::addColumn<quint64>("disks");
+    QTest::addColumn<quint64>("servers");
+    // 100 TB over arrays of 36.38 TB: 2 full, 27.24 TB left, 8 data disks
+    // in 2 groups of at most 5: 10 disks.
+    QTest::newRow("RAID50, partial in 2 groups")
+        << 100ull << Raid::Raid50 << 12ull << 2ull << 2ull << 8ull << 34ull << 3ull;
+    // Arrays of 29.10 TB: 3 full, 12.69 TB left, 4 data disks in 1 group of
+    // 4 and its 2 parity disks.
+    QTest::newRow("RAID60, partial in 1 group")
+        << 100ull << Raid::Raid60 << 12ull << 2ull << 3ull << 4ull << 42ull << 4ull;
+    // Arrays of 65.48 TB: 1 full, 34.52 TB left, 10 data disks in 2 groups
+    // of at most 6, each with 2 parity disks: 14.
+    QTest::newRow("RAID60, 24 bays in 3, partial in 2 of 3 groups")
+        << 100ull << Raid::Raid60 << 24ull << 3ull << 1ull << 10ull << 38ull << 2ull;
+    // 10 TB: 3 data disks and 1 parity disk.
+    QTest::newRow("RAID50, one small group")
+        << 10ull << Raid::Raid50 << 12ull << 2ull << 0ull << 3ull << 4ull << 1ull;
+}
+
+void SizingTest::groupedHardware()
+{
+    QFETCH(quint64, capacity);
+    QFETCH(Raid, raid);
+    QFETCH(quint64, bays);
+    QFETCH(quint64, groups);
+    QFETCH(quint64, fullArrays);
+    QFETCH(quint64, partialData);
+    QFETCH(quint64, disks);
+    QFETCH(quint64, servers);
+    const auto hardware =
+        sizing::hardware(capacity, {{4, 0}, bays, raid, sizing::Head::StorageServer, 3, groups});
+    QVERIFY(hardware);
+    QCOMPARE(hardware->fullArrays, fullArrays);
+    QCOMPARE(hardware->partialDataDisks, partialData);
+    QCOMPARE(hardware->disks, disks);
+    QCOMPARE(hardware->servers, servers);
+    // The data disks bought hold the capacity.
+    const auto usable = sizing::usableTerabytes({4, 0}, *hardware);
+    QVERIFY(usable);
+    QVERIFY(*usable >= double(capacity));
 }
 
 void SizingTest::hardware_data()

@@ -72,7 +72,7 @@ bool isZero(DiskSize size) { return size.presetTB == 0 && size.typedGB == 0; }
 // The refusal of a zero disk size, of missing shelves, of zero bays and of
 // bays below the RAID overhead, in the order the window checks them.
 std::optional<Refusal> checkArray(DiskSize size, std::uint64_t bays, Raid raid,
-                                  bool noShelves = false)
+                                  bool noShelves = false, std::uint64_t groups = defaultRaidGroups)
 {
     if (isZero(size))
         return Refusal::NoDiskSize;
@@ -80,7 +80,9 @@ std::optional<Refusal> checkArray(DiskSize size, std::uint64_t bays, Raid raid,
         return Refusal::NoShelves;
     if (bays == 0)
         return Refusal::NoBays;
-    if (!raidFitsBays(bays, dataDisksPerArray(raid, bays)))
+    if (grouped(raid) && !groupDisks(raid, bays, groups))
+        return Refusal::GroupsDoNotFit;
+    if (!raidFitsBays(bays, dataDisksPerArray(raid, bays, groups)))
         return Refusal::BaysDoNotFitRaid;
     return std::nullopt;
 }
@@ -205,9 +207,27 @@ std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t chan
     return fromMegabits(megabits, static_cast<double>(megabits) * megabitToTerabyte);
 }
 
-std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays)
+bool grouped(Raid raid) { return raid == Raid::Raid50 || raid == Raid::Raid60; }
+
+std::uint64_t groupParity(Raid raid)
+{
+    return raid == Raid::Raid50 ? 1 : raid == Raid::Raid60 ? 2 : 0;
+}
+
+std::optional<std::uint64_t> groupDisks(Raid raid, std::uint64_t bays, std::uint64_t groups)
+{
+    if (!grouped(raid) || groups == 0 || bays % groups != 0 ||
+        bays / groups < groupParity(raid) + 2)
+        return std::nullopt;
+    return bays / groups;
+}
+
+std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays, std::uint64_t groups)
 {
     switch (raid) {
+    case Raid::Raid50:
+    case Raid::Raid60:
+        return bays - groupParity(raid) * groups;
     case Raid::Raid0:
         return bays;
     case Raid::Raid1_10:
@@ -228,9 +248,9 @@ bool raidFitsBays(std::uint64_t bays, std::uint64_t dataDisks)
 }
 
 std::optional<Hardware> diskCount(std::uint64_t capacityTB, DiskSize size, std::uint64_t bays,
-                                  Raid raid)
+                                  Raid raid, std::uint64_t groups)
 {
-    const std::uint64_t dataDisks = dataDisksPerArray(raid, bays);
+    const std::uint64_t dataDisks = dataDisksPerArray(raid, bays, groups);
     const bool typed = size.typedGB != 0;
     const auto arrayTB = perArrayTB(size, dataDisks);
     const auto presetGB = multiply(typed ? 0 : size.presetTB, 1000);
@@ -272,10 +292,16 @@ std::optional<Hardware> diskCount(std::uint64_t capacityTB, DiskSize size, std::
     }
 
     // The partial array keeps the overhead of a full one, but a mirror only
-    // for each data disk it holds.
-    const double partialOverhead = raid == Raid::Raid1_10
-                                       ? partialData + static_cast<double>(bays - 2 * dataDisks)
-                                       : p - static_cast<double>(dataDisks);
+    // for each data disk it holds, and the parity only of the groups its
+    // data disks fill.
+    double partialOverhead = raid == Raid::Raid1_10
+                                 ? partialData + static_cast<double>(bays - 2 * dataDisks)
+                                 : p - static_cast<double>(dataDisks);
+    if (grouped(raid)) {
+        const std::uint64_t parity = groupParity(raid);
+        const double groupData = static_cast<double>(dataDisks / groups);
+        partialOverhead = std::ceil(partialData / groupData) * static_cast<double>(parity);
+    }
     const auto disks = toCount((partialData + partialOverhead) + p * wholeArrays);
     const auto partial = toCount(partialData);
     if (!disks || !partial || !fullArrays)
@@ -329,11 +355,11 @@ Result<Capacity> combined(const Capacity &a, const Capacity &b)
     return fromMegabits(megabits, static_cast<double>(megabits) * megabitToTerabyte);
 }
 
-Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid)
+Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid, std::uint64_t groups)
 {
-    if (const auto refusal = checkArray(size, bays, raid))
+    if (const auto refusal = checkArray(size, bays, raid, false, groups))
         return *refusal;
-    if (const auto arrayTB = perArrayTB(size, dataDisksPerArray(raid, bays)))
+    if (const auto arrayTB = perArrayTB(size, dataDisksPerArray(raid, bays, groups)))
         return *arrayTB;
     return Refusal::TooLarge;
 }
@@ -348,9 +374,10 @@ Result<double> usableTerabytes(DiskSize size, const Hardware &hardware)
     return Refusal::TooLarge;
 }
 
-Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::uint64_t arrays)
+Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::uint64_t arrays,
+                            std::uint64_t groups)
 {
-    const auto arrayTB = arrayTerabytes(size, bays, raid);
+    const auto arrayTB = arrayTerabytes(size, bays, raid, groups);
     if (!arrayTB)
         return arrayTB.refusal();
     if (arrays == 0)
@@ -361,9 +388,10 @@ Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::u
 Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice)
 {
     const bool noShelves = choice.head == Head::IpSan && choice.shelvesPerHead == 0;
-    if (const auto refusal = checkArray(choice.size, choice.bays, choice.raid, noShelves))
+    if (const auto refusal =
+            checkArray(choice.size, choice.bays, choice.raid, noShelves, choice.groups))
         return *refusal;
-    auto counts = diskCount(capacityTB, choice.size, choice.bays, choice.raid);
+    auto counts = diskCount(capacityTB, choice.size, choice.bays, choice.raid, choice.groups);
     if (!counts)
         return Refusal::TooLarge;
     counts->head = choice.head;

@@ -24,6 +24,7 @@ enum class Refusal {
     NoBays,
     NoArrays,
     BaysDoNotFitRaid, // the bays leave no data disk after the RAID overhead
+    GroupsDoNotFit,   // RAID50/60: the bays split into no equal groups of enough disks
     TooLarge,         // a count does not fit in 64 bits
 };
 
@@ -70,11 +71,31 @@ constexpr std::uint64_t allTheTime = 100;
 // nearest, a point whatever the locale.
 [[nodiscard]] std::string fourDecimals(double terabytes);
 
-enum class Raid { Raid0, Raid1_10, Raid3_5, Raid5_1_6, Raid6_1 };
+// The window's five levels, then RAID50 and RAID60: an array striped over
+// groups of equal bays, each a RAID5 (one parity disk) or a RAID6 (two).
+enum class Raid { Raid0, Raid1_10, Raid3_5, Raid5_1_6, Raid6_1, Raid50, Raid60 };
+
+// The groups of a RAID50 or RAID60 array unless told; the other levels
+// have none.
+constexpr std::uint64_t defaultRaidGroups = 2;
+
+// Whether the level stripes its array over groups.
+[[nodiscard]] bool grouped(Raid raid);
+
+// The disks of one group of a grouped level: bays split into groups equal
+// groups of at least 3 disks (RAID50) or 4 (RAID60); empty when they do not
+// split so, or the level has no groups.
+[[nodiscard]] std::optional<std::uint64_t> groupDisks(Raid raid, std::uint64_t bays,
+                                                      std::uint64_t groups);
+
+// Parity disks of one group: 1 for RAID50, 2 for RAID60, 0 otherwise.
+[[nodiscard]] std::uint64_t groupParity(Raid raid);
 
 // Data disks of one array after the RAID overhead. Bays below the overhead
-// wrap modulo 2^64; hardware() refuses such a pair.
-[[nodiscard]] std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays);
+// wrap modulo 2^64; hardware() refuses such a pair, and bays that do not
+// split into the groups.
+[[nodiscard]] std::uint64_t dataDisksPerArray(Raid raid, std::uint64_t bays,
+                                              std::uint64_t groups = defaultRaidGroups);
 
 // Size of one disk as sold: a preset in decimal TB, or a typed size in decimal
 // GB, which takes precedence when it is not 0.
@@ -91,7 +112,9 @@ enum class Head { StorageServer, IpSan };
 // dataDisksPerArray data disks and the RAID overhead. The partial array holds
 // partialDataDisks data disks (0: there is none) and its overhead; under
 // RAID1/RAID10 that is one mirror for each of its data disks, plus the hot
-// spare of an odd number of bays.
+// spare of an odd number of bays; under RAID50/60 the parity of as many
+// groups as its data disks need, each holding at most a full group's data
+// disks.
 struct Hardware {
     Head head = Head::StorageServer;
     std::uint64_t disks = 0;
@@ -111,6 +134,7 @@ struct HardwareChoice {
     Raid raid = Raid::Raid5_1_6;
     Head head = Head::StorageServer;
     std::uint64_t shelvesPerHead = defaultShelvesPerHead; // IP SAN only
+    std::uint64_t groups = defaultRaidGroups;             // RAID50/60 only
 };
 
 // Net capacity for the given channels, days and CBR redundancy, refusing a
@@ -126,7 +150,8 @@ Result<Capacity> capacity(const StreamRate &rate, std::uint64_t channels, std::u
 Result<Capacity> combined(const Capacity &a, const Capacity &b);
 
 // Binary TB that the data disks of one array hold, as diskCount counts them.
-Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid);
+Result<double> arrayTerabytes(DiskSize size, std::uint64_t bays, Raid raid,
+                              std::uint64_t groups = defaultRaidGroups);
 
 // The counts above for one head kind, refusing a zero disk size, bay or (for
 // IP SAN) shelf count, bays that do not fit the RAID level, and counts that
@@ -145,7 +170,8 @@ struct Budget {
 };
 
 // The budget of the given number of arrays, each holding arrayTerabytes.
-Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::uint64_t arrays);
+Result<Budget> arraysBudget(DiskSize size, std::uint64_t bays, Raid raid, std::uint64_t arrays,
+                            std::uint64_t groups = defaultRaidGroups);
 
 // The largest whole number of days whose net capacity (before rounding) is at
 // most the budget; 0 when not even one day fits. Refused for zero channels,

@@ -26,7 +26,8 @@ namespace sizing {
 // or the count does not fit in 64 bits, or when the inputs leave an array
 // without capacity.
 [[nodiscard]] std::optional<Hardware> diskCount(std::uint64_t capacityTB, DiskSize size,
-                                                std::uint64_t bays, Raid raid);
+                                                std::uint64_t bays, Raid raid,
+                                                std::uint64_t groups = defaultRaidGroups);
 
 // Storage servers (heads without expansion) for the disks; bays must not be 0.
 [[nodiscard]] std::uint64_t storageServerCount(std::uint64_t disks, std::uint64_t bays);

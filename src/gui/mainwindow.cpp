@@ -518,6 +518,7 @@ const char *MainWindow::RefusalKey(sizing::Refusal reason)
     case sizing::Refusal::NoBays:
         return QT_TR_NOOP("PanWei");
     case sizing::Refusal::BaysDoNotFitRaid:
+    case sizing::Refusal::GroupsDoNotFit: // a level the window does not offer
         return QT_TR_NOOP("raid_bays");
     case sizing::Refusal::NoArrays:
     case sizing::Refusal::TooLarge:

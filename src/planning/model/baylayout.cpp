@@ -79,6 +79,10 @@ RoleCounts BayLayout::arrayCounts(std::uint64_t dataDisks) const
         counts[int(BayRole::Parity)] = 2;
         counts[int(BayRole::HotSpare)] = 1;
         break;
+    case sizing::Raid::Raid50:
+    case sizing::Raid::Raid60:
+        counts[int(BayRole::Parity)] = overhead;
+        break;
     }
     std::uint64_t used = 0;
     for (int role = 0; role < int(BayRole::Empty); ++role)

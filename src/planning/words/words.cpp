@@ -290,6 +290,7 @@ std::vector<Field> refusedFields(sizing::Refusal reason)
     case Refusal::NoArrays:
         return {Field::Arrays};
     case Refusal::BaysDoNotFitRaid:
+    case Refusal::GroupsDoNotFit:
         return {Field::Bays, Field::Raid};
     case Refusal::TooLarge:
         break;
@@ -324,6 +325,10 @@ Words refusalWords(sizing::Refusal reason, Naming naming, const ValueOf &valueOf
         return tr("%1: the number of arrays must be greater than 0", given);
     case Refusal::BaysDoNotFitRaid:
         return tr("%1, %2: the bays do not fit the RAID level; no data disk is left", given);
+    case Refusal::GroupsDoNotFit:
+        return tr("%1, %2: the bays do not split into equal RAID groups of at least 3 disks "
+                  "(RAID50) or 4 (RAID60)",
+                  given);
     case Refusal::TooLarge:
         break;
     }
