@@ -88,6 +88,22 @@
         <translation>%1，%2：盘阵盘位数不足以组成所选的RAID级别，没有剩余的数据盘</translation>
     </message>
     <message>
+        <source>line %1: &apos;%2&apos; is no resolution; expected CIF, D1, 720P, 1080P, 3MP, 4MP, 5MP or 4K</source>
+        <translation>第 %1 行：“%2”不是分辨率；应为 CIF、D1、720P、1080P、3MP、4MP、5MP 或 4K</translation>
+    </message>
+    <message>
+        <source>line %1: &apos;%2&apos; is no codec; expected H.264, H.265 or 智能编码</source>
+        <translation>第 %1 行：“%2”不是编码格式；应为 H.264、H.265 或 智能编码</translation>
+    </message>
+    <message>
+        <source>line %1: &apos;%2&apos; is no rate; expected Mbps greater than 0 with at most four decimals, such as 4 or 0.5</source>
+        <translation>第 %1 行：“%2”不是码流；应为大于 0、至多四位小数的 Mbps 数，如 4 或 0.5</translation>
+    </message>
+    <message>
+        <source>the table of rates has no row of a resolution, a codec and a rate</source>
+        <translation>码流参考表中没有分辨率、编码格式与码流俱全的行</translation>
+    </message>
+    <message>
         <source>%1, %2: the bays do not split into equal RAID groups of at least 3 disks (RAID50) or 4 (RAID60)</source>
         <translation>%1，%2：盘阵盘位数不能平分为每组至少 3 块盘（RAID50）或 4 块盘（RAID60）的 RAID 组</translation>
     </message>

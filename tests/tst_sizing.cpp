@@ -13,6 +13,7 @@ using sizing::Raid;
 
 Q_DECLARE_METATYPE(sizing::Raid)
 Q_DECLARE_METATYPE(sizing::Refusal)
+Q_DECLARE_METATYPE(sizing::Head)
 
 namespace {
 constexpr quint64 max64 = std::numeric_limits<quint64>::max();
@@ -46,6 +47,8 @@ private slots:
     void groupedArrays();
     void groupedHardware_data();
     void groupedHardware();
+    void globalSpares_data();
+    void globalSpares();
     void hardware_data();
     void hardware();
     void exactMultipleNeedsNoPartialArray_data();
@@ -348,6 +351,61 @@ void SizingTest::groupedHardware()
     const auto usable = sizing::usableTerabytes({4, 0}, *hardware);
     QVERIFY(usable);
     QVERIFY(*usable >= double(capacity));
+}
+
+// Global hot spares, worked by hand on 100 TB of 2T disks in arrays of 16
+// bays (RAID5+1/6): 63 disks, which leave 1 bay free in the last enclosure.
+void SizingTest::globalSpares_data()
+{
+    QTest::addColumn<sizing::Head>("head");
+    QTest::addColumn<quint64>("shelvesPerHead");
+    QTest::addColumn<quint64>("sparesPerHead");
+    QTest::addColumn<quint64>("spares");
+    QTest::addColumn<quint64>("disks");
+    QTest::addColumn<quint64>("servers");
+    QTest::addColumn<quint64>("heads");
+    QTest::addColumn<quint64>("shelves");
+    using sizing::Head;
+    QTest::newRow("no spares") << Head::StorageServer << 3ull << 0ull << 0ull << 63ull << 4ull
+                               << 0ull << 0ull;
+    // 4 servers, 1 spare each: the free bay takes one, a fifth server the rest.
+    QTest::newRow("servers: one more for the spares")
+        << Head::StorageServer << 3ull << 1ull << 4ull << 67ull << 5ull << 0ull << 0ull;
+    // 1 head of 3 shelves: its spare takes the free bay.
+    QTest::newRow("IP SAN: the free bay")
+        << Head::IpSan << 3ull << 1ull << 1ull << 64ull << 0ull << 1ull << 3ull;
+    // Its 2 spares: the head has its 3 shelves, so a second head takes one.
+    QTest::newRow("IP SAN: one more head")
+        << Head::IpSan << 3ull << 2ull << 2ull << 65ull << 0ull << 2ull << 3ull;
+    // With room for 4 shelves, a fourth shelf takes it.
+    QTest::newRow("IP SAN: one more shelf")
+        << Head::IpSan << 4ull << 2ull << 2ull << 65ull << 0ull << 1ull << 4ull;
+}
+
+void SizingTest::globalSpares()
+{
+    QFETCH(sizing::Head, head);
+    QFETCH(quint64, shelvesPerHead);
+    QFETCH(quint64, sparesPerHead);
+    QFETCH(quint64, spares);
+    QFETCH(quint64, disks);
+    QFETCH(quint64, servers);
+    QFETCH(quint64, heads);
+    QFETCH(quint64, shelves);
+    sizing::HardwareChoice choice{{2, 0}, 16, Raid::Raid5_1_6, head, shelvesPerHead};
+    choice.sparesPerHead = sparesPerHead;
+    const auto hardware = sizing::hardware(100, choice);
+    QVERIFY(hardware);
+    QCOMPARE(hardware->spares, spares);
+    QCOMPARE(hardware->disks, disks);
+    QCOMPARE(hardware->servers, servers);
+    QCOMPARE(hardware->heads, heads);
+    QCOMPARE(hardware->shelves, shelves);
+    // The arrays are those without spares.
+    QCOMPARE(hardware->fullArrays, 3ull);
+    QCOMPARE(hardware->partialDataDisks, 13ull);
+    choice.sparesPerHead = max64;
+    QCOMPARE(sizing::hardware(100, choice).refusal(), sizing::Refusal::TooLarge);
 }
 
 void SizingTest::hardware_data()

@@ -395,15 +395,28 @@ Result<Hardware> hardware(std::uint64_t capacityTB, const HardwareChoice &choice
     if (!counts)
         return Refusal::TooLarge;
     counts->head = choice.head;
-    if (choice.head == Head::StorageServer) {
-        counts->servers = storageServerCount(counts->disks, choice.bays);
-        return *counts;
-    }
-    const auto heads = ipSanHeadCount(counts->disks, choice.bays, choice.shelvesPerHead);
-    if (!heads)
+    // The enclosures for the disks: servers, or heads and their shelves.
+    const auto house = [&]() {
+        if (choice.head == Head::StorageServer) {
+            counts->servers = storageServerCount(counts->disks, choice.bays);
+            return true;
+        }
+        const auto heads = ipSanHeadCount(counts->disks, choice.bays, choice.shelvesPerHead);
+        if (!heads)
+            return false;
+        counts->heads = *heads;
+        counts->shelves = expansionShelfCount(counts->disks, choice.bays, *heads);
+        return true;
+    };
+    if (!house())
         return Refusal::TooLarge;
-    counts->heads = *heads;
-    counts->shelves = expansionShelfCount(counts->disks, choice.bays, *heads);
+    if (choice.sparesPerHead == 0)
+        return *counts;
+    const auto spares =
+        multiply(choice.sparesPerHead, counts->servers != 0 ? counts->servers : counts->heads);
+    if (!spares || __builtin_add_overflow(counts->disks, *spares, &counts->disks) || !house())
+        return Refusal::TooLarge;
+    counts->spares = *spares;
     return *counts;
 }
 

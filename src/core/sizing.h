@@ -124,6 +124,7 @@ struct Hardware {
     std::uint64_t fullArrays = 0;
     std::uint64_t dataDisksPerArray = 0;
     std::uint64_t partialDataDisks = 0;
+    std::uint64_t spares = 0; // global hot spares, counted in disks
 };
 
 // What holds the capacity: disks of one size in arrays of the given bays and
@@ -135,6 +136,12 @@ struct HardwareChoice {
     Head head = Head::StorageServer;
     std::uint64_t shelvesPerHead = defaultShelvesPerHead; // IP SAN only
     std::uint64_t groups = defaultRaidGroups;             // RAID50/60 only
+    // Global hot spares for each IP SAN head or storage server the arrays
+    // take. They take bays after the arrays: the free bays of the last
+    // enclosure first, then one more shelf, head or server as the same
+    // counts go; a head or server taken for spares alone has none of its
+    // own.
+    std::uint64_t sparesPerHead = 0;
 };
 
 // Net capacity for the given channels, days and CBR redundancy, refusing a

@@ -18,6 +18,7 @@ set(planning_pure_sources
     model/presets.h
     model/calculator.cpp model/calculator.h
     model/cameras.cpp model/cameras.h
+    model/ratefile.cpp model/ratefile.h
     model/columns.cpp model/columns.h
     model/project.cpp model/project.h
     model/sitekey.cpp model/sitekey.h

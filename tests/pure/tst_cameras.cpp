@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "cameras.h"
+#include "ratefile.h"
+#include "rowreader.h"
 
 using namespace planning;
 
@@ -196,4 +198,75 @@ TEST_CASE("a given rate far from the table's: beyond half of it either way")
         CAPTURE(c.table);
         CHECK(farFromTable(c.given, c.table) == c.far);
     }
+}
+
+TEST_CASE("a table of rates as a user writes it, over the shipped one")
+{
+    // A header, a rate replaced with its source kept, one added with its
+    // own source, and one added with none.
+    const auto read = readRateFile("分辨率,编码格式,码流(Mbps),来源\r\n"
+                                   "4MP,H.264,6,\r\n"
+                                   "4MP,H.265,3.5,\"maker's sheet, 2026\"\r\n"
+                                   "400万像素,智能编码,2 Mbps\r\n"
+                                   "4K,H.265,7,= a formula's look\r\n");
+    REQUIRE(std::holds_alternative<RateTable>(read));
+    const RateTable &table = std::get<RateTable>(read);
+    CHECK(table.rates.size() == defaultRateTable().rates.size() + 3);
+    CHECK(cameraRate({Resolution::Mp4}, table).kbps == 6144);
+    CHECK(cameraRate({Resolution::Mp4, Codec::H265}, table).kbps == 3584);
+    CHECK(cameraRate({Resolution::Mp4, Codec::Smart}, table).kbps == 2048);
+    CHECK(cameraRate({Resolution::Mp5}, table).kbps == 10240); // the shipped rate
+    const auto source = [&](Codec codec) {
+        for (const auto &rate : table.rates)
+            if (rate.resolution == Resolution::Mp4 && rate.codec == codec)
+                return rate.source;
+        return std::string();
+    };
+    CHECK(source(Codec::H264) == defaultRateTable().rates.at(5).source);
+    CHECK(source(Codec::H265) == "maker's sheet, 2026");
+    CHECK(source(Codec::Smart) == "the user's table");
+
+    // Written and read back, the table is the same.
+    const auto again = readRateFile(rateFileText(table), RateTable{});
+    REQUIRE(std::holds_alternative<RateTable>(again));
+    CHECK(rateFileText(std::get<RateTable>(again)) == rateFileText(table));
+}
+
+TEST_CASE("a table of rates refused, on the line that is wrong")
+{
+    struct Case {
+        const char *text;
+        RateFileProblem::Kind kind;
+        std::uint64_t line;
+        const char *cell;
+    };
+    using P = RateFileProblem;
+    const Case cases[] = {
+        {"", P::NoRows, 0, ""},
+        {"分辨率,编码格式,码流\n", P::NoRows, 0, ""},
+        {"4MP,H.264,8\n6MP,H.264,12\n", P::NoResolution, 2, "6MP"},
+        {"header\n\n4MP,H.266,8\n", P::NoCodec, 3, "H.266"},
+        {"4MP,H.264,0\n", P::NoRate, 1, "0"},
+        {"4MP,H.264,0.12345\n", P::NoRate, 1, "0.12345"},
+        {"4MP,H.264,512K\n", P::NoRate, 1, "512K"},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(std::string(c.text));
+        const auto read = readRateFile(c.text);
+        REQUIRE(std::holds_alternative<RateFileProblem>(read));
+        const RateFileProblem &problem = std::get<RateFileProblem>(read);
+        CHECK(problem.kind == c.kind);
+        CHECK(problem.line == c.line);
+        CHECK(problem.text == c.cell);
+    }
+    CHECK_THROWS_AS(readRateFile("4MP,H.264,\"8\n"), ReadRefusal);
+}
+
+TEST_CASE("a rate as the table's file writes it")
+{
+    const std::pair<std::uint64_t, const char *> cases[] = {
+        {5000, "0.5"}, {15000, "1.5"}, {80000, "8"}, {3500, "0.35"}, {1, "0.0001"}, {0, "0"},
+    };
+    for (const auto &[tenThousandths, text] : cases)
+        CHECK(mbpsText({tenThousandths}) == text);
 }

@@ -96,6 +96,8 @@ std::vector<std::pair<std::string, Words>> everyCode()
     add("encoding reason", -1, encodingReasonWords(std::nullopt));
     add("encoding", 0, encodingNoteWords("GB18030", EncodingReason::NeitherTells));
     add("undecodable", 0, undecodableWords(3, "UTF-8", EncodingReason::ValidUtf8));
+    for (int kind = 0; kind <= int(RateFileProblem::NoRate); ++kind)
+        add("rate file", kind, rateFileWords({RateFileProblem::Kind(kind), 3, "6MP"}));
     for (const std::uint64_t count : {1, 2})
         add("sites refused", int(count), sitesRefusedWords(count));
     for (const std::uint64_t cells : {1, 2})

@@ -855,6 +855,26 @@ Words readWords(const ReadRefusal &refusal, bool withOptions)
               {missing, number(refusal.searched)});
 }
 
+Words rateFileWords(const RateFileProblem &problem)
+{
+    const Words line = number(problem.line), text = literal(problem.text);
+    switch (problem.kind) {
+    case RateFileProblem::NoRows:
+        break;
+    case RateFileProblem::NoResolution:
+        return tr("line %1: '%2' is no resolution; expected CIF, D1, 720P, 1080P, 3MP, 4MP, 5MP "
+                  "or 4K",
+                  {line, text});
+    case RateFileProblem::NoCodec:
+        return tr("line %1: '%2' is no codec; expected H.264, H.265 or 智能编码", {line, text});
+    case RateFileProblem::NoRate:
+        return tr("line %1: '%2' is no rate; expected Mbps greater than 0 with at most four "
+                  "decimals, such as 4 or 0.5",
+                  {line, text});
+    }
+    return tr("the table of rates has no row of a resolution, a codec and a rate");
+}
+
 Words skippedSheetWords(const ReadingPlan::Sheet &sheet)
 {
     return tr("sheet '%1' skipped: %2",

@@ -14,6 +14,7 @@
 
 #include "headers.h"
 #include "project.h"
+#include "ratefile.h"
 #include "rowreader.h"
 #include "sizing.h"
 #include "textencoding.h"
@@ -114,6 +115,9 @@ Words xlsxWriteWords(const XlsxWriteRefusal &refusal, const std::string &target)
 // sheet's rows (the page): empty where the refusal has no words of its own.
 Words savingWords(const XlsxWriteRefusal &refusal);
 Words shownForFormatWords(const ShownForFormat &shown);
+
+// Why a table of reference rates (--rates) was not read.
+Words rateFileWords(const RateFileProblem &problem);
 
 Words encodingReasonWords(std::optional<EncodingReason> reason);
 Words encodingNoteWords(const ReadingPlan &reading);
