@@ -82,8 +82,8 @@ constexpr std::uint64_t defaultRaidGroups = 2;
 // Whether the level stripes its array over groups.
 [[nodiscard]] bool grouped(Raid raid);
 
-// The disks of one group of a grouped level: bays split into groups equal
-// groups of at least 3 disks (RAID50) or 4 (RAID60); empty when they do not
+// The disks of one group of a grouped level, the bays split into that many
+// equal groups of at least 3 disks (RAID50) or 4 (RAID60); empty when they do not
 // split so, or the level has no groups.
 [[nodiscard]] std::optional<std::uint64_t> groupDisks(Raid raid, std::uint64_t bays,
                                                       std::uint64_t groups);
