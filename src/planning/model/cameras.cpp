@@ -1,8 +1,5 @@
 #include "cameras.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace planning {
 
 namespace {
