@@ -144,18 +144,33 @@ void RecordingTest::eventShare_data()
     QTest::addColumn<double>("mbpsReal");
     QTest::addColumn<quint64>("mbps");
     QTest::addColumn<quint64>("kbps");
+    QTest::addColumn<quint64>("channels");
     QTest::addColumn<quint64>("days");
+    QTest::addColumn<quint64>("cbr");
     QTest::addColumn<quint64>("share");
     QTest::addColumn<quint64>("megabits");
+    QTest::addColumn<QString>("terabytes");
     // 4 Mbit/s for 30 days of 86,400 s: 10,368,000 Mbit.
-    QTest::newRow("all the time") << 0.0 << 4ull << 0ull << 30ull << 100ull << 10368000ull;
-    QTest::newRow("30 % of the time") << 0.0 << 4ull << 0ull << 30ull << 30ull << 3110400ull;
+    QTest::newRow("all the time") << 0.0 << 4ull << 0ull << 1ull << 30ull << 100ull << 100ull
+                                  << 10368000ull << "1.2360";
+    QTest::newRow("30 % of the time")
+        << 0.0 << 4ull << 0ull << 1ull << 30ull << 100ull << 30ull << 3110400ull << "0.3708";
     // 512 Kbit/s × 86,400 s × 33 % = 14,598,144 Kbit = 14,256 Mbit.
-    QTest::newRow("Kbps, 33 %") << 0.0 << 0ull << 512ull << 1ull << 33ull << 14256ull;
+    QTest::newRow("Kbps, 33 %") << 0.0 << 0ull << 512ull << 1ull << 1ull << 100ull << 33ull
+                                << 14256ull << "0.0017";
     // 300 Kbit/s × 86,400 s × 1 % = 259,200 Kbit = 253.125 Mbit, down.
-    QTest::newRow("Kbps, 1 %, rounded down") << 0.0 << 0ull << 300ull << 1ull << 1ull << 253ull;
+    QTest::newRow("Kbps, 1 %, rounded down")
+        << 0.0 << 0ull << 300ull << 1ull << 1ull << 100ull << 1ull << 253ull << "0.0000";
     // 1.5 Mbit/s × 86,400 s × 50 % = 64,800 Mbit.
-    QTest::newRow("1.5 Mbps, 50 %") << 1.5 << 0ull << 0ull << 1ull << 50ull << 64800ull;
+    QTest::newRow("1.5 Mbps, 50 %")
+        << 1.5 << 0ull << 0ull << 1ull << 1ull << 100ull << 50ull << 64800ull << "0.0077";
+    // 1.5 Mbit/s × 68 × 124 days × 86,400 s × 110 % × 33 % = 396,681,753.6
+    // Mbit, down; its TB are the count's, 47.28815..., not the fraction's
+    // 47.28816..., which rounds the other way.
+    QTest::newRow("1.5 Mbps, a share that leaves a fraction")
+        << 1.5 << 0ull << 0ull << 68ull << 124ull << 110ull << 33ull << 396681753ull << "47.2881";
+    QTest::newRow("the same as 1536K") << 0.0 << 0ull << 1536ull << 68ull << 124ull << 110ull
+                                       << 33ull << 396681753ull << "47.2881";
 }
 
 void RecordingTest::eventShare()
@@ -163,13 +178,17 @@ void RecordingTest::eventShare()
     QFETCH(double, mbpsReal);
     QFETCH(quint64, mbps);
     QFETCH(quint64, kbps);
+    QFETCH(quint64, channels);
     QFETCH(quint64, days);
+    QFETCH(quint64, cbr);
     QFETCH(quint64, share);
     QFETCH(quint64, megabits);
+    QFETCH(QString, terabytes);
     const auto capacity =
-        sizing::capacity({mbps, mbpsReal, kbps}, 1, days, 100, sizing::fullDayHours, share);
+        sizing::capacity({mbps, mbpsReal, kbps}, channels, days, cbr, sizing::fullDayHours, share);
     QVERIFY(capacity);
     QCOMPARE(capacity->megabits, megabits);
+    QCOMPARE(QString::fromStdString(sizing::fourDecimals(capacity->terabytes)), terabytes);
 }
 
 // Main stream 4 Mbps kept 30 days and the sub-stream 512 Kbps kept 90, one

@@ -187,6 +187,10 @@ std::optional<Capacity> totalCapacity(const StreamRate &rate, std::uint64_t chan
         const auto megabits = toCount(d);
         if (!megabits)
             return std::nullopt;
+        // A share can leave a fraction of a Mbit, which the count drops: the
+        // TB shown are then those of the count, as for any other rate.
+        if (eventPercent != allTheTime)
+            return fromMegabits(*megabits, static_cast<double>(*megabits) * megabitToTerabyte);
         return fromMegabits(*megabits, d * megabitToTerabyte);
     }
     const bool kbps = rate.kbps != 0;

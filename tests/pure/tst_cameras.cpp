@@ -204,7 +204,7 @@ TEST_CASE("a table of rates as a user writes it, over the shipped one")
 {
     // A header, a rate replaced with its source kept, one added with its
     // own source, and one added with none.
-    const auto read = readRateFile("分辨率,编码格式,码流(Mbps),来源\r\n"
+    const auto read = readRateFile("\xEF\xBB\xBF分辨率,编码格式,码流(Mbps),来源\r\n"
                                    "4MP,H.264,6,\r\n"
                                    "4MP,H.265,3.5,\"maker's sheet, 2026\"\r\n"
                                    "400万像素,智能编码,2 Mbps\r\n"
@@ -247,6 +247,8 @@ TEST_CASE("a table of rates refused, on the line that is wrong")
         {"4MP,H.264,8\n6MP,H.264,12\n", P::NoResolution, 2, "6MP"},
         {"header\n\n4MP,H.266,8\n", P::NoCodec, 3, "H.266"},
         {"4MP,H.264,0\n", P::NoRate, 1, "0"},
+        {"4M,H.264,6\n1080P,H.264,3\n", P::NoResolution, 1, "4M"}, // no header: figures
+        {"\xEF\xBB\xBF" "6MP,H.264,12\n", P::NoResolution, 1, "6MP"},
         {"4MP,H.264,0.12345\n", P::NoRate, 1, "0.12345"},
         {"4MP,H.264,512K\n", P::NoRate, 1, "512K"},
     };

@@ -106,6 +106,18 @@ TEST_CASE("a planning file refused as text")
     }
 }
 
+TEST_CASE("a record of as many cells as a sheet has columns is read, plain or quoted")
+{
+    std::string most = "a";
+    for (std::size_t i = 1; i < fieldLimit; ++i)
+        most += ",x";
+    for (const std::string &text : {"a,b\n" + most + "\n", "a,b\n\"q\"" + most.substr(1) + "\n"}) {
+        const std::vector<std::string> read = records(text);
+        REQUIRE(read.size() == 2);
+        CHECK(read[1].substr(read[1].rfind(';') + 1) == std::to_string(fieldLimit));
+    }
+}
+
 TEST_CASE("what a record's sink throws comes out as it was")
 {
     struct Stop {};

@@ -171,8 +171,7 @@ CameraRate cameraRate(const Camera &camera, const RateTable &table)
             if (table.codecs[i].codec == camera.codec)
                 found.codec = i;
         if (!found.codec) {
-            found.problem =
-                camera.codec == referenceCodec ? CameraRate::NoRate : CameraRate::NoCodec;
+            found.problem = CameraRate::NoCodec;
             return found;
         }
         codecFactor = table.codecs[*found.codec].factor;

@@ -101,6 +101,7 @@ std::optional<Column> columnOf(const Problem &problem)
         return Column::Shelves;
     case sizing::Refusal::NoBays:
     case sizing::Refusal::BaysDoNotFitRaid:
+    case sizing::Refusal::GroupsDoNotFit:
         return Column::Bays;
     default:
         return {};

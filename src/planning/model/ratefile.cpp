@@ -38,8 +38,12 @@ std::variant<RateTable, RateFileProblem> readRateFile(std::string_view utf8, con
             return i < cells.size() ? cells[i] : std::string_view();
         };
         const auto resolution = readResolution(cell(0));
-        if (std::exchange(first, false) && std::holds_alternative<Misread>(resolution))
-            return; // a header
+        // A header names no resolution, and no codec or rate either: a first
+        // row of figures under a misspelt resolution is refused, not skipped.
+        if (std::exchange(first, false) && std::holds_alternative<Misread>(resolution) &&
+            (std::holds_alternative<Misread>(readCodec(cell(1))) ||
+             std::holds_alternative<Misread>(readFourDecimals(cell(2), true))))
+            return;
         if (std::holds_alternative<Misread>(resolution)) {
             problem = {RateFileProblem::NoResolution, line, std::string(cell(0))};
             return;
@@ -70,6 +74,9 @@ std::variant<RateTable, RateFileProblem> readRateFile(std::string_view utf8, con
             rate.source = ownSource;
         table.rates.push_back(std::move(rate));
     });
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (utf8.substr(0, byteOrderMark.size()) == byteOrderMark)
+        utf8.remove_prefix(byteOrderMark.size());
     rows.feed(utf8);
     rows.finish();
     if (problem)

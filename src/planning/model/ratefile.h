@@ -23,7 +23,8 @@ struct RateFileProblem {
 };
 
 // Each row replaces the base table's rate for its resolution and codec, or
-// adds one. A first row that names no resolution is a header. Cells of a
+// adds one. A first row that names no resolution, and no codec or no rate,
+// is a header; a byte order mark before it is dropped. Cells of a
 // row past the source's are left alone; a row with no source keeps the
 // base's for a rate it replaces, or says it is the user's.
 std::variant<RateTable, RateFileProblem> readRateFile(std::string_view utf8,
