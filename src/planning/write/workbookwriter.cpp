@@ -511,6 +511,16 @@ void WorkbookWriter::finish()
     };
     for (std::size_t i = 0; i < state->sheets.size(); ++i)
         if (FILE *file = state->sheets[i].sheet->optimize_tmpfile) {
+            // The writer holds a sheet's last row until it closes the
+            // workbook. Written and flushed now, the rows are whole before
+            // they are checked: written while the check reads them, a long
+            // last row was read cut short and the workbook refused.
+            lxw_worksheet_write_single_row(state->sheets[i].sheet);
+            errno = 0;
+            if (std::fflush(file) != 0 || std::ferror(file)) {
+                closeRows();
+                throw XlsxWriteRefusal(XlsxWriteRefusal::CannotWrite, errno ? errno : EIO);
+            }
             const int descriptor = ::dup(fileno(file));
             if (descriptor < 0) {
                 closeRows();
