@@ -149,14 +149,27 @@ const RateTable &defaultRateTable()
     return table;
 }
 
+namespace {
+
+// The first row of the table's rows that matches, by index.
+template <typename Row, typename Matches>
+std::optional<std::size_t> firstRow(const std::vector<Row> &rows, Matches matches)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (matches(rows[i]))
+            return i;
+    return std::nullopt;
+}
+
+} // namespace
+
 CameraRate cameraRate(const Camera &camera, const RateTable &table)
 {
     CameraRate found;
-    const auto rateRow = [&](Codec codec) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < table.rates.size(); ++i)
-            if (table.rates[i].resolution == camera.resolution && table.rates[i].codec == codec)
-                return i;
-        return std::nullopt;
+    const auto rateRow = [&](Codec codec) {
+        return firstRow(table.rates, [&](const RateTable::Rate &rate) {
+            return rate.resolution == camera.resolution && rate.codec == codec;
+        });
     };
     // The codec's own rate, else the reference codec's and the factor.
     sizing::Decimal codecFactor;
@@ -167,18 +180,18 @@ CameraRate cameraRate(const Camera &camera, const RateTable &table)
             found.problem = CameraRate::NoRate;
             return found;
         }
-        for (std::size_t i = 0; i < table.codecs.size() && !found.codec; ++i)
-            if (table.codecs[i].codec == camera.codec)
-                found.codec = i;
+        found.codec = firstRow(table.codecs, [&](const RateTable::CodecFactor &factor) {
+            return factor.codec == camera.codec;
+        });
         if (!found.codec) {
             found.problem = CameraRate::NoCodec;
             return found;
         }
         codecFactor = table.codecs[*found.codec].factor;
     }
-    for (std::size_t i = 0; i < table.activities.size() && !found.activity; ++i)
-        if (table.activities[i].activity == camera.activity)
-            found.activity = i;
+    found.activity = firstRow(table.activities, [&](const RateTable::ActivityFactor &factor) {
+        return factor.activity == camera.activity;
+    });
     if (!found.activity) {
         found.problem = CameraRate::NoActivity;
         return found;

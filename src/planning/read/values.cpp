@@ -194,8 +194,9 @@ wholeWithUnit(std::string_view text, const std::string_view (&units)[N])
     return Misread::NotOfForm;
 }
 
-// The text with blanks left out and ASCII letters in lower case.
-std::string compact(std::string_view text)
+} // namespace
+
+std::string compactName(std::string_view text)
 {
     std::string buffer;
     std::string out;
@@ -204,6 +205,8 @@ std::string compact(std::string_view text)
             out += lower(c);
     return out;
 }
+
+namespace {
 
 // A decimal Mbit/s rate in Kbit/s: the whole part and the fraction's share,
 // as the numerator over 10^digits; empty when the text is not one.
@@ -288,7 +291,7 @@ bool isPlaceholder(std::string_view text)
     if (text.empty() || text.size() > 8 ||
         std::string_view("/-nN\xE2\xE6\xE7\xEF").find(text.front()) == std::string_view::npos)
         return false;
-    const std::string folded = compact(text);
+    const std::string folded = compactName(text);
     for (std::string_view none : {"/", "-", "--", "—", "–", "无", "n/a", "na", "空"})
         if (folded == none)
             return true;
@@ -465,14 +468,12 @@ Reading<sizing::Raid> readRaid(std::string_view text)
                   {"raid0或不做raid", Raid::Raid0}, {"raid1/raid10", Raid::Raid1_10},
                   {"raid3/raid5", Raid::Raid3_5},   {"raid5+1热备盘/raid6", Raid::Raid5_1_6},
                   {"raid6+1热备盘", Raid::Raid6_1}};
-    const std::string name = compact(text);
+    const std::string name = compactName(text);
     for (const auto &level : levels)
         if (name == level.name)
             return level.raid;
     return Misread::NotOfForm;
 }
-
-std::string compactName(std::string_view text) { return compact(text); }
 
 Reading<sizing::Decimal> readFourDecimals(std::string_view text, bool mbps)
 {
@@ -494,7 +495,7 @@ Reading<sizing::Decimal> readFourDecimals(std::string_view text, bool mbps)
 
 Reading<sizing::Head> readHead(std::string_view text)
 {
-    const std::string name = compact(text);
+    const std::string name = compactName(text);
     if (name == "server" || name == "单机头" || name == "存储服务器")
         return sizing::Head::StorageServer;
     if (name == "ipsan" || name == "带扩展机头")
